@@ -1,0 +1,46 @@
+#include "framework/Classes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Watcher : TComponent {
+    using TComponent::TComponent;
+    TComponent *removed = nullptr;
+    void Notification(TComponent *c, TOperation op) override
+    {
+        TComponent::Notification(c, op);
+        if (op == opRemove)
+            removed = c;
+    }
+};
+} // namespace
+
+TEST(Component, OwnerFreesOwnedComponents)
+{
+    auto *owner = new TComponent(nullptr);
+    auto *child = new TComponent(owner);
+    new TComponent(child);
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(child->Owner(), owner);
+    delete owner; // frees child and grandchild; a leak checker would see the rest
+}
+
+TEST(Component, FreedChildLeavesItsOwner)
+{
+    TComponent owner(nullptr);
+    auto *child = new TComponent(&owner);
+    child->Name = "Child";
+    EXPECT_EQ(owner.FindComponent("CHILD"), child);
+    delete child;
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(owner.FindComponent("Child"), nullptr);
+}
+
+TEST(Component, FreeNotificationClearsTheUser)
+{
+    Watcher user(nullptr);
+    auto *used = new TComponent(nullptr);
+    user.FreeNotification(used);
+    delete used;
+    EXPECT_EQ(user.removed, used);
+}
