@@ -1,0 +1,108 @@
+// A fresh folder under the system's temporary folder for one test, removed with its contents
+// at the end.
+#pragma once
+
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+
+#include <string>
+#include <windows.h>
+
+namespace fwtest
+{
+
+class TempFolder
+{
+  public:
+    TempFolder()
+    {
+        char base[MAX_PATH + 1];
+        GetTempPathA(sizeof base, base);
+        static unsigned serial = 0;
+        do
+        {
+            FPath = IncludeTrailingBackslash(base) + "velmora-test-" +
+                    IntToHex(GetCurrentProcessId(), 1) + "-" + IntToStr(serial++);
+        } while (!CreateDirectoryA(FPath.c_str(), nullptr));
+    }
+    ~TempFolder()
+    {
+        Remove(FPath);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const AnsiString &Path() const
+    {
+        return FPath;
+    }
+    AnsiString operator/(const AnsiString &Name) const
+    {
+        return FPath + "\\" + Name;
+    }
+
+    // Writes Bytes as the whole content of the file Name in the folder.
+    void WriteFile(const AnsiString &Name, const std::string &Bytes) const
+    {
+        vcl::KernelHandle f(CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        ::WriteFile(f.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr);
+    }
+
+    // The whole content of the file Name in the folder ("" when it cannot be read).
+    std::string ReadFile(const AnsiString &Name) const
+    {
+        vcl::KernelHandle f(CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        std::string result;
+        char chunk[4096];
+        DWORD got = 0;
+        while (f && ::ReadFile(f.get(), chunk, sizeof chunk, &got, nullptr) && got != 0)
+            result.append(chunk, got);
+        return result;
+    }
+
+    // The names in the folder, "." and ".." left out.
+    int EntryCount() const
+    {
+        WIN32_FIND_DATAA fd;
+        vcl::FindHandle find(FindFirstFileA((FPath + "\\*").c_str(), &fd));
+        int count = 0;
+        if (find)
+            do
+            {
+                AnsiString name = fd.cFileName;
+                if (name != "." && name != "..")
+                    ++count;
+            } while (FindNextFileA(find.get(), &fd));
+        return count;
+    }
+
+  private:
+    static void Remove(const AnsiString &Folder)
+    {
+        WIN32_FIND_DATAA fd;
+        {
+            vcl::FindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &fd));
+            if (find)
+                do
+                {
+                    AnsiString name = fd.cFileName;
+                    if (name == "." || name == "..")
+                        continue;
+                    AnsiString full = Folder + "\\" + name;
+                    SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                        Remove(full);
+                    else
+                        DeleteFileA(full.c_str());
+                } while (FindNextFileA(find.get(), &fd));
+        }
+        RemoveDirectoryA(Folder.c_str());
+    }
+
+    AnsiString FPath;
+};
+
+} // namespace fwtest
