@@ -1,9 +1,13 @@
 #include "framework/Classes.h"
+#include "framework/SysUtils.h"
 
 #include <gtest/gtest.h>
+#include <new>
 
-namespace {
-struct Watcher : TComponent {
+namespace
+{
+struct Watcher : TComponent
+{
     using TComponent::TComponent;
     TComponent *removed = nullptr;
     void Notification(TComponent *c, TOperation op) override
@@ -43,4 +47,29 @@ TEST(Component, FreeNotificationClearsTheUser)
     user.FreeNotification(used);
     delete used;
     EXPECT_EQ(user.removed, used);
+}
+
+TEST(Component, ComponentsOutOfRangeRaises)
+{
+    TComponent owner(nullptr);
+    new TComponent(&owner);
+    EXPECT_THROW(owner.Components(1), EListError);
+    EXPECT_THROW(owner.Components(-1), EListError);
+}
+
+TEST(Component, AComponentThatChangesOwnerForgetsTheOldOwnersNotification)
+{
+    // The old owner watched its child; once the child has moved on and the old owner is gone,
+    // freeing the child must not notify whatever lives at the old owner's address now.
+    alignas(Watcher) unsigned char place[sizeof(Watcher)];
+    auto *oldOwner = new (place) Watcher(nullptr);
+    auto *child = new TComponent(oldOwner);
+    oldOwner->FreeNotification(child);
+    TComponent newOwner(nullptr);
+    newOwner.InsertComponent(child);
+    oldOwner->~Watcher();
+    auto *successor = new (place) Watcher(nullptr);
+    delete child;
+    EXPECT_EQ(successor->removed, nullptr);
+    successor->~Watcher();
 }

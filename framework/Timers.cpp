@@ -1,0 +1,64 @@
+#include "framework/Timers.h"
+
+#include "framework/SysUtils.h"
+#include "framework/Threads.h"
+
+TTimer::TTimer(TComponent *AOwner) : TComponent(AOwner)
+{
+    try
+    {
+        FWindow = AllocateHWnd([this](UINT Msg, WPARAM wParam, LPARAM lParam) {
+            return WndMethod(Msg, wParam, lParam);
+        });
+        UpdateTimer();
+    }
+    catch (...)
+    {
+        DeallocateHWnd(FWindow);
+        throw;
+    }
+}
+
+TTimer::~TTimer()
+{
+    // Destroying the window also stops its system timer; ticks already queued go with it.
+    DeallocateHWnd(FWindow);
+}
+
+void TTimer::SetEnabled(bool Value)
+{
+    if (Value == FEnabled)
+        return;
+    FEnabled = Value;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(unsigned Value)
+{
+    if (Value == FInterval)
+        return;
+    FInterval = Value;
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer()
+{
+    KillTimer(FWindow, TimerId);
+    if (FEnabled && FInterval > 0 && !SetTimer(FWindow, TimerId, FInterval, nullptr))
+    {
+        DWORD code = GetLastError();
+        throw EOSError("Not enough timers available", code);
+    }
+}
+
+LRESULT TTimer::WndMethod(UINT Msg, WPARAM wParam, LPARAM)
+{
+    if (Msg == WM_TIMER && wParam == TimerId && FEnabled && OnTimer)
+    {
+        // A copy: the handler may free this timer and its closure with it. This must stay the
+        // last use of the object.
+        TNotifyEvent handler = OnTimer;
+        handler(this);
+    }
+    return 0;
+}
