@@ -51,6 +51,12 @@ class EListError : public Exception
     using Exception::Exception;
 };
 
+// An index outside the valid range of a collection.
+class ERangeError : public Exception
+{
+    using Exception::Exception;
+};
+
 // Reading or writing a file failed; the message names the file and the system's reason.
 class EStreamError : public Exception
 {

@@ -1,0 +1,469 @@
+#include "controls/Files.h"
+
+#include "framework/SysUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace
+{
+
+const char *const IndexErrorText = "List index of bounds!";
+
+// The write time as one number: FILETIME is an unsigned 64-bit count split in two halves, and
+// comparing the joined value orders times as CompareFileTime does, without a call per compare.
+uint64_t TimeValue(const FILETIME &Time)
+{
+    return (static_cast<uint64_t>(Time.dwHighDateTime) << 32) | Time.dwLowDateTime;
+}
+
+// Comparisons of two entries: < 0, 0 or > 0. Texts compare as the shell lists them
+// (lstrcmpiA: case-insensitive, in the user's locale order).
+int CompareByName(const TFile &A, const TFile &B)
+{
+    int Result = lstrcmpiA(A.Name().c_str(), B.Name().c_str());
+    if (Result == 0)
+        Result = lstrcmpiA(A.Ext().c_str(), B.Ext().c_str());
+    return Result;
+}
+
+int CompareByExt(const TFile &A, const TFile &B)
+{
+    int Result = lstrcmpiA(A.Ext().c_str(), B.Ext().c_str());
+    if (Result == 0)
+        Result = lstrcmpiA(A.Name().c_str(), B.Name().c_str());
+    return Result;
+}
+
+int CompareBySize(const TFile &A, const TFile &B)
+{
+    if (A.Size != B.Size)
+        return A.Size < B.Size ? -1 : 1;
+    return CompareByName(A, B);
+}
+
+int CompareByTime(const TFile &A, const TFile &B)
+{
+    const uint64_t TimeA = TimeValue(A.WriteTime);
+    const uint64_t TimeB = TimeValue(B.WriteTime);
+    if (TimeA != TimeB)
+        return TimeA < TimeB ? -1 : 1;
+    return CompareByName(A, B);
+}
+
+using TItems = std::vector<std::unique_ptr<TFile>>;
+
+// std::sort keeps the worst case at O(n log n) (a plain quicksort does not). Descending swaps
+// the operands, so ties on the first key reverse too.
+template <class TItem, class TCompare>
+void SortItems(typename std::vector<TItem>::iterator First,
+               typename std::vector<TItem>::iterator Last, TCompare Compare, bool Descend)
+{
+    if (Descend)
+        std::sort(First, Last,
+                  [&Compare](const TItem &A, const TItem &B) { return Compare(B, A) < 0; });
+    else
+        std::sort(First, Last,
+                  [&Compare](const TItem &A, const TItem &B) { return Compare(A, B) < 0; });
+}
+
+// Name and extension of one entry as sort keys, for the sorts by text.
+//
+// A sort key (LCMapStringA with LCMAP_SORTKEY | NORM_IGNORECASE) orders byte by byte exactly as
+// lstrcmpiA orders the texts it was made from, but each lstrcmpiA call converts and collates both
+// texts anew, and a 100,000-entry folder takes millions of comparisons. So the keys are made
+// once per sort, into one shared buffer, and compared with memcmp.
+struct TKeyed
+{
+    TFile *File;
+    uint32_t Name, NameLength, Ext, ExtLength;
+};
+
+class TSortKeys
+{
+  public:
+    // Keys for every entry of the range; false when the system cannot make one (the caller then
+    // compares the texts directly).
+    bool Build(TItems::iterator First, TItems::iterator Last)
+    {
+        size_t Room = 0;
+        for (auto It = First; It != Last; ++It)
+            Room += 4 * ((*It)->Name().size() + (*It)->Ext().size()) + 32;
+        FKeys.reserve(Room);
+        FItems.reserve(static_cast<size_t>(Last - First));
+        for (auto It = First; It != Last; ++It)
+        {
+            TKeyed Item{It->get(), 0, 0, 0, 0};
+            if (!Append(Item.File->Name(), Item.Name, Item.NameLength) ||
+                !Append(Item.File->Ext(), Item.Ext, Item.ExtLength))
+                return false;
+            FItems.push_back(Item);
+        }
+        return true;
+    }
+
+    int CompareName(const TKeyed &A, const TKeyed &B) const
+    {
+        int Result = Compare(A.Name, A.NameLength, B.Name, B.NameLength);
+        return Result != 0 ? Result : Compare(A.Ext, A.ExtLength, B.Ext, B.ExtLength);
+    }
+    int CompareExt(const TKeyed &A, const TKeyed &B) const
+    {
+        int Result = Compare(A.Ext, A.ExtLength, B.Ext, B.ExtLength);
+        return Result != 0 ? Result : Compare(A.Name, A.NameLength, B.Name, B.NameLength);
+    }
+
+    std::vector<TKeyed> &Items()
+    {
+        return FItems;
+    }
+
+  private:
+    bool Append(const AnsiString &Text, uint32_t &Offset, uint32_t &Length)
+    {
+        const DWORD Flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+        const size_t Start = FKeys.size();
+        int Size = 4 * static_cast<int>(Text.size()) + 32;
+        FKeys.resize(Start + Size);
+        int Made = LCMapStringA(LOCALE_USER_DEFAULT, Flags, Text.c_str(), -1, &FKeys[Start], Size);
+        if (Made == 0)
+        {
+            // The guess was too small: ask for the size, then make it again.
+            Size = LCMapStringA(LOCALE_USER_DEFAULT, Flags, Text.c_str(), -1, nullptr, 0);
+            if (Size > 0)
+            {
+                FKeys.resize(Start + Size);
+                Made =
+                    LCMapStringA(LOCALE_USER_DEFAULT, Flags, Text.c_str(), -1, &FKeys[Start], Size);
+            }
+        }
+        FKeys.resize(Start + (Made > 0 ? Made : 0));
+        Offset = static_cast<uint32_t>(Start);
+        Length = static_cast<uint32_t>(Made);
+        return Made > 0;
+    }
+
+    int Compare(uint32_t A, uint32_t ALength, uint32_t B, uint32_t BLength) const
+    {
+        int Result = std::memcmp(&FKeys[A], &FKeys[B], std::min(ALength, BLength));
+        if (Result == 0 && ALength != BLength)
+            Result = ALength < BLength ? -1 : 1;
+        return Result;
+    }
+
+    std::vector<char> FKeys;
+    std::vector<TKeyed> FItems;
+};
+
+// Sorts one range of entries by the given key.
+void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType SortType, bool Descend)
+{
+    using TPtr = std::unique_ptr<TFile>;
+    switch (SortType)
+    {
+    case fstSize:
+        // Texts decide only on ties here: comparing them directly is cheaper than making keys.
+        SortItems<TPtr>(
+            First, Last, [](const TPtr &A, const TPtr &B) { return CompareBySize(*A, *B); },
+            Descend);
+        return;
+    case fstTime:
+        SortItems<TPtr>(
+            First, Last, [](const TPtr &A, const TPtr &B) { return CompareByTime(*A, *B); },
+            Descend);
+        return;
+    default:
+        break;
+    }
+    TSortKeys Keys;
+    if (!Keys.Build(First, Last))
+    {
+        auto Compare = SortType == fstExt ? CompareByExt : CompareByName;
+        SortItems<TPtr>(
+            First, Last, [Compare](const TPtr &A, const TPtr &B) { return Compare(*A, *B); },
+            Descend);
+        return;
+    }
+    std::vector<TKeyed> &Items = Keys.Items();
+    if (SortType == fstExt)
+        SortItems<TKeyed>(
+            Items.begin(), Items.end(),
+            [&Keys](const TKeyed &A, const TKeyed &B) { return Keys.CompareExt(A, B); }, Descend);
+    else
+        SortItems<TKeyed>(
+            Items.begin(), Items.end(),
+            [&Keys](const TKeyed &A, const TKeyed &B) { return Keys.CompareName(A, B); }, Descend);
+    // The range holds the same entries in a new order: hand the ownership over without freeing.
+    for (auto It = First; It != Last; ++It)
+        It->release();
+    for (size_t i = 0; i < Items.size(); ++i)
+        First[i].reset(Items[i].File);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TFile
+
+void TFile::GetFullName(AnsiString &Dest) const
+{
+    Dest = FName;
+    switch (GetKind())
+    {
+    case fkDrive:
+        Dest += ":\\";
+        break;
+    case fkFolder:
+        break;
+    case fkFile:
+        if (!FExt.empty())
+        {
+            Dest += '.';
+            Dest += FExt;
+        }
+        break;
+    }
+}
+
+AnsiString TFile::GetFullName() const
+{
+    AnsiString Result;
+    GetFullName(Result);
+    return Result;
+}
+
+void TFile::SetFileName(const AnsiString &Path)
+{
+    switch (GetKind())
+    {
+    case fkDrive:
+        return;
+    case fkFolder:
+        FName = Path;
+        return;
+    case fkFile:
+        break;
+    }
+    const size_t Slash = Path.rfind('\\');
+    const size_t Start = Slash == AnsiString::npos ? 0 : Slash + 1;
+    const size_t Dot = Path.rfind('.');
+    if (Dot == AnsiString::npos || Dot < Start)
+    {
+        FName.assign(Path, Start, AnsiString::npos);
+        FExt.clear();
+    }
+    else
+    {
+        FName.assign(Path, Start, Dot - Start);
+        FExt.assign(Path, Dot + 1, AnsiString::npos);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFiles
+
+void TFiles::SetCapacity(int Value)
+{
+    if (Value > Capacity())
+        FItems.reserve(static_cast<size_t>(Value));
+}
+
+void TFiles::Grow()
+{
+    const int Cap = Capacity();
+    int Delta = 4;
+    if (Cap > 64)
+        Delta = Cap / 4;
+    else if (Cap > 8)
+        Delta = 16;
+    FItems.reserve(static_cast<size_t>(Cap) + Delta);
+}
+
+TFile *TFiles::Get(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        throw ERangeError(IndexErrorText);
+    return FItems[Index].get();
+}
+
+void TFiles::Clear()
+{
+    TItems().swap(FItems);
+}
+
+int TFiles::AddObject(TFile *AFile)
+{
+    if (AFile == nullptr)
+        throw std::invalid_argument("TFiles::AddObject: no entry given");
+    std::unique_ptr<TFile> Item(AFile);
+    if (FItems.size() == FItems.capacity())
+        Grow();
+    // Hosts do not promise to list ".." first, yet everything that walks the list (focus,
+    // selection ranges, the sort) takes the parent entry at the top.
+    int Position = Count();
+    if (Item->IsParent() && (FItems.empty() || !FItems.front()->IsParent()))
+    {
+        Position = 0;
+        FItems.insert(FItems.begin(), std::move(Item));
+    }
+    else
+    {
+        FItems.push_back(std::move(Item));
+    }
+    Changed();
+    return Position;
+}
+
+TFile *TFiles::Add(const AnsiString &Name, const AnsiString &Ext, uint32_t Attributes,
+                   const FILETIME &WriteTime, uint64_t Size)
+{
+    auto Item = std::make_unique<TFile>();
+    Item->FName = Name;
+    Item->FExt = Ext;
+    Item->Attributes = Attributes;
+    Item->WriteTime = WriteTime;
+    Item->Size = Size;
+    TFile *Result = Item.get();
+    AddObject(Item.release());
+    return Result;
+}
+
+TFile *TFiles::AddFile(const AnsiString &FileName, uint64_t Size, uint32_t Attributes,
+                       const FILETIME &WriteTime)
+{
+    if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Add(FileName, AnsiString(), Attributes, WriteTime, 0);
+    const size_t Dot = FileName.rfind('.');
+    if (Dot == AnsiString::npos)
+        return Add(FileName, AnsiString(), Attributes, WriteTime, Size);
+    return Add(FileName.substr(0, Dot), FileName.substr(Dot + 1), Attributes, WriteTime, Size);
+}
+
+TFile *TFiles::AddDrive(const AnsiString &Name, const AnsiString &Label, uint64_t Size)
+{
+    auto Item = std::make_unique<TFile>();
+    Item->FName = Name;
+    Item->FExt = Label;
+    Item->FDriveItem = true;
+    Item->Size = Size;
+    TFile *Result = Item.get();
+    AddObject(Item.release());
+    return Result;
+}
+
+void TFiles::Delete(int Index)
+{
+    if (Index < 0 || Index >= Count())
+        throw ERangeError(IndexErrorText);
+    FItems.erase(FItems.begin() + Index);
+    Changed();
+}
+
+int TFiles::IndexOfName(const AnsiString &Name) const
+{
+    // One buffer for every candidate's full name: no allocation per entry.
+    AnsiString FullName;
+    for (size_t i = 0; i < FItems.size(); ++i)
+    {
+        FItems[i]->GetFullName(FullName);
+        if (lstrcmpiA(FullName.c_str(), Name.c_str()) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TFiles::CountOf(TFileKind Kind) const
+{
+    int Result = 0;
+    for (const auto &Item : FItems)
+        if (Item->GetKind() == Kind)
+            ++Result;
+    return Result;
+}
+
+uint64_t TFiles::TotalFileSize() const
+{
+    uint64_t Result = 0;
+    for (const auto &Item : FItems)
+        if (Item->GetKind() == fkFile)
+            Result += Item->Size;
+    return Result;
+}
+
+void TFiles::EndUpdate()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    Changed();
+}
+
+void TFiles::Changed()
+{
+    if (FUpdateCount > 0)
+        return;
+    for (size_t i = 0; i < FItems.size(); ++i)
+        FItems[i]->FIndex = static_cast<int>(i);
+    if (OnChange)
+        OnChange(this);
+}
+
+void TFiles::Group()
+{
+    // Group of each entry: 0 the first parent entry, 1 folders, 2 files, 3 drive items.
+    const TFile *Parent = nullptr;
+    for (const auto &Item : FItems)
+        if (Item->IsParent())
+        {
+            Parent = Item.get();
+            break;
+        }
+    auto GroupOf = [Parent](const TFile &Item) {
+        if (&Item == Parent)
+            return 0;
+        switch (Item.GetKind())
+        {
+        case fkFolder:
+            return 1;
+        case fkFile:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    bool InShape = true;
+    for (size_t i = 1; i < FItems.size() && InShape; ++i)
+        InShape = GroupOf(*FItems[i - 1]) <= GroupOf(*FItems[i]);
+    if (InShape)
+        return;
+
+    // A scan builds the list in this shape already; entries added or patched afterwards may not
+    // be, and sorting ranges of mixed kinds would interleave folders with files.
+    TItems Grouped;
+    Grouped.reserve(FItems.capacity());
+    for (int Group = 0; Group <= 3; ++Group)
+        for (auto &Item : FItems)
+            if (Item && GroupOf(*Item) == Group)
+                Grouped.push_back(std::move(Item));
+    FItems.swap(Grouped);
+}
+
+void TFiles::Sort(TFileSortType SortType, bool Descend)
+{
+    if (SortType != fstName && SortType != fstExt && SortType != fstSize && SortType != fstTime)
+        return;
+    Group();
+    const int Folders = CountOf(fkFolder);
+    const int Files = CountOf(fkFile);
+    if (Folders > 1)
+    {
+        const int First = FItems.front()->IsParent() ? 1 : 0;
+        // Folders have no extension or size of their own: by time, or else by name.
+        const TFileSortType FolderKey = SortType == fstTime ? fstTime : fstName;
+        SortRange(FItems.begin() + First, FItems.begin() + Folders, FolderKey, Descend);
+    }
+    if (Files > 1)
+        SortRange(FItems.begin() + Folders, FItems.begin() + Folders + Files, SortType, Descend);
+    Changed();
+}
