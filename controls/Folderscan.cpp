@@ -1,0 +1,149 @@
+#include "controls/Folderscan.h"
+
+#include "controls/Files.h"
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+
+namespace
+{
+
+bool IsDotName(const char *Name)
+{
+    return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
+}
+
+bool IsHidden(DWORD Attributes)
+{
+    return (Attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
+bool IsFolder(DWORD Attributes)
+{
+    return (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool MatchesEveryName(const AnsiString &Pattern)
+{
+    return Pattern == "*" || Pattern == "*.*";
+}
+
+// Calls Take for every entry FindFirstFileA finds for the pattern (none when it finds none).
+template <class F> void FindEach(const AnsiString &Pattern, F Take)
+{
+    WIN32_FIND_DATAA data;
+    vcl::FindHandle find(::FindFirstFileA(Pattern.c_str(), &data));
+    if (!find)
+        return;
+    do
+        Take(data);
+    while (::FindNextFileA(find.get(), &data));
+}
+
+uint64_t SizeOf(const WIN32_FIND_DATAA &Data)
+{
+    return (static_cast<uint64_t>(Data.nFileSizeHigh) << 32) | Data.nFileSizeLow;
+}
+
+std::unique_ptr<TFile> MakeFile(const WIN32_FIND_DATAA &Data)
+{
+    auto file = std::make_unique<TFile>();
+    file->Attributes = Data.dwFileAttributes;
+    file->SetFileName(Data.cFileName);
+    file->Size = SizeOf(Data);
+    file->WriteTime = Data.ftLastWriteTime;
+    return file;
+}
+
+} // namespace
+
+std::vector<AnsiString> FilterPatterns(const AnsiString &Filter)
+{
+    std::vector<AnsiString> patterns;
+    std::size_t start = 0;
+    while (start <= Filter.size())
+    {
+        std::size_t end = Filter.find(';', start);
+        if (end == AnsiString::npos)
+            end = Filter.size();
+        const AnsiString pattern = Trim(Filter.substr(start, end - start));
+        if (!pattern.empty() && pattern.find_first_of("\\/:") == AnsiString::npos)
+            patterns.push_back(pattern);
+        start = end + 1;
+    }
+    return patterns;
+}
+
+void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden)
+{
+    TFilesUpdate update(Files);
+    Files.Clear();
+    const bool atRoot = Fileutil::PathIsRoot(Folder);
+    const std::vector<AnsiString> patterns = FilterPatterns(Filter);
+    const bool everyName = patterns.size() == 1 && MatchesEveryName(patterns.front());
+
+    auto wanted = [ViewHidden](const WIN32_FIND_DATAA &Data) {
+        return !IsDotName(Data.cFileName) && (ViewHidden || !IsHidden(Data.dwFileAttributes));
+    };
+    auto addFile = [&Files](const WIN32_FIND_DATAA &Data) {
+        Files.AddFile(Data.cFileName, SizeOf(Data), Data.dwFileAttributes, Data.ftLastWriteTime);
+    };
+
+    // One pass over every name gives the folders; with a filter that takes every name it gives
+    // the files too, which wait until the folders are all in.
+    WIN32_FIND_DATAA parent{};
+    parent.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    std::vector<std::unique_ptr<TFile>> files;
+    FindEach(Fileutil::AddToPath(Folder, "*.*"), [&](const WIN32_FIND_DATAA &Data) {
+        if (std::strcmp(Data.cFileName, "..") == 0)
+            parent = Data;
+        if (!wanted(Data))
+            return;
+        if (IsFolder(Data.dwFileAttributes))
+            Files.Add(Data.cFileName, "", Data.dwFileAttributes, Data.ftLastWriteTime, 0);
+        else if (everyName)
+            files.push_back(MakeFile(Data));
+    });
+    // The parent entry is listed below a root even when the file system did not report it (or
+    // the folder could not be listed), so that the user can always go up; the list keeps it
+    // at the top.
+    if (!atRoot)
+        Files.Add("..", "", parent.dwFileAttributes | FILE_ATTRIBUTE_DIRECTORY,
+                  parent.ftLastWriteTime, 0);
+    if (everyName)
+    {
+        for (std::unique_ptr<TFile> &file : files)
+            Files.AddObject(file.release());
+        return;
+    }
+
+    // Each file once, even when several patterns match it.
+    std::unordered_set<AnsiString> seen;
+    for (const AnsiString &pattern : patterns)
+        FindEach(Fileutil::AddToPath(Folder, pattern), [&](const WIN32_FIND_DATAA &Data) {
+            if (IsFolder(Data.dwFileAttributes) || !wanted(Data))
+                return;
+            if (patterns.size() > 1 && !seen.insert(UpperCase(Data.cFileName)).second)
+                return;
+            addFile(Data);
+        });
+}
+
+void ScanDrives(TFiles &Files)
+{
+    TFilesUpdate update(Files);
+    const DWORD drives = ::GetLogicalDrives();
+    for (int i = 0; i < 32; ++i)
+    {
+        if (!(drives & (1u << i)))
+            continue;
+        const AnsiString letter(1, static_cast<char>('A' + i));
+        Files.AddDrive(letter, Fileutil::GetVolumeName(letter + ":\\"), 0);
+    }
+    Files.AddDrive("/", LoadStr(109), 4);
+}

@@ -1,0 +1,323 @@
+// Starts the real program in its own program folder and looks at its main window from outside.
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+#include "framework/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+constexpr const char *MainTitle = "Velmora 4.2";
+
+// The folder of this test executable, where the build puts velmora.exe too.
+AnsiString BinFolder()
+{
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return ExtractFilePath(path);
+}
+
+struct FindMainWindow
+{
+    DWORD ProcessId;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindMainWindowProc(HWND Wnd, LPARAM Param)
+{
+    auto *find = reinterpret_cast<FindMainWindow *>(Param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(Wnd, &pid);
+    char title[64] = {};
+    GetWindowTextA(Wnd, title, sizeof title);
+    if (pid == find->ProcessId && AnsiString(title) == MainTitle && IsWindowVisible(Wnd))
+    {
+        find->Found = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectTextProc(HWND Wnd, LPARAM Param)
+{
+    // GetWindowTextA does not ask a window of another process for its text; the message does.
+    char text[MAX_PATH + 1] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(Wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    reinterpret_cast<std::vector<AnsiString> *>(Param)->push_back(text);
+    return TRUE;
+}
+
+// The first window of the system's edit class: the edit of the address box, the only one.
+BOOL CALLBACK FindEditProc(HWND Wnd, LPARAM Param)
+{
+    char name[32] = {};
+    GetClassNameA(Wnd, name, sizeof name);
+    if (lstrcmpiA(name, "Edit") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND *>(Param) = Wnd;
+    return FALSE;
+}
+
+// One run of velmora.exe from a copy in its own program folder, so that the settings and
+// "last.dir" it writes beside itself stay in the test's temporary folder.
+class Program
+{
+  public:
+    explicit Program(const AnsiString &ProgramFolder) : FFolder(ProgramFolder)
+    {
+    }
+    ~Program()
+    {
+        Stop();
+    }
+
+    // Starts the program with the parameter text and waits for its visible main window.
+    HWND Start(const AnsiString &Parameters)
+    {
+        const AnsiString exe = FFolder + "\\velmora.exe";
+        AnsiString command = "\"" + exe + "\"";
+        if (!Parameters.empty())
+            command += " " + Parameters;
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                            FFolder.c_str(), &si, &pi))
+            return nullptr;
+        FProcess.reset(pi.hProcess);
+        vcl::KernelHandle thread(pi.hThread);
+        FindMainWindow find{pi.dwProcessId};
+        for (int i = 0; i < 300 && !find.Found; ++i)
+        {
+            if (WaitForSingleObject(FProcess.get(), 0) == WAIT_OBJECT_0)
+                break; // ended before showing a window
+            Sleep(100);
+            EnumWindows(FindMainWindowProc, reinterpret_cast<LPARAM>(&find));
+        }
+        FWindow = find.Found;
+        return FWindow;
+    }
+
+    // Closes the main window and returns the exit code (-1 when it does not end in time).
+    long Close()
+    {
+        if (!FProcess)
+            return -1;
+        if (FWindow)
+            PostMessageA(FWindow, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(FProcess.get(), 30000) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(FProcess.get(), &code);
+        FProcess.reset();
+        FWindow = nullptr;
+        return static_cast<long>(code);
+    }
+
+    // The texts of every window inside the main window (the address box holds the folder).
+    std::vector<AnsiString> ChildTexts() const
+    {
+        std::vector<AnsiString> texts;
+        EnumChildWindows(FWindow, CollectTextProc, reinterpret_cast<LPARAM>(&texts));
+        return texts;
+    }
+
+    bool ShowsText(const AnsiString &Text) const
+    {
+        for (const AnsiString &t : ChildTexts())
+            if (SameText(t, Text))
+                return true;
+        return false;
+    }
+
+    // Waits up to five seconds for a window inside the main window to show Text.
+    bool WaitForText(const AnsiString &Text) const
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            if (ShowsText(Text))
+                return true;
+            Sleep(100);
+        }
+        return false;
+    }
+
+    // Types Text into the address box (the edit inside the combo box) and presses Enter.
+    bool EnterAddress(const AnsiString &Text) const
+    {
+        HWND edit = nullptr;
+        EnumChildWindows(FWindow, FindEditProc, reinterpret_cast<LPARAM>(&edit));
+        if (!edit)
+            return false;
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()),
+                            SMTO_ABORTIFHUNG, 5000, &result);
+        PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(edit, WM_CHAR, '\r', 1);
+        PostMessageA(edit, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+        return true;
+    }
+
+  private:
+    void Stop()
+    {
+        if (FProcess && WaitForSingleObject(FProcess.get(), 0) != WAIT_OBJECT_0)
+        {
+            TerminateProcess(FProcess.get(), 1);
+            WaitForSingleObject(FProcess.get(), 5000);
+        }
+    }
+
+    AnsiString FFolder;
+    vcl::KernelHandle FProcess;
+    HWND FWindow = nullptr;
+};
+
+class MainFormTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDirectoryA(ProgramFolder().c_str(), nullptr));
+        ASSERT_TRUE(CopyFileA((BinFolder() + "velmora.exe").c_str(),
+                              (ProgramFolder() + "\\velmora.exe").c_str(), FALSE));
+        ASSERT_TRUE(CreateDirectoryA(StartFolder().c_str(), nullptr));
+    }
+
+    AnsiString ProgramFolder() const
+    {
+        return Temp / "program";
+    }
+    // A name with a blank, so that the command line has to quote it.
+    AnsiString StartFolder() const
+    {
+        return Temp / "start here";
+    }
+    AnsiString Quoted(const AnsiString &Path) const
+    {
+        return "\"" + Path + "\"";
+    }
+    std::string ProgramFile(const AnsiString &Name) const
+    {
+        return Temp.ReadFile("program\\" + Name);
+    }
+    void WriteSettings(const std::string &Text) const
+    {
+        Temp.WriteFile("program\\velmora.ini", Text);
+    }
+    static RECT WindowRect(HWND Wnd)
+    {
+        RECT r{};
+        GetWindowRect(Wnd, &r);
+        return r;
+    }
+
+    fwtest::TempFolder Temp;
+};
+
+TEST_F(MainFormTest, OpensTheFolderGivenOnTheCommandLineAndSavesItAtClose)
+{
+    Program program(ProgramFolder());
+    HWND wnd = program.Start(Quoted(StartFolder()));
+    ASSERT_NE(nullptr, wnd) << "no window titled " << MainTitle;
+    EXPECT_TRUE(program.ShowsText(StartFolder()));
+    // First start: the default placement.
+    const RECT r = WindowRect(wnd);
+    EXPECT_EQ(100, r.left);
+    EXPECT_EQ(100, r.top);
+    EXPECT_EQ(550, r.right - r.left);
+    EXPECT_EQ(500, r.bottom - r.top);
+    EXPECT_EQ(0, program.Close());
+
+    const AnsiString drive = ExtractFileDrive(StartFolder());
+    const std::string lastDir = ProgramFile("last.dir");
+    EXPECT_EQ(UpperCase(drive) + "\\=" + StartFolder() + "\r\n" + drive + "\r\n", lastDir);
+    EXPECT_NE(std::string::npos, ProgramFile("velmora.ini").find("File=0,100,100,550,500"));
+}
+
+TEST_F(MainFormTest, SecondStartReturnsToTheLastFolderByWayOfLastDir)
+{
+    {
+        Program first(ProgramFolder());
+        ASSERT_NE(nullptr, first.Start(Quoted(StartFolder())));
+        EXPECT_EQ(0, first.Close());
+    }
+    Program second(ProgramFolder());
+    ASSERT_NE(nullptr, second.Start(""));
+    EXPECT_TRUE(second.ShowsText(StartFolder()));
+    EXPECT_EQ(0, second.Close());
+}
+
+TEST_F(MainFormTest, EnterInTheAddressBoxGoesToTheTypedFolder)
+{
+    const AnsiString sub = StartFolder() + "\\inner";
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    Program program(ProgramFolder());
+    ASSERT_NE(nullptr, program.Start(Quoted(StartFolder())));
+    ASSERT_TRUE(program.EnterAddress(sub));
+    EXPECT_TRUE(program.WaitForText(sub));
+    // Text that is no folder leaves the list where it is and puts the folder back in the box.
+    ASSERT_TRUE(program.EnterAddress(StartFolder() + "\\missing"));
+    EXPECT_TRUE(program.WaitForText(sub));
+    EXPECT_EQ(0, program.Close());
+    EXPECT_NE(std::string::npos, ProgramFile("last.dir").find("=" + sub + "\r\n"));
+}
+
+TEST_F(MainFormTest, DamagedStartFilesStillGiveAWindow)
+{
+    // An empty "last.dir" and a short placement value: defaults for what is missing.
+    Temp.WriteFile("program\\last.dir", "");
+    WriteSettings("[Window]\r\nFile=0,30,40\r\n");
+    Program program(ProgramFolder());
+    HWND wnd = program.Start("");
+    ASSERT_NE(nullptr, wnd);
+    const RECT r = WindowRect(wnd);
+    EXPECT_EQ(30, r.left);
+    EXPECT_EQ(40, r.top);
+    EXPECT_EQ(550, r.right - r.left);
+    EXPECT_EQ(500, r.bottom - r.top);
+    EXPECT_TRUE(program.ShowsText("C:\\"));
+    EXPECT_EQ(0, program.Close());
+}
+
+TEST_F(MainFormTest, PlacementIsRestoredAndKeptAboveTheMinimum)
+{
+    const struct
+    {
+        const char *Value;
+        bool Maximized;
+        RECT Expected;
+    } cases[] = {
+        {"0,50,60,700,600", false, {50, 60, 750, 660}},
+        {"0,20,30,100,120", false, {20, 30, 470, 430}}, // lifted to 450 x 400
+        {"1,20,30,100,120", true, {}},
+    };
+    for (const auto &c : cases)
+    {
+        WriteSettings(std::string("[Window]\r\nFile=") + c.Value + "\r\n");
+        Program program(ProgramFolder());
+        HWND wnd = program.Start(Quoted(StartFolder()));
+        ASSERT_NE(nullptr, wnd) << c.Value;
+        EXPECT_EQ(c.Maximized, IsZoomed(wnd) != FALSE) << c.Value;
+        if (!c.Maximized)
+        {
+            const RECT r = WindowRect(wnd);
+            EXPECT_EQ(c.Expected.left, r.left) << c.Value;
+            EXPECT_EQ(c.Expected.top, r.top) << c.Value;
+            EXPECT_EQ(c.Expected.right, r.right) << c.Value;
+            EXPECT_EQ(c.Expected.bottom, r.bottom) << c.Value;
+        }
+        EXPECT_EQ(0, program.Close()) << c.Value;
+        if (c.Maximized)
+        {
+            EXPECT_NE(std::string::npos, ProgramFile("velmora.ini").find("File=1,"));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,436 @@
+// Folder loading and opening through the real file list control, on temporary folders.
+#include "controls/Velmorafileview.h"
+
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "framework/TempFolder.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace
+{
+
+class VelmoraFileViewTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        char current[MAX_PATH + 1] = {};
+        GetCurrentDirectoryA(MAX_PATH, current);
+        FSavedDir = current;
+        for (const char *folder : {"a", "a\\b", "a\\b\\c", "a\\zeta"})
+            ASSERT_TRUE(CreateDirectoryA((Temp / folder).c_str(), nullptr));
+        for (const char *file : {"a\\x.txt", "a\\w.doc", "a\\b.txt", "a\\b\\in-b.txt"})
+            Temp.WriteFile(file, "12345");
+        View.OnChangeDir = [this](TObject *) { ++ChangeDirs; };
+        View.OnChangeSelected = [this](TObject *Sender) {
+            if (Sender == &View)
+                ++Refreshes;
+        };
+    }
+    void TearDown() override
+    {
+        SetCurrentDirectoryA(FSavedDir.c_str());
+    }
+
+    // The full names of the entries that are not drive items, in list order.
+    std::vector<AnsiString> Entries() const
+    {
+        std::vector<AnsiString> names;
+        for (int i = 0; i < View.Files()->Count(); ++i)
+            if (View.Files()->Get(i)->GetKind() != fkDrive)
+                names.push_back(View.Files()->Get(i)->GetFullName());
+        return names;
+    }
+    AnsiString Focused() const
+    {
+        const TFile *f = View.GetItemFocused();
+        return f ? f->GetFullName() : AnsiString("<none>");
+    }
+    int DriveItems() const
+    {
+        return View.Files()->CountOf(fkDrive);
+    }
+    void FocusName(const AnsiString &Name)
+    {
+        const int i = View.Files()->IndexOfName(Name);
+        ASSERT_NE(-1, i) << Name;
+        View.SetFocused(i);
+    }
+
+    fwtest::TempFolder Temp;
+    TVelmoraFileView View{nullptr};
+    int ChangeDirs = 0;
+    int Refreshes = 0;
+
+  private:
+    AnsiString FSavedDir;
+};
+
+TEST_F(VelmoraFileViewTest, ShowsParentFoldersFilesThenDrivesSortedByName)
+{
+    View.SetFolder(Temp / "a");
+    EXPECT_EQ(Temp / "a", View.Folder());
+    EXPECT_EQ(ExtractFileDrive(Temp.Path()), View.Drive());
+    EXPECT_EQ(Temp / "a", GetCurrentDir());
+    EXPECT_EQ("a", View.Title());
+    EXPECT_EQ((std::vector<AnsiString>{"..", "b", "zeta", "b.txt", "w.doc", "x.txt"}), Entries());
+    EXPECT_EQ(View.Files()->Count() - 6, DriveItems());
+    EXPECT_EQ(fkDrive, View.Files()->Get(View.Files()->Count() - 1)->GetKind());
+    EXPECT_EQ("/", View.Files()->Get(View.Files()->Count() - 1)->Name());
+    EXPECT_EQ(0, View.ItemIndex());
+    EXPECT_EQ(1, ChangeDirs);
+    EXPECT_EQ(1, Refreshes);
+    EXPECT_FALSE(View.Files()->IsUpdating());
+    EXPECT_EQ(Temp / "a", View.DriveFolders()->Values(UpperCase(View.Drive()) + "\\"));
+}
+
+TEST_F(VelmoraFileViewTest, GoingUpFocusesTheFolderJustLeft)
+{
+    View.SetFolder(Temp / "a\\b");
+    View.SetFolder("..");
+    EXPECT_EQ(Temp / "a", View.Folder());
+    EXPECT_EQ("b", Focused());
+
+    View.SetFolder(Temp / "a\\b\\c");
+    View.SetFolder("\\");
+    EXPECT_EQ(Fileutil::RootPath(Temp.Path()), View.Folder());
+    // The first folder below the root on the way to where we were.
+    const AnsiString below = Temp.Path().substr(3);
+    EXPECT_TRUE(SameText(below.substr(0, below.find('\\')), Focused())) << Focused();
+    EXPECT_EQ(Fileutil::GetVolumeName(View.Folder()) + "(" + View.Drive() + ")", View.Title());
+    EXPECT_EQ(-1, View.Files()->IndexOfName(".."));
+}
+
+TEST_F(VelmoraFileViewTest, NothingHappensForRootParentEmptyOrMissingFolders)
+{
+    View.SetFolder(Fileutil::RootPath(Temp.Path()));
+    const AnsiString root = View.Folder();
+    const int before = ChangeDirs;
+    for (const char *path : {"..", "\\", ""})
+    {
+        View.SetFolder(path);
+        EXPECT_EQ(root, View.Folder()) << path;
+    }
+    View.SetFolder(Temp / "missing");
+    EXPECT_EQ(root, View.Folder());
+    EXPECT_EQ(before, ChangeDirs);
+}
+
+TEST_F(VelmoraFileViewTest, RelativePathsStartFromTheShownFolder)
+{
+    View.SetFolder(Temp / "a");
+    SetCurrentDirectoryA("C:\\windows");
+    View.SetFolder("b");
+    EXPECT_EQ(Temp / "a\\b", View.Folder());
+    SetCurrentDirectoryA("C:\\windows");
+    View.SetFolder("..\\zeta");
+    EXPECT_EQ(Temp / "a\\zeta", View.Folder());
+}
+
+TEST_F(VelmoraFileViewTest, OpenEntersFoldersAndGoesUpThroughTheParent)
+{
+    View.SetFolder(Temp / "a");
+    FocusName("b");
+    EXPECT_EQ(Temp / "a\\b", View.GetFileName());
+    View.Open();
+    EXPECT_EQ(Temp / "a\\b", View.Folder());
+    EXPECT_EQ((std::vector<AnsiString>{"..", "c", "in-b.txt"}), Entries());
+    View.SetFocused(0);
+    View.Open();
+    EXPECT_EQ(Temp / "a", View.Folder());
+    EXPECT_EQ("b", Focused());
+
+    // A file is not a folder: the list stays where it is.
+    FocusName("b.txt");
+    EXPECT_EQ(Temp / "a\\b.txt", View.GetFileName());
+    View.Open();
+    EXPECT_EQ(Temp / "a", View.Folder());
+}
+
+TEST_F(VelmoraFileViewTest, OpenEventCanTakeOverAndDriveItemsGiveTheirRoot)
+{
+    View.SetFolder(Temp / "a");
+    int opened = 0;
+    View.OnOpen = [&opened](TObject *, bool &Handled) {
+        ++opened;
+        Handled = true;
+    };
+    FocusName("b");
+    View.Open();
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ(Temp / "a", View.Folder());
+
+    FocusName("c:\\");
+    EXPECT_EQ("C:\\", View.GetFileName());
+}
+
+TEST_F(VelmoraFileViewTest, DrivesRememberTheirLastFolder)
+{
+    View.SetFolder(Temp / "a\\b");
+    View.SetFolder("Z:\\tmp");
+    ASSERT_EQ("Z:\\tmp", View.Folder());
+    View.SetDrive("C:");
+    EXPECT_EQ(Temp / "a\\b", View.Folder());
+    View.SetDrive("z");
+    EXPECT_EQ("Z:\\tmp", View.Folder());
+    EXPECT_EQ(2, View.DriveFolders()->Count());
+
+    // The drive shown again, or a drive that does not exist: nothing happens.
+    const int before = ChangeDirs;
+    View.SetDrive("Z:\\");
+    View.SetDrive("Q:");
+    EXPECT_EQ("Z:\\tmp", View.Folder());
+    EXPECT_EQ(before, ChangeDirs);
+
+    // A drive item opens its drive.
+    FocusName("c:\\");
+    View.Open();
+    EXPECT_EQ(Temp / "a\\b", View.Folder());
+}
+
+TEST_F(VelmoraFileViewTest, ForgottenFolderOfADriveFallsBackToItsRoot)
+{
+    View.DriveFolders()->Add("Z:\\=Z:\\no\\such\\folder");
+    View.SetFolder(Temp / "a");
+    View.SetDrive("Z:");
+    EXPECT_EQ("Z:\\", View.Folder());
+}
+
+TEST_F(VelmoraFileViewTest, FilterListsEachMatchingFileOnceAndIgnoresCaseChanges)
+{
+    View.SetFolder(Temp / "a");
+    View.SetFilter("*.txt;x.*;..\\*.doc");
+    EXPECT_EQ((std::vector<AnsiString>{"..", "b", "zeta", "b.txt", "x.txt"}), Entries());
+    const int before = Refreshes;
+    View.SetFilter("*.TXT;X.*;..\\*.DOC");
+    EXPECT_EQ(before, Refreshes);
+    EXPECT_EQ("*.txt;x.*;..\\*.doc", View.Filter());
+}
+
+TEST_F(VelmoraFileViewTest, SortKeepsTheFocusedEntry)
+{
+    View.SetFolder(Temp / "a");
+    FocusName("w.doc");
+    View.SetDescend(true);
+    EXPECT_EQ((std::vector<AnsiString>{"..", "zeta", "b", "x.txt", "w.doc", "b.txt"}), Entries());
+    EXPECT_EQ("w.doc", Focused());
+    View.SetSortType(fstExt);
+    EXPECT_EQ((std::vector<AnsiString>{"..", "zeta", "b", "x.txt", "b.txt", "w.doc"}), Entries());
+    EXPECT_EQ("w.doc", Focused());
+}
+
+TEST_F(VelmoraFileViewTest, UnsortedListKeepsGroupsAndSelection)
+{
+    View.SetFolder(Temp / "a");
+    FocusName("x.txt");
+    View.Files()->Get(View.Files()->IndexOfName("w.doc"))->SetSelected(true);
+    View.SetSortType(fstNone);
+    const std::vector<AnsiString> entries = Entries();
+    ASSERT_EQ(6u, entries.size());
+    EXPECT_EQ("..", entries[0]);
+    EXPECT_EQ(fkFolder, View.Files()->Get(1)->GetKind());
+    EXPECT_EQ(fkFolder, View.Files()->Get(2)->GetKind());
+    EXPECT_EQ("x.txt", Focused());
+    EXPECT_TRUE(View.Files()->Get(View.Files()->IndexOfName("w.doc"))->Selected());
+    EXPECT_EQ(1, View.SelCount());
+    EXPECT_EQ(5u, View.SelSize());
+}
+
+TEST_F(VelmoraFileViewTest, HiddenEntriesFollowViewHiddenAndTheFocusStays)
+{
+    SetFileAttributesA((Temp / "a\\x.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    View.SetFolder(Temp / "a");
+    EXPECT_EQ(-1, View.Files()->IndexOfName("x.txt"));
+    FocusName("zeta");
+    View.SetViewHidden(true);
+    EXPECT_NE(-1, View.Files()->IndexOfName("x.txt"));
+    EXPECT_EQ("zeta", Focused());
+}
+
+TEST_F(VelmoraFileViewTest, OwnerDataFillsTheListAndNeverOpensFromTheDisk)
+{
+    View.SetFolder(Temp / "a");
+    bool addDrives = true;
+    View.OnOwnerData = [this, &addDrives](TObject *, bool &Handled) {
+        View.Files()->Clear();
+        View.Files()->Add("..", "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+        View.Files()->Add("b", "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+        View.Files()->AddFile("inside.txt", 7, 0, FILETIME{});
+        Handled = addDrives;
+    };
+    View.OnGetTitle = [](TObject *, AnsiString &Title) { Title = "archive.zip"; };
+    View.SetOwnerData(true);
+    View.SetFolder("archive.zip\\");
+    EXPECT_EQ("archive.zip\\", View.Folder());
+    EXPECT_EQ("archive.zip", View.Title());
+    View.Refresh("inside.txt", false);
+    EXPECT_EQ((std::vector<AnsiString>{"..", "b", "inside.txt"}), Entries());
+    EXPECT_GT(DriveItems(), 0);
+    EXPECT_EQ("inside.txt", Focused());
+
+    // "b" is also a folder on the disk beside us: opening it must not go there.
+    FocusName("b");
+    View.Open();
+    EXPECT_EQ("archive.zip\\", View.Folder());
+    EXPECT_EQ(Temp / "a", GetCurrentDir());
+
+    addDrives = false;
+    View.Refresh("", false);
+    EXPECT_EQ(0, DriveItems());
+}
+
+TEST_F(VelmoraFileViewTest, RefreshClosesItsBracketWhenTheListingFails)
+{
+    View.SetFolder(Temp / "a");
+    View.SetOwnerData(true);
+    View.OnOwnerData = [](TObject *, bool &) { throw std::runtime_error("bad archive"); };
+    const int before = Refreshes;
+    EXPECT_THROW(View.Refresh("", false), std::runtime_error);
+    EXPECT_FALSE(View.Files()->IsUpdating());
+    EXPECT_EQ(before + 1, Refreshes);
+}
+
+} // namespace
+
+// The control in a window: painting, paging, keyboard and mouse.
+#include "framework/WindowTesting.h"
+
+namespace
+{
+
+class FileViewWindowTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        char current[MAX_PATH + 1] = {};
+        GetCurrentDirectoryA(MAX_PATH, current);
+        FSavedDir = current;
+        ASSERT_TRUE(CreateDirectoryA((Temp / "many").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((Temp / "many\\sub").c_str(), nullptr));
+        for (int i = 0; i < 40; ++i)
+            Temp.WriteFile(Format("many\\file%02d.txt", i), "");
+        form.reset(MakeTestForm(300, 200));
+        View = new TVelmoraFileView(form.get());
+        View->SetParent(form.get());
+        View->SetAlign(alClient);
+        form->Show();
+        View->SetFolder(Temp / "many");
+        View->SetFocus();
+        Pump();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetCurrentDirectoryA(FSavedDir.c_str());
+        WindowTest::TearDown();
+    }
+    AnsiString Focused() const
+    {
+        const TFile *f = View->GetItemFocused();
+        return f ? f->GetFullName() : AnsiString("<none>");
+    }
+    // A client point in the middle of the row that shows entry Index of the page.
+    TPoint RowPoint(int Row) const
+    {
+        return Point(20, 24 + 1 + Row * View->RowHeight() + View->RowHeight() / 2);
+    }
+
+    fwtest::TempFolder Temp;
+    std::unique_ptr<TForm> form;
+    TVelmoraFileView *View = nullptr;
+
+  private:
+    AnsiString FSavedDir;
+};
+
+TEST_F(FileViewWindowTest, ArrowsHomeEndAndPagesMoveTheFocus)
+{
+    const int page = View->PageSize();
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, View->Files()->Count());
+    const HWND wnd = View->Handle();
+    PressKey(wnd, VK_DOWN);
+    EXPECT_EQ(1, View->ItemIndex());
+    PressKey(wnd, VK_NEXT);
+    EXPECT_EQ(1 + page, View->ItemIndex());
+    EXPECT_EQ(page, View->TopIndex()); // the page that holds the focus is shown
+    PressKey(wnd, VK_END);
+    EXPECT_EQ(View->Files()->Count() - 1, View->ItemIndex());
+    PressKey(wnd, VK_UP);
+    EXPECT_EQ(View->Files()->Count() - 2, View->ItemIndex());
+    PressKey(wnd, VK_HOME);
+    EXPECT_EQ(0, View->ItemIndex());
+    EXPECT_EQ(0, View->TopIndex());
+    PressKey(wnd, VK_PRIOR);
+    EXPECT_EQ(0, View->ItemIndex());
+}
+
+TEST_F(FileViewWindowTest, EnterOpensAndBackspaceGoesUp)
+{
+    const HWND wnd = View->Handle();
+    PressKey(wnd, VK_DOWN);
+    ASSERT_EQ("sub", Focused());
+    PressKey(wnd, VK_RETURN);
+    EXPECT_EQ(Temp / "many\\sub", View->Folder());
+    PressKey(wnd, VK_BACK);
+    EXPECT_EQ(Temp / "many", View->Folder());
+    EXPECT_EQ("sub", Focused());
+}
+
+TEST_F(FileViewWindowTest, ClickFocusesAndDoubleClickOpens)
+{
+    const HWND wnd = View->Handle();
+    TPoint p = RowPoint(2);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(2, View->ItemIndex());
+
+    // The double click opens the entry under the mouse (the folder "sub").
+    p = RowPoint(1);
+    const TPoint screen = View->ClientToScreen(p);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+    EXPECT_EQ(Temp / "many\\sub", View->Folder());
+}
+
+TEST_F(FileViewWindowTest, ScrollBarAndWheelTurnWholePages)
+{
+    const HWND wnd = View->Handle();
+    const int page = View->PageSize();
+    SendMessageA(wnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(page, View->TopIndex());
+    EXPECT_EQ(1, GetScrollPos(wnd, SB_VERT));
+    SendMessageA(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(0, View->TopIndex());
+    SendMessageA(wnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 99), 0);
+    const int lastPage = (View->Files()->Count() - 1) / page;
+    EXPECT_EQ(lastPage * page, View->TopIndex());
+    // Scrolling does not move the focus; the next focus move brings its page back.
+    EXPECT_EQ(0, View->ItemIndex());
+    PressKey(wnd, VK_DOWN);
+    EXPECT_EQ(0, View->TopIndex());
+}
+
+TEST_F(FileViewWindowTest, PaintMarksTheFocusedRowInOneCopy)
+{
+    const TRect client = View->ClientRect();
+    TBitmap bitmap;
+    bitmap.SetSize(client.right, client.bottom);
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+    const TPoint focused = RowPoint(0);
+    const TPoint other = RowPoint(3);
+    EXPECT_EQ(ColorToRGB(clHighlight), bitmap.Canvas()->Pixels(client.right - 10, focused.y));
+    EXPECT_EQ(ColorToRGB(clWindow), bitmap.Canvas()->Pixels(client.right - 10, other.y));
+}
+
+} // namespace
