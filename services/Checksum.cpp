@@ -1,0 +1,242 @@
+#include "services/Checksum.h"
+
+#include "framework/Handles.h"
+#include "framework/StringList.h"
+#include "services/Fileutil.h"
+
+#include <array>
+#include <vector>
+#include <windows.h>
+
+namespace Fileutil
+{
+
+namespace
+{
+
+constexpr std::array<std::uint32_t, 256> MakeCRC32Table()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+    {
+        std::uint32_t value = i;
+        for (int bit = 0; bit < 8; ++bit)
+            value = (value & 1) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
+        table[i] = value;
+    }
+    return table;
+}
+
+constexpr DWORD CRCBlockSize = 65536;
+
+// Puts the process's current directory back when it goes out of scope, however the walk
+// ends (a folder that vanished under it, an allocation that failed).
+class CurrentDirectoryGuard
+{
+  public:
+    CurrentDirectoryGuard()
+    {
+        // The current directory may be longer than MAX_PATH: ask for the size first.
+        DWORD size = GetCurrentDirectoryA(0, nullptr);
+        if (size == 0)
+            return;
+        std::vector<char> buffer(size + 1);
+        DWORD length = GetCurrentDirectoryA(size + 1, buffer.data());
+        if (length != 0 && length <= size)
+            FSaved.assign(buffer.data(), length);
+    }
+    ~CurrentDirectoryGuard()
+    {
+        if (!FSaved.empty())
+            SetCurrentDirectoryA(FSaved.c_str());
+    }
+    CurrentDirectoryGuard(const CurrentDirectoryGuard &) = delete;
+    CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
+
+    // False when the current directory could not be read, so it could not be put back.
+    bool Saved() const
+    {
+        return !FSaved.empty();
+    }
+
+  private:
+    AnsiString FSaved;
+};
+
+struct FolderTotals
+{
+    int Files = 0;
+    std::uint64_t Bytes = 0;
+};
+
+// A current directory holds fewer than MAX_PATH characters and each level adds at least two
+// ("\x"), so no real tree is deeper than this. A link cycle that the file system does not mark
+// as a reparse point ends here instead of at the end of the stack.
+constexpr int MaxWalkDepth = MAX_PATH / 2;
+
+bool IsSubfolder(const WIN32_FIND_DATAA &Entry)
+{
+    if (!(Entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    const char *name = Entry.cFileName;
+    return !(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
+}
+
+// Adds up the current directory and, depth first, its subfolders. Returns false when the walk
+// could not climb back out of a subfolder; the caller's guard then puts the current directory
+// back and the totals so far stand.
+bool WalkCurrentFolder(FolderTotals &Totals, int Depth)
+{
+    bool climbed = true;
+    WIN32_FIND_DATAA entry;
+    vcl::FindHandle find(FindFirstFileA("*.*", &entry));
+    if (find)
+        do
+        {
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            {
+                ++Totals.Files;
+                Totals.Bytes += (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
+                continue;
+            }
+            // Junctions and folder links (Wine shows host symbolic links so too) may lead
+            // anywhere, back up the walk's own path included; what they lead to is counted
+            // where it really is.
+            if (!IsSubfolder(entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                Depth >= MaxWalkDepth)
+                continue;
+            // A subfolder that vanished since the listing, or that cannot be entered, adds
+            // nothing.
+            if (!SetCurrentDirectoryA(entry.cFileName))
+                continue;
+            climbed = WalkCurrentFolder(Totals, Depth + 1) && SetCurrentDirectoryA("..");
+        } while (climbed && FindNextFileA(find.get(), &entry));
+    return climbed;
+}
+
+// Walks Folder; false (and nothing counted) when it cannot be entered.
+bool WalkFolder(const AnsiString &Folder, FolderTotals &Totals)
+{
+    CurrentDirectoryGuard guard;
+    // Without a way back to the caller's current directory the walk does not start.
+    if (!guard.Saved() || Folder.empty() || !SetCurrentDirectoryA(Folder.c_str()))
+        return false;
+    WalkCurrentFolder(Totals, 0);
+    return true;
+}
+
+} // namespace
+
+// Built by the compiler: a constant of the program, in read-only data.
+constexpr std::array<std::uint32_t, 256> CRC32Table = MakeCRC32Table();
+static_assert(CRC32Table[1] == 0x77073096u && CRC32Table[128] == 0xEDB88320u);
+
+std::uint32_t UpdateCRC32(std::uint32_t Crc, const void *Buffer, std::size_t Length)
+{
+    const auto *bytes = static_cast<const unsigned char *>(Buffer);
+    for (std::size_t i = 0; i < Length; ++i)
+        Crc = CRC32Table[(Crc ^ bytes[i]) & 0xFF] ^ (Crc >> 8);
+    return Crc;
+}
+
+bool GetFileCRC32(const AnsiString &Path, std::uint32_t &Crc)
+{
+    Crc = 0;
+    vcl::KernelHandle file(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return false;
+    std::vector<unsigned char> block(CRCBlockSize);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (;;)
+    {
+        DWORD got = 0;
+        // A read that fails part way would leave the CRC of a part: report it as a failure.
+        if (!ReadFile(file.get(), block.data(), CRCBlockSize, &got, nullptr))
+            return false;
+        crc = UpdateCRC32(crc, block.data(), got);
+        if (got < CRCBlockSize)
+            break;
+    }
+    Crc = ~crc;
+    return true;
+}
+
+std::uint32_t GetFileCRC32(const AnsiString &Path)
+{
+    std::uint32_t crc;
+    GetFileCRC32(Path, crc);
+    return crc;
+}
+
+int GetFileCount(const AnsiString &Folder)
+{
+    FolderTotals totals;
+    if (!WalkFolder(Folder, totals))
+        return -1;
+    return totals.Files;
+}
+
+std::uint64_t GetFolderSize(const AnsiString &Folder, int *Count)
+{
+    if (Count)
+        *Count = 0;
+    FolderTotals totals;
+    if (!WalkFolder(Folder, totals))
+        return ~std::uint64_t{0};
+    if (Count)
+        *Count = totals.Files;
+    return totals.Bytes;
+}
+
+int GetSelectedCount(const TStrings &Paths)
+{
+    int count = 0;
+    for (int i = 0; i < Paths.Count(); ++i)
+    {
+        // INVALID_FILE_ATTRIBUTES has the directory bit set: a vanished path is tried as a
+        // folder, cannot be entered and adds nothing.
+        AnsiString path = Paths.Strings(i);
+        if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            int files = GetFileCount(path);
+            if (files > 0)
+                count += files;
+        }
+        else
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::uint64_t GetSelectedSize(const TStrings &Paths, int *Count)
+{
+    int count = 0;
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < Paths.Count(); ++i)
+    {
+        AnsiString path = Paths.Strings(i);
+        if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            int files = 0;
+            std::uint64_t size = GetFolderSize(path, &files);
+            if (size != ~std::uint64_t{0})
+            {
+                bytes += size;
+                count += files;
+            }
+        }
+        else
+        {
+            ++count;
+            bytes += GetFileSize(path);
+        }
+    }
+    if (Count)
+        *Count = count;
+    return bytes;
+}
+
+} // namespace Fileutil

@@ -1,0 +1,127 @@
+#include "services/Errors.h"
+
+#include "framework/Forms.h"
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+// String-table ids of the error texts.
+constexpr int sFileNotFound = 256;
+constexpr int sNotReady = 257;
+constexpr int sSharingViolation = 258;
+constexpr int sAccessDenied = 259;
+constexpr int sWriteProtected = 260;
+constexpr int sDiskFull = 261;
+constexpr int sUnrecognizedVolume = 262;
+constexpr int sFolderNotEmpty = 263;
+constexpr int sInvalidName = 264;
+constexpr int sAlreadyExists = 265;
+constexpr int sReadFault = 266;
+constexpr int sOtherError = 267; // holds "%d" for the code
+constexpr int sInvalidPassword = 268;
+constexpr int sSameFolder = 269;
+constexpr int sProcessRest = 511;
+
+struct ErrorText
+{
+    int Code;
+    int Ident;
+};
+
+const ErrorText ErrorTexts[] = {
+    {ERROR_FILE_NOT_FOUND, sFileNotFound},
+    {ERROR_PATH_NOT_FOUND, sFileNotFound},
+    {ERROR_ACCESS_DENIED, sAccessDenied},
+    // The engine reports a copy into the source itself with this code.
+    {ERROR_INVALID_ACCESS, sSameFolder},
+    {ERROR_WRITE_PROTECT, sWriteProtected},
+    {ERROR_NOT_READY, sNotReady},
+    {ERROR_READ_FAULT, sReadFault},
+    {ERROR_SHARING_VIOLATION, sSharingViolation},
+    {ERROR_INVALID_PASSWORD, sInvalidPassword},
+    {ERROR_DISK_FULL, sDiskFull},
+    {ERROR_INVALID_NAME, sInvalidName},
+    {ERROR_DIR_NOT_EMPTY, sFolderNotEmpty},
+    {ERROR_ALREADY_EXISTS, sAlreadyExists},
+    {ERROR_UNRECOGNIZED_VOLUME, sUnrecognizedVolume},
+};
+
+} // namespace
+
+AnsiString GetErrorText(int Code)
+{
+    for (const ErrorText &entry : ErrorTexts)
+        if (entry.Code == Code)
+            return LoadStr(entry.Ident);
+    // The code goes in by replacement, not as a format string: a translated text with some
+    // other '%' in it must not make the formatter read arguments that are not there.
+    AnsiString text = LoadStr(sOtherError);
+    std::size_t at = text.find("%d");
+    if (at != AnsiString::npos)
+        text.replace(at, 2, IntToStr(Code));
+    return text;
+}
+
+bool ShowError(int Code, const AnsiString &Caption, bool LastItem)
+{
+    AnsiString text = GetErrorText(Code);
+    if (LastItem)
+    {
+        Application->MessageBox(text, Caption, MB_ICONSTOP | MB_OK);
+        return false;
+    }
+    text += "\n\n" + LoadStr(sProcessRest);
+    return Application->MessageBox(text, Caption, MB_ICONSTOP | MB_YESNO) == IDYES;
+}
+
+TColor GrayColor(TColor Color)
+{
+    COLORREF rgb = static_cast<COLORREF>(ColorToRGB(Color));
+    int red = GetRValue(rgb), green = GetGValue(rgb), blue = GetBValue(rgb);
+    int high = std::max({red, green, blue});
+    int low = std::min({red, green, blue});
+    int gray = std::min(high - (high - low) / 2 + 30, 255);
+    return static_cast<TColor>(RGB(gray, gray, gray));
+}
+
+void GrayBitmap(TBitmap *Bitmap)
+{
+    if (!Bitmap || Bitmap->Empty())
+        return;
+    // Read before taking the handle: the automatic transparent colour is a pixel of the canvas.
+    COLORREF transparent = static_cast<COLORREF>(ColorToRGB(Bitmap->TransparentColor()));
+    int width = Bitmap->Width(), height = Bitmap->Height();
+    // Handle() takes the bitmap out of the canvas's DC; GetDIBits and SetDIBits want it free.
+    HBITMAP handle = Bitmap->Handle();
+
+    // All pixels in one pass as 32-bit top-down rows (0x00RRGGBB), whatever the bitmap's own
+    // format, instead of a GetPixel and SetPixel call each.
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    vcl::WindowDc screen(nullptr);
+    if (GetDIBits(screen.get(), handle, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height)
+        return;
+    for (std::uint32_t &pixel : pixels)
+    {
+        COLORREF color = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        if (color == transparent)
+            continue;
+        std::uint32_t gray =
+            static_cast<std::uint32_t>(GrayColor(static_cast<TColor>(color))) & 0xFF;
+        pixel = gray << 16 | gray << 8 | gray;
+    }
+    SetDIBits(screen.get(), handle, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+}

@@ -1,0 +1,300 @@
+#include "services/Checksum.h"
+
+#include "framework/Handles.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "framework/TempFolder.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using fwtest::TempFolder;
+
+// The CRC bit by bit, without a table: what the table-driven code must agree with.
+std::uint32_t BitwiseCRC32(const std::string &Bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : Bytes)
+    {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// Bytes that are not all alike, so that a wrong table entry or block seam shows.
+std::string MixedBytes(std::size_t Size)
+{
+    std::string bytes(Size, '\0');
+    std::uint32_t state = 12345;
+    for (char &c : bytes)
+    {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+AnsiString CurrentDir()
+{
+    char buffer[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof buffer, buffer);
+    return buffer;
+}
+
+// ---- CRC-32 ------------------------------------------------------------------------------
+
+TEST(Checksum, TableHasTheStandardEntries)
+{
+    EXPECT_EQ(0u, Fileutil::CRC32Table[0]);
+    EXPECT_EQ(0x77073096u, Fileutil::CRC32Table[1]);
+    EXPECT_EQ(0xEDB88320u, Fileutil::CRC32Table[128]);
+    EXPECT_EQ(0x2D02EF8Du, Fileutil::CRC32Table[255]);
+}
+
+TEST(Checksum, UpdateGivesTheCheckValueInOneBlockOrSeveral)
+{
+    const std::string check = "123456789";
+    std::uint32_t whole = ~Fileutil::UpdateCRC32(0xFFFFFFFFu, check.data(), check.size());
+    EXPECT_EQ(0xCBF43926u, whole);
+
+    // Pieces of uneven length, an empty one among them.
+    const std::string data = MixedBytes(70000);
+    const std::size_t cuts[] = {0, 1, 1, 4096, 65536, 70000};
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 1; i < std::size(cuts); ++i)
+        crc = Fileutil::UpdateCRC32(crc, data.data() + cuts[i - 1], cuts[i] - cuts[i - 1]);
+    EXPECT_EQ(BitwiseCRC32(data), ~crc);
+}
+
+TEST(Checksum, FileCRCMatchesTheBytesAtBlockSizeBoundaries)
+{
+    TempFolder folder;
+    // 65,536 bytes: the second read returns nothing; the others end mid-block or past one.
+    const std::size_t sizes[] = {1, 65535, 65536, 65537, 200000};
+    for (std::size_t size : sizes)
+    {
+        SCOPED_TRACE(size);
+        std::string bytes = MixedBytes(size);
+        folder.WriteFile("data.bin", bytes);
+        std::uint32_t crc = 1;
+        EXPECT_TRUE(Fileutil::GetFileCRC32(folder / "data.bin", crc));
+        EXPECT_EQ(BitwiseCRC32(bytes), crc);
+        EXPECT_EQ(crc, Fileutil::GetFileCRC32(folder / "data.bin"));
+    }
+    folder.WriteFile("check", "123456789");
+    EXPECT_EQ(0xCBF43926u, Fileutil::GetFileCRC32(folder / "check"));
+}
+
+TEST(Checksum, EmptyAndUnreadableFilesGiveZeroButOnlyTheEmptyOneSucceeds)
+{
+    TempFolder folder;
+    folder.WriteFile("empty", "");
+    struct Case
+    {
+        const char *name;
+        bool read;
+    };
+    const Case cases[] = {{"empty", true}, {"missing", false}, {"", false}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnsiString path = *c.name ? folder / c.name : folder.Path(); // "" tries the folder
+        std::uint32_t crc = 1;
+        EXPECT_EQ(c.read, Fileutil::GetFileCRC32(path, crc));
+        EXPECT_EQ(0u, crc);
+        EXPECT_EQ(0u, Fileutil::GetFileCRC32(path));
+    }
+}
+
+TEST(Checksum, FileOpenForWritingByAnotherCannotBeReadAndSaysSo)
+{
+    TempFolder folder;
+    folder.WriteFile("busy", "data");
+    // Opened for writing without sharing: a checksum now would not be of a stable file.
+    vcl::KernelHandle writer(CreateFileA((folder / "busy").c_str(), GENERIC_WRITE, 0, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer);
+    std::uint32_t crc = 1;
+    EXPECT_FALSE(Fileutil::GetFileCRC32(folder / "busy", crc));
+    EXPECT_EQ(0u, crc);
+}
+
+// ---- Folder totals -----------------------------------------------------------------------
+
+TEST(FolderTotals, NestedFoldersAreAddedUp)
+{
+    TempFolder folder;
+    folder.WriteFile("one", std::string(10, 'a'));
+    ASSERT_TRUE(CreateDirectoryA((folder / "sub").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder / "sub\\deeper").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder / "empty").c_str(), nullptr));
+    folder.WriteFile("sub\\two", std::string(20, 'b'));
+    folder.WriteFile("sub\\deeper\\three", std::string(30, 'c'));
+    folder.WriteFile("sub\\deeper\\nothing", "");
+
+    EXPECT_EQ(4, Fileutil::GetFileCount(folder.Path()));
+    int count = -7;
+    EXPECT_EQ(60u, Fileutil::GetFolderSize(folder.Path(), &count));
+    EXPECT_EQ(4, count);
+    EXPECT_EQ(60u, Fileutil::GetFolderSize(folder.Path()));
+    // A trailing backslash names the same folder.
+    EXPECT_EQ(4, Fileutil::GetFileCount(folder.Path() + "\\"));
+}
+
+TEST(FolderTotals, EmptyFolderIsZeroAndMissingFolderMinusOne)
+{
+    TempFolder folder;
+    int count = -7;
+    EXPECT_EQ(0, Fileutil::GetFileCount(folder.Path()));
+    EXPECT_EQ(0u, Fileutil::GetFolderSize(folder.Path(), &count));
+    EXPECT_EQ(0, count);
+
+    folder.WriteFile("file", "x");
+    const AnsiString unenterable[] = {folder / "missing", folder / "file", ""};
+    for (const AnsiString &path : unenterable)
+    {
+        SCOPED_TRACE(path);
+        count = -7;
+        EXPECT_EQ(-1, Fileutil::GetFileCount(path));
+        EXPECT_EQ(~std::uint64_t{0}, Fileutil::GetFolderSize(path, &count));
+        EXPECT_EQ(0, count);
+    }
+}
+
+TEST(FolderTotals, FileOverFourGigabytesAddsItsFullSize)
+{
+    TempFolder folder;
+    const std::uint64_t big = (std::uint64_t{1} << 32) + 5;
+    {
+        // Only the end is set: the file system keeps it sparse.
+        vcl::KernelHandle file(CreateFileA((folder / "big").c_str(), GENERIC_WRITE, 0, nullptr,
+                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(big);
+        ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+        if (!SetEndOfFile(file.get()))
+            GTEST_SKIP() << "the file system takes no file of 4 GiB";
+    }
+    folder.WriteFile("small", "abc");
+    int count = 0;
+    EXPECT_EQ(big + 3, Fileutil::GetFolderSize(folder.Path(), &count));
+    EXPECT_EQ(2, count);
+}
+
+TEST(FolderTotals, CurrentDirectoryIsPutBackAfterEveryWalk)
+{
+    TempFolder folder;
+    ASSERT_TRUE(CreateDirectoryA((folder / "here").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder / "walk").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((folder / "walk\\sub").c_str(), nullptr));
+    folder.WriteFile("walk\\sub\\f", "12");
+    AnsiString before = CurrentDir();
+    ASSERT_TRUE(SetCurrentDirectoryA((folder / "here").c_str()));
+    AnsiString here = CurrentDir();
+
+    EXPECT_EQ(1, Fileutil::GetFileCount(folder / "walk"));
+    EXPECT_EQ(here, CurrentDir());
+    EXPECT_EQ(2u, Fileutil::GetFolderSize(folder / "walk"));
+    EXPECT_EQ(here, CurrentDir());
+    EXPECT_EQ(-1, Fileutil::GetFileCount(folder / "gone"));
+    EXPECT_EQ(here, CurrentDir());
+    // A relative folder is taken from the current directory, which is then kept.
+    EXPECT_EQ(1, Fileutil::GetFileCount("..\\walk"));
+    EXPECT_EQ(here, CurrentDir());
+
+    SetCurrentDirectoryA(before.c_str()); // the temporary folder cannot go while current
+}
+
+// Runs a host program in Folder (Wine starts Unix programs named by their Z: path) and waits
+// until Done says its work is there: Wine gives no process handle to wait on for those. False
+// when there is no such program or the work does not appear within ten seconds.
+template <class F>
+bool RunHost(const char *Program, std::string CommandLine, const AnsiString &Folder, F Done)
+{
+    if (GetFileAttributesA(Program) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(Program, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        Folder.c_str(), &startup, &process))
+        return false;
+    vcl::KernelHandle thread(process.hThread), handle(process.hProcess);
+    for (int i = 0; i < 500 && !Done(); ++i)
+        Sleep(20);
+    return Done();
+}
+
+TEST(FolderTotals, LinkBackToAnAncestorIsNotFollowedRoundAndRound)
+{
+    TempFolder folder;
+    folder.WriteFile("top", std::string(3, 't'));
+    ASSERT_TRUE(CreateDirectoryA((folder / "sub").c_str(), nullptr));
+    folder.WriteFile("sub\\inner", std::string(5, 'i'));
+    // sub\loop leads back to the top folder: Wine shows such a host link as a folder.
+    AnsiString round = folder / "sub\\loop\\sub\\loop\\top";
+    auto linked = [&] { return GetFileAttributesA(round.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    if (!RunHost("Z:\\bin\\ln", "ln -s .. loop", folder / "sub", linked))
+        GTEST_SKIP() << "no host ln to make a folder link with";
+
+    AnsiString here = CurrentDir();
+    int count = 0;
+    EXPECT_EQ(2, Fileutil::GetFileCount(folder.Path()));
+    EXPECT_EQ(8u, Fileutil::GetFolderSize(folder.Path(), &count));
+    EXPECT_EQ(2, count);
+    EXPECT_EQ(here, CurrentDir());
+
+    // The temporary folder's clean-up would follow the link too.
+    AnsiString link = folder / "sub\\loop";
+    ASSERT_TRUE(RunHost("Z:\\bin\\rm", "rm loop", folder / "sub", [&] {
+        return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES;
+    }));
+}
+
+// ---- Selections --------------------------------------------------------------------------
+
+TEST(SelectionTotals, FilesFoldersAndVanishedPaths)
+{
+    TempFolder folder;
+    folder.WriteFile("file", std::string(7, 'f'));
+    ASSERT_TRUE(CreateDirectoryA((folder / "dir").c_str(), nullptr));
+    folder.WriteFile("dir\\a", "1");
+    folder.WriteFile("dir\\b", "22");
+    ASSERT_TRUE(CreateDirectoryA((folder / "empty").c_str(), nullptr));
+
+    struct Case
+    {
+        std::vector<const char *> names;
+        int count;
+        std::uint64_t bytes;
+    };
+    const Case cases[] = {
+        {{"file", "dir"}, 3, 10},
+        {{"file", "dir", "vanished"}, 3, 10},
+        {{"vanished"}, 0, 0},
+        {{"empty", "file"}, 1, 7},
+        {{}, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        TStringList paths;
+        for (const char *name : c.names)
+            paths.Add(folder / name);
+        SCOPED_TRACE(paths.Text());
+        EXPECT_EQ(c.count, Fileutil::GetSelectedCount(paths));
+        int count = -7;
+        EXPECT_EQ(c.bytes, Fileutil::GetSelectedSize(paths, &count));
+        EXPECT_EQ(c.count, count);
+        EXPECT_EQ(c.bytes, Fileutil::GetSelectedSize(paths));
+    }
+}
+
+} // namespace
