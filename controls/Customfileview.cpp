@@ -23,7 +23,9 @@ AnsiString DisplayText(const TFile &Item)
 } // namespace
 
 TCustomFileView::TCustomFileView(TComponent *AOwner)
-    : TCustomControl(AOwner), FFiles(std::make_unique<TFiles>())
+    : TCustomControl(AOwner), FFiles(std::make_unique<TFiles>()),
+      FSmallImages(std::make_unique<TSysImageList>(false)),
+      FLargeImages(std::make_unique<TSysImageList>(true))
 {
     ControlStyle << csOpaque << csDoubleClicks << csCaptureMouse << csClickEvents;
     SetBounds(Left(), Top(), 350, 350);
@@ -298,12 +300,30 @@ void TCustomFileView::DrawItem(TCanvas *ACanvas, int Index, int Y)
         text = FolderColor;
     else if (item.GetKind() == fkDrive)
         text = DriveColor;
-    const TRect row = Rect(2, Y, ClientWidth() - 2, Y + FRowHeight);
+    // The icon stays on the list's background; the focus marks the text part of the row.
+    if (item.ImageIndex >= 0)
+        FSmallImages->Draw(ACanvas->Handle(), item, focused, IconLeft, Y + (FRowHeight - 16) / 2);
+    const TRect row = Rect(IconColumn + 1, Y, ClientWidth() - 2, Y + FRowHeight);
     ACanvas->Brush()->SetColor(focused ? clHighlight : Color());
     ACanvas->Font()->SetColor(focused ? clHighlightText : text);
-    ACanvas->TextRect(row, row.left + 6, Y + FTextOffset, DisplayText(item));
+    ACanvas->TextRect(row, row.left + 2, Y + FTextOffset, DisplayText(item));
     if (focused && Focused())
         ACanvas->DrawFocusRect(row);
+}
+
+void TCustomFileView::DrawMissingIcons(HDC Dc)
+{
+    const int last = std::min(FFiles->Count(), FTopIndex + FRows);
+    for (int i = FTopIndex; i < last; ++i)
+    {
+        TFile *item = FFiles->Get(i);
+        if (item->ImageIndex >= 0)
+            continue;
+        GetImageIndex(item, FSmallImages.get());
+        if (item->ImageIndex >= 0)
+            FSmallImages->Draw(Dc, *item, i == FItemIndex, IconLeft,
+                               ItemTop(i) + (FRowHeight - 16) / 2);
+    }
 }
 
 void TCustomFileView::Paint()
@@ -325,9 +345,11 @@ void TCustomFileView::Paint()
         canvas->Font()->SetStyle(TFontStyles{});
         const int last = std::min(FFiles->Count(), FTopIndex + FRows);
         for (int i = FTopIndex; i < last; ++i)
-            DrawItem(canvas, i, TitleHeight + 1 + (i - FTopIndex) * FRowHeight);
+            DrawItem(canvas, i, ItemTop(i));
     }
     ::BitBlt(Canvas()->Handle(), 0, 0, width, height, canvas->Handle(), 0, 0, SRCCOPY);
+    if (FTopIndex >= 0)
+        DrawMissingIcons(Canvas()->Handle());
 }
 
 void TCustomFileView::KeyDown(WORD &Key, TShiftState Shift)

@@ -10,10 +10,16 @@
 // list never flickers. While Files is inside an update bracket nothing is painted or laid out;
 // the bracket's end (FilesChange) lays the list out again.
 //
-// Lifetime: as every control, the object owns its window, and it owns its Files.
+// Icons: each row starts with the entry's small icon. The icons are looked up after the page
+// has been copied to the window (they are slow shell calls) and drawn straight onto it, so the
+// names show before their icons; an entry keeps its image index until the list is rescanned.
+//
+// Lifetime: as every control, the object owns its window, and it owns its Files and its two
+// image lists.
 #pragma once
 
 #include "controls/Files.h"
+#include "controls/Sysimagelist.h"
 #include "framework/Controls.h"
 
 #include <cstdint>
@@ -87,6 +93,16 @@ class TCustomFileView : public TCustomControl
     // Lays the list out again (when Files is not inside an update bracket) and repaints it.
     void Redraw();
 
+    // The icons of the list view (16 x 16) and of the icon view (32 x 32).
+    TSysImageList *SmallImages() const
+    {
+        return FSmallImages.get();
+    }
+    TSysImageList *LargeImages() const
+    {
+        return FLargeImages.get();
+    }
+
     // Type-ahead text; setting it fires OnFindChange.
     const AnsiString &FindText() const
     {
@@ -101,10 +117,12 @@ class TCustomFileView : public TCustomControl
 
   protected:
     virtual void DoFindChange(const AnsiString &AFindText);
-    // The icon and the type name of an entry are found by the derived list; the base has none.
-    virtual void GetImageIndex(TFile *Item)
+    // The icon (stored in Item->ImageIndex, for the size of Images) and the type name of an
+    // entry are found by the derived list; the base has none.
+    virtual void GetImageIndex(TFile *Item, TSysImageList *Images)
     {
         (void)Item;
+        (void)Images;
     }
     virtual void GetFileType(TFile *Item)
     {
@@ -125,6 +143,9 @@ class TCustomFileView : public TCustomControl
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     static constexpr int TitleHeight = 24;
+    // The icon column in front of the names: the icon at IconLeft, the text after the column.
+    static constexpr int IconColumn = 28;
+    static constexpr int IconLeft = 10;
 
   private:
     void CalculateParams();
@@ -134,9 +155,17 @@ class TCustomFileView : public TCustomControl
     void ScrollTo(int Page);
     void HandleVScroll(int Code, int Position);
     void DrawItem(TCanvas *ACanvas, int Index, int Y);
+    // Looks up the icons the page still lacks and draws each on Dc as soon as it is known.
+    void DrawMissingIcons(HDC Dc);
+    int ItemTop(int Index) const
+    {
+        return TitleHeight + 1 + (Index - FTopIndex) * FRowHeight;
+    }
     int PageCount() const;
 
     std::unique_ptr<TFiles> FFiles;
+    std::unique_ptr<TSysImageList> FSmallImages;
+    std::unique_ptr<TSysImageList> FLargeImages;
     TBitmap FBuffer;
     int FItemIndex = -1;
     int FTopIndex = -1;

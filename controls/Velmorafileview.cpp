@@ -1,12 +1,27 @@
 #include "controls/Velmorafileview.h"
 
+#include "controls/Descript.h"
 #include "controls/Folderscan.h"
+#include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
+#include <shlobj.h>
 #include <vector>
+
+namespace
+{
+
+// String table: the parent entry's and an archive folder's type names.
+constexpr int ParentFolderTypeText = 112;
+constexpr int FileFolderTypeText = 113;
+// The shell attributes asked for with each entry: link, share and their neighbours.
+constexpr DWORD EntryShellAttributes = 0xFC000;
+constexpr DWORD ShareShellAttribute = 0x20000;
+
+} // namespace
 
 TVelmoraFileView::TVelmoraFileView(TComponent *AOwner)
     : TCustomFileView(AOwner), FDriveFolders(std::make_unique<TStringList>())
@@ -109,8 +124,7 @@ void TVelmoraFileView::Refresh(const AnsiString &Name, bool KeepSelection)
             if (i >= 0)
                 Files()->Get(i)->SetSelected(true);
         }
-        // The folder descriptions are not read yet; HasDescript stays false until they are.
-        FHasDescript = false;
+        LoadDescript();
     }
     catch (...)
     {
@@ -118,6 +132,106 @@ void TVelmoraFileView::Refresh(const AnsiString &Name, bool KeepSelection)
         throw;
     }
     DoChangeSelected();
+}
+
+void TVelmoraFileView::LoadDescript()
+{
+    FHasDescript = false;
+    if (FOwnerData || FFolder.empty())
+        return;
+    FHasDescript = ::LoadDescript(FFolder, *Files());
+}
+
+void TVelmoraFileView::SaveDescript()
+{
+    if (FOwnerData || FFolder.empty())
+        return;
+    FHasDescript = ::SaveDescript(FFolder, *Files());
+}
+
+void TVelmoraFileView::GetImageIndex(TFile *Item, TSysImageList *Images)
+{
+    const UINT sizeFlag = Images->Large() ? SHGFI_LARGEICON : SHGFI_SMALLICON;
+    SHFILEINFOA info{};
+    if (Item->GetKind() == fkDrive)
+    {
+        if (Item->Name() == "/")
+        {
+            // The network item shows the network neighbourhood's icon.
+            LPITEMIDLIST network = nullptr;
+            const HWND owner = Application ? Application->Handle() : nullptr;
+            if (FAILED(::SHGetSpecialFolderLocation(owner, CSIDL_NETWORK, &network)) || !network)
+                return;
+            const DWORD_PTR found =
+                Images->ShellFileInfo(reinterpret_cast<const char *>(network), 0, info,
+                                      SHGFI_PIDL | SHGFI_SYSICONINDEX | sizeFlag);
+            ::CoTaskMemFree(network);
+            if (found && info.iIcon >= 0 && !TSysImageList::IsOwnImage(info.iIcon))
+                Item->ImageIndex = info.iIcon;
+            return;
+        }
+        const AnsiString root = Fileutil::RootPath(Item->Name());
+        info.dwAttributes = ShareShellAttribute;
+        Item->ShellAttributes =
+            Images->ShellFileInfo(root.c_str(), 0, info, SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED)
+                ? info.dwAttributes
+                : 0;
+        Item->ImageIndex = Images->GetIconIndex(root, true, true);
+        return;
+    }
+    if (Item->IsParent())
+    {
+        Item->ImageIndex = TSysImageList::UpImage;
+        return;
+    }
+    const bool folder = Item->GetKind() == fkFolder;
+    if (FOwnerData)
+    {
+        // Archive members do not exist on the disk: by name only.
+        Item->ImageIndex = Images->GetIconIndex(Item->GetFullName(), folder, false);
+        return;
+    }
+    const AnsiString path = Fileutil::AddToPath(FFolder, Item->GetFullName());
+    info.dwAttributes = EntryShellAttributes;
+    Item->ShellAttributes =
+        Images->ShellFileInfo(path.c_str(), 0, info, SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED)
+            ? info.dwAttributes
+            : 0;
+    Item->ImageIndex = Images->GetIconIndex(path, folder, true);
+}
+
+void TVelmoraFileView::GetFileType(TFile *Item)
+{
+    if (Item->IsParent())
+    {
+        Item->SetTypeName(LoadStr(ParentFolderTypeText));
+        return;
+    }
+    SHFILEINFOA info{};
+    DWORD_PTR found = 0;
+    switch (Item->GetKind())
+    {
+    case fkDrive:
+        found = SmallImages()->ShellFileInfo(Fileutil::RootPath(Item->Name()).c_str(), 0, info,
+                                             SHGFI_TYPENAME);
+        break;
+    case fkFile:
+        // By the extension alone: no need to touch the file.
+        found = SmallImages()->ShellFileInfo(Item->GetFullName().c_str(), 0, info,
+                                             SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES);
+        break;
+    case fkFolder:
+        if (FOwnerData)
+        {
+            Item->SetTypeName(LoadStr(FileFolderTypeText));
+            return;
+        }
+        found = SmallImages()->ShellFileInfo(Fileutil::AddToPath(FFolder, Item->Name()).c_str(), 0,
+                                             info, SHGFI_TYPENAME);
+        break;
+    }
+    if (found)
+        Item->SetTypeName(info.szTypeName);
 }
 
 void TVelmoraFileView::ScanFiles()

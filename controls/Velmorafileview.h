@@ -8,6 +8,10 @@
 //
 // In owner-data mode the owner fills the list through OnOwnerData instead of the disk (archive
 // browsing); Folder is then whatever text the owner gives.
+//
+// Icons and type names come from the shell when painting first asks for them (GetImageIndex,
+// GetFileType) and stay in the entries until the next scan. Descriptions come from the shown
+// folder's "descript.dat" after every scan of a disk folder (see Descript.h).
 #pragma once
 
 #include "controls/Customfileview.h"
@@ -72,11 +76,17 @@ class TVelmoraFileView : public TCustomFileView
     {
         FOwnerData = Value;
     }
-    // The folder's descriptions file gave at least one description.
+    // The folder's descriptions file gave (LoadDescript) or got (SaveDescript) at least one
+    // description; false in owner-data mode and before the first load.
     bool HasDescript() const
     {
         return FHasDescript;
     }
+    // Fills the entries' descriptions from the shown folder's descriptions file (disk mode).
+    void LoadDescript();
+    // Writes the shown folder's descriptions file from the entries' descriptions (disk mode);
+    // raises the string list's file error when the file cannot be written.
+    void SaveDescript();
 
     // The last folder shown on each drive: lines "C:\=C:\Windows", one per drive root.
     TStringList *DriveFolders() const
@@ -110,6 +120,11 @@ class TVelmoraFileView : public TCustomFileView
     void ScanFiles();
     void ScanDrives();
 
+    // Stores the entry's system image index (or own image) for the size of Images, and for disk
+    // entries their shell attributes (shortcut, shared) for the overlays.
+    void GetImageIndex(TFile *Item, TSysImageList *Images) override;
+    // Stores the shell's type name of the entry ("File Folder", "Text Document"...).
+    void GetFileType(TFile *Item) override;
     void FilesChange() override;
     void KeyDown(WORD &Key, TShiftState Shift) override;
     void DblClick() override;

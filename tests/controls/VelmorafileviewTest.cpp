@@ -1,6 +1,7 @@
 // Folder loading and opening through the real file list control, on temporary folders.
 #include "controls/Velmorafileview.h"
 
+#include "controls/Sysimagelist.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "framework/TempFolder.h"
@@ -294,6 +295,123 @@ TEST_F(VelmoraFileViewTest, RefreshClosesItsBracketWhenTheListingFails)
     EXPECT_EQ(before + 1, Refreshes);
 }
 
+// The control with its shell lookups open to the tests.
+class TShellFileView : public TVelmoraFileView
+{
+  public:
+    using TVelmoraFileView::GetFileType;
+    using TVelmoraFileView::GetImageIndex;
+    using TVelmoraFileView::TVelmoraFileView;
+
+    TFile *Entry(const AnsiString &FullName) const
+    {
+        const int i = Files()->IndexOfName(FullName);
+        return i >= 0 ? Files()->Get(i) : nullptr;
+    }
+    int ImageOf(const AnsiString &FullName, bool Large = false)
+    {
+        TFile *item = Entry(FullName);
+        if (!item)
+            return -2;
+        GetImageIndex(item, Large ? LargeImages() : SmallImages());
+        return item->ImageIndex;
+    }
+    AnsiString TypeOf(const AnsiString &FullName)
+    {
+        TFile *item = Entry(FullName);
+        if (!item)
+            return "<no entry>";
+        GetFileType(item);
+        return item->TypeName();
+    }
+};
+
+TEST_F(VelmoraFileViewTest, ShellGivesIconsAndTypeNamesTheParentItsOwnArrow)
+{
+    TShellFileView view(nullptr);
+    view.SetFolder(Temp / "a");
+    for (const bool large : {false, true})
+    {
+        SCOPED_TRACE(large ? "large" : "small");
+        EXPECT_EQ(TSysImageList::UpImage, view.ImageOf("..", large));
+        EXPECT_EQ(0x7FFFFFFF, view.ImageOf("..", large));
+        for (const char *name : {"b", "x.txt", "w.doc", "c:\\"})
+        {
+            const int index = view.ImageOf(name, large);
+            EXPECT_GE(index, 0) << name;
+            EXPECT_LT(index, TSysImageList::OwnImageBase) << name;
+        }
+    }
+    // Two files of one extension share the icon; the cache holds each extension once.
+    Temp.WriteFile("a\\y.TXT", "");
+    view.Refresh("", false);
+    EXPECT_EQ(view.ImageOf("x.txt"), view.ImageOf("y.TXT"));
+
+    EXPECT_EQ(LoadStr(112), view.TypeOf(".."));
+    EXPECT_EQ("Parent Folder", view.TypeOf(".."));
+    EXPECT_NE("", view.TypeOf("b"));
+    EXPECT_NE("", view.TypeOf("x.txt"));
+    EXPECT_NE("", view.TypeOf("c:\\"));
+}
+
+TEST_F(VelmoraFileViewTest, ArchiveMembersGoByNameAlone)
+{
+    TShellFileView view(nullptr);
+    view.SetFolder(Temp / "a");
+    view.OnOwnerData = [&view](TObject *, bool &) {
+        view.Files()->Clear();
+        view.Files()->Add("..", "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+        view.Files()->Add("inner", "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+        view.Files()->AddFile("setup.exe", 7, 0, FILETIME{});
+        view.Files()->AddFile("other.EXE", 7, 0, FILETIME{});
+    };
+    view.SetOwnerData(true);
+    view.SetFolder("archive.zip\\");
+    view.Refresh("", false);
+    EXPECT_EQ(TSysImageList::UpImage, view.ImageOf(".."));
+    EXPECT_GE(view.ImageOf("inner"), 0);
+    // Even executables inside an archive get the generic icon of their extension.
+    EXPECT_GE(view.ImageOf("setup.exe"), 0);
+    EXPECT_EQ(view.ImageOf("setup.exe"), view.ImageOf("other.EXE"));
+    EXPECT_EQ(0u, view.Entry("setup.exe")->ShellAttributes);
+    EXPECT_EQ("File Folder", view.TypeOf("inner"));
+    EXPECT_EQ(LoadStr(113), view.TypeOf("inner"));
+    EXPECT_FALSE(view.HasDescript());
+}
+
+TEST_F(VelmoraFileViewTest, DescriptionsLoadWithEveryScanAndSaveBack)
+{
+    Temp.WriteFile("a\\descript.dat",
+                   "X.TXT=the x file\r\nzeta=last folder\r\nnot listed=gone\r\n");
+    View.SetFolder(Temp / "a");
+    EXPECT_TRUE(View.HasDescript());
+    const auto description = [this](const AnsiString &Name) {
+        return View.Files()->Get(View.Files()->IndexOfName(Name))->Description();
+    };
+    EXPECT_EQ("the x file", description("x.txt"));
+    EXPECT_EQ("last folder", description("zeta"));
+    EXPECT_EQ("", description("b.txt"));
+
+    View.Files()->Get(View.Files()->IndexOfName("b.txt"))->SetDescription("new");
+    View.SaveDescript();
+    EXPECT_EQ("zeta=last folder\r\nb.txt=new\r\nx.txt=the x file\r\n",
+              Temp.ReadFile("a\\descript.dat"));
+    EXPECT_TRUE(GetFileAttributesA((Temp / "a\\descript.dat").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+    // A folder without the file has no descriptions.
+    View.SetFolder("b");
+    EXPECT_FALSE(View.HasDescript());
+    View.SetFolder("..");
+    EXPECT_TRUE(View.HasDescript());
+
+    // Removing the last description removes the file.
+    for (int i = 0; i < View.Files()->Count(); ++i)
+        View.Files()->Get(i)->SetDescription("");
+    View.SaveDescript();
+    EXPECT_FALSE(View.HasDescript());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((Temp / "a\\descript.dat").c_str()));
+}
+
 } // namespace
 
 // The control in a window: painting, paging, keyboard and mouse.
@@ -431,6 +549,39 @@ TEST_F(FileViewWindowTest, PaintMarksTheFocusedRowInOneCopy)
     const TPoint other = RowPoint(3);
     EXPECT_EQ(ColorToRGB(clHighlight), bitmap.Canvas()->Pixels(client.right - 10, focused.y));
     EXPECT_EQ(ColorToRGB(clWindow), bitmap.Canvas()->Pixels(client.right - 10, other.y));
+}
+
+TEST_F(FileViewWindowTest, PaintLooksUpTheIconsOfThePageAndDrawsThem)
+{
+    const TRect client = View->ClientRect();
+    TBitmap bitmap;
+    bitmap.SetSize(client.right, client.bottom);
+    const int page = View->PageSize();
+    ASSERT_LT(page, View->Files()->Count());
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+    for (int i = 0; i < View->Files()->Count(); ++i)
+        EXPECT_EQ(i < page, View->Files()->Get(i)->ImageIndex >= 0) << i;
+    // The parent entry's up-arrow sits in the icon column of the first row: green in the
+    // middle, the list's background around it.
+    const int top = 24 + 1 + (View->RowHeight() - 16) / 2;
+    const TColor arrow = bitmap.Canvas()->Pixels(10 + 8, top + 8);
+    EXPECT_GT(GetGValue(arrow), GetRValue(arrow));
+    EXPECT_GT(GetGValue(arrow), GetBValue(arrow));
+    EXPECT_EQ(ColorToRGB(clWindow), bitmap.Canvas()->Pixels(10, top));
+    // A file's icon in a later row draws something in that row's icon column.
+    const int row = 3;
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            drawn += bitmap.Canvas()->Pixels(10 + x, top + row * View->RowHeight() + y) !=
+                     ColorToRGB(clWindow);
+    EXPECT_GT(drawn, 0);
+
+    // A second paint draws the known icons into the off-screen copy and asks nothing more.
+    TBitmap again;
+    again.SetSize(client.right, client.bottom);
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(again.Canvas()->Handle()));
+    EXPECT_EQ(arrow, again.Canvas()->Pixels(10 + 8, top + 8));
 }
 
 } // namespace
