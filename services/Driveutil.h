@@ -9,6 +9,8 @@
 
 #include "framework/Types.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <windows.h>
 
@@ -33,5 +35,51 @@ AnsiString GetVolumeName(const AnsiString &Path);
 // The naming rule of GetVolumeName on its own. ReadLabel is asked only for drives whose medium
 // may be read (not for removable drives); it returns false when the volume cannot be read.
 AnsiString VolumeNameOf(UINT DriveType, const std::function<bool(AnsiString &Label)> &ReadLabel);
+
+// The volume serial number as eight upper-case hexadecimal digits, high half first
+// ("0000ABCD"); empty when the volume information cannot be read.
+AnsiString GetVolumeSerial(const AnsiString &Path);
+// The text form of a serial number on its own.
+AnsiString VolumeSerialText(DWORD Serial);
+
+// Free bytes of the whole volume (not only the part the caller's quota allows); 0 when the
+// space cannot be read. Named after, and hiding, the Win32 function of the same name, which
+// takes other arguments: qualify the call.
+std::uint64_t GetDiskFreeSpaceA(const AnsiString &Path);
+// Total size of the volume in bytes; 0 when it cannot be read.
+std::uint64_t GetDiskSpace(const AnsiString &Path);
+
+// Writes one upper-case letter per existing drive, in ascending order, and a terminating zero
+// into the buffer; returns the number of letters. A buffer too small for the whole list gets an
+// empty text and 0 (27 bytes always suffice).
+int GetDriveList(char *Buffer, std::size_t BufferSize);
+template <std::size_t N> int GetDriveList(char (&Buffer)[N])
+{
+    return GetDriveList(Buffer, N);
+}
+// The listing rule on its own, over a GetLogicalDrives mask: bit 0 is A, bit 25 is Z; higher
+// bits name no drive letter and are ignored.
+int DriveListOf(DWORD Drives, char *Buffer, std::size_t BufferSize);
+
+// The folder of the running executable with a trailing backslash; empty when it cannot be
+// read.
+AnsiString ExecutableFolder();
+
+// Where the saved folder tree of the path's drive lives: "treeinfo.dtf" in the drive's root
+// when InRoot is set; otherwise the volume serial text plus ".dtf" in TreeFolder, or beside the
+// executable when TreeFolder is empty. An unreadable volume has no serial, so the name is just
+// ".dtf": use it only on a ready drive.
+AnsiString GetTreeInfoFile(const AnsiString &Path, const AnsiString &TreeFolder, bool InRoot);
+
+// How the system's format dialog is called: the shell's SHFormatDrive arguments (window, drive
+// number from 0 for A:, format id, options). Replaceable so that tests can check the arguments;
+// the default loads shell32.dll and calls the shell.
+using TFormatDriveCall = std::function<void(HWND Wnd, UINT Drive, UINT FormatId, UINT Options)>;
+extern TFormatDriveCall FormatDriveCall;
+
+// Opens the system's format dialog for the drive letter (either case), with the default
+// format and the quick-format choice preset from Quick. A character that is not a drive letter
+// opens nothing. The dialog's answer is not reported.
+void FormatDrive(HWND Wnd, char Drive, bool Quick);
 
 } // namespace Fileutil

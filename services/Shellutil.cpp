@@ -1,0 +1,314 @@
+#include "services/Shellutil.h"
+
+#include "framework/Forms.h"
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+#include "services/Fileutil.h"
+
+#include <cstring>
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <string>
+
+namespace Fileutil
+{
+
+namespace
+{
+
+const HRESULT PathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+
+bool FitsWin32Path(const AnsiString &Path)
+{
+    return Path.size() < MAX_PATH;
+}
+
+// The path in UTF-16 (system code page), for the shell link's file interface; false when it
+// does not convert or is longer than the Win32 limit.
+bool ToWidePath(const AnsiString &Path, std::wstring &Wide)
+{
+    if (Path.empty() || !FitsWin32Path(Path))
+        return false;
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, nullptr, 0);
+    if (length <= 0 || length > MAX_PATH)
+        return false;
+    Wide.assign(static_cast<std::size_t>(length), L'\0');
+    if (::MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, Wide.data(), length) != length)
+        return false;
+    Wide.resize(static_cast<std::size_t>(length - 1));
+    return true;
+}
+
+// COM for the calling thread, for as long as the object lives. Only an initialisation that
+// succeeded (S_OK, or S_FALSE when the thread had it already) is paired with an uninitialise;
+// RPC_E_CHANGED_MODE means the thread runs COM in another mode, which serves as well but is not
+// ours to end.
+class ComInitialisation
+{
+  public:
+    ComInitialisation() : FResult(::CoInitialize(nullptr))
+    {
+    }
+    ~ComInitialisation()
+    {
+        if (SUCCEEDED(FResult))
+            ::CoUninitialize();
+    }
+    ComInitialisation(const ComInitialisation &) = delete;
+    ComInitialisation &operator=(const ComInitialisation &) = delete;
+
+    bool Usable() const
+    {
+        return SUCCEEDED(FResult) || FResult == RPC_E_CHANGED_MODE;
+    }
+    HRESULT Result() const
+    {
+        return FResult;
+    }
+
+  private:
+    HRESULT FResult;
+};
+
+// A shell link object with its file interface. Declared after the ComInitialisation that
+// serves it, so that both interfaces are released before COM is uninitialised.
+struct ShellLink
+{
+    vcl::ComPtr<IShellLinkA> Link;
+    vcl::ComPtr<IPersistFile> File;
+
+    HRESULT Create()
+    {
+        HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IShellLinkA, Link.put_void());
+        if (SUCCEEDED(result))
+            result = Link->QueryInterface(IID_IPersistFile, File.put_void());
+        return result;
+    }
+};
+
+// An open clipboard, closed again on every path.
+class OpenedClipboard
+{
+  public:
+    explicit OpenedClipboard(HWND Owner) : FOpen(::OpenClipboard(Owner) != FALSE)
+    {
+    }
+    ~OpenedClipboard()
+    {
+        if (FOpen)
+            ::CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard &) = delete;
+    OpenedClipboard &operator=(const OpenedClipboard &) = delete;
+
+    bool IsOpen() const
+    {
+        return FOpen;
+    }
+
+  private:
+    bool FOpen;
+};
+
+// An open registry key, closed again on every path.
+class RegistryKey
+{
+  public:
+    RegistryKey() = default;
+    ~RegistryKey()
+    {
+        if (FKey)
+            ::RegCloseKey(FKey);
+    }
+    RegistryKey(const RegistryKey &) = delete;
+    RegistryKey &operator=(const RegistryKey &) = delete;
+
+    bool Open(HKEY Parent, const char *SubKey)
+    {
+        return ::RegOpenKeyExA(Parent, SubKey, 0, KEY_READ, &FKey) == ERROR_SUCCESS;
+    }
+    HKEY get() const
+    {
+        return FKey;
+    }
+
+  private:
+    HKEY FKey = nullptr;
+};
+
+// Waits for the process to end while the application handles its messages. The thread sleeps
+// in the kernel until the process ends or a message arrives, so the wait costs no processor
+// time however long an external archiver runs.
+void WaitForProcess(HANDLE Process)
+{
+    while (!Application->Terminated())
+    {
+        Application->ProcessMessages();
+        if (Application->Terminated())
+            break;
+        // MWMO_INPUTAVAILABLE also wakes for messages that were already waiting but were
+        // only looked at, not removed, since the last wait.
+        const DWORD woken =
+            ::MsgWaitForMultipleObjectsEx(1, &Process, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken != WAIT_OBJECT_0 + 1)
+            break; // the process ended, or the handle cannot be waited on
+    }
+}
+
+// The window that owns any dialog the shell link shows: the application's main form.
+HWND MainWindow()
+{
+    TCustomForm *form = Application->MainForm();
+    return form && form->HandleAllocated() ? form->Handle() : nullptr;
+}
+
+} // namespace
+
+bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const AnsiString &Folder,
+                 bool Wait)
+{
+    if (File.empty() || !FitsWin32Path(File) || !FitsWin32Path(Folder))
+        return false;
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    // No error box or "open with" question from the shell: failure is told by the result.
+    info.fMask = SEE_MASK_FLAG_NO_UI | (Wait ? SEE_MASK_NOCLOSEPROCESS : 0);
+    info.lpFile = File.c_str();
+    info.lpParameters = Parameters.empty() ? nullptr : Parameters.c_str();
+    info.lpDirectory = Folder.empty() ? nullptr : Folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExA(&info))
+        return false;
+    // The shell gives no process when an already running program took the document over.
+    vcl::KernelHandle process(info.hProcess);
+    if (Wait && process)
+        WaitForProcess(process.get());
+    return true;
+}
+
+bool ShowProperties(const AnsiString &Path)
+{
+    if (Path.empty() || !FitsWin32Path(Path))
+        return false;
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = "properties";
+    info.lpFile = Path.c_str();
+    info.nShow = SW_SHOWDEFAULT;
+    return ::ShellExecuteExA(&info) != FALSE;
+}
+
+std::uint8_t GetDropEffect()
+{
+    const UINT format = ::RegisterClipboardFormatA("Preferred DropEffect");
+    if (!format)
+        return 0;
+    OpenedClipboard clipboard(Application->Handle());
+    if (!clipboard.IsOpen())
+        return 0;
+    HANDLE data = ::GetClipboardData(format);
+    // Another program may have left a block too short for the value: never read past it.
+    if (!data || ::GlobalSize(data) < sizeof(DWORD))
+        return 0;
+    const void *locked = ::GlobalLock(data);
+    if (!locked)
+        return 0;
+    DWORD effect = 0;
+    std::memcpy(&effect, locked, sizeof effect);
+    ::GlobalUnlock(data);
+    if (effect & DROPEFFECT_MOVE)
+        return DROPEFFECT_MOVE;
+    if (effect & DROPEFFECT_COPY)
+        return DROPEFFECT_COPY;
+    return 0;
+}
+
+int CreateShortcut(const AnsiString &Target, const AnsiString &Folder)
+{
+    // A folder given with its trailing backslash still names the shortcut after the folder.
+    const AnsiString name = ExtractFileName(PathIsRoot(Target) ? Target : StripLastSlash(Target));
+    if (Target.empty() || name.empty())
+        return E_INVALIDARG;
+    const AnsiString linkName = AddToPath(Folder, name) + ".lnk";
+    std::wstring wideName;
+    if (!FitsWin32Path(Target) || !ToWidePath(linkName, wideName))
+        return PathTooLong;
+
+    ComInitialisation com;
+    if (!com.Usable())
+        return com.Result();
+    ShellLink link;
+    HRESULT result = link.Create();
+    if (SUCCEEDED(result))
+        result = link.Link->SetPath(Target.c_str());
+    if (SUCCEEDED(result))
+        result = link.Link->SetArguments("");
+    if (SUCCEEDED(result))
+        result = link.Link->SetWorkingDirectory(::ExtractFilePath(Target).c_str());
+    if (SUCCEEDED(result))
+        result = link.Link->SetIconLocation("", 1);
+    if (SUCCEEDED(result))
+        result = link.Link->SetHotkey(0);
+    if (SUCCEEDED(result))
+        result = link.Link->SetShowCmd(0);
+    if (SUCCEEDED(result))
+        result = link.File->Save(wideName.c_str(), TRUE);
+    return SUCCEEDED(result) ? 1 : static_cast<int>(result);
+}
+
+AnsiString GetShortcutTarget(const AnsiString &ShortcutFile)
+{
+    std::wstring wideName;
+    if (!ToWidePath(ShortcutFile, wideName))
+        return "";
+    ComInitialisation com;
+    if (!com.Usable())
+        return "";
+    ShellLink link;
+    if (FAILED(link.Create()) || FAILED(link.File->Load(wideName.c_str(), STGM_READ)) ||
+        FAILED(link.Link->Resolve(MainWindow(), SLR_ANY_MATCH)))
+        return "";
+    char path[MAX_PATH] = {};
+    WIN32_FIND_DATAA data{};
+    // S_FALSE: the link points at something that is not a file-system path.
+    if (link.Link->GetPath(path, MAX_PATH, &data, SLGP_SHORTPATH) != S_OK)
+        return "";
+    path[MAX_PATH - 1] = '\0';
+    return path;
+}
+
+AnsiString GetShellFolderPath(const AnsiString &ValueName)
+{
+    RegistryKey key;
+    if (!key.Open(HKEY_CURRENT_USER,
+                  "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
+        return "";
+    // Ask for the size first: a folder path may be longer than any fixed buffer. The value may
+    // grow between the two reads, so ask again then.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        DWORD type = 0, size = 0;
+        if (::RegQueryValueExA(key.get(), ValueName.c_str(), nullptr, &type, nullptr, &size) !=
+                ERROR_SUCCESS ||
+            (type != REG_SZ && type != REG_EXPAND_SZ))
+            return "";
+        std::string value(size + 1, '\0');
+        DWORD read = size;
+        const LONG status = ::RegQueryValueExA(key.get(), ValueName.c_str(), nullptr, &type,
+                                               reinterpret_cast<BYTE *>(value.data()), &read);
+        if (status == ERROR_MORE_DATA)
+            continue;
+        if (status != ERROR_SUCCESS)
+            return "";
+        // The stored text need not end in a zero byte; the extra byte above makes sure one
+        // follows.
+        value.resize(std::strlen(value.c_str()));
+        return value;
+    }
+    return "";
+}
+
+} // namespace Fileutil
