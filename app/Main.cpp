@@ -9,6 +9,7 @@
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
 #include "services/Functions.h"
+#include "services/Shellutil.h"
 
 #include <cstring>
 
@@ -241,7 +242,7 @@ void TMainForm::cbAddressKeyPress(TObject *, char &Key)
     const AnsiString path = Trim(cbAddress->Text());
     if (Fileutil::DirExists(path))
         FileView->SetFolder(path);
-    // Anything else would be started as a program once the program launcher exists; the box
-    // shows the current folder again either way.
+    else if (!path.empty())
+        Fileutil::ExecuteFile(path, "", "", false);
     cbAddress->SetText(FileView->Folder());
 }

@@ -7,6 +7,7 @@
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "services/Shellutil.h"
 
 #include <shlobj.h>
 #include <vector>
@@ -295,8 +296,8 @@ void TVelmoraFileView::Open()
     switch (item->GetKind())
     {
     case fkFile:
-        // Starting a file belongs to the program launcher, which this control does not have
-        // yet: nothing happens.
+        // Relative to the current directory, which is the shown folder.
+        Fileutil::ExecuteFile(item->GetFullName(), "", "", false);
         break;
     case fkFolder:
         SetFolder(item->Name());

@@ -145,11 +145,16 @@ TEST_F(VelmoraFileViewTest, OpenEntersFoldersAndGoesUpThroughTheParent)
     EXPECT_EQ(Temp / "a", View.Folder());
     EXPECT_EQ("b", Focused());
 
-    // A file is not a folder: the list stays where it is.
-    FocusName("b.txt");
-    EXPECT_EQ(Temp / "a\\b.txt", View.GetFileName());
+    // A file is started through the shell, relative to the shown folder; the list stays.
+    Temp.WriteFile("a\\mark.cmd", "echo done> opened.txt\r\n");
+    View.Refresh("mark.cmd", false);
+    EXPECT_EQ(Temp / "a\\mark.cmd", View.GetFileName());
     View.Open();
     EXPECT_EQ(Temp / "a", View.Folder());
+    const AnsiString marker = Temp / "a\\opened.txt";
+    for (int i = 0; i < 200 && GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        Sleep(50);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(marker.c_str()));
 }
 
 TEST_F(VelmoraFileViewTest, OpenEventCanTakeOverAndDriveItemsGiveTheirRoot)
