@@ -45,10 +45,7 @@ class TMainForm : public TForm
     void cbAddressKeyPress(TObject *Sender, char &Key);
 
     // The settings file, open for the life of the window.
-    TIniFile *IniFile() const
-    {
-        return FIniFile.get();
-    }
+    TIniFile *IniFile() const { return FIniFile.get(); }
 
     // The smallest size the user (or the program) can give the window.
     static constexpr int MinWidth = 450;

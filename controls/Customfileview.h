@@ -36,57 +36,30 @@ class TCustomFileView : public TCustomControl
     explicit TCustomFileView(TComponent *AOwner);
     ~TCustomFileView() override;
 
-    TFiles *Files() const
-    {
-        return FFiles.get();
-    }
+    TFiles *Files() const { return FFiles.get(); }
 
     // The focused entry's index; -1 before the first listing.
-    int ItemIndex() const
-    {
-        return FItemIndex;
-    }
+    int ItemIndex() const { return FItemIndex; }
     // Focuses the entry at Index (ignored when out of range or already focused), brings its
     // page into view and fires OnChange.
     void SetFocused(int Index);
     void SetItemFocused(TFile *Item);
     // The focused entry, or nullptr when the focused index is not valid.
     TFile *GetItemFocused() const;
-    bool IsFocusedValid() const
-    {
-        return FItemIndex >= 0 && FItemIndex < FFiles->Count();
-    }
+    bool IsFocusedValid() const { return FItemIndex >= 0 && FItemIndex < FFiles->Count(); }
 
-    int SelCount() const
-    {
-        return FSelCount;
-    }
-    uint64_t SelSize() const
-    {
-        return FSelSize;
-    }
+    int SelCount() const { return FSelCount; }
+    uint64_t SelSize() const { return FSelSize; }
 
-    const AnsiString &Title() const
-    {
-        return FTitle;
-    }
+    const AnsiString &Title() const { return FTitle; }
     // Stores the title and repaints the title bar.
     void SetTitle(const AnsiString &Value);
 
     // The first entry of the page shown (-1 until the first layout), the number of entries per
     // page (0 until then) and the height of a row.
-    int TopIndex() const
-    {
-        return FTopIndex;
-    }
-    int PageSize() const
-    {
-        return FRows;
-    }
-    int RowHeight() const
-    {
-        return FRowHeight;
-    }
+    int TopIndex() const { return FTopIndex; }
+    int PageSize() const { return FRows; }
+    int RowHeight() const { return FRowHeight; }
     // The entry under a client point, or nullptr.
     TFile *GetItemAt(int X, int Y) const;
 
@@ -94,20 +67,11 @@ class TCustomFileView : public TCustomControl
     void Redraw();
 
     // The icons of the list view (16 x 16) and of the icon view (32 x 32).
-    TSysImageList *SmallImages() const
-    {
-        return FSmallImages.get();
-    }
-    TSysImageList *LargeImages() const
-    {
-        return FLargeImages.get();
-    }
+    TSysImageList *SmallImages() const { return FSmallImages.get(); }
+    TSysImageList *LargeImages() const { return FLargeImages.get(); }
 
     // Type-ahead text; setting it fires OnFindChange.
-    const AnsiString &FindText() const
-    {
-        return FFindText;
-    }
+    const AnsiString &FindText() const { return FFindText; }
     void SetFindText(const AnsiString &Value);
 
     TNotifyEvent OnChange;      // after every move of the focus
@@ -124,10 +88,7 @@ class TCustomFileView : public TCustomControl
         (void)Item;
         (void)Images;
     }
-    virtual void GetFileType(TFile *Item)
-    {
-        (void)Item;
-    }
+    virtual void GetFileType(TFile *Item) { (void)Item; }
     // Draws the title bar into Canvas (the top 24 pixels).
     virtual void DrawTitle(TCanvas *ACanvas);
     // After every change notification of Files: recounts the selection, lays out, repaints.
@@ -157,10 +118,7 @@ class TCustomFileView : public TCustomControl
     void DrawItem(TCanvas *ACanvas, int Index, int Y);
     // Looks up the icons the page still lacks and draws each on Dc as soon as it is known.
     void DrawMissingIcons(HDC Dc);
-    int ItemTop(int Index) const
-    {
-        return TitleHeight + 1 + (Index - FTopIndex) * FRowHeight;
-    }
+    int ItemTop(int Index) const { return TitleHeight + 1 + (Index - FTopIndex) * FRowHeight; }
     int PageCount() const;
 
     std::unique_ptr<TFiles> FFiles;

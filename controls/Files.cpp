@@ -115,10 +115,7 @@ class TSortKeys
         return Result != 0 ? Result : Compare(A.Name, A.NameLength, B.Name, B.NameLength);
     }
 
-    std::vector<TKeyed> &Items()
-    {
-        return FItems;
-    }
+    std::vector<TKeyed> &Items() { return FItems; }
 
   private:
     bool Append(const AnsiString &Text, uint32_t &Offset, uint32_t &Length)

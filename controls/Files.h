@@ -45,61 +45,25 @@ class TFile : public TObject
 
     // File name without extension; a folder's whole name; a drive item's letter ("C"), or "/"
     // for the network item.
-    const AnsiString &Name() const
-    {
-        return FName;
-    }
-    void SetName(const AnsiString &Value)
-    {
-        FName = Value;
-    }
+    const AnsiString &Name() const { return FName; }
+    void SetName(const AnsiString &Value) { FName = Value; }
     // Extension without the dot (empty for folders); a drive item's volume label.
-    const AnsiString &Ext() const
-    {
-        return FExt;
-    }
-    void SetExt(const AnsiString &Value)
-    {
-        FExt = Value;
-    }
+    const AnsiString &Ext() const { return FExt; }
+    void SetExt(const AnsiString &Value) { FExt = Value; }
     // Text from the folder's descriptions file; empty when there is none.
-    const AnsiString &Description() const
-    {
-        return FDescription;
-    }
-    void SetDescription(const AnsiString &Value)
-    {
-        FDescription = Value;
-    }
+    const AnsiString &Description() const { return FDescription; }
+    void SetDescription(const AnsiString &Value) { FDescription = Value; }
     // The shell's type name, cached on first display; empty until then.
-    const AnsiString &TypeName() const
-    {
-        return FTypeName;
-    }
-    void SetTypeName(const AnsiString &Value)
-    {
-        FTypeName = Value;
-    }
+    const AnsiString &TypeName() const { return FTypeName; }
+    void SetTypeName(const AnsiString &Value) { FTypeName = Value; }
 
     // The selection mark only: the control's selection operations keep the totals.
-    bool Selected() const
-    {
-        return FSelected;
-    }
-    void SetSelected(bool Value)
-    {
-        FSelected = Value;
-    }
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool Value) { FSelected = Value; }
 
     // Drive items are made only by the drive scan (TFiles::AddDrive does this).
-    bool IsDriveItem() const
-    {
-        return FDriveItem;
-    }
-    void SetDriveItem(bool Value)
-    {
-        FDriveItem = Value;
-    }
+    bool IsDriveItem() const { return FDriveItem; }
+    void SetDriveItem(bool Value) { FDriveItem = Value; }
 
     // Folder first (FILE_ATTRIBUTE_DIRECTORY), then drive item, else file.
     TFileKind GetKind() const
@@ -109,10 +73,7 @@ class TFile : public TObject
         return FDriveItem ? fkDrive : fkFile;
     }
     // The parent entry: the folder named exactly "..".
-    bool IsParent() const
-    {
-        return GetKind() == fkFolder && FName == "..";
-    }
+    bool IsParent() const { return GetKind() == fkFolder && FName == ".."; }
 
     // Drive item: "C:\"; folder: its name; file: "name.ext", or the name when ext is empty.
     AnsiString GetFullName() const;
@@ -123,10 +84,7 @@ class TFile : public TObject
     void SetFileName(const AnsiString &Path);
 
     // Position in its TFiles, renumbered by TFiles::Changed; -1 until then.
-    int Index() const
-    {
-        return FIndex;
-    }
+    int Index() const { return FIndex; }
 
     // Win32 attributes as the file system (or the archive) reported them.
     uint32_t Attributes = 0;
@@ -162,14 +120,8 @@ class TFiles : public TObject
     TFiles() = default;
     ~TFiles() override = default;
 
-    int Count() const
-    {
-        return static_cast<int>(FItems.size());
-    }
-    int Capacity() const
-    {
-        return static_cast<int>(FItems.capacity());
-    }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    int Capacity() const { return static_cast<int>(FItems.capacity()); }
     // Makes room for Value entries at once (a scan that knows its size avoids regrowing);
     // never drops below Count.
     void SetCapacity(int Value);
@@ -202,16 +154,10 @@ class TFiles : public TObject
     // Sum of the sizes of the files (kind fkFile).
     uint64_t TotalFileSize() const;
 
-    void BeginUpdate()
-    {
-        ++FUpdateCount;
-    }
+    void BeginUpdate() { ++FUpdateCount; }
     // Closes one bracket (never below 0), then Changed.
     void EndUpdate();
-    bool IsUpdating() const
-    {
-        return FUpdateCount != 0;
-    }
+    bool IsUpdating() const { return FUpdateCount != 0; }
     // Outside an update bracket: renumbers every entry, then fires OnChange.
     void Changed();
 

@@ -25,43 +25,22 @@ class TSysImageList : public TObject
   public:
     static constexpr int OwnImageBase = 0x7FFFFF9C;
     // The image index value of own image Number.
-    static constexpr int OwnImage(int Number)
-    {
-        return 0x7FFFFFFF - Number;
-    }
-    static constexpr bool IsOwnImage(int ImageIndex)
-    {
-        return ImageIndex >= OwnImageBase;
-    }
+    static constexpr int OwnImage(int Number) { return 0x7FFFFFFF - Number; }
+    static constexpr bool IsOwnImage(int ImageIndex) { return ImageIndex >= OwnImageBase; }
     // Own image 0: the parent entry's up-arrow.
     static constexpr int UpImage = 0x7FFFFFFF;
 
     explicit TSysImageList(bool Large);
     ~TSysImageList() override;
 
-    bool Large() const
-    {
-        return FLarge;
-    }
+    bool Large() const { return FLarge; }
     // Width and height of the images: 16 or 32.
-    int ImageSize() const
-    {
-        return FLarge ? 32 : 16;
-    }
+    int ImageSize() const { return FLarge ? 32 : 16; }
     // The shell's list; nullptr when the shell gave none.
-    HIMAGELIST SystemHandle()
-    {
-        return FSystem.HandleAllocated() ? FSystem.Handle() : nullptr;
-    }
-    HIMAGELIST OwnHandle() const
-    {
-        return FOwn.get();
-    }
+    HIMAGELIST SystemHandle() { return FSystem.HandleAllocated() ? FSystem.Handle() : nullptr; }
+    HIMAGELIST OwnHandle() const { return FOwn.get(); }
     // Number of extensions cached so far.
-    int CacheCount() const
-    {
-        return static_cast<int>(FCache.size());
-    }
+    int CacheCount() const { return static_cast<int>(FCache.size()); }
 
     // The system image index for Path, or -1 when the shell has none. FolderStyle: folders and
     // drive roots (a path that is not a real file gets the closed-folder image whatever its

@@ -31,57 +31,30 @@ class TVelmoraFileView : public TCustomFileView
     ~TVelmoraFileView() override;
 
     // The folder shown, as GetCurrentDir gives it (a trailing backslash only at a root).
-    const AnsiString &Folder() const
-    {
-        return FFolder;
-    }
+    const AnsiString &Folder() const { return FFolder; }
     // Shows a folder; a relative path is taken from the shown folder. A folder that cannot be
     // entered is ignored silently; ".." or "\" at a root changes nothing.
     void SetFolder(const AnsiString &Path);
     // The drive part of Folder ("C:", or "\\server\share").
-    const AnsiString &Drive() const
-    {
-        return FDrive;
-    }
+    const AnsiString &Drive() const { return FDrive; }
     // Goes to the remembered folder of the text's drive (its root when that folder is gone).
     // The drive shown (unless removable or CD-ROM) and drives that are not ready are ignored.
     void SetDrive(const AnsiString &Text);
 
     // File patterns separated by ";" ("*.*" by default).
-    const AnsiString &Filter() const
-    {
-        return FFilter;
-    }
+    const AnsiString &Filter() const { return FFilter; }
     void SetFilter(const AnsiString &Value);
-    bool ViewHidden() const
-    {
-        return FViewHidden;
-    }
+    bool ViewHidden() const { return FViewHidden; }
     void SetViewHidden(bool Value);
-    TFileSortType SortType() const
-    {
-        return FSortType;
-    }
+    TFileSortType SortType() const { return FSortType; }
     void SetSortType(TFileSortType Value);
-    bool Descend() const
-    {
-        return FDescend;
-    }
+    bool Descend() const { return FDescend; }
     void SetDescend(bool Value);
-    bool OwnerData() const
-    {
-        return FOwnerData;
-    }
-    void SetOwnerData(bool Value)
-    {
-        FOwnerData = Value;
-    }
+    bool OwnerData() const { return FOwnerData; }
+    void SetOwnerData(bool Value) { FOwnerData = Value; }
     // The folder's descriptions file gave (LoadDescript) or got (SaveDescript) at least one
     // description; false in owner-data mode and before the first load.
-    bool HasDescript() const
-    {
-        return FHasDescript;
-    }
+    bool HasDescript() const { return FHasDescript; }
     // Fills the entries' descriptions from the shown folder's descriptions file (disk mode).
     void LoadDescript();
     // Writes the shown folder's descriptions file from the entries' descriptions (disk mode);
@@ -89,10 +62,7 @@ class TVelmoraFileView : public TCustomFileView
     void SaveDescript();
 
     // The last folder shown on each drive: lines "C:\=C:\Windows", one per drive root.
-    TStringList *DriveFolders() const
-    {
-        return FDriveFolders.get();
-    }
+    TStringList *DriveFolders() const { return FDriveFolders.get(); }
 
     // Rescans (or asks the owner) and focuses the entry whose full name is Name; with
     // KeepSelection the selected entries that are still there stay selected.

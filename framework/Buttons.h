@@ -25,61 +25,28 @@ class TSpeedButton : public TGraphicControl
     explicit TSpeedButton(TComponent *AOwner);
 
     // A flat button shows its frame only while the mouse is over it or it is down.
-    bool Flat() const
-    {
-        return FFlat;
-    }
+    bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
-    int GroupIndex() const
-    {
-        return FGroupIndex;
-    }
+    int GroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int Value);
     // Only a grouped button stays down; with AllowAllUp a down button goes up when pressed.
-    bool Down() const
-    {
-        return FDown;
-    }
+    bool Down() const { return FDown; }
     void SetDown(bool Value);
-    bool AllowAllUp() const
-    {
-        return FAllowAllUp;
-    }
+    bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value);
     // The glyph: NumGlyphs cells side by side (up, disabled, pressed, down); its bottom-left
     // pixel is the transparent colour.
-    TBitmap *Glyph()
-    {
-        return &FGlyph;
-    }
-    void SetGlyph(TBitmap *Value)
-    {
-        FGlyph.Assign(Value);
-    }
-    int NumGlyphs() const
-    {
-        return FNumGlyphs;
-    }
+    TBitmap *Glyph() { return &FGlyph; }
+    void SetGlyph(TBitmap *Value) { FGlyph.Assign(Value); }
+    int NumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int Value);
-    TButtonLayout Layout() const
-    {
-        return FLayout;
-    }
+    TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout Value);
     // Pixels between the glyph and the caption.
-    int Spacing() const
-    {
-        return FSpacing;
-    }
+    int Spacing() const { return FSpacing; }
     void SetSpacing(int Value);
-    TButtonState State() const
-    {
-        return FState;
-    }
-    bool MouseInControl() const
-    {
-        return FMouseInControl;
-    }
+    TButtonState State() const { return FState; }
+    bool MouseInControl() const { return FMouseInControl; }
 
     void Click() override;
 

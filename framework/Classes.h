@@ -35,10 +35,7 @@ template <class E> class TSet
         for (E e : items)
             Include(e);
     }
-    bool Contains(E e) const
-    {
-        return (bits_ & Bit(e)) != 0;
-    }
+    bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
     TSet &Include(E e)
     {
         bits_ |= Bit(e);
@@ -49,38 +46,14 @@ template <class E> class TSet
         bits_ &= ~Bit(e);
         return *this;
     }
-    TSet &operator<<(E e)
-    {
-        return Include(e);
-    }
-    TSet &operator>>(E e)
-    {
-        return Exclude(e);
-    }
-    bool Empty() const
-    {
-        return bits_ == 0;
-    }
-    friend TSet operator+(TSet a, TSet b)
-    {
-        return FromBits(a.bits_ | b.bits_);
-    }
-    friend TSet operator-(TSet a, TSet b)
-    {
-        return FromBits(a.bits_ & ~b.bits_);
-    }
-    friend TSet operator*(TSet a, TSet b)
-    {
-        return FromBits(a.bits_ & b.bits_);
-    }
-    friend bool operator==(TSet a, TSet b)
-    {
-        return a.bits_ == b.bits_;
-    }
-    unsigned Bits() const
-    {
-        return bits_;
-    }
+    TSet &operator<<(E e) { return Include(e); }
+    TSet &operator>>(E e) { return Exclude(e); }
+    bool Empty() const { return bits_ == 0; }
+    friend TSet operator+(TSet a, TSet b) { return FromBits(a.bits_ | b.bits_); }
+    friend TSet operator-(TSet a, TSet b) { return FromBits(a.bits_ & ~b.bits_); }
+    friend TSet operator*(TSet a, TSet b) { return FromBits(a.bits_ & b.bits_); }
+    friend bool operator==(TSet a, TSet b) { return a.bits_ == b.bits_; }
+    unsigned Bits() const { return bits_; }
     static TSet FromBits(unsigned b)
     {
         TSet s;
@@ -89,10 +62,7 @@ template <class E> class TSet
     }
 
   private:
-    static unsigned Bit(E e)
-    {
-        return 1u << static_cast<unsigned>(e);
-    }
+    static unsigned Bit(E e) { return 1u << static_cast<unsigned>(e); }
     unsigned bits_ = 0;
 };
 
@@ -114,14 +84,8 @@ class TComponent : public TObject
     explicit TComponent(TComponent *AOwner);
     ~TComponent() override;
 
-    TComponent *Owner() const
-    {
-        return FOwner;
-    }
-    int ComponentCount() const
-    {
-        return static_cast<int>(FComponents.size());
-    }
+    TComponent *Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     // Raises EListError for an index out of range.
     TComponent *Components(int Index) const;
     // The owned component with this name (compared without case), or nullptr.
@@ -130,21 +94,12 @@ class TComponent : public TObject
     AnsiString Name;
     int Tag = 0;
 
-    TComponentState ComponentState() const
-    {
-        return FState;
-    }
+    TComponentState ComponentState() const { return FState; }
     // Loading bracket: a component being set up in bulk defers work until Loaded.
     void BeginLoading();
     void EndLoading(); // clears the loading state and calls Loaded
-    bool Loading() const
-    {
-        return FState.Contains(TComponentStateItem::csLoading);
-    }
-    bool Destroying() const
-    {
-        return FState.Contains(TComponentStateItem::csDestroying);
-    }
+    bool Loading() const { return FState.Contains(TComponentStateItem::csLoading); }
+    bool Destroying() const { return FState.Contains(TComponentStateItem::csDestroying); }
 
     // Asks to be told (through Notification with opRemove) when AComponent is freed.
     void FreeNotification(TComponent *AComponent);
@@ -179,10 +134,7 @@ class TList : public TObject
     // <0 when Item1 comes before Item2, 0 when equal, >0 after.
     using TListSortCompare = std::function<int(void *Item1, void *Item2)>;
 
-    int Count() const
-    {
-        return static_cast<int>(FItems.size());
-    }
+    int Count() const { return static_cast<int>(FItems.size()); }
     void *Items(int Index) const;
     void SetItems(int Index, void *Item);
 

@@ -666,10 +666,7 @@ void TCustomControl::PaintWindow(HDC DC)
     struct Release
     {
         TCanvas &canvas;
-        ~Release()
-        {
-            canvas.SetHandle(nullptr);
-        }
+        ~Release() { canvas.SetHandle(nullptr); }
     } release{FCanvas};
     FCanvas.FreeHandle();
     FCanvas.SetHandle(DC);

@@ -41,18 +41,9 @@ namespace vcl
 struct WindowTraits
 {
     using Handle = HWND;
-    static Handle Invalid()
-    {
-        return nullptr;
-    }
-    static bool Valid(Handle h)
-    {
-        return h != nullptr;
-    }
-    static void Close(Handle h)
-    {
-        ::DestroyWindow(h);
-    }
+    static Handle Invalid() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DestroyWindow(h); }
 };
 // A window made by the control layer; destroying the owner destroys the window.
 using WindowHandle = UniqueHandle<WindowTraits>;
@@ -186,9 +177,7 @@ struct TCreateParams
 class TControlCanvas : public TCanvas
 {
   public:
-    explicit TControlCanvas(TControl *AControl) : FControl(AControl)
-    {
-    }
+    explicit TControlCanvas(TControl *AControl) : FControl(AControl) {}
     ~TControlCanvas() override;
     // Gives back a DC the canvas took itself (a paint DC is left to its painter).
     void FreeHandle();
@@ -210,179 +199,77 @@ class TControl : public TComponent
     explicit TControl(TComponent *AOwner);
     ~TControl() override;
 
-    TWinControl *Parent() const
-    {
-        return FParent;
-    }
+    TWinControl *Parent() const { return FParent; }
     virtual void SetParent(TWinControl *AParent);
 
     // Geometry, in the parent's client coordinates (a form's: the screen's).
-    int Left() const
-    {
-        return FLeft;
-    }
-    int Top() const
-    {
-        return FTop;
-    }
-    int Width() const
-    {
-        return FWidth;
-    }
-    int Height() const
-    {
-        return FHeight;
-    }
-    void SetLeft(int Value)
-    {
-        SetBounds(Value, FTop, FWidth, FHeight);
-    }
-    void SetTop(int Value)
-    {
-        SetBounds(FLeft, Value, FWidth, FHeight);
-    }
-    void SetWidth(int Value)
-    {
-        SetBounds(FLeft, FTop, Value, FHeight);
-    }
-    void SetHeight(int Value)
-    {
-        SetBounds(FLeft, FTop, FWidth, Value);
-    }
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TRect BoundsRect() const
-    {
-        return Bounds(FLeft, FTop, FWidth, FHeight);
-    }
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect &R)
     {
         SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
     }
     virtual TRect ClientRect();
-    int ClientWidth()
-    {
-        return ClientRect().right;
-    }
-    int ClientHeight()
-    {
-        return ClientRect().bottom;
-    }
-    void SetClientWidth(int Value)
-    {
-        SetClientSize(Value, ClientHeight());
-    }
-    void SetClientHeight(int Value)
-    {
-        SetClientSize(ClientWidth(), Value);
-    }
+    int ClientWidth() { return ClientRect().right; }
+    int ClientHeight() { return ClientRect().bottom; }
+    void SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
+    void SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
     virtual void SetClientSize(int AWidth, int AHeight);
     // The client origin on the screen (a window control makes its window for it).
     virtual TPoint ClientOrigin();
     TPoint ClientToScreen(const TPoint &P);
     TPoint ScreenToClient(const TPoint &P);
 
-    TAlign Align() const
-    {
-        return FAlign;
-    }
+    TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
-    bool Visible() const
-    {
-        return FVisible;
-    }
+    bool Visible() const { return FVisible; }
     virtual void SetVisible(bool Value);
-    void Show()
-    {
-        SetVisible(true);
-    }
-    void Hide()
-    {
-        SetVisible(false);
-    }
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
     // Visible, and every parent up to a form showing too.
     virtual bool Showing() const;
-    bool Enabled() const
-    {
-        return FEnabled;
-    }
+    bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool Value);
 
-    TColor Color() const
-    {
-        return FColor;
-    }
+    TColor Color() const { return FColor; }
     void SetColor(TColor Value);
-    bool ParentColor() const
-    {
-        return FParentColor;
-    }
+    bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
-    TFont *Font()
-    {
-        return &FFont;
-    }
-    void SetFont(const TFont *Value)
-    {
-        FFont.Assign(Value);
-    }
-    bool ParentFont() const
-    {
-        return FParentFont;
-    }
+    TFont *Font() { return &FFont; }
+    void SetFont(const TFont *Value) { FFont.Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
-    AnsiString Hint() const
-    {
-        return FHint;
-    }
-    void SetHint(const AnsiString &Value)
-    {
-        FHint = Value;
-    }
-    bool ShowHint() const
-    {
-        return FShowHint;
-    }
+    AnsiString Hint() const { return FHint; }
+    void SetHint(const AnsiString &Value) { FHint = Value; }
+    bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
-    bool ParentShowHint() const
-    {
-        return FParentShowHint;
-    }
+    bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool Value);
-    TCursor Cursor() const
-    {
-        return FCursor;
-    }
+    TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
-    TComponent *PopupMenu() const
-    {
-        return FPopupMenu;
-    }
+    TComponent *PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent *Value);
 
     // Caption and Text are one string: a window's text, or the control's own.
-    AnsiString Text() const
-    {
-        return GetText();
-    }
+    AnsiString Text() const { return GetText(); }
     void SetText(const AnsiString &Value);
-    AnsiString Caption() const
-    {
-        return GetText();
-    }
-    void SetCaption(const AnsiString &Value)
-    {
-        SetText(Value);
-    }
+    AnsiString Caption() const { return GetText(); }
+    void SetCaption(const AnsiString &Value) { SetText(Value); }
 
     // Sends a message through WindowProc at once and returns its result.
     LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
     virtual void Invalidate();
     virtual void Update();
     void Repaint();
-    void Refresh()
-    {
-        Repaint();
-    }
+    void Refresh() { Repaint(); }
     void BringToFront();
     void SendToBack();
 
@@ -407,15 +294,9 @@ class TControl : public TComponent
 
   protected:
     virtual void WndProc(TMessage &Message);
-    virtual AnsiString GetText() const
-    {
-        return FText;
-    }
+    virtual AnsiString GetText() const { return FText; }
     // Stores the text (a window control also sets its window's text).
-    virtual void SetTextInternal(const AnsiString &Value)
-    {
-        FText = Value;
-    }
+    virtual void SetTextInternal(const AnsiString &Value) { FText = Value; }
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -474,10 +355,7 @@ class TWinControl : public TControl
 
     // The window, made now when there is none (with the windows of the parents).
     HWND Handle();
-    bool HandleAllocated() const
-    {
-        return FHandle.valid();
-    }
+    bool HandleAllocated() const { return FHandle.valid(); }
     void HandleNeeded();
     // Destroys the window and makes it again (for a change of style); the text, bounds and
     // children carry over.
@@ -487,14 +365,8 @@ class TWinControl : public TControl
     // The object of Wnd or of its nearest parent window that has one.
     static TWinControl *FindControl(HWND Wnd);
 
-    int ControlCount() const
-    {
-        return static_cast<int>(FControls.size());
-    }
-    TControl *Controls(int Index) const
-    {
-        return FControls.at(Index);
-    }
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl *Controls(int Index) const { return FControls.at(Index); }
     bool ContainsControl(const TControl *Control) const;
     // The topmost visible (and, unless AllowDisabled, enabled) child at a client point.
     TControl *ControlAtPos(const TPoint &P, bool AllowDisabled) const;
@@ -503,10 +375,7 @@ class TWinControl : public TControl
     virtual bool CanFocus() const;
     bool Focused() const;
     virtual void SetFocus();
-    bool TabStop() const
-    {
-        return FTabStop;
-    }
+    bool TabStop() const { return FTabStop; }
     void SetTabStop(bool Value);
     int TabOrder() const;
     void SetTabOrder(int Value);
@@ -518,22 +387,13 @@ class TWinControl : public TControl
     void SelectNext(TWinControl *CurControl, bool GoForward, bool CheckTabStop);
     void SelectFirst();
 
-    TBorderStyle BorderStyle() const
-    {
-        return FBorderStyle;
-    }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
     virtual void SetBorderStyle(TBorderStyle Value);
-    bool Ctl3D() const
-    {
-        return FCtl3D;
-    }
+    bool Ctl3D() const { return FCtl3D; }
     void SetCtl3D(bool Value);
 
     // Align bracket: layout waits until the outer EnableAlign.
-    void DisableAlign()
-    {
-        ++FAlignLevel;
-    }
+    void DisableAlign() { ++FAlignLevel; }
     void EnableAlign();
     void Realign();
 
@@ -570,10 +430,7 @@ class TWinControl : public TControl
     void SetTextInternal(const AnsiString &Value) override;
     // Lays out the aligned children in Rect (the client area, shrunk by AdjustClientRect).
     virtual void AlignControls(TControl *AControl, TRect &Rect);
-    virtual void AdjustClientRect(TRect &Rect)
-    {
-        (void)Rect;
-    }
+    virtual void AdjustClientRect(TRect &Rect) { (void)Rect; }
     virtual void KeyDown(WORD &Key, TShiftState Shift);
     virtual void KeyUp(WORD &Key, TShiftState Shift);
     virtual void KeyPress(char &Key);
@@ -584,16 +441,11 @@ class TWinControl : public TControl
     virtual void PaintWindow(HDC DC);
     void PaintControls(HDC DC);
     // The brush the window's background and a system control's colour message use.
-    TBrush *Brush()
-    {
-        return &FBrush;
-    }
+    TBrush *Brush() { return &FBrush; }
     // The font handed to the window (WM_SETFONT) after creation and on every change.
     void UpdateWindowFont();
     // Called when the window exists (after CreateWnd) and before it is destroyed.
-    virtual void HandleCreated()
-    {
-    }
+    virtual void HandleCreated() {}
     virtual void BoundsChanged() override;
     // CN_KEYDOWN/CN_SYSKEYDOWN: form shortcuts and dialog keys (Tab, arrows, Enter, Esc).
     virtual bool HandleDialogKey(TMessage &Message);
@@ -641,15 +493,10 @@ class TCustomControl : public TWinControl
 {
   public:
     explicit TCustomControl(TComponent *AOwner);
-    TCanvas *Canvas()
-    {
-        return &FCanvas;
-    }
+    TCanvas *Canvas() { return &FCanvas; }
 
   protected:
-    virtual void Paint()
-    {
-    }
+    virtual void Paint() {}
     void PaintWindow(HDC DC) override;
     void WndProc(TMessage &Message) override;
 
@@ -663,16 +510,11 @@ class TGraphicControl : public TControl
 {
   public:
     explicit TGraphicControl(TComponent *AOwner);
-    TCanvas *Canvas()
-    {
-        return &FCanvas;
-    }
+    TCanvas *Canvas() { return &FCanvas; }
 
   protected:
     friend class TWinControl;
-    virtual void Paint()
-    {
-    }
+    virtual void Paint() {}
     void WndProc(TMessage &Message) override;
 
   private:

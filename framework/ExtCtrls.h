@@ -24,39 +24,18 @@ class TCustomPanel : public TCustomControl
   public:
     explicit TCustomPanel(TComponent *AOwner);
 
-    TBevelCut BevelOuter() const
-    {
-        return FBevelOuter;
-    }
+    TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut Value);
-    TBevelCut BevelInner() const
-    {
-        return FBevelInner;
-    }
+    TBevelCut BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevelCut Value);
-    int BevelWidth() const
-    {
-        return FBevelWidth;
-    }
+    int BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(int Value);
-    int BorderWidth() const
-    {
-        return FBorderWidth;
-    }
+    int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int Value);
-    TAlignment Alignment() const
-    {
-        return FAlignment;
-    }
+    TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
-    bool AutoSize() const
-    {
-        return FAutoSize;
-    }
-    void SetAutoSize(bool Value)
-    {
-        FAutoSize = Value;
-    }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { FAutoSize = Value; }
 
   protected:
     void Paint() override;
@@ -101,15 +80,9 @@ class TBevel : public TGraphicControl
   public:
     explicit TBevel(TComponent *AOwner);
 
-    TBevelShape Shape() const
-    {
-        return FShape;
-    }
+    TBevelShape Shape() const { return FShape; }
     void SetShape(TBevelShape Value);
-    TBevelStyle Style() const
-    {
-        return FStyle;
-    }
+    TBevelStyle Style() const { return FStyle; }
     void SetStyle(TBevelStyle Value);
 
   protected:
@@ -138,19 +111,10 @@ class TShape : public TGraphicControl
   public:
     explicit TShape(TComponent *AOwner);
 
-    TShapeType Shape() const
-    {
-        return FShape;
-    }
+    TShapeType Shape() const { return FShape; }
     void SetShape(TShapeType Value);
-    TPen *Pen()
-    {
-        return &FPen;
-    }
-    TBrush *Brush()
-    {
-        return &FBrush;
-    }
+    TPen *Pen() { return &FPen; }
+    TBrush *Brush() { return &FBrush; }
 
   protected:
     void Paint() override;
@@ -170,30 +134,15 @@ class TImage : public TGraphicControl
     explicit TImage(TComponent *AOwner);
 
     // The picture; load it with Picture()->LoadFromResourceName(...) or Assign.
-    TBitmap *Picture()
-    {
-        return &FPicture;
-    }
-    bool Stretch() const
-    {
-        return FStretch;
-    }
+    TBitmap *Picture() { return &FPicture; }
+    bool Stretch() const { return FStretch; }
     void SetStretch(bool Value);
-    bool Center() const
-    {
-        return FCenter;
-    }
+    bool Center() const { return FCenter; }
     void SetCenter(bool Value);
-    bool Transparent() const
-    {
-        return FTransparent;
-    }
+    bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     // The control takes the picture's size whenever the picture changes.
-    bool AutoSize() const
-    {
-        return FAutoSize;
-    }
+    bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
 
   protected:

@@ -357,10 +357,7 @@ TModalResult TCustomForm::ShowModal()
     struct HideAfter
     {
         TCustomForm *form;
-        ~HideAfter()
-        {
-            form->Hide();
-        }
+        ~HideAfter() { form->Hide(); }
     } hideAfter{this};
     Show();
     Perform(CM_ACTIVATE);

@@ -110,56 +110,23 @@ class TCustomForm : public TWinControl
     // Frees the form once the message loop gets to it (safe from the form's own handlers).
     void Release();
 
-    TModalResult ModalResult() const
-    {
-        return FModalResult;
-    }
-    void SetModalResult(TModalResult Value)
-    {
-        FModalResult = Value;
-    }
-    bool Modal() const
-    {
-        return FModal;
-    }
-    bool Active() const
-    {
-        return FActive;
-    }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    bool Modal() const { return FModal; }
+    bool Active() const { return FActive; }
 
     void SetVisible(bool Value) override;
-    TBorderIcons BorderIcons() const
-    {
-        return FBorderIcons;
-    }
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons Value);
-    TPosition Position() const
-    {
-        return FPosition;
-    }
-    void SetPosition(TPosition Value)
-    {
-        FPosition = Value;
-    }
-    TWindowState WindowState() const
-    {
-        return FWindowState;
-    }
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
     // The bounds the window has when neither minimised nor maximised.
     TRect NormalBoundsRect();
-    bool KeyPreview() const
-    {
-        return FKeyPreview;
-    }
-    void SetKeyPreview(bool Value)
-    {
-        FKeyPreview = Value;
-    }
-    TWinControl *ActiveControl() const
-    {
-        return FActiveControl;
-    }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    TWinControl *ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl *Control);
     // Moves the focus to Control when the form is active.
     void FocusControl(TWinControl *Control);
@@ -251,29 +218,14 @@ class TApplication : public TComponent
         form->DoCreate();
     }
 
-    AnsiString Title() const
-    {
-        return FTitle;
-    }
-    void SetTitle(const AnsiString &Value)
-    {
-        FTitle = Value;
-    }
+    AnsiString Title() const { return FTitle; }
+    void SetTitle(const AnsiString &Value) { FTitle = Value; }
     // The application's hidden window: notices (Messages.h) and form releases are posted here.
     HWND Handle();
-    TCustomForm *MainForm() const
-    {
-        return FMainForm;
-    }
-    void SetMainForm(TCustomForm *Form)
-    {
-        FMainForm = Form;
-    }
+    TCustomForm *MainForm() const { return FMainForm; }
+    void SetMainForm(TCustomForm *Form) { FMainForm = Form; }
     void Terminate();
-    bool Terminated() const
-    {
-        return FTerminated;
-    }
+    bool Terminated() const { return FTerminated; }
     void Minimize();
     void Restore();
     // Handles every message waiting, then returns.
@@ -282,10 +234,7 @@ class TApplication : public TComponent
     void HandleMessage();
     // Takes one message from the queue and handles it; false when none was waiting.
     bool ProcessMessage(MSG &Msg);
-    int ModalLevel() const
-    {
-        return FModalLevel;
-    }
+    int ModalLevel() const { return FModalLevel; }
 
     // A message box owned by the active window (MessageBoxFunc when set).
     int MessageBox(const AnsiString &Text, const AnsiString &Caption, UINT Flags);
@@ -296,19 +245,10 @@ class TApplication : public TComponent
 
     // Hints: a tooltip with the short part (before '|') of the Hint of the control under the
     // mouse, when both the application's and the control's ShowHint are set.
-    bool ShowHint() const
-    {
-        return FShowHint;
-    }
+    bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
-    AnsiString Hint() const
-    {
-        return FHint;
-    }
-    void SetHint(const AnsiString &Value)
-    {
-        FHint = Value;
-    }
+    AnsiString Hint() const { return FHint; }
+    void SetHint(const AnsiString &Value) { FHint = Value; }
     int HintPause = 500;
 
     bool ShowMainForm = true;
@@ -348,54 +288,24 @@ class TScreen : public TComponent
     explicit TScreen(TComponent *AOwner);
 
     // A cursor for the whole program (crDefault: each control's own).
-    TCursor Cursor() const
-    {
-        return FCursor;
-    }
+    TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
-    HCURSOR Cursors(TCursor Index) const
-    {
-        return CursorHandle(Index);
-    }
+    HCURSOR Cursors(TCursor Index) const { return CursorHandle(Index); }
 
-    int Width() const
-    {
-        return GetSystemMetrics(SM_CXSCREEN);
-    }
-    int Height() const
-    {
-        return GetSystemMetrics(SM_CYSCREEN);
-    }
+    int Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+    int Height() const { return GetSystemMetrics(SM_CYSCREEN); }
     // All monitors together; the work area leaves out the task bar.
     TRect DesktopRect() const;
-    int DesktopLeft() const
-    {
-        return DesktopRect().left;
-    }
-    int DesktopTop() const
-    {
-        return DesktopRect().top;
-    }
+    int DesktopLeft() const { return DesktopRect().left; }
+    int DesktopTop() const { return DesktopRect().top; }
     int DesktopWidth() const;
     int DesktopHeight() const;
     TRect WorkAreaRect() const;
 
-    int FormCount() const
-    {
-        return static_cast<int>(FForms.size());
-    }
-    TCustomForm *Forms(int Index) const
-    {
-        return FForms.at(Index);
-    }
-    TCustomForm *ActiveForm() const
-    {
-        return FActiveForm;
-    }
-    TWinControl *ActiveControl() const
-    {
-        return FActiveControl;
-    }
+    int FormCount() const { return static_cast<int>(FForms.size()); }
+    TCustomForm *Forms(int Index) const { return FForms.at(Index); }
+    TCustomForm *ActiveForm() const { return FActiveForm; }
+    TWinControl *ActiveControl() const { return FActiveControl; }
 
   private:
     friend class TCustomForm;

@@ -598,15 +598,10 @@ TRect TCanvas::ClipRect()
 class TBitmapCanvas : public TCanvas
 {
   public:
-    explicit TBitmapCanvas(TBitmap *Bitmap) : FBitmap(Bitmap)
-    {
-    }
+    explicit TBitmapCanvas(TBitmap *Bitmap) : FBitmap(Bitmap) {}
 
   protected:
-    void CreateHandle() override
-    {
-        SetHandle(FBitmap->SelectIntoDc());
-    }
+    void CreateHandle() override { SetHandle(FBitmap->SelectIntoDc()); }
 
   private:
     TBitmap *FBitmap;

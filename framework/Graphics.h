@@ -129,33 +129,18 @@ class TFont : public TGraphicsObject
   public:
     TFont(); // "MS Sans Serif", 8 points, clWindowText, no style, DEFAULT_CHARSET
 
-    AnsiString Name() const
-    {
-        return FName;
-    }
+    AnsiString Name() const { return FName; }
     void SetName(const AnsiString &Value);
     // Size in points; kept as a (negative) character height in pixels of the screen.
     int Size() const;
     void SetSize(int Value);
-    int Height() const
-    {
-        return FHeight;
-    }
+    int Height() const { return FHeight; }
     void SetHeight(int Value);
-    TColor Color() const
-    {
-        return FColor;
-    }
+    TColor Color() const { return FColor; }
     void SetColor(TColor Value); // the colour is not part of the HFONT: the handle stays
-    TFontStyles Style() const
-    {
-        return FStyle;
-    }
+    TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles Value);
-    BYTE Charset() const
-    {
-        return FCharset;
-    }
+    BYTE Charset() const { return FCharset; }
     void SetCharset(BYTE Value);
 
     // Copies name, height, colour, style and charset; nothing happens when they are equal.
@@ -166,10 +151,7 @@ class TFont : public TGraphicsObject
 
     // The font, made now when needed. Valid until the next change or the font's end.
     HFONT Handle();
-    bool HandleAllocated() const
-    {
-        return FHandle.valid();
-    }
+    bool HandleAllocated() const { return FHandle.valid(); }
 
   protected:
     void Changed() override;
@@ -198,23 +180,14 @@ enum TBrushStyle
 class TBrush : public TGraphicsObject
 {
   public:
-    TColor Color() const
-    {
-        return FColor;
-    }
+    TColor Color() const { return FColor; }
     void SetColor(TColor Value); // a bsClear brush becomes bsSolid
-    TBrushStyle Style() const
-    {
-        return FStyle;
-    }
+    TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle Value);
     void Assign(const TBrush *Source);
 
     HBRUSH Handle();
-    bool HandleAllocated() const
-    {
-        return FHandle.valid();
-    }
+    bool HandleAllocated() const { return FHandle.valid(); }
 
   protected:
     void Changed() override;
@@ -259,34 +232,19 @@ enum TPenMode
 class TPen : public TGraphicsObject
 {
   public:
-    TColor Color() const
-    {
-        return FColor;
-    }
+    TColor Color() const { return FColor; }
     void SetColor(TColor Value);
-    int Width() const
-    {
-        return FWidth;
-    }
+    int Width() const { return FWidth; }
     void SetWidth(int Value);
-    TPenStyle Style() const
-    {
-        return FStyle;
-    }
+    TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle Value);
     // The mode is applied by the canvas when it selects the pen; it is not part of the HPEN.
-    TPenMode Mode() const
-    {
-        return FMode;
-    }
+    TPenMode Mode() const { return FMode; }
     void SetMode(TPenMode Value);
     void Assign(const TPen *Source);
 
     HPEN Handle();
-    bool HandleAllocated() const
-    {
-        return FHandle.valid();
-    }
+    bool HandleAllocated() const { return FHandle.valid(); }
 
   protected:
     void Changed() override;
@@ -313,61 +271,28 @@ class TCanvas : public TObject
     HDC Handle();
     // Puts the old DC's own objects back, then draws on Value (nullptr: no DC). Not owned.
     void SetHandle(HDC Value);
-    bool HandleAllocated() const
-    {
-        return FHandle != nullptr;
-    }
+    bool HandleAllocated() const { return FHandle != nullptr; }
     // Puts the DC's own font, brush and pen back; the canvas selects its own again when needed.
     void Refresh();
 
-    TFont *Font()
-    {
-        return &FFont;
-    }
-    TBrush *Brush()
-    {
-        return &FBrush;
-    }
-    TPen *Pen()
-    {
-        return &FPen;
-    }
-    void SetFont(const TFont *Value)
-    {
-        FFont.Assign(Value);
-    }
-    void SetBrush(const TBrush *Value)
-    {
-        FBrush.Assign(Value);
-    }
-    void SetPen(const TPen *Value)
-    {
-        FPen.Assign(Value);
-    }
+    TFont *Font() { return &FFont; }
+    TBrush *Brush() { return &FBrush; }
+    TPen *Pen() { return &FPen; }
+    void SetFont(const TFont *Value) { FFont.Assign(Value); }
+    void SetBrush(const TBrush *Value) { FBrush.Assign(Value); }
+    void SetPen(const TPen *Value) { FPen.Assign(Value); }
     // Raster operation of Draw (opaque bitmaps), StretchDraw and CopyRect; SRCCOPY by default.
-    DWORD CopyMode() const
-    {
-        return FCopyMode;
-    }
-    void SetCopyMode(DWORD Value)
-    {
-        FCopyMode = Value;
-    }
+    DWORD CopyMode() const { return FCopyMode; }
+    void SetCopyMode(DWORD Value) { FCopyMode = Value; }
 
     // Shapes: the outline in the pen, the inside in the brush.
     void FillRect(const TRect &R);
     void FrameRect(const TRect &R); // a one-pixel frame in the brush
     void Rectangle(int X1, int Y1, int X2, int Y2);
-    void Rectangle(const TRect &R)
-    {
-        Rectangle(R.left, R.top, R.right, R.bottom);
-    }
+    void Rectangle(const TRect &R) { Rectangle(R.left, R.top, R.right, R.bottom); }
     void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
     void Ellipse(int X1, int Y1, int X2, int Y2);
-    void Ellipse(const TRect &R)
-    {
-        Ellipse(R.left, R.top, R.right, R.bottom);
-    }
+    void Ellipse(const TRect &R) { Ellipse(R.left, R.top, R.right, R.bottom); }
     void Polygon(const TPoint *Points, int Count);
     void Polygon(std::initializer_list<TPoint> Points);
     void Polyline(const TPoint *Points, int Count);
@@ -375,19 +300,13 @@ class TCanvas : public TObject
     void MoveTo(int X, int Y);
     void LineTo(int X, int Y); // excludes the end point, as LineTo does
     TPoint PenPos();
-    void SetPenPos(const TPoint &Value)
-    {
-        MoveTo(Value.x, Value.y);
-    }
+    void SetPenPos(const TPoint &Value) { MoveTo(Value.x, Value.y); }
     void DrawFocusRect(const TRect &R);
 
     // The pixel's colour; -1 outside the DC's area.
     TColor Pixels(int X, int Y);
     void SetPixels(int X, int Y, TColor Value);
-    void SetPixel(int X, int Y, TColor Value)
-    {
-        SetPixels(X, Y, Value);
-    }
+    void SetPixel(int X, int Y, TColor Value) { SetPixels(X, Y, Value); }
 
     // Text in the font; its background is the brush colour, or left alone when the brush is
     // bsClear.
@@ -395,14 +314,8 @@ class TCanvas : public TObject
     // Text at (X, Y) clipped to R; an opaque brush fills the whole of R first.
     void TextRect(const TRect &R, int X, int Y, const AnsiString &Text);
     TSize TextExtent(const AnsiString &Text);
-    int TextWidth(const AnsiString &Text)
-    {
-        return TextExtent(Text).cx;
-    }
-    int TextHeight(const AnsiString &Text)
-    {
-        return TextExtent(Text).cy;
-    }
+    int TextWidth(const AnsiString &Text) { return TextExtent(Text).cx; }
+    int TextHeight(const AnsiString &Text) { return TextExtent(Text).cy; }
     // DrawTextA with these DT_ flags (DT_CALCRECT updates R); returns the text's height.
     int DrawText(const AnsiString &Text, TRect &R, UINT Flags);
 
@@ -417,9 +330,7 @@ class TCanvas : public TObject
 
   protected:
     // Called by Handle() while no DC is set; a derived canvas gets one and calls SetHandle.
-    virtual void CreateHandle()
-    {
-    }
+    virtual void CreateHandle() {}
 
   private:
     enum : unsigned
@@ -462,29 +373,14 @@ class TBitmap : public TObject
     TBitmap();
     ~TBitmap() override;
 
-    int Width() const
-    {
-        return FWidth;
-    }
-    int Height() const
-    {
-        return FHeight;
-    }
-    void SetWidth(int Value)
-    {
-        SetSize(Value, FHeight);
-    }
-    void SetHeight(int Value)
-    {
-        SetSize(FWidth, Value);
-    }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetWidth(int Value) { SetSize(Value, FHeight); }
+    void SetHeight(int Value) { SetSize(FWidth, Value); }
     // Keeps the top-left part of the picture; new area is white. Same size: nothing happens,
     // so an off-screen bitmap can be sized on every paint for free.
     void SetSize(int AWidth, int AHeight);
-    bool Empty() const
-    {
-        return FWidth == 0 || FHeight == 0;
-    }
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
 
     // The canvas on the bitmap; drawing on it changes the bitmap.
     TCanvas *Canvas();
@@ -496,17 +392,11 @@ class TBitmap : public TObject
 
     // With Transparent, Draw leaves the destination alone where the bitmap has its
     // TransparentColor: the bottom-left pixel (tmAuto) or the colour set (tmFixed).
-    bool Transparent() const
-    {
-        return FTransparent;
-    }
+    bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     TColor TransparentColor();
     void SetTransparentColor(TColor Value); // also makes the mode tmFixed
-    TTransparentMode TransparentMode() const
-    {
-        return FTransparentMode;
-    }
+    TTransparentMode TransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(TTransparentMode Value);
 
     // The bitmap, taken out of the canvas's DC so that it can be handed to other calls (an
@@ -516,10 +406,7 @@ class TBitmap : public TObject
     void SetHandle(HBITMAP Value);
     // Gives the bitmap up to the caller; this object becomes empty.
     HBITMAP ReleaseHandle();
-    bool HandleAllocated() const
-    {
-        return FHandle.valid();
-    }
+    bool HandleAllocated() const { return FHandle.valid(); }
 
     // A copy of the picture and the transparency settings; nullptr empties this bitmap.
     void Assign(TBitmap *Source);

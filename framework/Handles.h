@@ -6,9 +6,11 @@
 #include <commctrl.h>
 #include <utility>
 
-namespace vcl {
+namespace vcl
+{
 
-template <class Traits> class UniqueHandle {
+template <class Traits> class UniqueHandle
+{
   public:
     using Handle = typename Traits::Handle;
 
@@ -40,7 +42,8 @@ template <class Traits> class UniqueHandle {
     Handle h_ = Traits::Invalid();
 };
 
-struct FindTraits {
+struct FindTraits
+{
     using Handle = HANDLE;
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
     static bool Valid(Handle h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
@@ -49,7 +52,8 @@ struct FindTraits {
 // A search from FindFirstFileA.
 using FindHandle = UniqueHandle<FindTraits>;
 
-struct KernelTraits {
+struct KernelTraits
+{
     using Handle = HANDLE;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
@@ -58,7 +62,8 @@ struct KernelTraits {
 // Files, events, threads, processes: anything closed with CloseHandle.
 using KernelHandle = UniqueHandle<KernelTraits>;
 
-struct ChangeNotificationTraits {
+struct ChangeNotificationTraits
+{
     using Handle = HANDLE;
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
     static bool Valid(Handle h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
@@ -66,7 +71,8 @@ struct ChangeNotificationTraits {
 };
 using ChangeNotificationHandle = UniqueHandle<ChangeNotificationTraits>;
 
-struct LibraryTraits {
+struct LibraryTraits
+{
     using Handle = HMODULE;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != nullptr; }
@@ -74,7 +80,8 @@ struct LibraryTraits {
 };
 using LibraryHandle = UniqueHandle<LibraryTraits>;
 
-template <class T> struct GdiTraits {
+template <class T> struct GdiTraits
+{
     using Handle = T;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != nullptr; }
@@ -86,7 +93,8 @@ using PenHandle = UniqueHandle<GdiTraits<HPEN>>;
 using BitmapHandle = UniqueHandle<GdiTraits<HBITMAP>>;
 using RegionHandle = UniqueHandle<GdiTraits<HRGN>>;
 
-struct MemoryDcTraits {
+struct MemoryDcTraits
+{
     using Handle = HDC;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != nullptr; }
@@ -96,7 +104,8 @@ struct MemoryDcTraits {
 using MemoryDcHandle = UniqueHandle<MemoryDcTraits>;
 
 // A window's DC from GetDC, released to its window.
-class WindowDc {
+class WindowDc
+{
   public:
     explicit WindowDc(HWND wnd) : wnd_(wnd), dc_(::GetDC(wnd)) {}
     ~WindowDc()
@@ -113,7 +122,8 @@ class WindowDc {
     HDC dc_;
 };
 
-struct MenuTraits {
+struct MenuTraits
+{
     using Handle = HMENU;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != nullptr; }
@@ -121,7 +131,8 @@ struct MenuTraits {
 };
 using MenuHandle = UniqueHandle<MenuTraits>;
 
-struct ImageListTraits {
+struct ImageListTraits
+{
     using Handle = HIMAGELIST;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != nullptr; }
@@ -129,7 +140,8 @@ struct ImageListTraits {
 };
 using ImageListHandle = UniqueHandle<ImageListTraits>;
 
-struct IconTraits {
+struct IconTraits
+{
     using Handle = HICON;
     static Handle Invalid() { return nullptr; }
     static bool Valid(Handle h) { return h != nullptr; }
@@ -138,7 +150,8 @@ struct IconTraits {
 using IconHandle = UniqueHandle<IconTraits>;
 
 // A COM interface pointer holding one reference.
-template <class T> class ComPtr {
+template <class T> class ComPtr
+{
   public:
     ComPtr() = default;
     explicit ComPtr(T *p) : p_(p) {} // adopts the reference
@@ -146,7 +159,8 @@ template <class T> class ComPtr {
     ComPtr(ComPtr &&o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     ComPtr &operator=(ComPtr &&o) noexcept
     {
-        if (this != &o) {
+        if (this != &o)
+        {
             reset();
             p_ = std::exchange(o.p_, nullptr);
         }

@@ -16,33 +16,15 @@ class TImageList : public TComponent
     ~TImageList() override;
 
     // Changing the size or the masking starts a new, empty list.
-    int Width() const
-    {
-        return FWidth;
-    }
-    void SetWidth(int Value)
-    {
-        SetSize(Value, FHeight);
-    }
-    int Height() const
-    {
-        return FHeight;
-    }
-    void SetHeight(int Value)
-    {
-        SetSize(FWidth, Value);
-    }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { SetSize(Value, FHeight); }
+    int Height() const { return FHeight; }
+    void SetHeight(int Value) { SetSize(FWidth, Value); }
     void SetSize(int AWidth, int AHeight);
-    bool Masked() const
-    {
-        return FMasked;
-    }
+    bool Masked() const { return FMasked; }
     void SetMasked(bool Value);
     // Background drawn behind the images; clNone (the default) draws them transparently.
-    TColor BkColor() const
-    {
-        return FBkColor;
-    }
+    TColor BkColor() const { return FBkColor; }
     void SetBkColor(TColor Value);
 
     int Count() const;
@@ -64,14 +46,8 @@ class TImageList : public TComponent
     // Uses Value from now on (its image size becomes Width and Height); owned unless
     // ShareImages is set.
     void SetHandle(HIMAGELIST Value);
-    bool HandleAllocated() const
-    {
-        return FHandle != nullptr;
-    }
-    bool ShareImages() const
-    {
-        return FShareImages;
-    }
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    bool ShareImages() const { return FShareImages; }
     void SetShareImages(bool Value);
 
     TNotifyEvent OnChange;

@@ -15,10 +15,7 @@ class TIniFile : public TObject
     // otherwise look for it in the Windows folder).
     explicit TIniFile(const AnsiString &FileName);
 
-    const AnsiString &FileName() const
-    {
-        return FFileName;
-    }
+    const AnsiString &FileName() const { return FFileName; }
 
     // The value of Key in Section, or Default when the key is missing. Values of any length.
     AnsiString ReadString(const AnsiString &Section, const AnsiString &Key,

@@ -17,16 +17,10 @@ class ScreenCanvas
         FCanvas.SetHandle(FDc.get());
         FCanvas.SetFont(Font);
     }
-    ~ScreenCanvas()
-    {
-        FCanvas.SetHandle(nullptr);
-    }
+    ~ScreenCanvas() { FCanvas.SetHandle(nullptr); }
     ScreenCanvas(const ScreenCanvas &) = delete;
     ScreenCanvas &operator=(const ScreenCanvas &) = delete;
-    TCanvas &Canvas()
-    {
-        return FCanvas;
-    }
+    TCanvas &Canvas() { return FCanvas; }
 
   private:
     vcl::WindowDc FDc;
@@ -43,14 +37,8 @@ int FontTextHeight(const TFont *Font)
 class CanvasScope
 {
   public:
-    CanvasScope(TCanvas &Canvas, HDC DC) : FCanvas(Canvas)
-    {
-        FCanvas.SetHandle(DC);
-    }
-    ~CanvasScope()
-    {
-        FCanvas.SetHandle(nullptr);
-    }
+    CanvasScope(TCanvas &Canvas, HDC DC) : FCanvas(Canvas) { FCanvas.SetHandle(DC); }
+    ~CanvasScope() { FCanvas.SetHandle(nullptr); }
     CanvasScope(const CanvasScope &) = delete;
     CanvasScope &operator=(const CanvasScope &) = delete;
 

@@ -25,41 +25,20 @@ class TCustomLabel : public TGraphicControl
   public:
     explicit TCustomLabel(TComponent *AOwner);
 
-    bool AutoSize() const
-    {
-        return FAutoSize;
-    }
+    bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
-    bool WordWrap() const
-    {
-        return FWordWrap;
-    }
+    bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
-    TAlignment Alignment() const
-    {
-        return FAlignment;
-    }
+    TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
-    TTextLayout Layout() const
-    {
-        return FLayout;
-    }
+    TTextLayout Layout() const { return FLayout; }
     void SetLayout(TTextLayout Value);
     // A transparent label leaves its background to the parent.
-    bool Transparent() const
-    {
-        return FTransparent;
-    }
+    bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
-    bool ShowAccelChar() const
-    {
-        return FShowAccelChar;
-    }
+    bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool Value);
-    TWinControl *FocusControl() const
-    {
-        return FFocusControl;
-    }
+    TWinControl *FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl *Value);
 
   protected:
@@ -102,27 +81,12 @@ class TButton : public TButtonControl
   public:
     explicit TButton(TComponent *AOwner);
 
-    bool Default() const
-    {
-        return FDefault;
-    }
+    bool Default() const { return FDefault; }
     void SetDefault(bool Value);
-    bool Cancel() const
-    {
-        return FCancel;
-    }
-    void SetCancel(bool Value)
-    {
-        FCancel = Value;
-    }
-    int ModalResult() const
-    {
-        return FModalResult;
-    }
-    void SetModalResult(int Value)
-    {
-        FModalResult = Value;
-    }
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
     // Presses the button from code (Click with its ModalResult).
     void Click() override;
 
@@ -132,10 +96,7 @@ class TButton : public TButtonControl
     // Draws the button as the dialog's default (thick frame) or not.
     virtual void SetButtonStyle(bool ADefault);
     // True while Enter would press this button.
-    bool Active() const
-    {
-        return FActive;
-    }
+    bool Active() const { return FActive; }
 
   private:
     bool FDefault = false;
@@ -158,49 +119,22 @@ class TCustomEdit : public TWinControl
   public:
     explicit TCustomEdit(TComponent *AOwner);
 
-    int MaxLength() const
-    {
-        return FMaxLength;
-    }
+    int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
-    char PasswordChar() const
-    {
-        return FPasswordChar;
-    }
+    char PasswordChar() const { return FPasswordChar; }
     void SetPasswordChar(char Value);
-    TEditCharCase CharCase() const
-    {
-        return FCharCase;
-    }
+    TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase Value);
-    bool ReadOnly() const
-    {
-        return FReadOnly;
-    }
+    bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
-    bool AutoSelect() const
-    {
-        return FAutoSelect;
-    }
-    void SetAutoSelect(bool Value)
-    {
-        FAutoSelect = Value;
-    }
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool Value) { FAutoSelect = Value; }
     // Height follows the font (text height plus the border).
-    bool AutoSize() const
-    {
-        return FAutoSize;
-    }
+    bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
-    bool HideSelection() const
-    {
-        return FHideSelection;
-    }
+    bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
-    bool OEMConvert() const
-    {
-        return FOEMConvert;
-    }
+    bool OEMConvert() const { return FOEMConvert; }
     void SetOEMConvert(bool Value);
     bool Modified();
     void SetModified(bool Value);
@@ -212,10 +146,7 @@ class TCustomEdit : public TWinControl
     AnsiString SelText();
     void SetSelText(const AnsiString &Value);
     void SelectAll();
-    void Clear()
-    {
-        SetText("");
-    }
+    void Clear() { SetText(""); }
 
     TNotifyEvent OnChange;
 
@@ -274,9 +205,7 @@ class TCustomComboBox;
 class TComboBoxStrings : public TStrings
 {
   public:
-    explicit TComboBoxStrings(TCustomComboBox *ComboBox) : FComboBox(ComboBox)
-    {
-    }
+    explicit TComboBoxStrings(TCustomComboBox *ComboBox) : FComboBox(ComboBox) {}
 
     int Add(const AnsiString &S) override;
     void Insert(int Index, const AnsiString &S) override;
@@ -302,46 +231,25 @@ class TCustomComboBox : public TWinControl
     explicit TCustomComboBox(TComponent *AOwner);
     ~TCustomComboBox() override;
 
-    TComboBoxStyle Style() const
-    {
-        return FStyle;
-    }
+    TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
-    TStrings *Items()
-    {
-        return &FItems;
-    }
-    void SetItems(const TStrings *Value)
-    {
-        FItems.Assign(Value);
-    }
+    TStrings *Items() { return &FItems; }
+    void SetItems(const TStrings *Value) { FItems.Assign(Value); }
     int ItemIndex();
     void SetItemIndex(int Value);
-    int DropDownCount() const
-    {
-        return FDropDownCount;
-    }
+    int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int Value);
     bool DroppedDown();
     void SetDroppedDown(bool Value);
     int ItemHeight();
     void SetItemHeight(int Value);
-    int MaxLength() const
-    {
-        return FMaxLength;
-    }
+    int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
-    bool Sorted() const
-    {
-        return FSorted;
-    }
+    bool Sorted() const { return FSorted; }
     void SetSorted(bool Value);
     void SelectAll();
     // The canvas an owner-draw handler paints on (the item's DC during OnDrawItem).
-    TCanvas *Canvas()
-    {
-        return &FCanvas;
-    }
+    TCanvas *Canvas() { return &FCanvas; }
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
@@ -400,32 +308,14 @@ class TCustomCheckBox : public TButtonControl
   public:
     explicit TCustomCheckBox(TComponent *AOwner);
 
-    bool Checked() const
-    {
-        return FState == cbChecked;
-    }
-    void SetChecked(bool Value)
-    {
-        SetState(Value ? cbChecked : cbUnchecked);
-    }
-    TCheckBoxState State() const
-    {
-        return FState;
-    }
+    bool Checked() const { return FState == cbChecked; }
+    void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    TCheckBoxState State() const { return FState; }
     void SetState(TCheckBoxState Value);
-    bool AllowGrayed() const
-    {
-        return FAllowGrayed;
-    }
-    void SetAllowGrayed(bool Value)
-    {
-        FAllowGrayed = Value;
-    }
+    bool AllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
     // taRightJustify: the text to the right of the box (the default).
-    TAlignment Alignment() const
-    {
-        return FAlignment;
-    }
+    TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
 
   protected:
@@ -453,15 +343,9 @@ class TRadioButton : public TButtonControl
   public:
     explicit TRadioButton(TComponent *AOwner);
 
-    bool Checked() const
-    {
-        return FChecked;
-    }
+    bool Checked() const { return FChecked; }
     void SetChecked(bool Value);
-    TAlignment Alignment() const
-    {
-        return FAlignment;
-    }
+    TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
 
   protected:

@@ -22,30 +22,12 @@ class TStrings : public TObject
   public:
     TStrings() = default;
 
-    int Count() const
-    {
-        return GetCount();
-    }
-    AnsiString Strings(int Index) const
-    {
-        return Get(Index);
-    }
-    void SetStrings(int Index, const AnsiString &S)
-    {
-        Put(Index, S);
-    }
-    AnsiString operator[](int Index) const
-    {
-        return Get(Index);
-    }
-    TObject *Objects(int Index) const
-    {
-        return GetItemObject(Index);
-    }
-    void SetObjects(int Index, TObject *AObject)
-    {
-        PutItemObject(Index, AObject);
-    }
+    int Count() const { return GetCount(); }
+    AnsiString Strings(int Index) const { return Get(Index); }
+    void SetStrings(int Index, const AnsiString &S) { Put(Index, S); }
+    AnsiString operator[](int Index) const { return Get(Index); }
+    TObject *Objects(int Index) const { return GetItemObject(Index); }
+    void SetObjects(int Index, TObject *AObject) { PutItemObject(Index, AObject); }
 
     virtual int Add(const AnsiString &S);
     virtual int AddObject(const AnsiString &S, TObject *AObject);
@@ -85,10 +67,7 @@ class TStrings : public TObject
     // Update bracket: changes inside it are reported once, at the outer EndUpdate.
     void BeginUpdate();
     void EndUpdate();
-    int UpdateCount() const
-    {
-        return FUpdateCount;
-    }
+    int UpdateCount() const { return FUpdateCount; }
 
     // ANSI text with CR LF line ends. LoadFromFile raises EFOpenError and leaves the list as it
     // was when the file cannot be read. SaveToFile writes a new file beside the old one and
@@ -120,14 +99,8 @@ class TStrings : public TObject
 class TStringsUpdate
 {
   public:
-    explicit TStringsUpdate(TStrings &Strings) : FStrings(Strings)
-    {
-        FStrings.BeginUpdate();
-    }
-    ~TStringsUpdate()
-    {
-        FStrings.EndUpdate();
-    }
+    explicit TStringsUpdate(TStrings &Strings) : FStrings(Strings) { FStrings.BeginUpdate(); }
+    ~TStringsUpdate() { FStrings.EndUpdate(); }
     TStringsUpdate(const TStringsUpdate &) = delete;
     TStringsUpdate &operator=(const TStringsUpdate &) = delete;
 
@@ -167,24 +140,12 @@ class TStringList : public TStrings
     // it searches one by one, and Index is Count() when S is missing.
     bool Find(const AnsiString &S, int &Index) const;
 
-    bool Sorted() const
-    {
-        return FSorted;
-    }
+    bool Sorted() const { return FSorted; }
     // Turning sorting on sorts the list; Add then keeps it sorted.
     void SetSorted(bool Value);
-    TDuplicates Duplicates() const
-    {
-        return FDuplicates;
-    }
-    void SetDuplicates(TDuplicates Value)
-    {
-        FDuplicates = Value;
-    }
-    bool CaseSensitive() const
-    {
-        return FCaseSensitive;
-    }
+    TDuplicates Duplicates() const { return FDuplicates; }
+    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+    bool CaseSensitive() const { return FCaseSensitive; }
     // Changes how strings compare; a sorted list is sorted again.
     void SetCaseSensitive(bool Value);
 

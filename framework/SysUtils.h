@@ -18,21 +18,10 @@
 class Exception : public std::exception
 {
   public:
-    explicit Exception(AnsiString Msg) : FMessage(std::move(Msg))
-    {
-    }
-    const AnsiString &Message() const
-    {
-        return FMessage;
-    }
-    void SetMessage(const AnsiString &Msg)
-    {
-        FMessage = Msg;
-    }
-    const char *what() const noexcept override
-    {
-        return FMessage.c_str();
-    }
+    explicit Exception(AnsiString Msg) : FMessage(std::move(Msg)) {}
+    const AnsiString &Message() const { return FMessage; }
+    void SetMessage(const AnsiString &Msg) { FMessage = Msg; }
+    const char *what() const noexcept override { return FMessage.c_str(); }
 
   private:
     AnsiString FMessage;
@@ -81,9 +70,7 @@ class EIniFileException : public Exception
 class EOSError : public Exception
 {
   public:
-    EOSError(AnsiString Msg, unsigned long Code) : Exception(std::move(Msg)), ErrorCode(Code)
-    {
-    }
+    EOSError(AnsiString Msg, unsigned long Code) : Exception(std::move(Msg)), ErrorCode(Code) {}
     unsigned long ErrorCode;
 };
 

@@ -105,54 +105,30 @@ class TThread : public TObject
 
     // Lets the thread run. Once only (EThread on a second call).
     void Start();
-    bool Started() const
-    {
-        return FStarted;
-    }
+    bool Started() const { return FStarted; }
 
     // Asks Execute to end: sets Terminated, then calls TerminatedSet.
     void Terminate();
-    bool Terminated() const
-    {
-        return FTerminated;
-    }
+    bool Terminated() const { return FTerminated; }
     // Execute and DoTerminate have returned (the end notification may still be on its way).
-    bool Finished() const
-    {
-        return FFinished;
-    }
+    bool Finished() const { return FFinished; }
 
     // Waits until the thread has ended and returns its exit code (ReturnValue). Raises EThread
     // when called on the thread itself or before Start.
     int WaitFor();
-    int ReturnValue() const
-    {
-        return FReturnValue;
-    }
+    int ReturnValue() const { return FReturnValue; }
 
-    bool FreeOnTerminate() const
-    {
-        return FFreeOnTerminate;
-    }
+    bool FreeOnTerminate() const { return FFreeOnTerminate; }
     // Set it before Start or on the UI thread.
     void SetFreeOnTerminate(bool Value);
 
     TThreadPriority Priority() const;
     void SetPriority(TThreadPriority Value);
 
-    HANDLE Handle() const
-    {
-        return FHandle.get();
-    }
-    DWORD ThreadID() const
-    {
-        return FThreadID;
-    }
+    HANDLE Handle() const { return FHandle.get(); }
+    DWORD ThreadID() const { return FThreadID; }
     // What escaped Execute or DoTerminate, or null.
-    std::exception_ptr FatalException() const
-    {
-        return FFatalException;
-    }
+    std::exception_ptr FatalException() const { return FFatalException; }
 
     // Fired on the UI thread after the thread has ended (see above). Assign it before Start or
     // on the UI thread.
@@ -167,10 +143,7 @@ class TThread : public TObject
 
     // Runs Method on the UI thread and returns when it has run (see above).
     void Synchronize(std::function<void()> Method);
-    void SetReturnValue(int Value)
-    {
-        FReturnValue = Value;
-    }
+    void SetReturnValue(int Value) { FReturnValue = Value; }
 
     // Ends the thread in every state: a thread never started is released without running
     // Execute; a running one is terminated and waited for. Nothing when called on the thread

@@ -17,16 +17,10 @@ class TTimer : public TComponent
     explicit TTimer(TComponent *AOwner); // raises EOSError when the window cannot be made
     ~TTimer() override;
 
-    bool Enabled() const
-    {
-        return FEnabled;
-    }
+    bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
     // Milliseconds; 0 stops the ticks. Setting another value starts the interval afresh.
-    unsigned Interval() const
-    {
-        return FInterval;
-    }
+    unsigned Interval() const { return FInterval; }
     void SetInterval(unsigned Value);
 
     TNotifyEvent OnTimer;

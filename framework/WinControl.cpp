@@ -56,9 +56,7 @@ void ReportException(TObject *Sender)
 class GraphicPaintScope
 {
   public:
-    GraphicPaintScope(HDC DC, TCanvas *Canvas) : FDc(DC), FCanvas(Canvas), FSaved(SaveDC(DC))
-    {
-    }
+    GraphicPaintScope(HDC DC, TCanvas *Canvas) : FDc(DC), FCanvas(Canvas), FSaved(SaveDC(DC)) {}
     ~GraphicPaintScope()
     {
         FCanvas->SetHandle(nullptr);
@@ -556,10 +554,7 @@ void TWinControl::DoAlign()
     struct Reset
     {
         bool &flag;
-        ~Reset()
-        {
-            flag = false;
-        }
+        ~Reset() { flag = false; }
     } reset{FAligning};
     TRect r = ClientRect();
     AdjustClientRect(r);
@@ -956,10 +951,7 @@ void TWinControl::HandlePaint(TMessage &Message)
     {
         HWND wnd;
         PAINTSTRUCT *ps;
-        ~End()
-        {
-            EndPaint(wnd, ps);
-        }
+        ~End() { EndPaint(wnd, ps); }
     } end{FHandle.get(), &ps};
     PaintWindow(dc);
     PaintControls(dc);

@@ -54,10 +54,7 @@ class CurrentDirectoryGuard
     CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
 
     // False when the current directory could not be read, so it could not be put back.
-    bool Saved() const
-    {
-        return !FSaved.empty();
-    }
+    bool Saved() const { return !FSaved.empty(); }
 
   private:
     AnsiString FSaved;

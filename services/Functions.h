@@ -23,14 +23,8 @@ class TStringHistory : public TObject
     // nowhere to go, returns an empty string, changes nothing and fires nothing.
     AnsiString Back();
     AnsiString Forward();
-    bool CanBack() const
-    {
-        return FCurrentIndex > 0;
-    }
-    bool CanForward() const
-    {
-        return FCurrentIndex < FLastIndex;
-    }
+    bool CanBack() const { return FCurrentIndex > 0; }
+    bool CanForward() const { return FCurrentIndex < FLastIndex; }
     // The entry at Index; empty when Index is outside 0 .. LastIndex().
     AnsiString Get(int Index) const;
     // Discards every entry after Index (a negative Index counts as 0); nothing when Index is at
@@ -40,18 +34,9 @@ class TStringHistory : public TObject
 
     // -1 when empty. Entries 0 .. CurrentIndex() - 1 are the Back menu, CurrentIndex() + 1 ..
     // LastIndex() the Forward menu.
-    int LastIndex() const
-    {
-        return FLastIndex;
-    }
-    int CurrentIndex() const
-    {
-        return FCurrentIndex;
-    }
-    int Capacity() const
-    {
-        return FCapacity;
-    }
+    int LastIndex() const { return FLastIndex; }
+    int CurrentIndex() const { return FCurrentIndex; }
+    int Capacity() const { return FCapacity; }
 
     // Fired after every change of the current entry.
     TNotifyEvent OnChange;

@@ -101,13 +101,8 @@ ULONG AttributesOf(IShellFolder *Folder, LPCITEMIDLIST Relative, ULONG Asked)
 class TErrorModeScope
 {
   public:
-    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS))
-    {
-    }
-    ~TErrorModeScope()
-    {
-        SetErrorMode(FOld);
-    }
+    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    ~TErrorModeScope() { SetErrorMode(FOld); }
     TErrorModeScope(const TErrorModeScope &) = delete;
     TErrorModeScope &operator=(const TErrorModeScope &) = delete;
 

@@ -102,16 +102,9 @@ class TPIDLOwner
 {
   public:
     TPIDLOwner() = default;
-    explicit TPIDLOwner(LPITEMIDLIST List) : FList(List)
-    {
-    }
-    ~TPIDLOwner()
-    {
-        DisposePIDL(FList);
-    }
-    TPIDLOwner(TPIDLOwner &&Other) noexcept : FList(Other.Release())
-    {
-    }
+    explicit TPIDLOwner(LPITEMIDLIST List) : FList(List) {}
+    ~TPIDLOwner() { DisposePIDL(FList); }
+    TPIDLOwner(TPIDLOwner &&Other) noexcept : FList(Other.Release()) {}
     TPIDLOwner &operator=(TPIDLOwner &&Other) noexcept
     {
         if (this != &Other)
@@ -121,10 +114,7 @@ class TPIDLOwner
     TPIDLOwner(const TPIDLOwner &) = delete;
     TPIDLOwner &operator=(const TPIDLOwner &) = delete;
 
-    LPITEMIDLIST Get() const
-    {
-        return FList;
-    }
+    LPITEMIDLIST Get() const { return FList; }
     // The slot for an out-parameter; what was held is freed first.
     LPITEMIDLIST *Put()
     {
@@ -188,43 +178,16 @@ class TShellFolder : public TObject
     TShellFolder(int SpecialFolder, LPCITEMIDLIST Relative);
     ~TShellFolder() override;
 
-    TShellFolder *Parent() const
-    {
-        return FParent;
-    }
+    TShellFolder *Parent() const { return FParent; }
     // The node's own folder object; empty for an item that is not a folder.
-    IShellFolder *ShellFolder() const
-    {
-        return FShellFolder.get();
-    }
-    LPCITEMIDLIST RelativePIDL() const
-    {
-        return FRelative.Get();
-    }
-    LPCITEMIDLIST AbsolutePIDL() const
-    {
-        return FAbsolute.Get();
-    }
-    int Depth() const
-    {
-        return FDepth;
-    }
-    AnsiString DisplayName() const
-    {
-        return FDisplayName;
-    }
-    DWORD Attributes() const
-    {
-        return FAttributes;
-    }
-    std::uint64_t Size() const
-    {
-        return FSize;
-    }
-    FILETIME LastWriteTime() const
-    {
-        return FLastWriteTime;
-    }
+    IShellFolder *ShellFolder() const { return FShellFolder.get(); }
+    LPCITEMIDLIST RelativePIDL() const { return FRelative.Get(); }
+    LPCITEMIDLIST AbsolutePIDL() const { return FAbsolute.Get(); }
+    int Depth() const { return FDepth; }
+    AnsiString DisplayName() const { return FDisplayName; }
+    DWORD Attributes() const { return FAttributes; }
+    std::uint64_t Size() const { return FSize; }
+    FILETIME LastWriteTime() const { return FLastWriteTime; }
 
     // Reads the in-folder display name and, from the file system, attributes, size and
     // last-write time of the parsing name; false when the item is not a file-system object.

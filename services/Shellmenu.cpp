@@ -35,13 +35,8 @@ struct TCommand
 class TErrorModeScope
 {
   public:
-    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS))
-    {
-    }
-    ~TErrorModeScope()
-    {
-        SetErrorMode(FOld);
-    }
+    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    ~TErrorModeScope() { SetErrorMode(FOld); }
     TErrorModeScope(const TErrorModeScope &) = delete;
     TErrorModeScope &operator=(const TErrorModeScope &) = delete;
 
@@ -101,10 +96,7 @@ bool Track(HWND Window, IShellFolder *Folder, LPCITEMIDLIST *Items, int Count, i
     struct TReleaseOnExit
     {
         vcl::ComPtr<IContextMenu2> &Menu;
-        ~TReleaseOnExit()
-        {
-            Menu.reset();
-        }
+        ~TReleaseOnExit() { Menu.reset(); }
     } releaseOnExit{Menu};
     constexpr int kMaxCommand = static_cast<int>(ShellMenuLastId - ShellMenuFirstId) + 1;
     if (!Folder || !AllChildren(Items, Count) || Command.Number < 0 || Command.Number > kMaxCommand)

@@ -47,9 +47,7 @@ bool ToWidePath(const AnsiString &Path, std::wstring &Wide)
 class ComInitialisation
 {
   public:
-    ComInitialisation() : FResult(::CoInitialize(nullptr))
-    {
-    }
+    ComInitialisation() : FResult(::CoInitialize(nullptr)) {}
     ~ComInitialisation()
     {
         if (SUCCEEDED(FResult))
@@ -58,14 +56,8 @@ class ComInitialisation
     ComInitialisation(const ComInitialisation &) = delete;
     ComInitialisation &operator=(const ComInitialisation &) = delete;
 
-    bool Usable() const
-    {
-        return SUCCEEDED(FResult) || FResult == RPC_E_CHANGED_MODE;
-    }
-    HRESULT Result() const
-    {
-        return FResult;
-    }
+    bool Usable() const { return SUCCEEDED(FResult) || FResult == RPC_E_CHANGED_MODE; }
+    HRESULT Result() const { return FResult; }
 
   private:
     HRESULT FResult;
@@ -92,9 +84,7 @@ struct ShellLink
 class OpenedClipboard
 {
   public:
-    explicit OpenedClipboard(HWND Owner) : FOpen(::OpenClipboard(Owner) != FALSE)
-    {
-    }
+    explicit OpenedClipboard(HWND Owner) : FOpen(::OpenClipboard(Owner) != FALSE) {}
     ~OpenedClipboard()
     {
         if (FOpen)
@@ -103,10 +93,7 @@ class OpenedClipboard
     OpenedClipboard(const OpenedClipboard &) = delete;
     OpenedClipboard &operator=(const OpenedClipboard &) = delete;
 
-    bool IsOpen() const
-    {
-        return FOpen;
-    }
+    bool IsOpen() const { return FOpen; }
 
   private:
     bool FOpen;
@@ -129,10 +116,7 @@ class RegistryKey
     {
         return ::RegOpenKeyExA(Parent, SubKey, 0, KEY_READ, &FKey) == ERROR_SUCCESS;
     }
-    HKEY get() const
-    {
-        return FKey;
-    }
+    HKEY get() const { return FKey; }
 
   private:
     HKEY FKey = nullptr;

@@ -18,14 +18,8 @@ namespace
 class TDemoGauge : public TCustomControl
 {
   public:
-    explicit TDemoGauge(TComponent *AOwner) : TCustomControl(AOwner)
-    {
-        ControlStyle << csOpaque;
-    }
-    int Position() const
-    {
-        return FPosition;
-    }
+    explicit TDemoGauge(TComponent *AOwner) : TCustomControl(AOwner) { ControlStyle << csOpaque; }
+    int Position() const { return FPosition; }
     void SetPosition(int Value)
     {
         Value = std::max(0, std::min(Value, 100));
@@ -80,10 +74,7 @@ class TDemoForm : public TForm
         c->SetParent(Parent);
         return c;
     }
-    void Report(const AnsiString &Text)
-    {
-        Status->SetCaption("  " + Text);
-    }
+    void Report(const AnsiString &Text) { Status->SetCaption("  " + Text); }
     void OkClick(TObject *Sender);
 
     TPanel *Header = nullptr;

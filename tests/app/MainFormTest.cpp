@@ -68,13 +68,8 @@ BOOL CALLBACK FindEditProc(HWND Wnd, LPARAM Param)
 class Program
 {
   public:
-    explicit Program(const AnsiString &ProgramFolder) : FFolder(ProgramFolder)
-    {
-    }
-    ~Program()
-    {
-        Stop();
-    }
+    explicit Program(const AnsiString &ProgramFolder) : FFolder(ProgramFolder) {}
+    ~Program() { Stop(); }
 
     // Starts the program with the parameter text and waits for its visible main window.
     HWND Start(const AnsiString &Parameters)
@@ -189,19 +184,10 @@ class MainFormTest : public ::testing::Test
         ASSERT_TRUE(CreateDirectoryA(StartFolder().c_str(), nullptr));
     }
 
-    AnsiString ProgramFolder() const
-    {
-        return Temp / "program";
-    }
+    AnsiString ProgramFolder() const { return Temp / "program"; }
     // A name with a blank, so that the command line has to quote it.
-    AnsiString StartFolder() const
-    {
-        return Temp / "start here";
-    }
-    AnsiString Quoted(const AnsiString &Path) const
-    {
-        return "\"" + Path + "\"";
-    }
+    AnsiString StartFolder() const { return Temp / "start here"; }
+    AnsiString Quoted(const AnsiString &Path) const { return "\"" + Path + "\""; }
     std::string ProgramFile(const AnsiString &Name) const
     {
         return Temp.ReadFile("program\\" + Name);

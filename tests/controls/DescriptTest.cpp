@@ -49,10 +49,7 @@ class DescriptTest : public ::testing::Test
         ASSERT_NE(-1, i) << Name;
         Files.Get(i)->SetDescription(Text);
     }
-    DWORD Attributes() const
-    {
-        return GetFileAttributesA((Temp / DescriptFileName).c_str());
-    }
+    DWORD Attributes() const { return GetFileAttributesA((Temp / DescriptFileName).c_str()); }
 
     fwtest::TempFolder Temp;
     TFiles Files;

@@ -259,13 +259,8 @@ TEST_F(FilesTest, DeleteAtEveryPositionClosesTheGapAndRenumbers)
 class TrackedFile : public TFile
 {
   public:
-    explicit TrackedFile(int &Freed) : freed(Freed)
-    {
-    }
-    ~TrackedFile() override
-    {
-        ++freed;
-    }
+    explicit TrackedFile(int &Freed) : freed(Freed) {}
+    ~TrackedFile() override { ++freed; }
 
   private:
     int &freed;

@@ -32,10 +32,7 @@ class VelmoraFileViewTest : public ::testing::Test
                 ++Refreshes;
         };
     }
-    void TearDown() override
-    {
-        SetCurrentDirectoryA(FSavedDir.c_str());
-    }
+    void TearDown() override { SetCurrentDirectoryA(FSavedDir.c_str()); }
 
     // The full names of the entries that are not drive items, in list order.
     std::vector<AnsiString> Entries() const
@@ -51,10 +48,7 @@ class VelmoraFileViewTest : public ::testing::Test
         const TFile *f = View.GetItemFocused();
         return f ? f->GetFullName() : AnsiString("<none>");
     }
-    int DriveItems() const
-    {
-        return View.Files()->CountOf(fkDrive);
-    }
+    int DriveItems() const { return View.Files()->CountOf(fkDrive); }
     void FocusName(const AnsiString &Name)
     {
         const int i = View.Files()->IndexOfName(Name);

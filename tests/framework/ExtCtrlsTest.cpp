@@ -43,10 +43,7 @@ class ExtCtrlsTest : public WindowTest
         shot.SetSize(Control->Width(), Control->Height());
         Control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shot.Canvas()->Handle()));
     }
-    TColor At(int X, int Y)
-    {
-        return shot.Canvas()->Pixels(X, Y);
-    }
+    TColor At(int X, int Y) { return shot.Canvas()->Pixels(X, Y); }
 
     std::unique_ptr<TForm> form;
     TBitmap shot;

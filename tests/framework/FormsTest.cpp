@@ -13,10 +13,7 @@ constexpr UINT WM_TEST_ANSWER = WM_APP + 40;
 class Field : public TCustomControl
 {
   public:
-    explicit Field(TComponent *AOwner) : TCustomControl(AOwner)
-    {
-        SetTabStop(true);
-    }
+    explicit Field(TComponent *AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
 };
 
 // A dialog whose answer comes from a posted message, as a timer or a worker would send it.

@@ -22,10 +22,7 @@ class CanvasTest : public ::testing::Test
         Canvas()->Brush()->SetColor(Color);
         Canvas()->FillRect(Rect(0, 0, Bmp.Width(), Bmp.Height()));
     }
-    TCanvas *Canvas()
-    {
-        return Bmp.Canvas();
-    }
+    TCanvas *Canvas() { return Bmp.Canvas(); }
     // Pixels of R with this colour.
     int CountIn(const TRect &R, TColor Color)
     {
@@ -35,10 +32,7 @@ class CanvasTest : public ::testing::Test
                 n += Canvas()->Pixels(x, y) == Color;
         return n;
     }
-    int Area(const TRect &R)
-    {
-        return (R.right - R.left) * (R.bottom - R.top);
-    }
+    int Area(const TRect &R) { return (R.right - R.left) * (R.bottom - R.top); }
 
     TBitmap Bmp;
 };
@@ -332,10 +326,7 @@ class BitmapTest : public ::testing::Test
         Dest.Canvas()->Brush()->SetColor(clLime);
         Dest.Canvas()->FillRect(Rect(0, 0, 20, 20));
     }
-    TColor At(int x, int y)
-    {
-        return Dest.Canvas()->Pixels(x, y);
-    }
+    TColor At(int x, int y) { return Dest.Canvas()->Pixels(x, y); }
 
     TBitmap Source;
     TBitmap Dest;

@@ -32,10 +32,7 @@ class ImageListTest : public ::testing::Test
             x += 16;
         }
     }
-    TColor At(int x, int y)
-    {
-        return Dest.Canvas()->Pixels(x, y);
-    }
+    TColor At(int x, int y) { return Dest.Canvas()->Pixels(x, y); }
     int CountIn(const TRect &R, TColor Color)
     {
         int n = 0;

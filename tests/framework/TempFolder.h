@@ -25,21 +25,12 @@ class TempFolder
                     IntToHex(GetCurrentProcessId(), 1) + "-" + IntToStr(serial++);
         } while (!CreateDirectoryA(FPath.c_str(), nullptr));
     }
-    ~TempFolder()
-    {
-        Remove(FPath);
-    }
+    ~TempFolder() { Remove(FPath); }
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
 
-    const AnsiString &Path() const
-    {
-        return FPath;
-    }
-    AnsiString operator/(const AnsiString &Name) const
-    {
-        return FPath + "\\" + Name;
-    }
+    const AnsiString &Path() const { return FPath; }
+    AnsiString operator/(const AnsiString &Name) const { return FPath + "\\" + Name; }
 
     // Writes Bytes as the whole content of the file Name in the folder.
     void WriteFile(const AnsiString &Name, const std::string &Bytes) const

@@ -26,10 +26,7 @@ class LambdaThread : public TThread
     using TThread::Synchronize;
 
   protected:
-    void Execute() override
-    {
-        FBody(*this);
-    }
+    void Execute() override { FBody(*this); }
 
   private:
     Body FBody;
@@ -199,10 +196,7 @@ class ConstructionProbe : public TThread
         ExecutedDuringConstruction = WaitForSingleObject(FExecuting.get(), 200) == WAIT_OBJECT_0;
         Built = true;
     }
-    ~ConstructionProbe() override
-    {
-        TerminateAndWait();
-    }
+    ~ConstructionProbe() override { TerminateAndWait(); }
     bool Built = false;
     bool ExecutedDuringConstruction = false;
     std::atomic<bool> Executed{false};
@@ -278,10 +272,7 @@ namespace
 class StopEventThread : public TThread
 {
   public:
-    ~StopEventThread() override
-    {
-        TerminateAndWait();
-    }
+    ~StopEventThread() override { TerminateAndWait(); }
 
     vcl::KernelHandle Waiting = NewEvent();
 
@@ -292,10 +283,7 @@ class StopEventThread : public TThread
         WaitForSingleObject(FStop.get(), INFINITE);
         SetReturnValue(Terminated() ? 1 : 2);
     }
-    void TerminatedSet() override
-    {
-        SetEvent(FStop.get());
-    }
+    void TerminatedSet() override { SetEvent(FStop.get()); }
 
   private:
     vcl::KernelHandle FStop = NewEvent();

@@ -10,13 +10,8 @@ namespace
 class FlaggedTimer : public TTimer
 {
   public:
-    FlaggedTimer(TComponent *AOwner, bool *ADestroyed) : TTimer(AOwner), FDestroyed(ADestroyed)
-    {
-    }
-    ~FlaggedTimer() override
-    {
-        *FDestroyed = true;
-    }
+    FlaggedTimer(TComponent *AOwner, bool *ADestroyed) : TTimer(AOwner), FDestroyed(ADestroyed) {}
+    ~FlaggedTimer() override { *FDestroyed = true; }
 
   private:
     bool *FDestroyed;

@@ -217,10 +217,7 @@ class FormatDriveTest : public ::testing::Test
             calls.push_back({Wnd, Drive, FormatId, Options});
         };
     }
-    void TearDown() override
-    {
-        Fileutil::FormatDriveCall = saved;
-    }
+    void TearDown() override { Fileutil::FormatDriveCall = saved; }
 
     Fileutil::TFormatDriveCall saved;
     std::vector<Call> calls;

@@ -449,10 +449,7 @@ class FileutilFiles : public ::testing::Test
               std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial);
         ASSERT_TRUE(::CreateDirectoryA(dir.c_str(), nullptr)) << dir;
     }
-    void TearDown() override
-    {
-        RemoveTree(dir);
-    }
+    void TearDown() override { RemoveTree(dir); }
 
     static void RemoveTree(const AnsiString &folder)
     {

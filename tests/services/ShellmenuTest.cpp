@@ -33,9 +33,7 @@ struct MenuLog
 class FakeContextMenu : public IContextMenu2
 {
   public:
-    explicit FakeContextMenu(MenuLog &Log) : FLog(Log)
-    {
-    }
+    explicit FakeContextMenu(MenuLog &Log) : FLog(Log) {}
     LONG Refs = 1;
     bool OfferMenu2 = true;
     bool FailQuery = false;
@@ -52,10 +50,7 @@ class FakeContextMenu : public IContextMenu2
         }
         return E_NOINTERFACE;
     }
-    STDMETHODIMP_(ULONG) AddRef() override
-    {
-        return static_cast<ULONG>(++Refs);
-    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++Refs); }
     STDMETHODIMP_(ULONG) Release() override
     {
         return static_cast<ULONG>(--Refs); // owned by the test
@@ -88,10 +83,7 @@ class FakeContextMenu : public IContextMenu2
     {
         return E_NOTIMPL;
     }
-    STDMETHODIMP HandleMenuMsg(UINT, WPARAM, LPARAM) override
-    {
-        return S_OK;
-    }
+    STDMETHODIMP HandleMenuMsg(UINT, WPARAM, LPARAM) override { return S_OK; }
 
   private:
     MenuLog &FLog;
@@ -100,9 +92,7 @@ class FakeContextMenu : public IContextMenu2
 class FakeFolder : public IShellFolder
 {
   public:
-    explicit FakeFolder(FakeContextMenu &Menu) : FMenu(Menu)
-    {
-    }
+    explicit FakeFolder(FakeContextMenu &Menu) : FMenu(Menu) {}
     int UIObjectCalls = 0;
     UINT LastCount = 0;
 
@@ -116,42 +106,18 @@ class FakeFolder : public IShellFolder
         }
         return E_NOINTERFACE;
     }
-    STDMETHODIMP_(ULONG) AddRef() override
-    {
-        return 2;
-    }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        return 1;
-    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG *, LPITEMIDLIST *, ULONG *) override
     {
         return E_NOTIMPL;
     }
-    STDMETHODIMP EnumObjects(HWND, DWORD, LPENUMIDLIST *) override
-    {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP BindToObject(LPCITEMIDLIST, LPBC, REFIID, void **) override
-    {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP BindToStorage(LPCITEMIDLIST, LPBC, REFIID, void **) override
-    {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP CompareIDs(LPARAM, LPCITEMIDLIST, LPCITEMIDLIST) override
-    {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP CreateViewObject(HWND, REFIID, void **) override
-    {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetAttributesOf(UINT, LPCITEMIDLIST *, SFGAOF *) override
-    {
-        return E_NOTIMPL;
-    }
+    STDMETHODIMP EnumObjects(HWND, DWORD, LPENUMIDLIST *) override { return E_NOTIMPL; }
+    STDMETHODIMP BindToObject(LPCITEMIDLIST, LPBC, REFIID, void **) override { return E_NOTIMPL; }
+    STDMETHODIMP BindToStorage(LPCITEMIDLIST, LPBC, REFIID, void **) override { return E_NOTIMPL; }
+    STDMETHODIMP CompareIDs(LPARAM, LPCITEMIDLIST, LPCITEMIDLIST) override { return E_NOTIMPL; }
+    STDMETHODIMP CreateViewObject(HWND, REFIID, void **) override { return E_NOTIMPL; }
+    STDMETHODIMP GetAttributesOf(UINT, LPCITEMIDLIST *, SFGAOF *) override { return E_NOTIMPL; }
     STDMETHODIMP GetUIObjectOf(HWND, UINT Count, LPCITEMIDLIST *, REFIID riid, UINT *,
                                void **ppv) override
     {
@@ -159,10 +125,7 @@ class FakeFolder : public IShellFolder
         LastCount = Count;
         return FMenu.QueryInterface(riid, ppv);
     }
-    STDMETHODIMP GetDisplayNameOf(LPCITEMIDLIST, SHGDNF, STRRET *) override
-    {
-        return E_NOTIMPL;
-    }
+    STDMETHODIMP GetDisplayNameOf(LPCITEMIDLIST, SHGDNF, STRRET *) override { return E_NOTIMPL; }
     STDMETHODIMP SetNameOf(HWND, LPCITEMIDLIST, LPCOLESTR, SHGDNF, LPITEMIDLIST *) override
     {
         return E_NOTIMPL;
@@ -193,10 +156,7 @@ class PopupChooser
             return Answer;
         });
     }
-    ~PopupChooser()
-    {
-        Shellmenu::SetTrackPopupFunc(nullptr);
-    }
+    ~PopupChooser() { Shellmenu::SetTrackPopupFunc(nullptr); }
     int Calls = 0;
     int Items = 0;
     POINT At{};

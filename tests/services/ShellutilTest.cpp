@@ -50,10 +50,7 @@ class ShellutilFiles : public ::testing::Test
               std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial);
         ASSERT_TRUE(::CreateDirectoryA(dir.c_str(), nullptr)) << dir;
     }
-    void TearDown() override
-    {
-        RemoveTree(dir);
-    }
+    void TearDown() override { RemoveTree(dir); }
 
     static void RemoveTree(const AnsiString &folder)
     {
