@@ -1,0 +1,131 @@
+#include "controls/Treeinfo.h"
+
+#include "controls/Ttreeitems.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// Loads an existing tree file; false when it could not be read or held no tree. Writing such a
+// model back would replace the old file (damaged or not) by an empty one.
+bool LoadTree(TTreeItems &Tree, const AnsiString &FileName)
+{
+    return Tree.LoadFromFile(FileName) && Tree.Root();
+}
+
+bool SaveTree(const TTreeItems &Tree, const AnsiString &FileName)
+{
+    try
+    {
+        Tree.SaveToFile(FileName);
+        return true;
+    }
+    catch (const EStreamError &)
+    {
+        return false;
+    }
+}
+
+// The item of an old path in a rename line. The name part normally ends at the first "=", but
+// folder names may hold "=" as well: then the split at a later "=" that names a folder of the
+// tree is taken.
+TTreeItem *FindRenamed(const TTreeItems &Tree, const AnsiString &Line, AnsiString &NewName)
+{
+    for (size_t eq = Line.find('='); eq != AnsiString::npos; eq = Line.find('=', eq + 1))
+    {
+        if (TTreeItem *item = Tree.FindPath(Line.substr(0, eq)))
+        {
+            NewName = Line.substr(eq + 1);
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool ValidName(const AnsiString &Name)
+{
+    return !Name.empty() && Name.find('\\') == AnsiString::npos;
+}
+
+} // namespace
+
+bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
+                  const TStrings *Sources, const AnsiString &TargetPath, bool Move)
+{
+    if (!FileExists(SourceFile) || !FileExists(TargetFile))
+        return true;
+    const bool oneFile = SameText(SourceFile, TargetFile);
+
+    TTreeItems sourceTree;
+    if (!LoadTree(sourceTree, SourceFile))
+        return false;
+    TTreeItems targetTreeOfItsOwn;
+    if (!oneFile && !LoadTree(targetTreeOfItsOwn, TargetFile))
+        return false;
+    TTreeItems &targetTree = oneFile ? sourceTree : targetTreeOfItsOwn;
+
+    TTreeItem *target = targetTree.FindPath(TargetPath);
+    if (!target)
+        return true;
+
+    for (int i = 0; Sources && i < Sources->Count(); ++i)
+    {
+        TTreeItem *item = sourceTree.FindPath(Sources->Strings(i));
+        if (!item)
+            continue;
+        if (oneFile)
+        {
+            // Into itself or below itself cannot have happened on disk; moving a folder to the
+            // folder it is in already leaves it where it is. Either way the entry stays.
+            if (item == target || target->IsChildOf(item) || item->Parent == target)
+                continue;
+        }
+        targetTree.CopyItem(target, item);
+        if (Move)
+            sourceTree.Delete(item);
+    }
+
+    bool saved = true;
+    if (oneFile || Move)
+        saved = SaveTree(sourceTree, SourceFile);
+    if (!oneFile)
+        saved = SaveTree(targetTree, TargetFile) && saved;
+    return saved;
+}
+
+bool RenameTreeInfo(const AnsiString &TreeFile, const TStrings *Renames)
+{
+    if (!FileExists(TreeFile))
+        return true;
+    TTreeItems tree;
+    if (!LoadTree(tree, TreeFile))
+        return false;
+
+    std::vector<std::pair<TTreeItem *, AnsiString>> found;
+    for (int i = 0; Renames && i < Renames->Count(); ++i)
+    {
+        AnsiString newName;
+        TTreeItem *item = FindRenamed(tree, Renames->Strings(i), newName);
+        if (item && item->Parent && ValidName(newName))
+            found.emplace_back(item, newName);
+    }
+    for (auto &[item, newName] : found)
+        item->SetName(newName);
+    return SaveTree(tree, TreeFile);
+}
+
+bool DeleteTreeInfo(const AnsiString &TreeFile, const TStrings *Folders)
+{
+    if (!FileExists(TreeFile))
+        return true;
+    TTreeItems tree;
+    if (!LoadTree(tree, TreeFile))
+        return false;
+    for (int i = 0; Folders && i < Folders->Count(); ++i)
+        tree.Delete(tree.FindPath(Folders->Strings(i)));
+    return SaveTree(tree, TreeFile);
+}
