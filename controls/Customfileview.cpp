@@ -1,44 +1,105 @@
 #include "controls/Customfileview.h"
 
 #include "framework/SysUtils.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 
-// Colours of the simple list: the window's own, the focused entry in the selection colours.
-constexpr TColor FolderColor = clNavy;
-constexpr TColor DriveColor = clTeal;
-constexpr TColor TitleLineColor = clSilver;
+// String table: the size field of the parent entry and of other folders, the title's info.
+constexpr int ParentDirText = 110;
+constexpr int FolderDirText = 111;
+constexpr int TitleInfoText = 115;
 
-// The text of one entry: drive items as "[-C-] label", everything else by its full name.
-AnsiString DisplayText(const TFile &Item)
+constexpr TColor TitleLineColor = 0xC0C0C0;
+constexpr TColor SelectedIconBack = 0xE6E6E6;
+constexpr TColor SelectedIconFrame = 0xC8C8C8;
+constexpr TColor MagentaKey = 0xFF00FF;
+
+// Texts are measured on a screen DC with the list's font selected.
+class TTextMeasure
 {
-    if (Item.GetKind() == fkDrive)
-        return Format("[-%s-] %s", Item.Name().c_str(), Item.Ext().c_str());
-    return Item.GetFullName();
+  public:
+    explicit TTextMeasure(TFont *Font)
+        : FDc(nullptr), FOld(::SelectObject(FDc.get(), Font->Handle()))
+    {
+    }
+    ~TTextMeasure() { ::SelectObject(FDc.get(), FOld); }
+    TTextMeasure(const TTextMeasure &) = delete;
+    TTextMeasure &operator=(const TTextMeasure &) = delete;
+
+    SIZE Extent(const AnsiString &Text)
+    {
+        SIZE size{};
+        ::GetTextExtentPoint32A(FDc.get(), Text.data(), static_cast<int>(Text.size()), &size);
+        return size;
+    }
+    int Width(const AnsiString &Text) { return Extent(Text).cx; }
+
+  private:
+    vcl::WindowDc FDc;
+    HGDIOBJ FOld;
+};
+
+// The text of a drive item in the list view: "[-C-] label".
+AnsiString DriveText(const TFile &Item)
+{
+    return Format("[-%c-] %s", Item.Name().empty() ? ' ' : Item.Name()[0], Item.Ext().c_str());
+}
+
+// Draws Text with its right end at Right (within the row's Top..Bottom).
+void TextRight(TCanvas *C, int Right, int Top, int Bottom, const AnsiString &Text)
+{
+    const int width = C->TextWidth(Text);
+    C->TextRect(Rect(Right - width, Top, Right, Bottom), Right - width, Top, Text);
 }
 
 } // namespace
 
 TCustomFileView::TCustomFileView(TComponent *AOwner)
     : TCustomControl(AOwner), FFiles(std::make_unique<TFiles>()),
+      FColors(std::make_unique<TColorList>("")),
       FSmallImages(std::make_unique<TSysImageList>(false)),
       FLargeImages(std::make_unique<TSysImageList>(true))
 {
     ControlStyle << csOpaque << csDoubleClicks << csCaptureMouse << csClickEvents;
+    FColors->SetSorted(true);
     SetBounds(Left(), Top(), 350, 350);
     SetTabStop(true);
     SetParentColor(false);
-    SetColor(clWindow);
+    SetColor(Basic(bcBack));
     SetBorderStyle(bsSingle);
+    LoadInvertBitmap(FCheck, "CHECK");
     FFiles->OnChange = [this](TObject *) { FilesChange(); };
 }
 
 TCustomFileView::~TCustomFileView()
 {
     FFiles->OnChange = nullptr;
+}
+
+void TCustomFileView::LoadInvertBitmap(TBitmap &Bitmap, const char *Name)
+{
+    if (!Bitmap.LoadFromResourceName(::GetModuleHandleA(nullptr), Name))
+        return;
+    // Drawn with SRCINVERT: black leaves the picture alone, so the transparent colour goes.
+    TCanvas *canvas = Bitmap.Canvas();
+    for (int y = 0; y < Bitmap.Height(); ++y)
+        for (int x = 0; x < Bitmap.Width(); ++x)
+            if (canvas->Pixels(x, y) == MagentaKey)
+                canvas->SetPixels(x, y, clBlack);
+}
+
+void TCustomFileView::DrawInverted(TCanvas *ACanvas, TBitmap &Bitmap, int X, int Y)
+{
+    if (Bitmap.Empty())
+        return;
+    ::BitBlt(ACanvas->Handle(), X, Y, Bitmap.Width(), Bitmap.Height(), Bitmap.Canvas()->Handle(), 0,
+             0, SRCINVERT);
 }
 
 void TCustomFileView::CreateParams(TCreateParams &Params)
@@ -67,10 +128,157 @@ void TCustomFileView::WndProc(TMessage &Message)
         HandleVScroll(static_cast<short>(HIWORD(Message.WParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
         Message.Result = 0;
         return;
+    case CM_FONTCHANGED:
+        TCustomControl::WndProc(Message);
+        Redraw();
+        return;
     default:
         TCustomControl::WndProc(Message);
     }
 }
+
+// --- Properties -----------------------------------------------------------------------------
+
+void TCustomFileView::SetAttachExt(bool Value)
+{
+    if (Value == FAttachExt)
+        return;
+    FAttachExt = Value;
+    Redraw();
+}
+
+void TCustomFileView::SetAutoColumn(bool Value)
+{
+    if (!Value || FAutoColumn)
+        return;
+    FAutoColumn = true;
+    FColumn = 0;
+    Redraw();
+}
+
+int TCustomFileView::Column() const
+{
+    return FAutoColumn || FViewStyle == vsIcon ? FLayout.Column : FColumn;
+}
+
+void TCustomFileView::SetColumn(int Value)
+{
+    if (Value <= 0)
+    {
+        SetAutoColumn(true);
+        return;
+    }
+    if (!FAutoColumn && Value == FColumn)
+        return;
+    FAutoColumn = false;
+    FColumn = Value;
+    Redraw();
+}
+
+void TCustomFileView::SetCharCase(TCharCase Value)
+{
+    if (Value == FCharCase)
+        return;
+    FCharCase = Value;
+    Redraw();
+}
+
+void TCustomFileView::SetFocusStyle(TFocusStyle Value)
+{
+    if (Value == FFocusStyle)
+        return;
+    FFocusStyle = Value;
+    Invalidate();
+}
+
+void TCustomFileView::SetFolderInfo(bool Value)
+{
+    if (Value == FFolderInfo)
+        return;
+    FFolderInfo = Value;
+    Invalidate();
+}
+
+void TCustomFileView::SetLongName(bool Value)
+{
+    if (Value == FLongName)
+        return;
+    FLongName = Value;
+    Redraw();
+}
+
+void TCustomFileView::SetViewIcon(bool Value)
+{
+    if (Value == FViewIcon)
+        return;
+    FViewIcon = Value;
+    Redraw();
+}
+
+void TCustomFileView::SetViewTitle(bool Value)
+{
+    if (Value == FViewTitle)
+        return;
+    FViewTitle = Value;
+    Redraw();
+}
+
+void TCustomFileView::SetViewColumnLine(bool Value)
+{
+    if (Value == FViewColumnLine)
+        return;
+    FViewColumnLine = Value;
+    Invalidate();
+}
+
+void TCustomFileView::SetViewStyle(TViewStyle Value)
+{
+    if (Value == FViewStyle)
+        return;
+    FViewStyle = Value;
+    for (int i = 0; i < FFiles->Count(); ++i)
+        FFiles->Get(i)->ImageIndex = -1;
+    // The list view's own Column is kept apart from the icon grid's, so it is there again on
+    // the way back.
+    Redraw();
+}
+
+void TCustomFileView::SetIconVSpacing(int Value)
+{
+    if (Value == FIconVSpacing)
+        return;
+    FIconVSpacing = Value;
+    if (FViewStyle == vsIcon)
+        Redraw();
+}
+
+void TCustomFileView::SetIconHSpacing(int Value)
+{
+    if (Value == FIconHSpacing)
+        return;
+    FIconHSpacing = Value;
+    if (FViewStyle == vsIcon)
+        Redraw();
+}
+
+void TCustomFileView::SetViewFileType(bool Value)
+{
+    if (Value == FViewFileType)
+        return;
+    FViewFileType = Value;
+    Invalidate();
+}
+
+void TCustomFileView::SetColorFile(const AnsiString &Value)
+{
+    FColorFile = Value;
+    if (!Value.empty() && ::GetFileAttributesA(Value.c_str()) != INVALID_FILE_ATTRIBUTES)
+        FColors->LoadFromFile(Value);
+    SetColor(Basic(bcBack));
+    Invalidate();
+}
+
+// --- Focus, title, events -------------------------------------------------------------------
 
 TFile *TCustomFileView::GetItemFocused() const
 {
@@ -81,12 +289,19 @@ void TCustomFileView::SetFocused(int Index)
 {
     if (Index < 0 || Index >= FFiles->Count() || Index == FItemIndex)
         return;
+    const int old = FItemIndex;
     FItemIndex = Index;
-    if (!FFiles->IsUpdating())
+    if (!FFiles->IsUpdating() && FTopIndex >= 0)
     {
-        if (FRows > 0 && (Index < FTopIndex || Index >= FTopIndex + FRows))
+        if (Index < FTopIndex || Index > GetPageEnd())
+        {
             AdjustPage();
-        Invalidate();
+            Invalidate();
+        }
+        else
+        {
+            DrawMoveItem(old, Index);
+        }
     }
     DoChange();
 }
@@ -99,6 +314,7 @@ void TCustomFileView::SetItemFocused(TFile *Item)
 
 void TCustomFileView::DoChange()
 {
+    // The name tooltip, when there is one, is hidden here and armed for a clipped name.
     if (OnChange)
         OnChange(this);
 }
@@ -106,11 +322,21 @@ void TCustomFileView::DoChange()
 void TCustomFileView::SetTitle(const AnsiString &Value)
 {
     FTitle = Value;
-    if (HandleAllocated())
-    {
-        RECT title{0, 0, ClientWidth(), TitleHeight};
-        ::InvalidateRect(Handle(), &title, FALSE);
-    }
+    if (!HandleAllocated() || !FViewTitle || FFiles->IsUpdating())
+        return;
+    const int width = ClientWidth();
+    if (width <= 0)
+        return;
+    TBitmap bar;
+    bar.SetSize(width, TitleHeight);
+    TCanvas *canvas = bar.Canvas();
+    canvas->SetFont(Font());
+    canvas->Brush()->SetColor(Basic(bcBack));
+    canvas->FillRect(Rect(0, 0, width, TitleHeight));
+    DrawTitle(canvas);
+    DrawLeftEdge(canvas, TitleHeight);
+    vcl::WindowDc dc(Handle());
+    ::BitBlt(dc.get(), 0, 0, width - 1, TitleHeight, canvas->Handle(), 0, 0, SRCCOPY);
 }
 
 void TCustomFileView::SetFindText(const AnsiString &Value)
@@ -143,9 +369,11 @@ void TCustomFileView::FilesChange()
         OnFilesChange(this);
 }
 
+// --- Layout ---------------------------------------------------------------------------------
+
 void TCustomFileView::Redraw()
 {
-    if (FFiles->IsUpdating())
+    if (FFiles->IsUpdating() || FFiles->Count() == 0)
         return;
     CalculateParams();
     UpdateScrollRange();
@@ -155,7 +383,7 @@ void TCustomFileView::Redraw()
 
 void TCustomFileView::Resize()
 {
-    if (!FFiles->IsUpdating() && FTopIndex >= 0)
+    if (!FFiles->IsUpdating() && FTopIndex >= 0 && FFiles->Count() > 0)
     {
         CalculateParams();
         UpdateScrollRange();
@@ -165,62 +393,137 @@ void TCustomFileView::Resize()
     TCustomControl::Resize();
 }
 
+int TCustomFileView::TextWidth(const AnsiString &Text)
+{
+    TTextMeasure measure(Font());
+    return measure.Width(Text);
+}
+
+void TCustomFileView::FitCharCase(AnsiString &Text) const
+{
+    if (Text.empty())
+        return;
+    switch (FCharCase)
+    {
+    case ccNormal:
+        break;
+    case ccUpper:
+        ::CharUpperBuffA(Text.data(), static_cast<DWORD>(Text.size()));
+        break;
+    case ccLower:
+        ::CharLowerBuffA(Text.data(), static_cast<DWORD>(Text.size()));
+        break;
+    case ccCapital:
+        ::CharLowerBuffA(Text.data(), static_cast<DWORD>(Text.size()));
+        if (Text[0] >= 'a' && Text[0] <= 'z')
+            Text[0] = static_cast<char>(Text[0] - 'a' + 'A');
+        break;
+    }
+}
+
 void TCustomFileView::CalculateParams()
 {
-    vcl::WindowDc dc(nullptr);
-    HGDIOBJ old = ::SelectObject(dc.get(), Font()->Handle());
-    SIZE size{};
-    ::GetTextExtentPoint32A(dc.get(), "Ag", 2, &size);
-    ::SelectObject(dc.get(), old);
-    FRowHeight = std::max(18, static_cast<int>(size.cy) + 4);
-    FTextOffset = (FRowHeight - size.cy) / 2;
-    // A list lower than one row still shows one row, so paging never divides by zero.
-    FRows = std::max(1, (ClientHeight() - (TitleHeight + 1)) / FRowHeight);
+    TTextMeasure measure(Font());
+    TTextWidths w;
+    w.Gap = measure.Width("0");
+    w.NarrowSize = measure.Width("000,000");
+    w.WideSize = measure.Width("00,000,000");
+    w.Date = measure.Width("0000-00-00");
+    w.Time = measure.Width("00:00");
+    w.Attributes = measure.Width("ARHS");
+    w.ShortName = measure.Width("WWWWAAAA");
+    w.ShortFull = measure.Width("WWWWAAAA.WWW");
+    w.ShortExt = measure.Width("WWW");
+    w.TextHeight = measure.Extent("Ag").cy;
+
+    // The widest text of a kind, stopping at the first one wider than Max.
+    const auto widest = [this, &measure](auto Text) {
+        return [this, &measure, Text](int Max) {
+            int most = 0;
+            AnsiString text;
+            for (int i = 0; i < FFiles->Count(); ++i)
+            {
+                if (!Text(*FFiles->Get(i), text))
+                    continue;
+                FitCharCase(text);
+                most = std::max(most, measure.Width(text));
+                if (most > Max)
+                    return most;
+            }
+            return most;
+        };
+    };
+    const TWidestText names = widest([this](const TFile &Item, AnsiString &Text) {
+        if (Item.GetKind() == fkDrive)
+            return false;
+        Text = FAttachExt ? Item.GetFullName() : Item.Name();
+        return true;
+    });
+    const TWidestText exts = widest([](const TFile &Item, AnsiString &Text) {
+        if (Item.GetKind() != fkFile)
+            return false;
+        Text = Item.Ext();
+        return true;
+    });
+    const TWidestText drives = widest([](const TFile &Item, AnsiString &Text) {
+        if (Item.GetKind() != fkDrive)
+            return false;
+        Text = DriveText(Item);
+        return true;
+    });
+
+    TLayoutOptions options;
+    options.IconView = FViewStyle == vsIcon;
+    options.ViewTitle = FViewTitle;
+    options.ViewIcon = FViewIcon;
+    options.AutoColumn = FAutoColumn;
+    options.Column = FColumn;
+    options.LongName = FLongName;
+    options.AttachExt = FAttachExt;
+    options.IconHSpacing = FIconHSpacing;
+    options.IconVSpacing = FIconVSpacing;
+    const TRect client = ClientRect();
+    FLayout.Calculate(options, client.right, client.bottom, FFiles->Count(), w, names, exts,
+                      drives);
     if (FTopIndex < 0)
         FTopIndex = 0;
 }
 
-int TCustomFileView::PageCount() const
-{
-    return FRows > 0 ? (FFiles->Count() + FRows - 1) / FRows : 0;
-}
-
 void TCustomFileView::UpdateScrollRange()
 {
-    if (!HandleAllocated() || FRows == 0)
+    if (!HandleAllocated() || FLayout.PageSize() == 0)
         return;
+    const int pages = FLayout.PageCount(FFiles->Count());
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
     info.nMin = 0;
-    info.nMax = std::max(0, PageCount() - 1);
+    info.nMax = pages - 1;
     info.nPage = 1;
     ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
-    ::EnableScrollBar(Handle(), SB_VERT, PageCount() > 1 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    ::EnableScrollBar(Handle(), SB_VERT, pages > 1 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 
 void TCustomFileView::AdjustPage()
 {
-    if (FRows == 0)
+    if (FTopIndex < 0)
         return;
-    const int page = std::max(0, FItemIndex) / FRows;
-    FTopIndex = page * FRows;
+    // A focus left beyond a list that shrank shows the last page, never an empty one.
+    const int focus = std::min(FItemIndex, FFiles->Count() - 1);
+    FTopIndex = FLayout.PageTop(focus);
     if (HandleAllocated())
     {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_POS;
-        info.nPos = page;
+        info.nPos = FTopIndex / FLayout.PageSize();
         ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
     }
 }
 
 void TCustomFileView::ScrollTo(int Page)
 {
-    Page = std::clamp(Page, 0, std::max(0, PageCount() - 1));
-    if (Page * FRows == FTopIndex)
-        return;
-    FTopIndex = Page * FRows;
+    Page = FLayout.ClampPage(Page, FFiles->Count());
     if (HandleAllocated())
     {
         SCROLLINFO info{};
@@ -228,15 +531,20 @@ void TCustomFileView::ScrollTo(int Page)
         info.fMask = SIF_POS;
         info.nPos = Page;
         ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+        // The position the bar accepted.
+        Page = ::GetScrollPos(Handle(), SB_VERT);
     }
+    if (Page * FLayout.PageSize() == FTopIndex)
+        return;
+    FTopIndex = Page * FLayout.PageSize();
     Invalidate();
 }
 
 void TCustomFileView::HandleVScroll(int Code, int Position)
 {
-    if (FRows == 0 || PageCount() <= 1)
+    if (FTopIndex < 0 || FLayout.PageCount(FFiles->Count()) <= 1)
         return;
-    const int page = FTopIndex / FRows;
+    const int page = FTopIndex / FLayout.PageSize();
     switch (Code)
     {
     case SB_LINEDOWN:
@@ -256,73 +564,404 @@ void TCustomFileView::HandleVScroll(int Code, int Position)
     }
 }
 
+int TCustomFileView::GetPageEnd() const
+{
+    return std::min(FFiles->Count() - 1, std::max(0, FTopIndex) + FLayout.PageSize() - 1);
+}
+
+TRect TCustomFileView::ItemRect(const TFile *Item) const
+{
+    if (!Item || FTopIndex < 0)
+        return Rect(0, 0, 0, 0);
+    return FLayout.ItemRect(Item->Index() - FTopIndex);
+}
+
 TFile *TCustomFileView::GetItemAt(int X, int Y) const
 {
-    (void)X;
-    const int top = TitleHeight + 1;
-    if (FRows == 0 || FTopIndex < 0 || Y < top)
+    if (FTopIndex < 0)
         return nullptr;
-    const int row = (Y - top) / FRowHeight;
-    const int index = FTopIndex + row;
-    if (row >= FRows || index >= FFiles->Count())
-        return nullptr;
-    return FFiles->Get(index);
+    const int k = FLayout.PlaceAt(X, Y, FFiles->Count() - FTopIndex);
+    return k < 0 ? nullptr : FFiles->Get(FTopIndex + k);
+}
+
+int TCustomFileView::SelectAreaAt(int X, int Y) const
+{
+    if (FTopIndex < 0)
+        return -1;
+    const int k = FLayout.SelectAreaAt(X, Y, FFiles->Count() - FTopIndex);
+    return k < 0 ? -1 : FTopIndex + k;
+}
+
+// --- Painting -------------------------------------------------------------------------------
+
+TColor TCustomFileView::ExtColor(const TFile &Item) const
+{
+    return FColors->ExtColor(Item.Ext());
 }
 
 void TCustomFileView::DrawTitle(TCanvas *ACanvas)
 {
     AnsiString title = FTitle;
     AnsiString info;
+    try
+    {
+        info =
+            Format(LoadStr(TitleInfoText).c_str(), FFiles->CountOf(fkFolder),
+                   FFiles->CountOf(fkFile), FormatNumber(int64_t(FFiles->TotalFileSize())).c_str());
+    }
+    catch (const Exception &)
+    {
+        info.clear();
+    }
     bool handled = false;
     if (OnDrawTitle)
         OnDrawTitle(this, title, info, handled);
     if (handled)
         return;
-    ACanvas->Font()->SetStyle(TFontStyles{fsBold});
-    ACanvas->Font()->SetColor(clWindowText);
     ACanvas->Brush()->SetStyle(bsClear);
+    ACanvas->Font()->SetStyle(TFontStyles{fsBold});
+    ACanvas->Font()->SetColor(Basic(bcTitle));
     const int y = (TitleHeight - ACanvas->TextHeight("Ag")) / 2;
     ACanvas->TextOut(10, y, title);
+    const int x = 10 + ACanvas->TextWidth(title);
     ACanvas->Font()->SetStyle(TFontStyles{});
-    if (!info.empty())
-        ACanvas->TextOut(10 + ACanvas->TextWidth(title), y, " - " + info);
+    ACanvas->Font()->SetColor(Basic(bcNormal));
+    ACanvas->TextOut(x, y, " - " + info);
     ACanvas->Pen()->SetColor(TitleLineColor);
     ACanvas->MoveTo(0, TitleHeight - 2);
     ACanvas->LineTo(ClientWidth(), TitleHeight - 2);
+    ACanvas->Brush()->SetStyle(bsSolid);
 }
 
-void TCustomFileView::DrawItem(TCanvas *ACanvas, int Index, int Y)
+void TCustomFileView::DrawLeftEdge(TCanvas *ACanvas, int Height)
 {
-    const TFile &item = *FFiles->Get(Index);
+    const TColor face = ColorToRGB(clBtnFace);
+    const auto darker = [](int c) { return std::max(0, c - 30); };
+    ACanvas->Pen()->SetColor(
+        RGB(darker(GetRValue(face)), darker(GetGValue(face)), darker(GetBValue(face))));
+    ACanvas->MoveTo(0, 0);
+    ACanvas->LineTo(0, Height);
+}
+
+void TCustomFileView::DrawFocusFrame(TCanvas *ACanvas, const TRect &R, TColor Background)
+{
+    if (FFocusStyle == fsDot)
+    {
+        ACanvas->DrawFocusRect(R);
+    }
+    else if (FFocusStyle == fsLine)
+    {
+        ACanvas->Brush()->SetColor(FocusLineColor(Background));
+        ACanvas->FrameRect(R);
+    }
+}
+
+void TCustomFileView::DrawName(TCanvas *ACanvas, const TRect &R, AnsiString Text, int Width,
+                               TFile &Item)
+{
+    int fit = 0;
+    SIZE size{};
+    if (::GetTextExtentExPointA(ACanvas->Handle(), Text.data(), static_cast<int>(Text.size()),
+                                std::max(0, Width), &fit, nullptr, &size) &&
+        ClipText(Text, fit))
+        Item.NameClipped = true;
+    ACanvas->TextRect(R, R.left, R.top, Text);
+}
+
+void TCustomFileView::DrawDriveSpace(TCanvas *ACanvas, const TFile &Item, bool Focused, int X,
+                                     const TRect &Text)
+{
+    if (Item.Name().size() != 1)
+        return;
+    const AnsiString root = Fileutil::RootPath(Item.Name());
+    if (Fileutil::GetDriveTypeA(root) != DRIVE_FIXED)
+        return;
+    const int left = Text.left;
+    const int dw = FLayout.DriveWidth;
+    const int room = Text.right - left - dw;
+    const int one = ACanvas->TextWidth(" 000000 MB");
+    const int two = ACanvas->TextWidth(" 000000 MB  000000 MB");
+    if (ACanvas->TextWidth(" 000000 MB ") >= room)
+        return;
+    ACanvas->Font()->SetColor(Focused ? Basic(bcBack) : Basic(bcNormal));
+    const uint64_t free = Fileutil::GetDiskFreeSpaceA(root);
+    TextRight(ACanvas, left + dw + one, Text.top, Text.bottom, MegabyteText(free));
+    if (ACanvas->TextWidth(" 000000 MB  000000 MB ") >= room)
+        return;
+    const uint64_t total = Fileutil::GetDiskSpace(root);
+    TextRight(ACanvas, X + FLayout.IconColumn + dw + two + 2, Text.top, Text.bottom,
+              MegabyteText(total));
+    if (two + 65 >= room || total == 0)
+        return;
+    const int box = X + FLayout.IconColumn + dw + two + 12;
+    const TRect frame = Rect(box, Text.top + 2, box + 52, Text.bottom - 2);
+    ACanvas->Brush()->SetColor(clWhite);
+    ACanvas->FillRect(frame);
+    ACanvas->Brush()->SetColor(clGray);
+    ACanvas->FrameRect(frame);
+    const uint64_t used = total > free ? total - free : 0;
+    const int bar = static_cast<int>(std::lround(static_cast<double>(used) / total * 50));
+    ACanvas->Brush()->SetColor(0xBEBEBE);
+    ACanvas->FillRect(Rect(box + 1, frame.top + 1, box + 1 + bar, frame.bottom - 1));
+}
+
+void TCustomFileView::DrawListItem(TCanvas *C, int X, int Index, int Y)
+{
+    TFile &item = *FFiles->Get(Index);
     const bool focused = Index == FItemIndex;
-    TColor text = clWindowText;
-    if (item.GetKind() == fkFolder)
-        text = FolderColor;
-    else if (item.GetKind() == fkDrive)
-        text = DriveColor;
-    // The icon stays on the list's background; the focus marks the text part of the row.
+    const TFileLayout &L = FLayout;
+    const TTextWidths &w = L.Widths;
+    item.NameClipped = false;
+
+    const TRect text = Rect(X + L.IconColumn + 2, Y + L.TextOffset, X + L.ColumnWidth - 2,
+                            Y + L.RowHeight - L.TextOffset);
+    const int nameRight = X + L.IconColumn + L.Names.Field + 2;
+    const int sizeWidth = L.Fields.SizeMode == 2 ? w.WideSize : w.NarrowSize;
+    const int sizeRight = nameRight + w.Gap + sizeWidth;
+    const TFileKind kind = item.GetKind();
+
+    TColor fore = kind == fkFolder  ? Basic(bcFolder)
+                  : kind == fkDrive ? Basic(bcDrive)
+                                    : ExtColor(item);
+    TColor back = Basic(bcBack);
+    if (focused)
+        std::swap(fore, back);
+    C->Brush()->SetColor(back);
+    C->Font()->SetColor(fore);
+    C->TextRect(text, text.left, text.top, " ");
+
+    if (kind == fkFolder)
+    {
+        AnsiString name = item.Name();
+        if (FCharCase == ccCapital)
+            FitCharCase(name);
+        else if (FCharCase != ccNormal)
+            name = UpperCase(name); // folders are never lower-cased
+        DrawName(C, Rect(text.left, text.top, nameRight, text.bottom), name, L.Names.Field, item);
+        if (L.Fields.SizeMode != 0 && FFolderInfo)
+        {
+            AnsiString dir = LoadStr(item.IsParent() ? ParentDirText : FolderDirText);
+            if (FCharCase != ccNormal)
+                dir = UpperCase(dir);
+            TextRight(C, sizeRight, text.top, text.bottom, dir);
+        }
+    }
+    else if (kind == fkDrive)
+    {
+        AnsiString drive = DriveText(item);
+        FitCharCase(drive);
+        C->TextRect(text, text.left, text.top, drive);
+        DrawDriveSpace(C, item, focused, X, text);
+    }
+    else
+    {
+        AnsiString name = FAttachExt ? item.GetFullName() : item.Name();
+        FitCharCase(name);
+        DrawName(C, Rect(text.left, text.top, text.left + L.Names.Name, text.bottom), name,
+                 L.Names.Name, item);
+        if (!FAttachExt && L.Names.Ext > 0)
+        {
+            AnsiString ext = item.Ext();
+            FitCharCase(ext);
+            DrawName(C, Rect(nameRight - L.Names.Ext, text.top, nameRight, text.bottom), ext,
+                     L.Names.Ext, item);
+        }
+        if (L.Fields.SizeMode != 0)
+        {
+            if (!focused)
+                C->Font()->SetColor(item.Attributes & FILE_ATTRIBUTE_HIDDEN     ? Basic(bcHidden)
+                                    : item.Attributes & FILE_ATTRIBUTE_READONLY ? Basic(bcReadOnly)
+                                                                                : Basic(bcNormal));
+            AnsiString number, unit;
+            SizeText(item.Size, L.Fields.SizeMode == 2, number, unit);
+            const int unitWidth = unit.empty() ? 0 : C->TextWidth(unit);
+            TextRight(C, sizeRight - unitWidth, text.top, text.bottom, number);
+            if (!unit.empty())
+            {
+                if (!focused)
+                    C->Font()->SetColor(Basic(bcMB));
+                TextRight(C, sizeRight, text.top, text.bottom, unit);
+            }
+        }
+    }
+
+    if (kind != fkDrive)
+    {
+        C->Font()->SetColor(focused ? fore : Basic(bcNormal));
+        int x = L.Fields.SizeMode != 0 ? sizeRight : nameRight;
+        const auto field = [&](bool Shown, int Width, const AnsiString &Text) {
+            if (!Shown)
+                return;
+            x += w.Gap;
+            C->TextRect(Rect(x, text.top, std::min<int>(x + Width, text.right), text.bottom), x,
+                        text.top, Text);
+            x += Width;
+        };
+        field(L.Fields.Date, w.Date, Fileutil::GetTimeFormatA(item.WriteTime, Fileutil::tfDate));
+        field(L.Fields.Time, w.Time, Fileutil::GetTimeFormatA(item.WriteTime, Fileutil::tfTime));
+        if (L.Fields.Attributes)
+        {
+            AnsiString attributes = Fileutil::AttributeText(item.Attributes);
+            FitCharCase(attributes);
+            field(true, w.Attributes, attributes);
+        }
+        if (L.Fields.Description)
+        {
+            AnsiString description = item.Description();
+            if (description.empty() && FViewFileType)
+            {
+                if (item.TypeName().empty())
+                    GetFileType(&item);
+                description = item.TypeName();
+            }
+            if (!description.empty())
+            {
+                if (!focused)
+                    C->Font()->SetColor(Basic(bcDescript));
+                x += w.Gap;
+                if (x < text.right)
+                    C->TextRect(Rect(x, text.top, text.right, text.bottom), x, text.top,
+                                description);
+            }
+        }
+    }
+
+    // The icon column: the selection mark, then the icon over it.
+    const TRect iconColumn = Rect(X + 2, Y, X + L.IconColumn + 2, Y + L.RowHeight);
+    if (!FViewIcon || item.Selected())
+    {
+        C->Brush()->SetColor(FViewIcon ? Basic(bcBack) : back);
+        C->FillRect(iconColumn);
+    }
+    if (item.Selected())
+        DrawInverted(C, FCheck, X + 2, Y + L.TextOffset + (L.RowHeight - 10) / 2 - 2);
+    if (FViewIcon && item.ImageIndex >= 0)
+        FSmallImages->Draw(C->Handle(), item, focused, X + 10, Y + (L.RowHeight - 16) / 2);
+
+    if (focused && FFocusStyle != fsNone)
+        DrawFocusFrame(C,
+                       Rect(FViewIcon ? X + L.IconColumn + 1 : X + 2, Y + L.TextOffset - 1,
+                            X + L.ColumnWidth - 2, Y + L.RowHeight - L.TextOffset + 1),
+                       back);
+}
+
+void TCustomFileView::DrawIconItem(TCanvas *C, int X, int Index, int Y)
+{
+    TFile &item = *FFiles->Get(Index);
+    const bool focused = Index == FItemIndex;
+    const int cellWidth = FLayout.ColumnWidth;
+    const int cellHeight = FLayout.RowHeight;
+    item.NameClipped = false;
+
+    if (item.Selected())
+    {
+        C->Brush()->SetColor(SelectedIconBack);
+        C->Pen()->SetColor(SelectedIconFrame);
+        C->RoundRect(X + 2, Y + 2, X + cellWidth - 2, Y + cellHeight - 2, 4, 4);
+    }
     if (item.ImageIndex >= 0)
-        FSmallImages->Draw(ACanvas->Handle(), item, focused, IconLeft, Y + (FRowHeight - 16) / 2);
-    const TRect row = Rect(IconColumn + 1, Y, ClientWidth() - 2, Y + FRowHeight);
-    ACanvas->Brush()->SetColor(focused ? clHighlight : Color());
-    ACanvas->Font()->SetColor(focused ? clHighlightText : text);
-    ACanvas->TextRect(row, row.left + 2, Y + FTextOffset, DisplayText(item));
-    if (focused && Focused())
-        ACanvas->DrawFocusRect(row);
+        FLargeImages->Draw(C->Handle(), item, focused, X + (cellWidth - 32) / 2, Y + 4);
+
+    const TFileKind kind = item.GetKind();
+    TColor fore = kind == fkFolder  ? Basic(bcFolder)
+                  : kind == fkDrive ? Basic(bcDrive)
+                                    : ExtColor(item);
+    TColor back = Basic(bcBack);
+    if (focused)
+        std::swap(fore, back);
+    else if (item.Selected())
+    {
+        // The selection's light box is the same whatever the colour set: a kind or extension
+        // colour meant for the list's own background (silver on black by default) would all
+        // but vanish on it, so the text goes dark.
+        back = SelectedIconBack;
+        fore = clBlack;
+    }
+
+    AnsiString text = kind == fkDrive ? Format("%s (%c:)", item.Ext().c_str(),
+                                               item.Name().empty() ? ' ' : item.Name()[0])
+                                      : item.GetFullName();
+    const TRect area = Rect(X + 4, Y + 44, X + cellWidth - 4, Y + cellHeight - 4);
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    // The text is drawn from a copy of its own: DT_END_ELLIPSIS shortens only what is drawn.
+    const UINT flags = DT_WORDBREAK | DT_CENTER | DT_END_ELLIPSIS | DT_EDITCONTROL | DT_NOPREFIX;
+    C->Font()->SetColor(fore);
+    TRect calc = area;
+    C->DrawText(text, calc, DT_CALCRECT | flags);
+    const int width = std::min(calc.right - calc.left, area.right - area.left);
+    TRect measured = area;
+    measured.bottom = std::min(area.bottom, area.top + (calc.bottom - calc.top));
+    measured.left = area.left + (area.right - area.left - width) / 2;
+    measured.right = measured.left + width;
+    if (calc.right - calc.left > area.right - area.left ||
+        calc.bottom - calc.top > area.bottom - area.top)
+        item.NameClipped = true;
+    const TRect fill =
+        Rect(measured.left - 2, measured.top - 1, measured.right + 2, measured.bottom + 1);
+    C->Brush()->SetColor(back);
+    C->FillRect(fill);
+    C->Brush()->SetStyle(bsClear);
+    TRect out = measured;
+    C->DrawText(text, out, flags);
+    C->Brush()->SetStyle(bsSolid);
+    if (focused && FFocusStyle != fsNone)
+        DrawFocusFrame(C, fill, back);
+}
+
+void TCustomFileView::PaintPage(TCanvas *C)
+{
+    const int bottom = FLayout.ClientTop + FLayout.ClientHeight;
+    if (FViewTitle)
+        DrawTitle(C);
+    C->Font()->SetStyle(TFontStyles{});
+    const int end = GetPageEnd();
+    if (FViewStyle == vsList)
+    {
+        if (FViewColumnLine)
+        {
+            C->Pen()->SetColor(Basic(bcLine));
+            for (int i = 1; i < FLayout.Column; ++i)
+            {
+                C->MoveTo(i * FLayout.ColumnWidth, FLayout.ClientTop);
+                C->LineTo(i * FLayout.ColumnWidth, bottom - 4);
+            }
+        }
+        for (int i = FTopIndex; i <= end; ++i)
+        {
+            const TPoint p = FLayout.ItemPos(i - FTopIndex);
+            DrawListItem(C, p.x, i, p.y);
+        }
+    }
+    else
+    {
+        for (int i = FTopIndex; i <= end; ++i)
+        {
+            const TPoint p = FLayout.ItemPos(i - FTopIndex);
+            DrawIconItem(C, p.x, i, p.y);
+        }
+    }
 }
 
 void TCustomFileView::DrawMissingIcons(HDC Dc)
 {
-    const int last = std::min(FFiles->Count(), FTopIndex + FRows);
-    for (int i = FTopIndex; i < last; ++i)
+    if (FViewStyle == vsList && !FViewIcon)
+        return;
+    TSysImageList *images = PageImages();
+    const int end = GetPageEnd();
+    for (int i = FTopIndex; i <= end; ++i)
     {
         TFile *item = FFiles->Get(i);
         if (item->ImageIndex >= 0)
             continue;
-        GetImageIndex(item, FSmallImages.get());
-        if (item->ImageIndex >= 0)
-            FSmallImages->Draw(Dc, *item, i == FItemIndex, IconLeft,
-                               ItemTop(i) + (FRowHeight - 16) / 2);
+        GetImageIndex(item, images);
+        if (item->ImageIndex < 0)
+            continue;
+        const TPoint p = FLayout.ItemPos(i - FTopIndex);
+        if (FViewStyle == vsIcon)
+            images->Draw(Dc, *item, i == FItemIndex, p.x + (FLayout.ColumnWidth - 32) / 2, p.y + 4);
+        else
+            images->Draw(Dc, *item, i == FItemIndex, p.x + 10, p.y + (FLayout.RowHeight - 16) / 2);
     }
 }
 
@@ -334,23 +973,60 @@ void TCustomFileView::Paint()
     const int height = ClientHeight();
     if (width <= 0 || height <= 0)
         return;
+    if (FTopIndex < 0)
+    {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(Rect(0, 0, width, height));
+        return;
+    }
+    // A list that shrank since the last layout shows its last page.
+    if (FTopIndex > 0 && FTopIndex >= FFiles->Count())
+        FTopIndex = FLayout.PageTop(FFiles->Count() - 1);
     FBuffer.SetSize(width, height);
     TCanvas *canvas = FBuffer.Canvas();
     canvas->SetFont(Font());
-    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetColor(Basic(bcBack));
     canvas->FillRect(Rect(0, 0, width, height));
-    if (FTopIndex >= 0)
-    {
-        DrawTitle(canvas);
-        canvas->Font()->SetStyle(TFontStyles{});
-        const int last = std::min(FFiles->Count(), FTopIndex + FRows);
-        for (int i = FTopIndex; i < last; ++i)
-            DrawItem(canvas, i, ItemTop(i));
-    }
+    PaintPage(canvas);
+    DrawLeftEdge(canvas, height);
     ::BitBlt(Canvas()->Handle(), 0, 0, width, height, canvas->Handle(), 0, 0, SRCCOPY);
-    if (FTopIndex >= 0)
-        DrawMissingIcons(Canvas()->Handle());
+    DrawMissingIcons(Canvas()->Handle());
 }
+
+void TCustomFileView::DrawMoveItem(int OldIndex, int NewIndex)
+{
+    if (!HandleAllocated() || FTopIndex < 0 || FFiles->IsUpdating())
+        return;
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    const int end = GetPageEnd();
+    FBuffer.SetSize(width, height);
+    TCanvas *canvas = FBuffer.Canvas();
+    canvas->SetFont(Font());
+    vcl::WindowDc dc(Handle());
+    for (const int index : {OldIndex, NewIndex})
+    {
+        if (index < FTopIndex || index > end)
+            continue;
+        const TPoint p = FLayout.ItemPos(index - FTopIndex);
+        const int cellHeight = FLayout.RowHeight;
+        const TRect cell = Rect(p.x + 1, p.y, p.x + FLayout.ColumnWidth - 1, p.y + cellHeight);
+        canvas->Brush()->SetColor(Basic(bcBack));
+        canvas->FillRect(cell);
+        if (FViewStyle == vsList)
+            DrawListItem(canvas, p.x, index, p.y);
+        else
+            DrawIconItem(canvas, p.x, index, p.y);
+        ::BitBlt(dc.get(), cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top,
+                 canvas->Handle(), cell.left, cell.top, SRCCOPY);
+        if (OldIndex == NewIndex)
+            break;
+    }
+}
+
+// --- Keyboard and mouse ---------------------------------------------------------------------
 
 void TCustomFileView::KeyDown(WORD &Key, TShiftState Shift)
 {
@@ -359,7 +1035,7 @@ void TCustomFileView::KeyDown(WORD &Key, TShiftState Shift)
     if (count == 0)
         return;
     const int current = std::max(0, FItemIndex);
-    const int page = std::max(1, FRows);
+    const int page = std::max(1, FLayout.PageSize());
     int target;
     switch (Key)
     {

@@ -1,23 +1,31 @@
 // TCustomFileView: the owner-drawn file list. It owns the listing (Files), the focused entry,
-// the title, the page shown and the vertical scroll bar; it paints one entry per row with the
-// focused one marked, moves the focus by keyboard and mouse, and leaves everything that knows
-// about the disk to TVelmoraFileView.
+// the title, the page shown, the vertical scroll bar and the colour set; it paints either a
+// list view (entries in columns, filled column by column, with name, extension, size, date,
+// time, attributes and description fields that appear as the width allows) or an icon view
+// (large icons in a grid, filled row by row). Everything that knows about the disk is left to
+// TVelmoraFileView.
+//
+// Layout: the arithmetic (columns, rows, fields, entry rectangles, hit testing, paging) lives in
+// TFileLayout; the control measures texts in its font and hands it the widths. The layout is
+// recomputed by Redraw whenever a property that affects it changes, and not while Files is
+// inside an update bracket: the bracket's end (FilesChange) lays the list out again.
 //
 // The list scrolls by whole pages: the first entry shown (TopIndex) is always a multiple of the
 // page size, and the scroll bar's position is the page number.
 //
 // Painting goes into an off-screen bitmap that is copied to the window in one BitBlt, so the
-// list never flickers. While Files is inside an update bracket nothing is painted or laid out;
-// the bracket's end (FilesChange) lays the list out again.
+// list never flickers. The icons are looked up after the copy (they are slow shell calls) and
+// drawn straight onto the window, so the names show before their icons; an entry keeps its
+// image index until the list is rescanned or the view style changes. Colours come from the
+// colour list (see Colorlist.h); a name cut to fit its field ends in "~" and the entry is marked
+// NameClipped for the name tooltip.
 //
-// Icons: each row starts with the entry's small icon. The icons are looked up after the page
-// has been copied to the window (they are slow shell calls) and drawn straight onto it, so the
-// names show before their icons; an entry keeps its image index until the list is rescanned.
-//
-// Lifetime: as every control, the object owns its window, and it owns its Files and its two
-// image lists.
+// Lifetime: as every control, the object owns its window, and it owns its Files, its colour
+// list, its two image lists and its bitmaps.
 #pragma once
 
+#include "controls/Colorlist.h"
+#include "controls/Filelayout.h"
 #include "controls/Files.h"
 #include "controls/Sysimagelist.h"
 #include "framework/Controls.h"
@@ -25,6 +33,25 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+enum TViewStyle
+{
+    vsList,
+    vsIcon
+};
+enum TFocusStyle
+{
+    fsNone,
+    fsLine,
+    fsDot
+};
+enum TCharCase
+{
+    ccNormal,
+    ccUpper,
+    ccLower,
+    ccCapital
+};
 
 using TFindChangeEvent = std::function<void(TObject *Sender, const AnsiString &AFindText)>;
 using TDrawTitleEvent =
@@ -41,7 +68,7 @@ class TCustomFileView : public TCustomControl
     // The focused entry's index; -1 before the first listing.
     int ItemIndex() const { return FItemIndex; }
     // Focuses the entry at Index (ignored when out of range or already focused), brings its
-    // page into view and fires OnChange.
+    // page into view or repaints the two entries concerned, and fires OnChange.
     void SetFocused(int Index);
     void SetItemFocused(TFile *Item);
     // The focused entry, or nullptr when the focused index is not valid.
@@ -55,16 +82,74 @@ class TCustomFileView : public TCustomControl
     // Stores the title and repaints the title bar.
     void SetTitle(const AnsiString &Value);
 
+    // --- Properties ---------------------------------------------------------------------------
+    bool AttachExt() const { return FAttachExt; }
+    void SetAttachExt(bool Value);
+    // Setting true also sets Column to 0; setting false is ignored (set Column instead).
+    bool AutoColumn() const { return FAutoColumn; }
+    void SetAutoColumn(bool Value);
+    TCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TCharCase Value);
+    // The fixed number of list columns; with AutoColumn (or in the icon view) the count the
+    // layout chose. Setting a count clears AutoColumn, setting 0 sets it again.
+    int Column() const;
+    void SetColumn(int Value);
+    TFocusStyle FocusStyle() const { return FFocusStyle; }
+    void SetFocusStyle(TFocusStyle Value);
+    bool FolderInfo() const { return FFolderInfo; }
+    void SetFolderInfo(bool Value);
+    bool LongName() const { return FLongName; }
+    void SetLongName(bool Value);
+    bool ViewIcon() const { return FViewIcon; }
+    void SetViewIcon(bool Value);
+    bool ViewTitle() const { return FViewTitle; }
+    void SetViewTitle(bool Value);
+    bool ViewColumnLine() const { return FViewColumnLine; }
+    void SetViewColumnLine(bool Value);
+    TViewStyle ViewStyle() const { return FViewStyle; }
+    // Forgets every entry's icon (the other view needs the other size), keeps the list view's
+    // Column across a visit to the icon view, and lays out again.
+    void SetViewStyle(TViewStyle Value);
+    int IconVSpacing() const { return FIconVSpacing; }
+    void SetIconVSpacing(int Value);
+    int IconHSpacing() const { return FIconHSpacing; }
+    void SetIconHSpacing(int Value);
+    bool ViewFileType() const { return FViewFileType; }
+    void SetViewFileType(bool Value);
+    // The colour-set file; setting it loads the file when it exists and repaints.
+    const AnsiString &ColorFile() const { return FColorFile; }
+    void SetColorFile(const AnsiString &Value);
+    // Delay before the name tooltip shows (ms).
+    int HintPause() const { return FHintPause; }
+    void SetHintPause(int Value) { FHintPause = Value; }
+    TColorList *ColorList() const { return FColors.get(); }
+
+    // --- Geometry ------------------------------------------------------------------------------
+    const TFileLayout &Layout() const { return FLayout; }
     // The first entry of the page shown (-1 until the first layout), the number of entries per
-    // page (0 until then) and the height of a row.
+    // page and the height of a list row.
     int TopIndex() const { return FTopIndex; }
-    int PageSize() const { return FRows; }
-    int RowHeight() const { return FRowHeight; }
+    int PageSize() const { return FLayout.PageSize(); }
+    int RowHeight() const { return FLayout.RowHeight; }
+    // The last entry of the page shown.
+    int GetPageEnd() const;
+    // The list-view row of an entry on the page shown; empty for nullptr.
+    TRect ItemRect(const TFile *Item) const;
     // The entry under a client point, or nullptr.
     TFile *GetItemAt(int X, int Y) const;
+    // The index of the entry whose selection area (the first 10 pixels of its row) holds the
+    // point, or -1.
+    int SelectAreaAt(int X, int Y) const;
 
     // Lays the list out again (when Files is not inside an update bracket) and repaints it.
     void Redraw();
+    // Repaint one or two entries straight onto the window.
+    void RedrawItem(int Index) { DrawMoveItem(Index, Index); }
+    void DrawMoveItem(int OldIndex, int NewIndex);
+
+    // Width of Text in the control's font; CharCase applied to Text.
+    int TextWidth(const AnsiString &Text);
+    void FitCharCase(AnsiString &Text) const;
 
     // The icons of the list view (16 x 16) and of the icon view (32 x 32).
     TSysImageList *SmallImages() const { return FSmallImages.get(); }
@@ -104,9 +189,11 @@ class TCustomFileView : public TCustomControl
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     static constexpr int TitleHeight = 24;
-    // The icon column in front of the names: the icon at IconLeft, the text after the column.
-    static constexpr int IconColumn = 28;
-    static constexpr int IconLeft = 10;
+
+    // Draws a bitmap resource made for inverting (black where it leaves the picture alone).
+    static void DrawInverted(TCanvas *ACanvas, TBitmap &Bitmap, int X, int Y);
+    // A bitmap resource with its magenta (transparent) pixels made black, for DrawInverted.
+    static void LoadInvertBitmap(TBitmap &Bitmap, const char *Name);
 
   private:
     void CalculateParams();
@@ -115,23 +202,53 @@ class TCustomFileView : public TCustomControl
     void AdjustPage();
     void ScrollTo(int Page);
     void HandleVScroll(int Code, int Position);
-    void DrawItem(TCanvas *ACanvas, int Index, int Y);
+    void DrawListItem(TCanvas *ACanvas, int X, int Index, int Y);
+    void DrawDriveSpace(TCanvas *ACanvas, const TFile &Item, bool Focused, int X,
+                        const TRect &Text);
+    void DrawIconItem(TCanvas *ACanvas, int X, int Index, int Y);
+    void DrawFocusFrame(TCanvas *ACanvas, const TRect &R, TColor Background);
+    // Draws a name into R, cut to Width with "~" when it does not fit (marking Item clipped).
+    void DrawName(TCanvas *ACanvas, const TRect &R, AnsiString Text, int Width, TFile &Item);
+    // Draws Entries' page into ACanvas (everything but the icons still unknown).
+    void PaintPage(TCanvas *ACanvas);
     // Looks up the icons the page still lacks and draws each on Dc as soon as it is known.
     void DrawMissingIcons(HDC Dc);
-    int ItemTop(int Index) const { return TitleHeight + 1 + (Index - FTopIndex) * FRowHeight; }
-    int PageCount() const;
+    void DrawLeftEdge(TCanvas *ACanvas, int Height);
+    TColor ExtColor(const TFile &Item) const;
+    TColor Basic(TBasicColor Index) const { return FColors->BasicColor(Index); }
+    TSysImageList *PageImages() const
+    {
+        return FViewStyle == vsIcon ? FLargeImages.get() : FSmallImages.get();
+    }
 
     std::unique_ptr<TFiles> FFiles;
+    std::unique_ptr<TColorList> FColors;
     std::unique_ptr<TSysImageList> FSmallImages;
     std::unique_ptr<TSysImageList> FLargeImages;
     TBitmap FBuffer;
+    TBitmap FCheck;
+    TFileLayout FLayout;
     int FItemIndex = -1;
     int FTopIndex = -1;
-    int FRows = 0;
-    int FRowHeight = 18;
-    int FTextOffset = 2;
     int FSelCount = 0;
     uint64_t FSelSize = 0;
     AnsiString FTitle;
     AnsiString FFindText;
+    AnsiString FColorFile;
+
+    bool FAttachExt = false;
+    bool FAutoColumn = true;
+    TCharCase FCharCase = ccUpper;
+    int FColumn = 0;
+    TFocusStyle FFocusStyle = fsLine;
+    bool FFolderInfo = true;
+    bool FLongName = true;
+    bool FViewIcon = true;
+    bool FViewTitle = true;
+    bool FViewColumnLine = true;
+    TViewStyle FViewStyle = vsList;
+    int FIconVSpacing = 43;
+    int FIconHSpacing = 43;
+    bool FViewFileType = true;
+    int FHintPause = 500;
 };

@@ -9,6 +9,7 @@
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
 
+#include <algorithm>
 #include <shlobj.h>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr DWORD ShareShellAttribute = 0x20000;
 TVelmoraFileView::TVelmoraFileView(TComponent *AOwner)
     : TCustomFileView(AOwner), FDriveFolders(std::make_unique<TStringList>())
 {
+    LoadInvertBitmap(FAscending, "ASCE");
+    LoadInvertBitmap(FDescending, "DESC");
 }
 
 TVelmoraFileView::~TVelmoraFileView() = default;
@@ -268,6 +271,29 @@ void TVelmoraFileView::DoChangeDir()
         OnChangeDir(this);
 }
 
+void TVelmoraFileView::DrawTitle(TCanvas *ACanvas)
+{
+    TCustomFileView::DrawTitle(ACanvas);
+    const int w = ClientWidth();
+    const auto boxed = [ACanvas](int Left, int Right, const AnsiString &Text) {
+        TRect box = Rect(Left, 0, Right, TitleHeight);
+        ACanvas->DrawText(Text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    };
+    ACanvas->Brush()->SetStyle(bsClear);
+    ACanvas->Font()->SetStyle(TFontStyles{});
+    ACanvas->Font()->SetColor(ColorList()->BasicColor(bcNormal));
+    static const char *const sortLetters[] = {"N", "E", "S", "T", "O"};
+    boxed(w - 30, w - 10, sortLetters[std::clamp(static_cast<int>(FSortType), 0, 4)]);
+    DrawInverted(ACanvas, FDescend ? FDescending : FAscending, w - 14, 4);
+    boxed(w - 46, w - 30, AutoColumn() ? AnsiString("A") : Format("%d", Column()));
+    if (FViewHidden)
+    {
+        ACanvas->Font()->SetColor(clRed);
+        boxed(w - 62, w - 46, "H");
+    }
+    ACanvas->Brush()->SetStyle(bsSolid);
+}
+
 void TVelmoraFileView::DoChangeSelected()
 {
     if (OnChangeSelected)
@@ -393,7 +419,10 @@ void TVelmoraFileView::DblClick()
     POINT cursor{};
     ::GetCursorPos(&cursor);
     const TPoint p = ScreenToClient(cursor);
-    if (TFile *item = GetItemAt(p.x, p.y))
+    // In the list view the first pixels of a row are its selection area: a double click there
+    // belongs to the selection mark and opens nothing.
+    TFile *item = GetItemAt(p.x, p.y);
+    if (item && (ViewStyle() == vsIcon || SelectAreaAt(p.x, p.y) < 0))
     {
         SetFocused(item->Index());
         Open();

@@ -95,6 +95,9 @@ class TVelmoraFileView : public TCustomFileView
     void GetImageIndex(TFile *Item, TSysImageList *Images) override;
     // Stores the shell's type name of the entry ("File Folder", "Text Document"...).
     void GetFileType(TFile *Item) override;
+    // The title bar, then from its right edge: the sort key letter, the sort direction arrow,
+    // the column count ("A" for automatic) and "H" when hidden entries are listed.
+    void DrawTitle(TCanvas *ACanvas) override;
     void FilesChange() override;
     void KeyDown(WORD &Key, TShiftState Shift) override;
     void DblClick() override;
@@ -113,4 +116,6 @@ class TVelmoraFileView : public TCustomFileView
     bool FOwnerData = false;
     bool FHasDescript = false;
     std::unique_ptr<TStringList> FDriveFolders;
+    TBitmap FAscending;
+    TBitmap FDescending;
 };

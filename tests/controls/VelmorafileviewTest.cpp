@@ -520,6 +520,20 @@ TEST_F(FileViewWindowTest, ClickFocusesAndDoubleClickOpens)
     EXPECT_EQ(Temp / "many\\sub", View->Folder());
 }
 
+TEST_F(FileViewWindowTest, DoubleClickInTheSelectionAreaOpensNothing)
+{
+    const HWND wnd = View->Handle();
+    const TPoint p = Point(4, RowPoint(1).y); // the first pixels of the row of "sub"
+    EXPECT_EQ(1, View->SelectAreaAt(p.x, p.y));
+    EXPECT_EQ(-1, View->SelectAreaAt(20, p.y));
+    const TPoint screen = View->ClientToScreen(p);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+    EXPECT_EQ(Temp / "many", View->Folder());
+}
+
 TEST_F(FileViewWindowTest, ScrollBarAndWheelTurnWholePages)
 {
     const HWND wnd = View->Handle();
@@ -544,10 +558,11 @@ TEST_F(FileViewWindowTest, PaintMarksTheFocusedRowInOneCopy)
     TBitmap bitmap;
     bitmap.SetSize(client.right, client.bottom);
     View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
-    const TPoint focused = RowPoint(0);
-    const TPoint other = RowPoint(3);
-    EXPECT_EQ(ColorToRGB(clHighlight), bitmap.Canvas()->Pixels(client.right - 10, focused.y));
-    EXPECT_EQ(ColorToRGB(clWindow), bitmap.Canvas()->Pixels(client.right - 10, other.y));
+    // The focused parent entry in the folder colour on the default black background.
+    const int x = View->Layout().ColumnWidth - 6;
+    EXPECT_EQ(0x4040FF, bitmap.Canvas()->Pixels(x, RowPoint(0).y));
+    EXPECT_EQ(0x000000, bitmap.Canvas()->Pixels(x, RowPoint(3).y));
+    EXPECT_EQ(0x000000, View->Color());
 }
 
 TEST_F(FileViewWindowTest, PaintLooksUpTheIconsOfThePageAndDrawsThem)
@@ -566,14 +581,13 @@ TEST_F(FileViewWindowTest, PaintLooksUpTheIconsOfThePageAndDrawsThem)
     const TColor arrow = bitmap.Canvas()->Pixels(10 + 8, top + 8);
     EXPECT_GT(GetGValue(arrow), GetRValue(arrow));
     EXPECT_GT(GetGValue(arrow), GetBValue(arrow));
-    EXPECT_EQ(ColorToRGB(clWindow), bitmap.Canvas()->Pixels(10, top));
+    EXPECT_EQ(0x000000, bitmap.Canvas()->Pixels(10, top));
     // A file's icon in a later row draws something in that row's icon column.
     const int row = 3;
     int drawn = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            drawn += bitmap.Canvas()->Pixels(10 + x, top + row * View->RowHeight() + y) !=
-                     ColorToRGB(clWindow);
+            drawn += bitmap.Canvas()->Pixels(10 + x, top + row * View->RowHeight() + y) != 0;
     EXPECT_GT(drawn, 0);
 
     // A second paint draws the known icons into the off-screen copy and asks nothing more.
@@ -581,6 +595,202 @@ TEST_F(FileViewWindowTest, PaintLooksUpTheIconsOfThePageAndDrawsThem)
     again.SetSize(client.right, client.bottom);
     View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(again.Canvas()->Handle()));
     EXPECT_EQ(arrow, again.Canvas()->Pixels(10 + 8, top + 8));
+}
+
+TEST_F(FileViewWindowTest, ColumnCountIsFixedOrAutomaticAndSurvivesTheIconView)
+{
+    EXPECT_TRUE(View->AutoColumn());
+    View->SetColumn(2);
+    EXPECT_FALSE(View->AutoColumn());
+    EXPECT_EQ(2, View->Column());
+    const int width = View->ClientRect().right;
+    EXPECT_EQ(width / 2, View->Layout().ColumnWidth);
+    TBitmap bitmap;
+    bitmap.SetSize(width, View->ClientRect().bottom);
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+    // The line between the columns, in LINE colour.
+    EXPECT_EQ(0xFF8080, bitmap.Canvas()->Pixels(width / 2, 60));
+
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+    ASSERT_GE(View->Files()->Get(1)->ImageIndex, 0);
+    View->SetViewStyle(vsIcon);
+    for (int i = 0; i < View->Files()->Count(); ++i)
+        EXPECT_EQ(-1, View->Files()->Get(i)->ImageIndex) << i;
+    EXPECT_EQ(width / 75, View->Column());
+    // Row by row: the second cell of the first row holds entry 1.
+    const TFile *second = View->GetItemAt(View->Layout().ColumnWidth + 5, 24 + 10);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(1, second->Index());
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+    EXPECT_GE(View->Files()->Get(1)->ImageIndex, 0);
+    // Spacing changes take effect at once in the icon view.
+    View->SetIconHSpacing(8);
+    EXPECT_EQ(width / 40, View->Column());
+
+    View->SetViewStyle(vsList);
+    EXPECT_EQ(2, View->Column());
+    View->SetColumn(0);
+    EXPECT_TRUE(View->AutoColumn());
+    View->SetAutoColumn(false); // ignored: a fixed count is set through Column
+    EXPECT_TRUE(View->AutoColumn());
+}
+
+TEST_F(FileViewWindowTest, TinyWindowsAndShrinkingListsStayOnAPageThatExists)
+{
+    form->SetClientSize(6, 6);
+    Pump();
+    TBitmap bitmap;
+    bitmap.SetSize(6, 6);
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+    EXPECT_GT(View->PageSize(), 0);
+    EXPECT_EQ(nullptr, View->GetItemAt(3, 3));
+    PressKey(View->Handle(), VK_END);
+    EXPECT_EQ(View->Files()->Count() - 1, View->ItemIndex());
+
+    form->SetClientSize(300, 200);
+    Pump();
+    PressKey(View->Handle(), VK_END);
+    ASSERT_GT(View->TopIndex(), 0);
+    {
+        TFilesUpdate update(*View->Files());
+        while (View->Files()->Count() > 3)
+            View->Files()->Delete(View->Files()->Count() - 1);
+    }
+    EXPECT_EQ(0, View->TopIndex());
+    EXPECT_EQ(0, GetScrollPos(View->Handle(), SB_VERT));
+    bitmap.SetSize(300, 200);
+    View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
+}
+
+// Painting of the fields and colours in a window wide enough for them.
+class FileViewPaintTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        char current[MAX_PATH + 1] = {};
+        GetCurrentDirectoryA(MAX_PATH, current);
+        FSavedDir = current;
+        ASSERT_TRUE(CreateDirectoryA((Temp / "list").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((Temp / "list\\sub").c_str(), nullptr));
+        Temp.WriteFile("list\\hidden.txt", "12345");
+        Temp.WriteFile("list\\locked.txt", "12345");
+        Temp.WriteFile("list\\plain.dat", std::string(1234567, 'x'));
+        SetFileAttributesA((Temp / "list\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        SetFileAttributesA((Temp / "list\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        Temp.WriteFile("velmora.col", "[Basic]\r\nBACK=16777215\r\n\r\n[Ext]\r\ntxt=65280\r\n");
+        form.reset(MakeTestForm(760, 260));
+        View = new TVelmoraFileView(form.get());
+        View->SetParent(form.get());
+        View->SetAlign(alClient);
+        form->Show();
+        View->SetViewHidden(true);
+        View->SetFolder(Temp / "list");
+        Pump();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetFileAttributesA((Temp / "list\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetCurrentDirectoryA(FSavedDir.c_str());
+        WindowTest::TearDown();
+    }
+    void PaintNow()
+    {
+        const TRect client = View->ClientRect();
+        Shot.SetSize(client.right, client.bottom);
+        View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Shot.Canvas()->Handle()));
+    }
+    // Pixels of Color in the part [Left, Right) of the row of the entry named Name.
+    int CountColor(const AnsiString &Name, int Left, int Right, TColor Color)
+    {
+        const TRect row = View->ItemRect(View->Files()->Get(View->Files()->IndexOfName(Name)));
+        int found = 0;
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left + Left; x < row.left + Right; ++x)
+                found += Shot.Canvas()->Pixels(x, y) == Color;
+        return found;
+    }
+    int NameLeft() const { return View->Layout().IconColumn + 2; }
+    int NameRight() const { return NameLeft() + View->Layout().Names.Field; }
+    int SizeRight() const
+    {
+        const TTextWidths &w = View->Layout().Widths;
+        return NameRight() + w.Gap +
+               (View->Layout().Fields.SizeMode == 2 ? w.WideSize : w.NarrowSize);
+    }
+
+    fwtest::TempFolder Temp;
+    std::unique_ptr<TForm> form;
+    TVelmoraFileView *View = nullptr;
+    TBitmap Shot;
+
+  private:
+    AnsiString FSavedDir;
+};
+
+TEST_F(FileViewPaintTest, ColourFileGivesBackgroundNamesAndSizeColours)
+{
+    View->SetColorFile(Temp / "velmora.col");
+    EXPECT_EQ(0xFFFFFF, View->Color());
+    PaintNow();
+    ASSERT_NE(0, View->Layout().Fields.SizeMode);
+    // Names in the extension's colour; the size text of a hidden file in HIDDEN, of a
+    // read-only file in READONLY, of any other file in NORMAL.
+    EXPECT_GT(CountColor("hidden.txt", NameLeft(), NameRight(), 0x00FF00), 0);
+    EXPECT_GT(CountColor("hidden.txt", NameRight(), SizeRight(), 0x0000FF), 0);
+    EXPECT_EQ(0, CountColor("hidden.txt", NameRight(), SizeRight(), 0x00FF00));
+    EXPECT_GT(CountColor("locked.txt", NameRight(), SizeRight(), 0x00FFFF), 0);
+    EXPECT_GT(CountColor("plain.dat", NameLeft(), NameRight(), 0xC0C0C0), 0);
+    EXPECT_GT(CountColor("sub", NameLeft(), NameRight(), 0x4040FF), 0);
+    // The rows' background is the colour set's.
+    EXPECT_EQ(0xFFFFFF, Shot.Canvas()->Pixels(View->ClientRect().right - 4,
+                                              View->ItemRect(View->Files()->Get(2)).top + 8));
+}
+
+TEST_F(FileViewPaintTest, SelectedEntriesCarryTheCheckMark)
+{
+    View->SetViewIcon(false);
+    View->Files()->Get(View->Files()->IndexOfName("plain.dat"))->SetSelected(true);
+    PaintNow();
+    // Inverted over the black background: white in the first pixels of the row.
+    EXPECT_GT(CountColor("plain.dat", 2, 10, 0xFFFFFF), 0);
+    EXPECT_EQ(0, CountColor("locked.txt", 2, 10, 0xFFFFFF));
+}
+
+TEST_F(FileViewPaintTest, TitleCountsFoldersFilesAndBytesWithSeparators)
+{
+    AnsiString info;
+    View->OnDrawTitle = [&info](TObject *, AnsiString &Title, AnsiString &Info, bool &) {
+        EXPECT_EQ("list", Title);
+        info = Info;
+    };
+    PaintNow();
+    EXPECT_EQ("2 Folders, 3 Files (1,234,577 bytes)", info);
+}
+
+TEST_F(FileViewPaintTest, NamesThatDoNotFitEndInATildeAndAreMarkedClipped)
+{
+    View->OnOwnerData = [this](TObject *, bool &Handled) {
+        View->Files()->Clear();
+        View->Files()->AddFile("short.txt", 1, 0, FILETIME{});
+        View->Files()->AddFile(AnsiString(300, 'W') + ".txt", 1, 0, FILETIME{});
+        View->Files()->AddFile("name." + AnsiString(300, 'W'), 1, 0, FILETIME{});
+        Handled = false;
+    };
+    View->SetOwnerData(true);
+    View->SetFolder("archive.zip\\");
+    View->Refresh("", false);
+    for (const bool attach : {false, true})
+    {
+        SCOPED_TRACE(attach ? "attached" : "separate");
+        View->SetAttachExt(attach);
+        PaintNow();
+        EXPECT_FALSE(View->Files()->Get(0)->NameClipped);
+        EXPECT_TRUE(View->Files()->Get(1)->NameClipped);
+        EXPECT_TRUE(View->Files()->Get(2)->NameClipped);
+    }
 }
 
 } // namespace
