@@ -1,0 +1,45 @@
+#include "dialogs/Common.h"
+
+#include "controls/Xpedit.h"
+#include "dialogs/Getstring.h"
+#include "framework/StdCtrls.h"
+
+TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
+{
+    int ownerWidth = OwnerBounds.right - OwnerBounds.left;
+    int ownerHeight = OwnerBounds.bottom - OwnerBounds.top;
+    return TPoint{OwnerBounds.left + ownerWidth / 2 - FormWidth / 2,
+                  OwnerBounds.top + ownerHeight / 2 - FormHeight / 2};
+}
+
+void CenterForm(TCustomForm *Form, const TControl *Owner)
+{
+    TRect over = Owner ? Owner->BoundsRect() : Screen->WorkAreaRect();
+    TPoint origin = CenterPosition(over, Form->Width(), Form->Height());
+    Form->SetBounds(origin.x, origin.y, Form->Width(), Form->Height());
+}
+
+TModalResult InputString(TInputStringParams Params)
+{
+    return RunModalForm(
+        fGetString,
+        [&](TfGetString *Box) {
+            Box->SetCaption(Params.Caption);
+            Box->Descript->SetCaption(Params.Prompt);
+            Box->Edit->SetText(Params.Text ? *Params.Text : AnsiString());
+            // The case style re-makes the edit's window, which would drop a selection made
+            // before it; the text already there is converted with it.
+            Box->Edit->SetCharCase(Params.CharCase);
+            // Focusing the edit from the keyboard selects all only when the caller asked so.
+            Box->Edit->SetAutoSelect(Params.SelectAll);
+            if (Params.SelectAll)
+                Box->Edit->SelectAll();
+            else
+                Box->Edit->SetSelStart(static_cast<int>(Box->Edit->Text().size()));
+            CenterForm(Box, Params.Owner);
+        },
+        [&](TfGetString *Box, TModalResult Result) {
+            if (Result == mrOk && Params.Text)
+                *Params.Text = Box->Edit->Text();
+        });
+}

@@ -1,0 +1,53 @@
+// The modal front ends through which the rest of the program opens the small dialogs, and the
+// centring rule they share.
+//
+// A front end makes its form with the application's form factory (which sets the form's
+// global pointer), places and fills it, runs it modally, copies the answer out and deletes the
+// form again on every path, an exception included; the exception then goes on to the caller.
+// So a dialog's global pointer is valid only while its front end runs.
+#pragma once
+
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+
+#include <memory>
+
+// Where a form of FormWidth x FormHeight goes to sit in the middle of OwnerBounds: the owner's
+// left plus half its width minus half the form's width (and so for the top), each half a
+// signed division by 2 that truncates toward zero.
+TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight);
+
+// Moves Form to the middle of Owner by CenterPosition; without an owner, to the middle of the
+// screen's work area. The main window centres its dialogs over itself through this too.
+void CenterForm(TCustomForm *Form, const TControl *Owner);
+
+// Makes a form of type T through Application->CreateForm (setting Global), lets Fill prepare
+// it, shows it modally, hands the form and the modal result to Read to copy the answer out, and
+// deletes the form on every path. Returns the modal result.
+template <class T, class FillFunc, class ReadFunc>
+TModalResult RunModalForm(T *&Global, FillFunc Fill, ReadFunc Read)
+{
+    Application->CreateForm(Global);
+    // Deleting the form clears Global (the factory arranged that), also while unwinding.
+    std::unique_ptr<T> form(Global);
+    Fill(form.get());
+    TModalResult result = form->ShowModal();
+    Read(form.get(), result);
+    return result;
+}
+
+// The arguments of InputString, in the order callers give them.
+struct TInputStringParams
+{
+    TCustomForm *Owner = nullptr; // the box is centred over it (over the screen when nullptr)
+    AnsiString Caption;           // the box's title
+    AnsiString Prompt;            // the text above the edit box
+    AnsiString *Text = nullptr;   // the initial text, and the answer on OK
+    bool SelectAll = false;       // start with the whole text selected (else the caret at its end)
+    TEditCharCase CharCase = ecNormal;
+};
+
+// Asks for one line of text in the text-input box (TfGetString). Returns the modal result:
+// 1 (OK) writes the edited text to *Params.Text; anything else leaves it untouched. A nullptr
+// Text starts the box empty and receives nothing.
+TModalResult InputString(TInputStringParams Params);
