@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/Settings.h"
 #include "app/Startup.h"
 #include "controls/Velmorafileview.h"
 #include "framework/ExtCtrls.h"
@@ -9,6 +10,7 @@
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
 #include "services/Functions.h"
+#include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
 
 #include <cstring>
@@ -77,6 +79,12 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FileView->OnChangeDir = [this](TObject *Sender) { FileViewChangeDir(Sender); };
     SetActiveControl(FileView);
 
+    SHChangeNotify = new TShellChangeNotify(this);
+    SHChangeNotify->Name = "SHChangeNotify";
+    // Other programs often change a folder in bursts (an unpacker, a copy): one reload for each.
+    SHChangeNotify->Delay = 2000;
+    SHChangeNotify->OnChange = [this](TObject *Sender) { SHChangeNotifyChange(Sender); };
+
     OnShow = [this](TObject *Sender) { FormShow(Sender); };
     OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
 
@@ -117,19 +125,21 @@ void TMainForm::FormShow(TObject *)
     {
         TFilesUpdate update(*FileView->Files());
         RestoreWindowAndFolder();
-        // The [Option] settings are applied here once the settings file has its loader.
+        LoadOptions();
     }
-    // Menu captions, the tool bar and status area, the drop target and the separator shapes
-    // of the address panel come with the window chrome.
+    // Menu captions, the drop target and the separator shapes of the address panel come with
+    // the window chrome, and with it the tool bar and status area that [Window] shows or hides.
+    const TSettingSource settings = IniSettingSource(*FIniFile);
+    FWindowSettings = ReadWindowSettings(settings);
     for (int i = 0; i < 3; ++i)
-        FWorkFolders[i] = FIniFile->ReadString("WorkFolder", IntToStr(i + 1), "");
+        FWorkFolders[i] = ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1));
     FFindActive = false;
 }
 
 void TMainForm::RestoreWindowAndFolder()
 {
-    const TWindowPlacement placement =
-        ParseWindowPlacement(FIniFile->ReadString("Window", "File", "0,100,100,550,500"));
+    const TSettingSource settings = IniSettingSource(*FIniFile);
+    const TWindowPlacement placement = ReadPlacementSetting(settings, "Window", "File");
     if (placement.Maximized)
         SetWindowState(wsMaximized);
     else
@@ -138,9 +148,9 @@ void TMainForm::RestoreWindowAndFolder()
     const AnsiString parameter = StartFolderParameter(::GetCommandLineA());
     const bool parameterIsFolder = !parameter.empty() && Fileutil::DirExists(parameter);
     TStartOptions options;
-    options.StartDir = FIniFile->ReadBool("Option", "StartDir", false);
-    options.Start = FIniFile->ReadString("Option", "Start", "C:\\");
-    options.SaveLastDir = FIniFile->ReadBool("Option", "SaveLastDir", true);
+    options.StartDir = ReadBoolSetting(settings, "Option", "StartDir");
+    options.Start = ReadStringSetting(settings, "Option", "Start");
+    options.SaveLastDir = ReadBoolSetting(settings, "Option", "SaveLastDir");
     std::optional<AnsiString> lastDir;
     if (!parameterIsFolder && options.SaveLastDir)
         lastDir = ReadTextFile(ProgramFile("last.dir"));
@@ -162,7 +172,7 @@ void TMainForm::RestoreWindowAndFolder()
         FileView->SetDrive(plan.Drive);
     if (FileView->Folder().empty() || FileView->Drive().empty())
         FileView->SetFolder("C:\\");
-    // The folder watcher is pointed at the shown folder once it exists.
+    SHChangeNotify->SetFolder(FileView->Folder());
 
     if (const std::optional<AnsiString> history = ReadTextFile(ProgramFile("history.dat")))
         FCommandHistory->SetText(*history);
@@ -185,7 +195,7 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
             FIniFile->WriteString("WorkFolder", IntToStr(i + 1), FWorkFolders[i]);
         FIniFile->UpdateFile();
 
-        if (FIniFile->ReadBool("Option", "SaveLastDir", true))
+        if (ReadBoolSetting(IniSettingSource(*FIniFile), "Option", "SaveLastDir"))
         {
             TLastDir lastDir;
             const TStringList *driveFolders = FileView->DriveFolders();
@@ -205,6 +215,11 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
 
 void TMainForm::FormDestroy(TObject *)
 {
+    // The watcher outlives this part of the window (it is freed with the components): it must
+    // not call back into it any more.
+    SHChangeNotify->OnChange = nullptr;
+    SHChangeNotify->Lock = false;
+    SHChangeNotify->SetActive(false);
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
     ::SetErrorMode(0);
@@ -229,9 +244,71 @@ void TMainForm::AppMessage(MSG &, bool &)
     // The name tooltip hides itself on the messages it lists, once there is one.
 }
 
+void TMainForm::LoadOptions()
+{
+    FOptions = ReadOptions(IniSettingSource(*FIniFile));
+    const TOptions &o = FOptions;
+    {
+        // One layout and paint of the list for all the changes below.
+        TFilesUpdate update(*FileView->Files());
+        TFont *font = FileView->Font();
+        font->SetName(o.FileFont.Name);
+        font->SetSize(o.FileFont.Size);
+        font->SetStyle(o.FileFont.Bold ? TFontStyles{fsBold} : TFontStyles{});
+        FileView->SetLongName(o.LongName);
+        FileView->SetCharCase(static_cast<TCharCase>(o.CharCase));
+        FileView->SetAttachExt(o.AttachExt);
+        FileView->SetFocusStyle(static_cast<TFocusStyle>(o.Focus));
+        FileView->SetViewHidden(o.Hidden);
+        FileView->SetSortType(static_cast<TFileSortType>(o.Sort));
+        FileView->SetDescend(o.Desc);
+        if (o.AutoCol)
+            FileView->SetAutoColumn(true);
+        else
+            FileView->SetColumn(o.Col);
+        FileView->SetViewStyle(o.LargeIcons ? vsIcon : vsList);
+        FileView->SetViewIcon(o.Icon);
+        FileView->SetFolderInfo(o.FolderInfo);
+        FileView->SetViewColumnLine(o.ColLine);
+        FileView->SetViewFileType(o.FileType);
+
+        // The application's tag tells every later folder change to retitle the window.
+        Application->Tag = o.PathCaption ? 1 : 0;
+        const AnsiString title =
+            o.PathCaption && !FileView->Folder().empty() ? FileView->Folder() : LoadStr(1);
+        Application->SetTitle(title);
+        SetCaption(title);
+        // CtrlX is kept in FOptions for the menus, which read it when they are made.
+
+        FileView->SetColorFile(ProgramFile("velmora.col"));
+    }
+    // The lock keeps the watcher off while automatic refresh is off: the off/on pairs around
+    // the program's own file operations must not switch it on again. It follows the option
+    // alone, not whether watching started: a folder that cannot be watched now must not keep
+    // the watcher off for the folders shown later.
+    SHChangeNotify->Lock = false;
+    SHChangeNotify->SetActive(o.AutoRefresh);
+    SHChangeNotify->Lock = !o.AutoRefresh;
+    // The function-key bar's captions are rebuilt here once the bar exists.
+}
+
 void TMainForm::FileViewChangeDir(TObject *)
 {
+    if (Application->Tag == 1)
+    {
+        Application->SetTitle(FileView->Folder());
+        SetCaption(FileView->Folder());
+    }
     cbAddress->SetText(FileView->Folder());
+    SHChangeNotify->SetFolder(FileView->Folder());
+}
+
+void TMainForm::SHChangeNotifyChange(TObject *)
+{
+    if (!SHChangeNotify->Active())
+        return;
+    const TFile *focused = FileView->GetItemFocused();
+    FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
 }
 
 void TMainForm::cbAddressKeyPress(TObject *, char &Key)

@@ -1,9 +1,16 @@
-// Starts the real program in its own program folder and looks at its main window from outside.
+// Starts the real program in its own program folder and looks at its main window from outside;
+// the folder watcher is tried on a main window made inside the test.
+#include "app/Main.h"
+#include "controls/Velmorafileview.h"
 #include "framework/Handles.h"
+#include "framework/MessagePump.h"
 #include "framework/SysUtils.h"
 #include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+#include "services/Shellchangenotify.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 #include <windows.h>
 
@@ -23,6 +30,7 @@ AnsiString BinFolder()
 struct FindMainWindow
 {
     DWORD ProcessId;
+    AnsiString Title;
     HWND Found = nullptr;
 };
 
@@ -33,7 +41,7 @@ BOOL CALLBACK FindMainWindowProc(HWND Wnd, LPARAM Param)
     GetWindowThreadProcessId(Wnd, &pid);
     char title[64] = {};
     GetWindowTextA(Wnd, title, sizeof title);
-    if (pid == find->ProcessId && AnsiString(title) == MainTitle && IsWindowVisible(Wnd))
+    if (pid == find->ProcessId && SameText(title, find->Title) && IsWindowVisible(Wnd))
     {
         find->Found = Wnd;
         return FALSE;
@@ -71,8 +79,9 @@ class Program
     explicit Program(const AnsiString &ProgramFolder) : FFolder(ProgramFolder) {}
     ~Program() { Stop(); }
 
-    // Starts the program with the parameter text and waits for its visible main window.
-    HWND Start(const AnsiString &Parameters)
+    // Starts the program with the parameter text and waits for its visible main window, which
+    // has the title Title.
+    HWND Start(const AnsiString &Parameters, const AnsiString &Title = MainTitle)
     {
         const AnsiString exe = FFolder + "\\velmora.exe";
         AnsiString command = "\"" + exe + "\"";
@@ -86,7 +95,7 @@ class Program
             return nullptr;
         FProcess.reset(pi.hProcess);
         vcl::KernelHandle thread(pi.hThread);
-        FindMainWindow find{pi.dwProcessId};
+        FindMainWindow find{pi.dwProcessId, Title};
         for (int i = 0; i < 300 && !find.Found; ++i)
         {
             if (WaitForSingleObject(FProcess.get(), 0) == WAIT_OBJECT_0)
@@ -127,6 +136,25 @@ class Program
         for (const AnsiString &t : ChildTexts())
             if (SameText(t, Text))
                 return true;
+        return false;
+    }
+
+    AnsiString Title() const
+    {
+        char text[MAX_PATH + 1] = {};
+        GetWindowTextA(FWindow, text, sizeof text);
+        return text;
+    }
+
+    // Waits up to five seconds for the main window's title to be Text.
+    bool WaitForTitle(const AnsiString &Text) const
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            if (SameText(Title(), Text))
+                return true;
+            Sleep(100);
+        }
         return false;
     }
 
@@ -304,6 +332,61 @@ TEST_F(MainFormTest, PlacementIsRestoredAndKeptAboveTheMinimum)
             EXPECT_NE(std::string::npos, ProgramFile("velmora.ini").find("File=1,"));
         }
     }
+}
+
+TEST_F(MainFormTest, OptionsFromTheSettingsFileAreAppliedAtStart)
+{
+    // With PathCaption the title follows the folder shown, from the first folder on.
+    const AnsiString sub = StartFolder() + "\\inner";
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    WriteSettings("[Option]\r\nPathCaption=1\r\n");
+    Program program(ProgramFolder());
+    ASSERT_NE(nullptr, program.Start(Quoted(StartFolder()), StartFolder()))
+        << "no window titled " << StartFolder();
+    ASSERT_TRUE(program.EnterAddress(sub));
+    EXPECT_TRUE(program.WaitForTitle(sub)) << program.Title();
+    EXPECT_EQ(0, program.Close());
+}
+
+TEST_F(MainFormTest, UnusableOptionValuesStillGiveAWindow)
+{
+    WriteSettings("[Option]\r\nFFont=\"Arial, Narrow\",-3\r\nCol=-4\r\nAutoCol=0\r\n"
+                  "Sort=9\r\nCharCase=abc\r\nPathCaption=x\r\n");
+    Program program(ProgramFolder());
+    ASSERT_NE(nullptr, program.Start(Quoted(StartFolder())));
+    EXPECT_TRUE(program.ShowsText(StartFolder()));
+    EXPECT_EQ(0, program.Close());
+    // Closing writes its own keys and keeps the others.
+    const std::string ini = ProgramFile("velmora.ini");
+    EXPECT_NE(std::string::npos, ini.find("Sort=9"));
+    EXPECT_NE(std::string::npos, ini.find("File=0,100,100,550,500"));
+}
+
+class MainFormWindowTest : public WindowTest
+{
+};
+
+TEST_F(MainFormWindowTest, TheListReloadsWhenAnotherProgramChangesTheFolder)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile("old.txt", "x");
+    // The settings file is the one beside this test (usually none): defaults.
+    auto form = std::make_unique<TMainForm>(nullptr);
+    form->Show();
+    if (!form->Options().AutoRefresh)
+        GTEST_SKIP() << "a velmora.ini beside the test turns AutoRefresh off";
+    form->FileView->SetFolder(temp.Path());
+    EXPECT_EQ(form->FileView->Folder(), form->SHChangeNotify->Folder());
+    EXPECT_TRUE(form->SHChangeNotify->Active());
+    form->FileView->SetFocused(form->FileView->Files()->IndexOfName("old.txt"));
+
+    temp.WriteFile("new.txt", "x");
+    EXPECT_TRUE(
+        PumpUntil([&] { return form->FileView->Files()->IndexOfName("new.txt") >= 0; }, 15000));
+    ASSERT_NE(nullptr, form->FileView->GetItemFocused());
+    EXPECT_EQ("old.txt", form->FileView->GetItemFocused()->GetFullName());
+    EXPECT_TRUE(exceptions.empty());
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
