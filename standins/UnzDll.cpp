@@ -1,0 +1,470 @@
+// UNZDLL.DLL: extracts members of a ZIP archive into the current folder (see ZipParams.h).
+//
+// Every member is written to a temporary file beside its target and moved into place only after
+// its data checked out, so a failure never leaves a half-written file or destroys the one it was
+// to replace. Member names are checked before anything is created: nothing is written outside
+// the current folder.
+#include "standins/ZipFormat.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace zipfmt;
+
+namespace
+{
+
+enum class Outcome
+{
+    Done,
+    Skipped,
+    Stopped
+};
+
+class Extractor
+{
+  public:
+    Extractor(const TUnzipParams &P)
+        : P_(P), S_(P.Handle, P.Caller, P.Callback, false), In_(BlockSize), Out_(BlockSize)
+    {
+    }
+    int Run();
+
+  private:
+    bool Selected(const Member &M) const;
+    Outcome ExtractOne(const Member &M);
+    Outcome FindPassword(const Member &M, const uint8_t *Header, std::string &Password);
+    bool CreateFolders(const std::string &RelativePath, bool IncludeLast);
+    // Streams the member's data to Out (null when testing); false with Error on damage.
+    bool Decode(const Member &M, uint64_t DataOffset, const std::string *Password, HANDLE Out,
+                uint32_t &Crc, std::string &Error);
+
+    const TUnzipParams &P_;
+    Session S_;
+    vcl::KernelHandle Archive_;
+    Directory Dir_;
+    std::string Base_; // the current folder, with a trailing backslash
+    std::string GoodPassword_;
+    std::vector<uint8_t> In_, Out_;
+};
+
+bool Extractor::Selected(const Member &M) const
+{
+    if (P_.FileCount <= 0 || !P_.Files)
+        return true;
+    const std::string name = Slashes(M.Name, '/', '\\');
+    for (int i = 0; i < P_.FileCount; ++i)
+    {
+        const char *mask = P_.Files[i].Name;
+        if (!mask || !*mask)
+            continue;
+        // A folder member also counts as chosen by "folder\*.*".
+        if (MatchMask(mask, name) || (M.IsFolder() && MatchMask(mask, name + "\\")))
+            return true;
+    }
+    return false;
+}
+
+bool Extractor::CreateFolders(const std::string &RelativePath, bool IncludeLast)
+{
+    size_t pos = 0;
+    while (true)
+    {
+        const size_t slash = RelativePath.find('\\', pos);
+        if (slash == std::string::npos && !IncludeLast)
+            return true;
+        const std::string folder = Base_ + RelativePath.substr(0, slash);
+        if (!CreateDirectoryA(folder.c_str(), nullptr))
+        {
+            const DWORD attr = GetFileAttributesA(folder.c_str());
+            if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY))
+            {
+                S_.Message(zeWrite, "Cannot create the folder " + folder);
+                return false;
+            }
+        }
+        if (slash == std::string::npos)
+            return true;
+        pos = slash + 1;
+    }
+}
+
+Outcome Extractor::FindPassword(const Member &M, const uint8_t *Header, std::string &Password)
+{
+    auto fits = [&](const std::string &candidate) {
+        Cipher c(candidate);
+        uint8_t last = 0;
+        for (uint32_t i = 0; i < CipherHeaderSize; ++i)
+            last = c.Decrypt(Header[i]);
+        return last == CipherCheckByte(M);
+    };
+    std::string given = P_.Password ? std::string(P_.Password, strnlen(P_.Password, 512)) : "";
+    for (const std::string &candidate : {GoodPassword_, given})
+        if (!candidate.empty() && fits(candidate))
+        {
+            Password = candidate;
+            return Outcome::Done;
+        }
+    const std::string path = Slashes(M.Name, '/', '\\');
+    for (int left = P_.PasswordTries > 0 ? P_.PasswordTries : 1; left >= 1; --left)
+    {
+        if (!S_.HasCallback())
+            break;
+        TZipCallbackRecord r = S_.Record(zaPassword, 0, uint32_t(left), path);
+        if (!S_.Send(r))
+            return Outcome::Stopped;
+        if (r.Code != 1)
+            break;
+        const std::string answer(r.Text, strnlen(r.Text, sizeof r.Text));
+        if (!answer.empty() && fits(answer))
+        {
+            Password = GoodPassword_ = answer;
+            return Outcome::Done;
+        }
+    }
+    S_.Message(zePassword, "No valid password for " + path);
+    return Outcome::Skipped;
+}
+
+bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *Password,
+                       HANDLE Out, uint32_t &Crc, std::string &Error)
+{
+    std::unique_ptr<Cipher> cipher;
+    uint32_t packedLeft = M.PackedSize;
+    if (!Seek(Archive_.get(), DataOffset))
+    {
+        Error = "Seek error in the archive";
+        return false;
+    }
+    if (Password)
+    {
+        uint8_t header[CipherHeaderSize];
+        uint32_t got = 0;
+        if (packedLeft < CipherHeaderSize ||
+            !ReadSome(Archive_.get(), header, sizeof header, got) || got != sizeof header)
+        {
+            Error = "The data of " + M.Name + " is damaged";
+            return false;
+        }
+        cipher = std::make_unique<Cipher>(*Password);
+        for (uint8_t b : header)
+            cipher->Decrypt(b);
+        packedLeft -= CipherHeaderSize;
+    }
+    if (M.Method == 0 && packedLeft != M.Size)
+    {
+        Error = "The sizes of the stored member " + M.Name + " disagree";
+        return false;
+    }
+
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (M.Method == 8 && inflateInit2(&z, -MAX_WBITS) != Z_OK)
+    {
+        Error = "Out of memory";
+        return false;
+    }
+    struct InflateEnd
+    {
+        z_stream *Z;
+        bool Active;
+        ~InflateEnd()
+        {
+            if (Active)
+                inflateEnd(Z);
+        }
+    } guard{&z, M.Method == 8};
+
+    Crc = crc32(0, nullptr, 0);
+    uint32_t written = 0;
+    bool finished = false;
+    // Emits one block of output: never more than the member declares (a bomb stops here).
+    auto emit = [&](const uint8_t *Data, uint32_t Count) {
+        if (Count > M.Size - written)
+        {
+            Error = "The data of " + M.Name + " is longer than its declared size";
+            return false;
+        }
+        written += Count;
+        Crc = crc32(Crc, Data, Count);
+        if (Out && !WriteAll(Out, Data, Count))
+        {
+            Error = "Write error while extracting " + M.Name;
+            return false;
+        }
+        return S_.Send(zaProgress, 0, Count, "");
+    };
+    while (!finished)
+    {
+        const uint32_t want = std::min<uint32_t>(packedLeft, BlockSize);
+        uint32_t got = 0;
+        if (want != 0 && (!ReadSome(Archive_.get(), In_.data(), want, got) || got != want))
+        {
+            Error = "Read error in the archive";
+            return false;
+        }
+        packedLeft -= got;
+        if (cipher)
+            for (uint32_t i = 0; i < got; ++i)
+                In_[i] = cipher->Decrypt(In_[i]);
+        if (M.Method == 0)
+        {
+            if (got != 0 && !emit(In_.data(), got))
+                return false;
+            finished = packedLeft == 0;
+            continue;
+        }
+        z.next_in = In_.data();
+        z.avail_in = got;
+        do
+        {
+            z.next_out = Out_.data();
+            z.avail_out = BlockSize;
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            {
+                Error = "The compressed data of " + M.Name + " is damaged";
+                return false;
+            }
+            const uint32_t produced = BlockSize - z.avail_out;
+            if (produced && !emit(Out_.data(), produced))
+                return false;
+            if (rc == Z_STREAM_END)
+                finished = true;
+            else if (rc == Z_BUF_ERROR && packedLeft == 0 && produced == 0)
+            {
+                Error = "The compressed data of " + M.Name + " ends too early";
+                return false;
+            }
+        } while (!finished && (z.avail_in != 0 || z.avail_out == 0));
+    }
+    if (written != M.Size)
+    {
+        Error = "The data of " + M.Name + " is shorter than its declared size";
+        return false;
+    }
+    return true;
+}
+
+Outcome Extractor::ExtractOne(const Member &M)
+{
+    std::string path;
+    if (!SafeRelativePath(M.Name, P_.WithPaths != 0, path))
+    {
+        S_.Message(zeUnsafeName, "Refused member name (outside the target folder): " + M.Name);
+        return Outcome::Skipped;
+    }
+    const std::string full = Base_ + path;
+    if (full.size() >= MAX_PATH)
+    {
+        S_.Message(zeWrite, "The path is too long: " + full);
+        return Outcome::Skipped;
+    }
+    if (M.IsFolder())
+    {
+        if (P_.WithPaths && !P_.Test)
+            CreateFolders(path, true);
+        return Outcome::Skipped; // folders are not counted as files
+    }
+    if (!S_.Send(zaNewFile, 0, M.Size, path))
+        return Outcome::Stopped;
+    if ((M.Flags & FlagStrongEncryption) || (M.Method != 0 && M.Method != 8))
+    {
+        S_.Message(zeUnsupported, "Unsupported compression method or encryption: " + M.Name);
+        return Outcome::Skipped;
+    }
+    uint64_t dataOffset = 0;
+    std::string error;
+    if (!LocateData(Archive_.get(), Dir_, M, dataOffset, error))
+    {
+        S_.Message(zeBadArchive, error);
+        return Outcome::Skipped;
+    }
+
+    if (!P_.Test)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA existing;
+        const bool exists = GetFileAttributesExA(full.c_str(), GetFileExInfoStandard, &existing);
+        if (exists && (existing.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        {
+            S_.Message(zeWrite, "A folder of this name exists: " + full);
+            return Outcome::Skipped;
+        }
+        if (exists && (P_.Update || P_.Freshen))
+        {
+            FILETIME local;
+            WORD date = 0, time = 0;
+            FileTimeToLocalFileTime(&existing.ftLastWriteTime, &local);
+            FileTimeToDosDateTime(&local, &date, &time);
+            if (M.DosStamp() <= ((uint32_t(date) << 16) | time))
+                return Outcome::Skipped; // the file is as new as the member
+        }
+        else if (!exists && P_.Freshen && !P_.Update)
+            return Outcome::Skipped;
+        if (exists && !P_.Overwrite)
+        {
+            TZipCallbackRecord r = S_.Record(zaOverwrite, 0, 0, path);
+            if (!S_.Send(r))
+                return Outcome::Stopped;
+            if (r.Size != 2)
+                return Outcome::Skipped;
+        }
+    }
+
+    std::string password;
+    const std::string *usePassword = nullptr;
+    if (M.Flags & FlagEncrypted)
+    {
+        uint8_t header[CipherHeaderSize];
+        if (M.PackedSize < CipherHeaderSize ||
+            !ReadAt(Archive_.get(), dataOffset, header, CipherHeaderSize))
+        {
+            S_.Message(zeBadArchive, "The data of " + M.Name + " is damaged");
+            return Outcome::Skipped;
+        }
+        const Outcome found = FindPassword(M, header, password);
+        if (found != Outcome::Done)
+            return found;
+        usePassword = &password;
+    }
+
+    if (P_.WithPaths && !P_.Test && !CreateFolders(path, false))
+        return Outcome::Skipped;
+    std::string tempName;
+    vcl::KernelHandle out;
+    if (!P_.Test)
+    {
+        out = CreateTempIn(FolderOf(full), "unz", tempName);
+        if (!out)
+        {
+            S_.Message(zeWrite, "Cannot create a file in " + FolderOf(full));
+            return Outcome::Skipped;
+        }
+    }
+    uint32_t crc = 0;
+    const bool decoded = Decode(M, dataOffset, usePassword, out.get(), crc, error);
+    if (S_.Stopped())
+    {
+        out.reset();
+        if (!tempName.empty())
+            DeleteFileA(tempName.c_str());
+        return Outcome::Stopped;
+    }
+    bool keep = decoded && crc == M.Crc;
+    if (!keep)
+    {
+        S_.Message(zeCrc, decoded ? "CRC error in " + path : error);
+        if (decoded && !P_.Test)
+        {
+            // A whole member with a wrong checksum: the caller may want to keep what there is.
+            TZipCallbackRecord r = S_.Record(zaCrcError, int32_t(crc), M.Crc, path);
+            if (!S_.Send(r))
+                keep = false;
+            else
+                keep = r.Code == 1;
+        }
+    }
+    if (P_.Test)
+        return keep ? Outcome::Done : (S_.Stopped() ? Outcome::Stopped : Outcome::Skipped);
+
+    FILETIME local, utc;
+    if (DosDateTimeToFileTime(M.Date, M.Time, &local) && LocalFileTimeToFileTime(&local, &utc))
+        SetFileTime(out.get(), nullptr, nullptr, &utc);
+    out.reset();
+    if (keep)
+    {
+        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL); // a read-only file is replaced too
+        if (!MoveFileExA(tempName.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING))
+        {
+            S_.Message(zeWrite, "Cannot write " + full);
+            keep = false;
+        }
+    }
+    if (!keep)
+    {
+        DeleteFileA(tempName.c_str());
+        return S_.Stopped() ? Outcome::Stopped : Outcome::Skipped;
+    }
+    const DWORD attributes =
+        M.ExternalAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    if (attributes)
+        SetFileAttributesA(full.c_str(), attributes);
+    return Outcome::Done;
+}
+
+int Extractor::Run()
+{
+    const std::string archiveName = P_.ArchiveName ? P_.ArchiveName : "";
+    Archive_.reset(CreateFileA(archiveName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!Archive_)
+    {
+        S_.Message(zeOpenArchive, "Cannot open the archive " + archiveName);
+        S_.Send(zaEndOfBatch, 0, 0, "");
+        return 0;
+    }
+    std::string error;
+    if (!ReadDirectory(Archive_.get(), Dir_, error))
+    {
+        S_.Message(zeBadArchive, error + ": " + archiveName);
+        S_.Send(zaEndOfBatch, 0, 0, "");
+        return 0;
+    }
+    char cwd[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(sizeof cwd, cwd);
+    if (n == 0 || n >= sizeof cwd)
+    {
+        S_.Message(zeWrite, "The current folder cannot be used as target");
+        S_.Send(zaEndOfBatch, 0, 0, "");
+        return 0;
+    }
+    Base_.assign(cwd, n);
+    if (Base_.back() != '\\')
+        Base_ += '\\';
+
+    std::vector<const Member *> chosen;
+    uint32_t files = 0;
+    uint64_t bytes = 0;
+    for (const Member &m : Dir_.Members)
+        if (Selected(m))
+        {
+            chosen.push_back(&m);
+            if (!m.IsFolder())
+                ++files, bytes += m.Size;
+        }
+    if (chosen.empty())
+        S_.Message(zeNothingToDo, "No member matches the names given");
+    if (!S_.Send(zaTotalFiles, 0, files, "") ||
+        !S_.Send(zaTotalSize, 0, uint32_t(std::min<uint64_t>(bytes, 0xFFFFFFFF)), ""))
+        return 0;
+    int done = 0;
+    for (const Member *m : chosen)
+    {
+        const Outcome o = ExtractOne(*m);
+        if (o == Outcome::Done)
+            ++done;
+        else if (o == Outcome::Stopped)
+            return done;
+    }
+    S_.Send(zaEndOfBatch, 0, 0, "");
+    return done;
+}
+
+} // namespace
+
+extern "C" int WINAPI UnzDllExec(TUnzipParams *Params)
+{
+    if (!Params || Params->Version != ZipInterfaceVersion || Params->Seven != ZipBlockSeven)
+        return 0; // not a block of this layout: nothing in it can be trusted, not even the callback
+    try
+    {
+        return Extractor(*Params).Run();
+    }
+    catch (...)
+    {
+        return 0; // out of memory: no exception may cross into the caller
+    }
+}

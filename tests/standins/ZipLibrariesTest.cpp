@@ -1,0 +1,790 @@
+// ZIPDLL.DLL and UNZDLL.DLL driven as the program drives them: loaded from the executable's folder
+// by name, called through GetProcAddress with zero-filled parameter blocks.
+#include "standins/ZipParams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+// --- helpers ----------------------------------------------------------------------------------
+
+std::string ExeFolder()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+class TempDir
+{
+  public:
+    TempDir()
+    {
+        char base[MAX_PATH];
+        GetTempPathA(sizeof base, base);
+        static unsigned serial = 0;
+        do
+            Path = std::string(base) + "velmora-zip-" + std::to_string(GetCurrentProcessId()) +
+                   "-" + std::to_string(serial++);
+        while (!CreateDirectoryA(Path.c_str(), nullptr));
+    }
+    ~TempDir() { Remove(Path); }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    std::string operator/(const std::string &Name) const { return Path + "\\" + Name; }
+
+    void Write(const std::string &Name, const std::string &Bytes) const
+    {
+        for (size_t slash = Name.find('\\'); slash != std::string::npos;
+             slash = Name.find('\\', slash + 1))
+            CreateDirectoryA((*this / Name.substr(0, slash)).c_str(), nullptr);
+        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE) << Name;
+        DWORD written = 0;
+        WriteFile(f, Bytes.data(), DWORD(Bytes.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+
+    // The content, or "<missing>".
+    std::string Read(const std::string &Name) const
+    {
+        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f == INVALID_HANDLE_VALUE)
+            return "<missing>";
+        std::string out;
+        char chunk[65536];
+        DWORD got = 0;
+        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
+            out.append(chunk, got);
+        CloseHandle(f);
+        return out;
+    }
+
+    bool Exists(const std::string &Name) const
+    {
+        return GetFileAttributesA((*this / Name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    // Every file and folder below, as relative paths ("sub\" for folders).
+    std::vector<std::string> List(const std::string &Sub = "") const
+    {
+        std::vector<std::string> out;
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((Path + "\\" + Sub + "*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE)
+            return out;
+        do
+        {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            {
+                out.push_back(Sub + name + "\\");
+                for (const std::string &inner : List(Sub + name + "\\"))
+                    out.push_back(inner);
+            }
+            else
+                out.push_back(Sub + name);
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string Path;
+
+  private:
+    static void Remove(const std::string &Folder)
+    {
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
+        if (find != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                const std::string name = fd.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                const std::string full = Folder + "\\" + name;
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    Remove(full);
+                else
+                    DeleteFileA(full.c_str());
+            } while (FindNextFileA(find, &fd));
+            FindClose(find);
+        }
+        RemoveDirectoryA(Folder.c_str());
+    }
+};
+
+// Makes a folder the current one for a scope (the libraries work relative to it).
+class InFolder
+{
+  public:
+    explicit InFolder(const std::string &Folder)
+    {
+        GetCurrentDirectoryA(sizeof Saved, Saved);
+        SetCurrentDirectoryA(Folder.c_str());
+    }
+    ~InFolder() { SetCurrentDirectoryA(Saved); }
+
+  private:
+    char Saved[MAX_PATH];
+};
+
+uint32_t Crc32(const std::string &Data)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char c : Data)
+    {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void Put16(std::string &Out, uint32_t V)
+{
+    Out.push_back(char(V & 0xFF));
+    Out.push_back(char((V >> 8) & 0xFF));
+}
+void Put32(std::string &Out, uint32_t V)
+{
+    Put16(Out, V & 0xFFFF);
+    Put16(Out, V >> 16);
+}
+uint32_t Get16(const std::string &S, size_t At)
+{
+    return uint8_t(S[At]) | (uint32_t(uint8_t(S[At + 1])) << 8);
+}
+uint32_t Get32(const std::string &S, size_t At)
+{
+    return Get16(S, At) | (Get16(S, At + 2) << 16);
+}
+
+// A stored (uncompressed) archive made by hand, with any member names.
+std::string HandMadeZip(const std::vector<std::pair<std::string, std::string>> &Members)
+{
+    std::string body, central;
+    for (const auto &[name, data] : Members)
+    {
+        const uint32_t offset = uint32_t(body.size());
+        Put32(body, 0x04034b50);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u})
+            Put16(body, v);
+        Put32(body, Crc32(data));
+        Put32(body, uint32_t(data.size()));
+        Put32(body, uint32_t(data.size()));
+        Put16(body, uint32_t(name.size()));
+        Put16(body, 0);
+        body += name + data;
+        Put32(central, 0x02014b50);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u})
+            Put16(central, v);
+        Put32(central, Crc32(data));
+        Put32(central, uint32_t(data.size()));
+        Put32(central, uint32_t(data.size()));
+        for (uint32_t v : {uint32_t(name.size()), 0u, 0u, 0u, 0u})
+            Put16(central, v);
+        Put32(central, 0x20);
+        Put32(central, offset);
+        central += name;
+    }
+    std::string end;
+    Put32(end, 0x06054b50);
+    for (uint32_t v : {0u, 0u, uint32_t(Members.size()), uint32_t(Members.size())})
+        Put16(end, v);
+    Put32(end, uint32_t(central.size()));
+    Put32(end, uint32_t(body.size()));
+    Put16(end, 0);
+    return body + central + end;
+}
+
+struct CentralEntry
+{
+    std::string Name;
+    uint32_t Flags, Method, Crc, Packed, Size;
+};
+
+// The central directory of an archive without comment, read independently of the libraries.
+std::vector<CentralEntry> ListZip(const std::string &Zip)
+{
+    std::vector<CentralEntry> out;
+    if (Zip.size() < 22 || Get32(Zip, Zip.size() - 22) != 0x06054b50)
+        return out;
+    const size_t count = Get16(Zip, Zip.size() - 12);
+    size_t at = Get32(Zip, Zip.size() - 6);
+    for (size_t i = 0; i < count && at + 46 <= Zip.size(); ++i)
+    {
+        CentralEntry e;
+        e.Flags = Get16(Zip, at + 8);
+        e.Method = Get16(Zip, at + 10);
+        e.Crc = Get32(Zip, at + 16);
+        e.Packed = Get32(Zip, at + 20);
+        e.Size = Get32(Zip, at + 24);
+        const size_t n = Get16(Zip, at + 28);
+        e.Name = Zip.substr(at + 46, n);
+        out.push_back(e);
+        at += 46 + n + Get16(Zip, at + 30) + Get16(Zip, at + 32);
+    }
+    return out;
+}
+
+std::vector<std::string> Names(const std::vector<CentralEntry> &Entries)
+{
+    std::vector<std::string> out;
+    for (const CentralEntry &e : Entries)
+        out.push_back(e.Name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Compressible text and incompressible bytes, reproducibly.
+std::string Text(size_t Size)
+{
+    std::string s;
+    for (size_t i = 0; s.size() < Size; ++i)
+        s += "line " + std::to_string(i % 97) + " of the sample text\r\n";
+    s.resize(Size);
+    return s;
+}
+std::string Noise(size_t Size, uint32_t Seed)
+{
+    std::string s(Size, '\0');
+    for (char &c : s)
+        c = char((Seed = Seed * 1103515245u + 12345u) >> 24);
+    return s;
+}
+
+// What the callback saw, and how it answers.
+struct Calls
+{
+    std::vector<TZipCallbackRecord> Records;
+    uint32_t OverwriteAnswer = 0;
+    std::string PasswordAnswer;
+    int32_t CrcAnswer = 0;
+    int32_t StopOn = 0; // the action at which the callback asks to stop
+
+    std::vector<const TZipCallbackRecord *> Of(int32_t Action) const
+    {
+        std::vector<const TZipCallbackRecord *> out;
+        for (const TZipCallbackRecord &r : Records)
+            if (r.Action == Action)
+                out.push_back(&r);
+        return out;
+    }
+    bool HasMessage(int32_t Code) const
+    {
+        for (const TZipCallbackRecord *r : Of(zaMessage))
+            if (r->Code == Code)
+                return true;
+        return false;
+    }
+    uint64_t ProgressBytes() const
+    {
+        uint64_t sum = 0;
+        for (const TZipCallbackRecord *r : Of(zaProgress))
+            sum += r->Size;
+        return sum;
+    }
+};
+
+BOOL WINAPI Callback(TZipCallbackRecord *R)
+{
+    Calls &calls = *static_cast<Calls *>(R->Caller);
+    calls.Records.push_back(*R);
+    if (R->Action == zaOverwrite)
+        R->Size = calls.OverwriteAnswer;
+    else if (R->Action == zaPassword)
+    {
+        R->Code = calls.PasswordAnswer.empty() ? 0 : 1;
+        std::strcpy(R->Text, calls.PasswordAnswer.c_str());
+    }
+    else if (R->Action == zaCrcError)
+        R->Code = calls.CrcAnswer;
+    return R->Action == calls.StopOn;
+}
+
+class ZipLibraries : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        ZipLib = LoadLibraryA((ExeFolder() + "\\ZIPDLL.DLL").c_str());
+        UnzLib = LoadLibraryA((ExeFolder() + "\\UNZDLL.DLL").c_str());
+        if (ZipLib)
+            Zip = reinterpret_cast<TZipDllExec>(
+                reinterpret_cast<void (*)()>(GetProcAddress(ZipLib, "ZipDllExec")));
+        if (UnzLib)
+            Unz = reinterpret_cast<TUnzDllExec>(
+                reinterpret_cast<void (*)()>(GetProcAddress(UnzLib, "UnzDllExec")));
+    }
+    static void TearDownTestSuite()
+    {
+        FreeLibrary(ZipLib);
+        FreeLibrary(UnzLib);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Zip) << "ZIPDLL.DLL with ZipDllExec beside the test executable";
+        ASSERT_TRUE(Unz) << "UNZDLL.DLL with UnzDllExec beside the test executable";
+    }
+
+    // Adds Names (relative to Folder) to Archive the way the program fills the block.
+    int Add(const std::string &Folder, const std::string &Archive,
+            const std::vector<std::string> &Names, Calls &C, int Level = 7,
+            void (*Adjust)(TZipAddParams &) = nullptr)
+    {
+        InFolder in(Folder);
+        std::vector<TZipAddEntry> entries(Names.size());
+        std::memset(entries.data(), 0, entries.size() * sizeof(TZipAddEntry));
+        for (size_t i = 0; i < Names.size(); ++i)
+            entries[i].Name = Names[i].c_str();
+        TZipAddParams p;
+        std::memset(&p, 0, sizeof p);
+        p.Caller = &C;
+        p.Version = ZipInterfaceVersion;
+        p.Callback = Callback;
+        p.IncludeSystem = 1;
+        p.Quiet = 1;
+        p.Level = Level;
+        p.Recurse = 1;
+        p.Grow = 1;
+        p.FileCount = int32_t(Names.size());
+        p.ArchiveName = Archive.c_str();
+        p.Files = entries.data();
+        p.Seven = ZipBlockSeven;
+        if (Adjust)
+            Adjust(p);
+        return Zip(&p);
+    }
+
+    int Extract(const std::string &Target, const std::string &Archive, Calls &C,
+                const std::vector<std::string> &Names = {},
+                void (*Adjust)(TUnzipParams &) = nullptr)
+    {
+        InFolder in(Target);
+        std::vector<TUnzipEntry> entries(Names.size());
+        std::memset(entries.data(), 0, entries.size() * sizeof(TUnzipEntry));
+        for (size_t i = 0; i < Names.size(); ++i)
+            entries[i].Name = Names[i].c_str();
+        TUnzipParams p;
+        std::memset(&p, 0, sizeof p);
+        p.Caller = &C;
+        p.Version = ZipInterfaceVersion;
+        p.Callback = Callback;
+        p.Quiet = 1;
+        p.WithPaths = 1;
+        p.FileCount = int32_t(Names.size());
+        p.ArchiveName = Archive.c_str();
+        p.Files = entries.data();
+        p.PasswordTries = 4;
+        p.Seven = ZipBlockSeven;
+        if (Adjust)
+            Adjust(p);
+        return Unz(&p);
+    }
+
+    static HMODULE ZipLib, UnzLib;
+    static TZipDllExec Zip;
+    static TUnzDllExec Unz;
+    TempDir Source, Target, Store; // files to add, extraction target, archives
+};
+HMODULE ZipLibraries::ZipLib = nullptr;
+HMODULE ZipLibraries::UnzLib = nullptr;
+TZipDllExec ZipLibraries::Zip = nullptr;
+TUnzDllExec ZipLibraries::Unz = nullptr;
+
+const std::map<std::string, std::string> &SampleFiles()
+{
+    static const std::map<std::string, std::string> files = {
+        {"a.txt", "hello, archive\r\n"},
+        {"empty.bin", ""},
+        {"sub\\big.txt", Text(300000)},
+        {"sub\\deeper\\noise.bin", Noise(100000, 7)},
+    };
+    return files;
+}
+
+// --- round trip -------------------------------------------------------------------------------
+
+class RoundTrip : public ZipLibraries, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(RoundTrip, AddedFilesExtractToTheSameBytesWithProgressAndTotals)
+{
+    const int level = GetParam();
+    uint64_t total = 0;
+    for (const auto &[name, data] : SampleFiles())
+    {
+        Source.Write(name, data);
+        total += data.size();
+    }
+    const std::string archive = Store / "new.zip";
+
+    Calls adding;
+    EXPECT_EQ(Add(Source.Path, archive, {"a.txt", "empty.bin", "sub\\*.*"}, adding, level), 4);
+    const std::vector<CentralEntry> listed = ListZip(Store.Read("new.zip"));
+    EXPECT_EQ(Names(listed), (std::vector<std::string>{"a.txt", "empty.bin", "sub/", "sub/big.txt",
+                                                       "sub/deeper/", "sub/deeper/noise.bin"}));
+    for (const CentralEntry &e : listed)
+    {
+        if (e.Size != 0)
+        {
+            EXPECT_EQ(e.Method, level == 0 ? 0u : 8u) << e.Name;
+        }
+    }
+
+    Calls extracting;
+    EXPECT_EQ(Extract(Target.Path, archive, extracting), 4);
+    for (const auto &[name, data] : SampleFiles())
+        EXPECT_TRUE(Target.Read(name) == data) << name;
+
+    for (const Calls *c : {&adding, &extracting})
+    {
+        ASSERT_EQ(c->Of(zaTotalFiles).size(), 1u);
+        EXPECT_EQ(c->Of(zaTotalFiles)[0]->Size, 4u);
+        ASSERT_EQ(c->Of(zaTotalSize).size(), 1u);
+        EXPECT_EQ(c->Of(zaTotalSize)[0]->Size, total);
+        EXPECT_EQ(c->Of(zaNewFile).size(), 4u);
+        EXPECT_EQ(c->ProgressBytes(), total);
+        EXPECT_EQ(c->Records.back().Action, zaEndOfBatch);
+        EXPECT_TRUE(c->Of(zaMessage).empty()) << c->Of(zaMessage)[0]->Text;
+        EXPECT_EQ(c->Records.front().Caller, c);
+    }
+    std::vector<std::string> starts;
+    for (const TZipCallbackRecord *r : extracting.Of(zaNewFile))
+        starts.push_back(std::string(r->Text) + "=" + std::to_string(r->Size));
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, (std::vector<std::string>{"a.txt=16", "empty.bin=0", "sub\\big.txt=300000",
+                                                "sub\\deeper\\noise.bin=100000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RoundTrip, ::testing::Values(0, 7, 9));
+
+TEST_F(ZipLibraries, ExtractsChosenMembersAndFlattensWithoutPaths)
+{
+    for (const auto &[name, data] : SampleFiles())
+        Source.Write(name, data);
+    const std::string archive = Store / "a.zip";
+    Calls c;
+    ASSERT_EQ(Add(Source.Path, archive, {"*.*"}, c), 4);
+
+    EXPECT_EQ(Extract(Target.Path, archive, c, {"sub\\*.*"}), 2);
+    EXPECT_EQ(Target.List(), (std::vector<std::string>{"sub\\", "sub\\big.txt", "sub\\deeper\\",
+                                                       "sub\\deeper\\noise.bin"}));
+    TempDir flat;
+    EXPECT_EQ(Extract(flat.Path, archive, c, {"sub\\deeper\\noise.bin", "A.TXT"},
+                      [](TUnzipParams &p) { p.WithPaths = 0; }),
+              2);
+    EXPECT_EQ(flat.List(), (std::vector<std::string>{"a.txt", "noise.bin"}));
+}
+
+// --- safety -----------------------------------------------------------------------------------
+
+TEST_F(ZipLibraries, RefusesMemberNamesThatLeaveTheTargetFolder)
+{
+    const std::vector<std::string> unsafe = {
+        "..\\evil.txt",      "../evil.txt", "a/../../evil.txt",
+        "\\evil.txt",        "/evil.txt",   "C:evil.txt",
+        "C:\\evil.txt",      "..",          ".. /x.txt",
+        "ok/../../evil.txt", "NUL",         "sub/con.txt",
+        "good.txt:stream",
+    };
+    std::vector<std::pair<std::string, std::string>> members = {{"ok/good.txt", "good"}};
+    for (const std::string &name : unsafe)
+        members.push_back({name, "evil"});
+    Store.Write("evil.zip", HandMadeZip(members));
+    Target.Write("inner\\keep.txt", "mine");
+
+    Calls c;
+    EXPECT_EQ(Extract(Target / "inner", Store / "evil.zip", c), 1);
+    EXPECT_EQ(Target.List(), (std::vector<std::string>{"inner\\", "inner\\keep.txt", "inner\\ok\\",
+                                                       "inner\\ok\\good.txt"}));
+    EXPECT_EQ(Target.Read("inner\\ok\\good.txt"), "good");
+    size_t refused = 0;
+    for (const TZipCallbackRecord *r : c.Of(zaMessage))
+        refused += r->Code == zeUnsafeName;
+    EXPECT_EQ(refused, unsafe.size());
+    EXPECT_FALSE(GetFileAttributesA("C:\\evil.txt") != INVALID_FILE_ATTRIBUTES);
+}
+
+struct Damage
+{
+    const char *What;
+    void (*Apply)(std::string &Zip);
+};
+
+class DamagedArchive : public ZipLibraries, public ::testing::WithParamInterface<Damage>
+{
+};
+
+TEST_P(DamagedArchive, GivesAnErrorAndWritesNothing)
+{
+    Source.Write("data.txt", Text(50000));
+    Calls made;
+    ASSERT_EQ(Add(Source.Path, Store / "good.zip", {"data.txt"}, made), 1);
+    std::string zip = Store.Read("good.zip");
+    GetParam().Apply(zip);
+    Store.Write("bad.zip", zip);
+
+    Calls c;
+    EXPECT_EQ(Extract(Target.Path, Store / "bad.zip", c), 0);
+    EXPECT_TRUE(Target.List().empty()) << Target.List()[0];
+    ASSERT_FALSE(c.Of(zaMessage).empty());
+    EXPECT_NE(c.Of(zaMessage)[0]->Code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedArchive,
+    ::testing::Values(
+        Damage{"Empty", [](std::string &z) { z.clear(); }},
+        Damage{"TenBytes", [](std::string &z) { z.resize(10); }},
+        Damage{"ShorterThanEndRecord", [](std::string &z) { z.resize(21); }},
+        Damage{"Half", [](std::string &z) { z.resize(z.size() / 2); }},
+        Damage{"LastByteCut", [](std::string &z) { z.pop_back(); }},
+        Damage{"DirectoryCut", [](std::string &z) { z.erase(z.size() - 30, 8); }},
+        Damage{"HugeDirectorySize",
+               [](std::string &z) { z.replace(z.size() - 10, 4, "\xF0\xFF\xFF\x7F"); }},
+        Damage{"ManyEntriesClaimed",
+               [](std::string &z) { z.replace(z.size() - 12, 2, "\xFE\xFF"); }},
+        Damage{"HugeDeclaredSize",
+               [](std::string &z) {
+                   // Uncompressed size in the central header: 2 GiB for 50 kB of data.
+                   const size_t central = Get32(z, z.size() - 6);
+                   z.replace(central + 24, 4, std::string("\x00\x00\x00\x80", 4));
+               }},
+        Damage{"LocalOffsetOutside",
+               [](std::string &z) {
+                   const size_t central = Get32(z, z.size() - 6);
+                   z.replace(central + 42, 4, "\x00\x00\x00\x70");
+               }},
+        Damage{"CorruptData",
+               [](std::string &z) {
+                   for (size_t i = 200; i < 260; ++i)
+                       z[i] = char(~z[i]);
+               }}),
+    [](const ::testing::TestParamInfo<Damage> &i) { return std::string(i.param.What); });
+
+TEST_F(ZipLibraries, InflationStopsAtTheDeclaredSize)
+{
+    Source.Write("data.txt", Text(500000));
+    Calls made;
+    ASSERT_EQ(Add(Source.Path, Store / "bomb.zip", {"data.txt"}, made, 9), 1);
+    std::string zip = Store.Read("bomb.zip");
+    const size_t central = Get32(zip, zip.size() - 6);
+    zip.replace(central + 24, 4, std::string("\x64\x00\x00\x00", 4)); // declares 100 bytes
+    Store.Write("bomb.zip", zip);
+
+    Calls c;
+    EXPECT_EQ(Extract(Target.Path, Store / "bomb.zip", c), 0);
+    EXPECT_LE(c.ProgressBytes(), 100u);
+    EXPECT_TRUE(c.HasMessage(zeCrc));
+    EXPECT_TRUE(Target.List().empty());
+}
+
+// --- questions --------------------------------------------------------------------------------
+
+TEST_F(ZipLibraries, AsksBeforeOverwritingAndFollowsTheAnswer)
+{
+    Source.Write("a.txt", "new content");
+    ASSERT_EQ(Add(Source.Path, Store / "a.zip", {"a.txt"}, *std::make_unique<Calls>()), 1);
+    Target.Write("a.txt", "old");
+
+    Calls keep;
+    keep.OverwriteAnswer = 0;
+    EXPECT_EQ(Extract(Target.Path, Store / "a.zip", keep), 0);
+    EXPECT_EQ(Target.Read("a.txt"), "old");
+    ASSERT_EQ(keep.Of(zaOverwrite).size(), 1u);
+    EXPECT_STREQ(keep.Of(zaOverwrite)[0]->Text, "a.txt");
+
+    SetFileAttributesA((Target / "a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Calls replace;
+    replace.OverwriteAnswer = 2;
+    EXPECT_EQ(Extract(Target.Path, Store / "a.zip", replace), 1);
+    EXPECT_EQ(Target.Read("a.txt"), "new content");
+    EXPECT_EQ(Target.List(), std::vector<std::string>{"a.txt"}); // no temporary file left
+}
+
+TEST_F(ZipLibraries, EncryptsWithThePasswordAndAsksWhenTheGivenOneIsWrong)
+{
+    const std::string secret = Text(20000);
+    Source.Write("secret.txt", secret);
+    Calls c;
+    ASSERT_EQ(Add(Source.Path, Store / "locked.zip", {"secret.txt"}, c, 9,
+                  [](TZipAddParams &p) {
+                      p.Password = "open sesame";
+                      p.Encrypt = 1;
+                  }),
+              1);
+    const std::vector<CentralEntry> listed = ListZip(Store.Read("locked.zip"));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_TRUE(listed[0].Flags & 1);
+    EXPECT_EQ(Store.Read("locked.zip").find("line 1 of"), std::string::npos);
+
+    Calls given;
+    EXPECT_EQ(Extract(Target.Path, Store / "locked.zip", given, {},
+                      [](TUnzipParams &p) { p.Password = "open sesame"; }),
+              1);
+    EXPECT_TRUE(Target.Read("secret.txt") == secret);
+    EXPECT_TRUE(given.Of(zaPassword).empty());
+
+    TempDir second;
+    Calls asked;
+    asked.PasswordAnswer = "open sesame";
+    EXPECT_EQ(Extract(second.Path, Store / "locked.zip", asked, {},
+                      [](TUnzipParams &p) { p.Password = "wrong"; }),
+              1);
+    EXPECT_TRUE(second.Read("secret.txt") == secret);
+    ASSERT_EQ(asked.Of(zaPassword).size(), 1u);
+    EXPECT_EQ(asked.Of(zaPassword)[0]->Size, 4u); // the first of PasswordTries requests
+
+    TempDir third;
+    Calls refused;
+    EXPECT_EQ(Extract(third.Path, Store / "locked.zip", refused), 0);
+    EXPECT_TRUE(third.List().empty());
+    EXPECT_TRUE(refused.HasMessage(zePassword));
+}
+
+TEST_F(ZipLibraries, ChecksumErrorAsksWhetherToKeepTheFile)
+{
+    Store.Write("crc.zip", HandMadeZip({{"a.txt", "payload"}}));
+    std::string zip = Store.Read("crc.zip");
+    zip[30 + 5] = 'X'; // the data, after the local header and the name
+    Store.Write("crc.zip", zip);
+
+    Calls drop;
+    EXPECT_EQ(Extract(Target.Path, Store / "crc.zip", drop), 0);
+    EXPECT_TRUE(Target.List().empty());
+    ASSERT_EQ(drop.Of(zaCrcError).size(), 1u);
+    EXPECT_EQ(drop.Of(zaCrcError)[0]->Size, Crc32("payload"));
+
+    Calls keep;
+    keep.CrcAnswer = 1;
+    EXPECT_EQ(Extract(Target.Path, Store / "crc.zip", keep), 1);
+    EXPECT_EQ(Target.Read("a.txt"), "Xayload");
+}
+
+// --- add options ------------------------------------------------------------------------------
+
+void Touch(const std::string &Path, int HoursAhead)
+{
+    HANDLE f = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart += uint64_t(HoursAhead) * 3600 * 10000000;
+    now.dwLowDateTime = t.LowPart;
+    now.dwHighDateTime = t.HighPart;
+    SetFileTime(f, nullptr, nullptr, &now);
+    CloseHandle(f);
+}
+
+TEST_F(ZipLibraries, FreshenUpdateAndMoveChooseTheirFiles)
+{
+    Source.Write("a.txt", "a1");
+    Source.Write("b.txt", "b1");
+    const std::string archive = Store / "opt.zip";
+    Calls c;
+    ASSERT_EQ(Add(Source.Path, archive, {"*.*"}, c), 2);
+
+    Source.Write("b.txt", "b2");
+    Touch(Source / "b.txt", 2);
+    Source.Write("c.txt", "c1");
+    EXPECT_EQ(Add(Source.Path, archive, {"*.*"}, c, 7, [](TZipAddParams &p) { p.Freshen = 1; }),
+              1); // b only: c is new
+    EXPECT_EQ(Names(ListZip(Store.Read("opt.zip"))), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Add(Source.Path, archive, {"*.*"}, c, 7, [](TZipAddParams &p) { p.Update = 1; }),
+              1); // c only: a and b are not newer
+    EXPECT_EQ(Names(ListZip(Store.Read("opt.zip"))),
+              (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+
+    Source.Write("d\\d.txt", "d1");
+    EXPECT_EQ(Add(Source.Path, archive, {"d"}, c, 7, [](TZipAddParams &p) { p.Move = 1; }), 1);
+    EXPECT_FALSE(Source.Exists("d"));
+    Calls out;
+    EXPECT_EQ(Extract(Target.Path, archive, out), 4);
+    EXPECT_EQ(Target.Read("b.txt"), "b2");
+    EXPECT_EQ(Target.Read("d\\d.txt"), "d1");
+}
+
+TEST_F(ZipLibraries, AnArchiveIsNotAddedIntoItself)
+{
+    Source.Write("a.txt", "a");
+    Calls c;
+    ASSERT_EQ(Add(Source.Path, "self.zip", {"*.*"}, c), 1);
+    Source.Write("b.txt", "b");
+    EXPECT_EQ(Add(Source.Path, "self.zip", {"*.*"}, c), 2);
+    EXPECT_EQ(Names(ListZip(Source.Read("self.zip"))),
+              (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Source.List(), (std::vector<std::string>{"a.txt", "b.txt", "self.zip"}));
+}
+
+TEST_F(ZipLibraries, AddErrorsLeaveTheArchiveAsItWas)
+{
+    Source.Write("a.txt", "a");
+    Calls c;
+    EXPECT_EQ(Add(Source.Path, Store / "x.zip", {"missing.txt"}, c), 0);
+    EXPECT_TRUE(c.HasMessage(zeNotFound));
+    EXPECT_FALSE(Store.Exists("x.zip"));
+
+    Store.Write("broken.zip", "PK\x05\x06 not really an archive");
+    const std::string before = Store.Read("broken.zip");
+    Calls broken;
+    EXPECT_EQ(Add(Source.Path, Store / "broken.zip", {"a.txt"}, broken), 0);
+    EXPECT_TRUE(broken.HasMessage(zeBadArchive));
+    EXPECT_EQ(Store.Read("broken.zip"), before);
+    EXPECT_EQ(Store.List(), std::vector<std::string>{"broken.zip"}); // no temporary file left
+}
+
+TEST_F(ZipLibraries, AStopRequestLeavesNoTraces)
+{
+    Source.Write("a.txt", Text(200000));
+    Source.Write("b.txt", Text(1000));
+    Calls made;
+    ASSERT_EQ(Add(Source.Path, Store / "s.zip", {"a.txt"}, made), 1);
+    const std::string before = Store.Read("s.zip");
+
+    Calls adding;
+    adding.StopOn = zaProgress;
+    EXPECT_EQ(Add(Source.Path, Store / "s.zip", {"*.*"}, adding), 0);
+    EXPECT_EQ(Store.Read("s.zip"), before);
+    EXPECT_EQ(Store.List(), std::vector<std::string>{"s.zip"});
+    EXPECT_EQ(adding.Of(zaProgress).size(), 1u); // nothing is sent after the stop
+
+    Calls extracting;
+    extracting.StopOn = zaProgress;
+    EXPECT_EQ(Extract(Target.Path, Store / "s.zip", extracting), 0);
+    EXPECT_TRUE(Target.List().empty());
+    EXPECT_EQ(extracting.Of(zaProgress).size(), 1u);
+}
+
+TEST_F(ZipLibraries, ABlockOfAnotherLayoutIsNotTouched)
+{
+    Source.Write("a.txt", "a");
+    Calls c;
+    EXPECT_EQ(
+        Add(Source.Path, Store / "x.zip", {"a.txt"}, c, 7, [](TZipAddParams &p) { p.Seven = 0; }),
+        0);
+    EXPECT_TRUE(c.Records.empty());
+    EXPECT_FALSE(Store.Exists("x.zip"));
+    EXPECT_EQ(Unz(nullptr), 0);
+}
+
+} // namespace
