@@ -1,6 +1,10 @@
 // Program entry: the application object, the main window, the message loop.
 #include "app/Main.h"
+#include "dialogs/Common.h"
 #include "framework/SysUtils.h"
+#include "operations/Copyprogress.h"
+#include "operations/Delprogress.h"
+#include "operations/Fileexists.h"
 
 #include <windows.h>
 
@@ -12,7 +16,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->Initialize();
         Application->SetTitle(LoadStr(1));
         Application->CreateForm(MainForm);
-        // The copy and delete progress windows are made here too, once they exist.
+        // The progress windows live for the whole run, hidden until an operation shows them.
+        Application->CreateForm(fCopying);
+        Application->CreateForm(fDeleting);
+        // The conflict dialog asks for a new name through the text-input box (operations
+        // cannot reach the dialogs themselves).
+        AskNewNameFunc = [](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
+                            AnsiString &Name) {
+            return InputString({Owner, Caption, Prompt, &Name, true, ecNormal}) == mrOk;
+        };
         Application->Run();
     }
     catch (const std::exception &E)

@@ -1,0 +1,195 @@
+// The base of the archive readers: the entry records of one archive, the folder tree their
+// paths imply, the folder shown inside the archive, the totals, and the parameters and
+// callbacks of the add and extract operations, which each archive kind implements.
+//
+// Lifetime: an archive object owns every TArchiveEntry in Files and Folders and frees them in
+// its destructor. Names holds strings whose attached TFile objects belong to the caller.
+//
+// Member paths are keys with backslashes, no leading or trailing backslash and no "." or ".."
+// components (the readers make stored names safe before they add them; see SafeMemberPath).
+#pragma once
+
+#include "framework/Classes.h"
+#include "framework/StringList.h"
+#include "framework/Types.h"
+#include "operations/Operation.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <windows.h>
+
+class TFile;
+class TFiles;
+
+// One archive member or folder: a fixed 280-byte record.
+struct TArchiveEntry
+{
+    char Name[256];        // last path component, NUL-terminated, cut to 255 bytes
+    uint32_t OriginalSize; // unpacked bytes; 0 for derived folders
+    uint32_t PackedSize;   // packed bytes; 0 for derived folders
+    uint32_t Attributes;   // only the low byte comes from the archive; 0x10 = folder
+    FILETIME Time;         // from the member's DOS stamp, which is local time (not converted)
+    int32_t Parent;        // index of the containing folder in Folders, -1 = archive root
+};
+static_assert(sizeof(TArchiveEntry) == 280, "the entry record is 280 bytes");
+
+// Copies Value into Entry.Name, cut at 255 bytes so that the name always ends in a NUL.
+void SetEntryName(TArchiveEntry &Entry, const AnsiString &Value);
+
+// The keys (member paths) of one kind of entry with their owned records, in the order added.
+// While sorted it keeps its keys in case-insensitive order (the locale's collation) and
+// FindFolderIndex searches it by halves.
+class TArchiveEntries
+{
+  public:
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const AnsiString &Strings(int Index) const { return FItems.at(Index).Key; }
+    TArchiveEntry *Entries(int Index) const { return FItems.at(Index).Entry.get(); }
+    // Takes ownership of Entry; a sorted list inserts after equal keys, else appends.
+    int Add(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry);
+    // The first key equal to Key without regard to case, or -1.
+    int IndexOf(const AnsiString &Key) const;
+    void Clear() { FItems.clear(); }
+
+    bool Sorted() const { return FSorted; }
+    // Turning sorting on sorts the keys (equal keys keep their order); turning it off keeps
+    // the order, so indexes taken while sorted stay valid.
+    void SetSorted(bool Value);
+
+  private:
+    struct Item
+    {
+        AnsiString Key;
+        std::unique_ptr<TArchiveEntry> Entry;
+    };
+    std::vector<Item> FItems;
+    bool FSorted = false;
+};
+
+// Binary search of a sorted list (case-insensitive); the index of Key or -1.
+int FindFolderIndex(const TArchiveEntries &List, const AnsiString &Key);
+
+// The folder part of a member path (before the last backslash), "" at the root.
+AnsiString MemberFolder(const AnsiString &Path);
+// The last component of a member path.
+AnsiString MemberName(const AnsiString &Path);
+
+// Makes a stored member name safe to show and to use as a key: slashes become backslashes; a
+// drive prefix ("C:"), leading backslashes, empty components and components made only of dots
+// and blanks ("." "..") are dropped; a colon left inside a component becomes '_'. Unchanged is
+// set to false when anything was changed beyond the slashes and one trailing backslash: such a
+// member must never be written to disk under its stored name. The result may be empty.
+AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged);
+
+// Add flags.
+enum : uint8_t
+{
+    afAdd = 0x01,     // always set
+    afRecurse = 0x02, // include subfolders
+    afFreshen = 0x04, // only replace members that exist and are older
+    afUpdate = 0x08,  // add new members and replace older ones
+    afMove = 0x10     // delete the files after adding them
+};
+// Extract flags: bit 0 keeps the stored folders; bits 1 to 4 are handed to the libraries.
+enum : uint8_t
+{
+    efWithPaths = 0x01
+};
+// Compression level index.
+enum : uint8_t
+{
+    clBest = 0,
+    clNormal = 1,
+    clFast = 2
+};
+// Progress kinds of OnProgress.
+enum : uint8_t
+{
+    pkMemberStart = 0, // Value = the member's original size, Name = its path
+    pkBlock = 1,       // Value = bytes processed
+    pkFinished = 2,    // also after a cancel
+    pkCount = 3,       // Value = members that will be processed
+    pkTotal = 4        // Value = bytes that will be processed
+};
+
+using TArchiveProgressEvent =
+    std::function<void(TObject *Sender, uint8_t Kind, int64_t Value, const char *Name)>;
+// Mode 0: the next volume is needed; the handler sets 1 when the user confirms. Mode 1: a
+// volume is being opened. The value after the call goes back to the library (1 on, 0 stop).
+using TChangeVolumeEvent = std::function<void(const char *VolumeName, int *Mode)>;
+// Asked before an extracted member overwrites a file. Member is a temporary item named after
+// the member path (with its size and time when the member is known); Flags is OverwriteFlags;
+// Path is a 256-byte buffer with the path that collided. The copy engine's TFileExistsEvent has
+// a path where this has the member, which the name-conflict dialog needs for size and time.
+using TArchiveFileExistsEvent =
+    std::function<void(TObject *Sender, TFile *Member, int *Flags, char *Path)>;
+
+class TArchive : public TObject
+{
+  public:
+    TArchive();
+    ~TArchive() override;
+
+    AnsiString FileName;
+    // The folder shown, as a key; "" = the archive root.
+    AnsiString CurrentFolder;
+    TArchiveProgressEvent OnProgress;
+    TChangeVolumeEvent OnChangeVolume;
+    TArchiveFileExistsEvent OnFileExists;
+    TArchiveEntries Files;
+    TArchiveEntries Folders;
+    uint8_t AddFlags = afAdd;
+    uint8_t ExtractFlags = efWithPaths;
+    // Names to add or extract; an attached TFile marks a folder.
+    TStringList Names;
+    bool Cancel = false;
+    AnsiString Password;
+    uint8_t Level = clNormal;
+    int VolumeSize = 0;
+    AnsiString ArchiverPath;
+    // Conflict answer bits, preset by the caller before Extract and read back after it.
+    int OverwriteFlags = 0;
+
+    // Reads the member list into Files and Folders. Subclasses read their format, add the
+    // entries and then call this base body, which derives the folders.
+    virtual void List();
+    virtual void Add() {}
+    // Extracts Names (every member when it is empty) into Target.
+    virtual void Extract(const char *Target) { (void)Target; }
+
+    // Sets FileName and lists the archive when the file exists.
+    void Open(const char *Path);
+    void AddFileEntry(const AnsiString &Path, std::unique_ptr<TArchiveEntry> Entry);
+    void AddFolderEntry(const AnsiString &Path, std::unique_ptr<TArchiveEntry> Entry);
+    // Appends the folders and then the files of CurrentFolder to Target.
+    void FillFiles(TFiles *Target) const;
+    // Moves inside the archive: "" or "\" the root, ".." up, "\a\b" absolute, else relative.
+    // False (and no move) when the folder does not exist.
+    bool ChangeFolder(const char *Name);
+    // Files plus folders, derived ones included.
+    int GetCount() const;
+    // Sums over the file entries; 64-bit, so archives beyond 4 GB total correctly.
+    uint64_t GetOriginalSize() const;
+    uint64_t GetPackedSize() const;
+    // Packed size as a percentage of the original, rounded up; 0 when the original is 0.
+    int GetRatio() const;
+
+    // Frees every record of Files and Folders.
+    void FreeEntries();
+
+  protected:
+    // Sends OnProgress when assigned.
+    void Progress(uint8_t Kind, int64_t Value, const char *Name = "");
+};
+
+// Appends "\*.*" to every item whose attached TFile is a folder.
+void AppendWildcardToFolders(TStringList *Names);
+
+// The password prompt: true only when the user confirmed; Out receives the typed text either
+// way. The dialog lives above this layer and installs itself in ArchivePasswordPrompt; with
+// none installed the prompt counts as cancelled.
+bool AskArchivePassword(AnsiString &Out);
+using TArchivePasswordPrompt = std::function<bool(AnsiString &Out)>;
+extern TArchivePasswordPrompt ArchivePasswordPrompt;

@@ -1,0 +1,185 @@
+#include "operations/Copyprogress.h"
+
+#include "controls/Xpbutton.h"
+#include "controls/Xpgauge.h"
+#include "framework/SysUtils.h"
+#include "operations/Opwindow.h"
+
+#include <climits>
+
+TfCopying *fCopying = nullptr;
+
+namespace
+{
+// Texts of the remaining-time line.
+constexpr int sMinutes = 1450;
+constexpr int sSeconds = 1451;
+constexpr int sRemaining = 1452;
+
+} // namespace
+
+int ParseSizeText(const AnsiString &Text)
+{
+    AnsiString upper = UpperCase(TrimLeft(Text));
+    int64_t multiplier = 1;
+    if (upper.find("MB") != AnsiString::npos)
+        multiplier = 1000000;
+    else if (upper.find("KB") != AnsiString::npos)
+        multiplier = 1000;
+    std::size_t end = 0;
+    while (end < upper.size() && upper[end] != ' ' && !IsCharAlphaA(upper[end]))
+        ++end;
+    AnsiString digits = upper.substr(0, end);
+    if (digits.empty() || digits.size() > 10)
+        return 0;
+    int64_t value = 0;
+    for (char c : digits)
+    {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    // A value the 32-bit callers cannot hold is refused like any other bad text.
+    value *= multiplier;
+    return value > INT_MAX ? 0 : static_cast<int>(value);
+}
+
+AnsiString RemainingText(int Seconds)
+{
+    if (Seconds <= 2)
+        return "";
+    if (Seconds >= 60)
+    {
+        int minutes = Seconds / 60 + (Seconds % 60 > 30 ? 1 : 0);
+        return Format("%d %s %s", minutes, LoadStr(sMinutes).c_str(), LoadStr(sRemaining).c_str());
+    }
+    return Format("%d %s %s", Seconds, LoadStr(sSeconds).c_str(), LoadStr(sRemaining).c_str());
+}
+
+TfCopying::TfCopying(TComponent *AOwner) : TForm(AOwner)
+{
+    SetBorderStyle(bsDialog);
+    SetCaption("Copying...");
+    SetClientSize(384, 132);
+    FOwnerLock = new TOwnerLock(this);
+
+    FileName = PlaceControl<TEllipsisLabel>(this, 12, 10, 360, 16);
+    Path = PlaceControl<TEllipsisLabel>(this, 12, 30, 360, 16);
+    Gauge = PlaceControl<TXPGauge>(this, 12, 54, 360, 20);
+    Gauge->SetMaxValue(100);
+    Gauge->SetTotalStep(6);
+    Gauge->SetRemainSeconds(-1);
+    Remaining = PlaceControl<TLabel>(this, 12, 82, 180, 16);
+    Remaining->SetAutoSize(false);
+    TotalSize = PlaceControl<TLabel>(this, 192, 82, 180, 16);
+    TotalSize->SetAutoSize(false);
+    TotalSize->SetAlignment(taRightJustify);
+    lCount = PlaceControl<TLabel>(this, 12, 106, 180, 16);
+    lCount->SetAutoSize(false);
+    XPButton1 = PlaceControl<TXPButton>(this, 297, 100, 75, 25);
+    XPButton1->SetCaption("Cancel");
+    XPButton1->SetDefault(true);
+    XPButton1->SetCancel(true);
+
+    XPButton1->OnClick = [this](TObject *Sender) { XPButton1Click(Sender); };
+    Gauge->OnRemainSeconds = [this](TObject *Sender) { GaugeRemainSeconds(Sender); };
+    OnShow = [this](TObject *Sender) { FormShow(Sender); };
+    OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
+}
+
+void TfCopying::SetDoneCount(int Value)
+{
+    if (Value == FDoneCount)
+        return;
+    FDoneCount = Value;
+    UpdateCount();
+}
+
+void TfCopying::SetTotalCount(int Value)
+{
+    if (Value == FTotalCount)
+        return;
+    FTotalCount = Value;
+    UpdateCount();
+}
+
+void TfCopying::UpdateCount()
+{
+    lCount->SetCaption(Format("%d/%d", FDoneCount, FTotalCount));
+}
+
+void TfCopying::SetSource(const AnsiString &Text)
+{
+    FSourceText = Text;
+    UpdatePath();
+}
+
+void TfCopying::SetTarget(const AnsiString &Text)
+{
+    FTargetText = Text;
+    UpdatePath();
+}
+
+void TfCopying::UpdatePath()
+{
+    Path->SetCaption(Format("From '%s'  To '%s'", FSourceText.c_str(), FTargetText.c_str()));
+}
+
+TCustomForm *TfCopying::OwnerForm() const
+{
+    return FOwnerLock->Locked();
+}
+
+void TfCopying::FormShow(TObject *)
+{
+    Path->SetCaption("");
+    FileName->SetCaption("");
+    lCount->SetCaption("");
+    Remaining->SetCaption("");
+    FCancelled = false;
+    Gauge->SetProgress(0);
+    Application->ProcessMessages();
+}
+
+void TfCopying::XPButton1Click(TObject *)
+{
+    // The window stays up: the operation sees the flag at its next check and closes it.
+    FCancelled = true;
+}
+
+void TfCopying::FormClose(TObject *, TCloseAction &)
+{
+    Gauge->Stop();
+    FCancelled = true;
+    FOwnerLock->Unlock();
+}
+
+void TfCopying::GaugeRemainSeconds(TObject *)
+{
+    Remaining->SetCaption(RemainingText(Gauge->RemainSeconds()));
+    Application->ProcessMessages();
+}
+
+void ShowCopyProgress(TCustomForm *Owner, const AnsiString &Caption, int Count, uint64_t Bytes,
+                      int Mode)
+{
+    TfCopying *window = fCopying;
+    if (!window)
+        return;
+    if (Mode == cpmBytes)
+    {
+        window->Gauge->SetMaxValue(Bytes);
+        window->TotalSize->SetCaption(FormatNumber(static_cast<int64_t>(Bytes)) + " bytes");
+        window->SetTotalCount(Count);
+    }
+    else if (Mode == cpmCount)
+    {
+        window->Gauge->SetMaxValue(static_cast<uint64_t>(Count > 0 ? Count : 0));
+        window->SetTotalCount(Count);
+    }
+    window->SetDoneCount(0);
+    window->SetCaption(Caption);
+    window->CenterOn(Owner);
+    window->FOwnerLock->Lock(Owner);
+    window->Show();
+}

@@ -1,0 +1,89 @@
+// TfCopying: the modeless progress window of copy, move, split, join, extraction and
+// compression; ShowCopyProgress prepares and shows it. The window drives nothing: the running
+// operation writes its labels and gauge and polls Cancelled() after each step. The window is
+// made once at start-up (fCopying) and kept for the whole run.
+//
+// While it is up its owner form is disabled, so no second operation can start; closing it
+// (by the operation or the user) enables the owner again if the window disabled it.
+#pragma once
+
+#include "framework/Forms.h"
+
+#include <cstdint>
+
+class TEllipsisLabel;
+class TLabel;
+class TOwnerLock;
+class TXPButton;
+class TXPGauge;
+
+// A size text of the split and archive dialogs ("1440 KB", "5 MB", "100 mb") in bytes, with
+// decimal units (KB = 1,000, MB = 1,000,000). The number ends at the first blank or letter.
+// 0 when there is no number, or when the value is negative or beyond the signed 32-bit range.
+int ParseSizeText(const AnsiString &Text);
+
+// The remaining-time line for an estimate in seconds: "N Minute(s) Remaining" from 60 seconds
+// on (a leftover of more than 30 seconds counts as a further minute), "N Seconds Remaining"
+// from 3 to 59 seconds, empty for 2 seconds and less and for -1 (no estimate).
+AnsiString RemainingText(int Seconds);
+
+// What the gauge counts in ShowCopyProgress.
+enum TCopyProgressMode
+{
+    cpmBytes = 0, // the gauge goes to the byte total, which TotalSize shows
+    cpmCount = 1, // the gauge goes to the item count
+    cpmNone = 2   // the caller sets the gauge and the totals itself
+};
+
+class TfCopying : public TForm
+{
+  public:
+    explicit TfCopying(TComponent *AOwner);
+
+    TXPButton *XPButton1 = nullptr; // "Cancel"
+    TEllipsisLabel *FileName = nullptr;
+    TEllipsisLabel *Path = nullptr;
+    TLabel *Remaining = nullptr;
+    TLabel *TotalSize = nullptr;
+    TLabel *lCount = nullptr;
+    TXPGauge *Gauge = nullptr;
+
+    // Unchanged values leave lCount alone; a change writes "done/total".
+    int DoneCount() const { return FDoneCount; }
+    void SetDoneCount(int Value);
+    int TotalCount() const { return FTotalCount; }
+    void SetTotalCount(int Value);
+    // The Path line: "From '<source>'  To '<target>'".
+    void SetSource(const AnsiString &Text);
+    void SetTarget(const AnsiString &Text);
+    // Set by Cancel and by closing the window; cleared each time the window is shown.
+    bool Cancelled() const { return FCancelled; }
+    // The form the window disabled (ShowCopyProgress), nullptr when none.
+    TCustomForm *OwnerForm() const;
+
+    void FormShow(TObject *Sender);
+    void XPButton1Click(TObject *Sender);
+    void FormClose(TObject *Sender, TCloseAction &Action);
+    void GaugeRemainSeconds(TObject *Sender);
+
+  private:
+    friend void ShowCopyProgress(TCustomForm *, const AnsiString &, int, uint64_t, int);
+    void UpdateCount();
+    void UpdatePath();
+
+    int FDoneCount = 0;
+    int FTotalCount = 0;
+    AnsiString FSourceText;
+    AnsiString FTargetText;
+    bool FCancelled = false;
+    TOwnerLock *FOwnerLock = nullptr;
+};
+
+extern TfCopying *fCopying;
+
+// Prepares fCopying for a run and shows it, centred over Owner, which it disables. Mode
+// cpmBytes: the gauge goes to Bytes and TotalSize shows them; cpmCount: the gauge goes to
+// Count; any other mode leaves gauge and totals to the caller. The total count is Count in
+// the first two modes, the done count 0 in all. Nothing happens while fCopying does not exist.
+void ShowCopyProgress(TCustomForm *Owner, const AnsiString &Caption, int Count, uint64_t Bytes,
+                      int Mode);

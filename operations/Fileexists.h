@@ -1,0 +1,101 @@
+// TfFileExists: the question a copy, move or extraction asks when its target already exists
+// (overwrite, skip, rename, cancel, with "All" for the rest of the run), and its front end
+// AskFileExists, which turns the choice into the conflict answer bits below.
+#pragma once
+
+#include "framework/Forms.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+class TEllipsisLabel;
+class TFile;
+class TImage;
+class TLabel;
+class TWrapLabel;
+class TXPButton;
+class TXPCheckBox;
+
+// Conflict answer bits, combined with OR.
+constexpr int feOverwrite = 0x02; // replace the existing target
+constexpr int feSkip = 0x04;      // leave this entry out
+constexpr int feCancel = 0x08;    // stop the whole operation
+constexpr int feRename = 0x10;    // the caller's buffer holds the new full target path
+constexpr int feAll = 0x20;       // the answer holds for every further conflict of the run
+
+// The size of the operations' target-path buffers (a path of up to 255 characters).
+constexpr std::size_t FileExistsPathSize = 256;
+
+// The dialog's modal result after a valid rename.
+constexpr TModalResult mrRename = 4;
+
+// The answer bits for the dialog's modal result and its "All" box. All goes with overwrite,
+// skip and cancel; never with a rename (a new name fits one entry only), and never alone (an
+// "All" with no action would make the run retry the same entry without asking again).
+int FileExistsAnswer(TModalResult Result, bool All);
+
+// Whether Name can replace the file name part of a target in Folder: not empty or blank, not
+// "." or "..", no path separator or other character file names cannot hold (\ / : * ? " < > |
+// and control characters), at most 254 characters, and Folder + Name shorter than BufferSize
+// (the buffer the caller copies the new path into, its terminating NUL included).
+bool IsValidNewName(const AnsiString &Name, const AnsiString &Folder, std::size_t BufferSize);
+
+// "<size> bytes ( <long date>, <time> )", the date and time in the system's formats.
+AnsiString FileInfoLine(uint64_t Size, const SYSTEMTIME &Time);
+// FileInfoLine of an existing file or folder (its last-write time in local time); empty when
+// the path cannot be read.
+AnsiString FileInfoText(const AnsiString &Path);
+
+// Asks the user for a new name: Owner, caption, prompt and the name to start from (all of it
+// selected); true with Name replaced when the user confirmed. The program installs the
+// text-input box here at start-up; while none is installed the Rename button is disabled.
+using TAskNewNameFunc = std::function<bool(TCustomForm *Owner, const AnsiString &Caption,
+                                           const AnsiString &Prompt, AnsiString &Name)>;
+extern TAskNewNameFunc AskNewNameFunc;
+
+class TfFileExists : public TForm
+{
+  public:
+    explicit TfFileExists(TComponent *AOwner);
+
+    TImage *Image1 = nullptr;
+    TWrapLabel *FileName = nullptr;   // the message line
+    TLabel *Label2 = nullptr;         // "Origin :"
+    TEllipsisLabel *Origin = nullptr; // the existing target's size and time
+    TLabel *Label4 = nullptr;         // "New :"
+    TEllipsisLabel *New = nullptr;    // the incoming file's size and time
+    TImage *Image2 = nullptr;
+    TImage *Image3 = nullptr;
+    TWrapLabel *FolderOverConfirm = nullptr;
+    TXPButton *Overwrite = nullptr; // modal result 6
+    TXPButton *Skip = nullptr;      // 7
+    TXPButton *Rename = nullptr;    // asks for a new name; 4 when one was given
+    TXPButton *Cancel = nullptr;    // 2, also Esc
+    TXPCheckBox *All = nullptr;
+
+    // The full path of the existing target; after a rename, the new full path.
+    const AnsiString &NewName() const { return FNewName; }
+    void SetNewName(const AnsiString &Value) { FNewName = Value; }
+    // The size of the buffer the answer is copied into (limits a new name's length).
+    std::size_t TargetSize = FileExistsPathSize;
+
+    // Shows the folder question in place of the size lines.
+    void ShowFolderQuestion(const AnsiString &Text);
+    void RenameClick(TObject *Sender);
+
+  private:
+    AnsiString FNewName;
+};
+
+// Valid only while AskFileExists shows the dialog.
+extern TfFileExists *fFileExists;
+
+// Asks about Source (a file or folder path) meeting the existing Target (a full path in a
+// buffer of TargetSize bytes). A rename writes the new full path into Target. Returns the
+// answer bits.
+int AskFileExists(TCustomForm *Owner, const AnsiString &Source, char *Target,
+                  std::size_t TargetSize = FileExistsPathSize);
+// The same for an archive member being extracted over Target; renaming is not offered.
+int AskFileExists(TCustomForm *Owner, const TFile *Member, char *Target,
+                  std::size_t TargetSize = FileExistsPathSize);

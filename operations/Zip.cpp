@@ -1,0 +1,705 @@
+#include "operations/Zip.h"
+
+#include "controls/Files.h"
+#include "operations/Fileexists.h"
+#include "framework/Forms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+AnsiString ZipMessageText(int Id)
+{
+    AnsiString text = LoadStr(Id);
+    return text.empty() ? "Error String ID is: " + IntToStr(Id) : text;
+}
+
+// --- The directory reader --------------------------------------------------------------------
+
+namespace ZipFormat
+{
+
+namespace
+{
+
+uint16_t Get16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+uint32_t Get32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+constexpr uint32_t Zip64LocatorSignature = 0x07064b50;
+constexpr uint32_t Zip64LocatorSize = 20;
+
+TEndRecord ParseEndRecord(const uint8_t *p)
+{
+    TEndRecord r;
+    r.DiskNumber = Get16(p + 4);
+    r.DirectoryDisk = Get16(p + 6);
+    r.DiskEntries = Get16(p + 8);
+    r.TotalEntries = Get16(p + 10);
+    r.DirectorySize = Get32(p + 12);
+    r.DirectoryOffset = Get32(p + 16);
+    r.CommentLength = Get16(p + 20);
+    return r;
+}
+
+// Reads exactly Count bytes at Offset, all of them before Limit; anything less raises ShortId.
+void ReadExact(TByteSource &Source, int64_t Offset, void *Buffer, uint32_t Count, int64_t Limit,
+               int ShortId)
+{
+    if (Offset < 0 || Offset + Count > Limit)
+        throw EZipBuilder(ShortId);
+    uint32_t got = 0;
+    if (!Source.ReadAt(static_cast<uint64_t>(Offset), Buffer, Count, got))
+        throw EZipBuilder(zeListSeek);
+    if (got != Count)
+        throw EZipBuilder(ShortId);
+}
+
+// ZIP64 archives put all-ones markers in the fields that overflowed and the real values in
+// records this reader does not know; listing them by the markers would read garbage.
+void CheckNotZip64(TByteSource &Source, const TEndLocation &End)
+{
+    const TEndRecord &r = End.Record;
+    bool locator = false;
+    if (End.EndRecordOffset >= Zip64LocatorSize)
+    {
+        uint8_t b[4];
+        uint32_t got = 0;
+        locator = Source.ReadAt(static_cast<uint64_t>(End.EndRecordOffset - Zip64LocatorSize), b, 4,
+                                got) &&
+                  got == 4 && Get32(b) == Zip64LocatorSignature;
+    }
+    if (r.DirectorySize == 0xFFFFFFFF || r.DirectoryOffset == 0xFFFFFFFF ||
+        (locator && (r.TotalEntries == 0xFFFF || r.DiskEntries == 0xFFFF)))
+        throw EZipBuilder(zeZip64);
+}
+
+} // namespace
+
+bool TMemorySource::ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got)
+{
+    Got = 0;
+    if (Offset < FBytes.size())
+    {
+        Got = static_cast<uint32_t>(std::min<uint64_t>(Count, FBytes.size() - Offset));
+        std::memcpy(Buffer, FBytes.data() + Offset, Got);
+    }
+    return true;
+}
+
+uint64_t TFileSource::Size() const
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(FFile, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+}
+
+bool TFileSource::ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got)
+{
+    Got = 0;
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(Offset);
+    if (!SetFilePointerEx(FFile, to, nullptr, FILE_BEGIN))
+        return false;
+    DWORD got = 0;
+    if (!ReadFile(FFile, Buffer, Count, &got, nullptr))
+        return true; // a failed read is a short one
+    Got = got;
+    return true;
+}
+
+TEndLocation FindEndRecord(TByteSource &Source)
+{
+    const uint64_t size = Source.Size();
+    TEndLocation end;
+    uint8_t record[EndRecordSize];
+    uint32_t got = 0;
+    // Most archives have no comment: the record is the last 22 bytes.
+    if (size >= EndRecordSize && Source.ReadAt(size - EndRecordSize, record, EndRecordSize, got) &&
+        got == EndRecordSize && Get32(record) == EndSignature && Get16(record + 20) == 0)
+    {
+        end.Record = ParseEndRecord(record);
+        end.EndRecordOffset = static_cast<int64_t>(size - EndRecordSize);
+        end.ArchiveEnd = static_cast<int64_t>(size);
+        CheckNotZip64(Source, end);
+        return end;
+    }
+
+    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(size, MaxEndSearch));
+    std::vector<uint8_t> tail(n);
+    if (!Source.ReadAt(size - n, tail.data(), n, got))
+        throw EZipBuilder(zeSeek);
+    if (got != n)
+        throw EZipBuilder(zeEndRecordRead);
+    // The last record whose comment fits in the file: "PK\5\6" inside a comment, or a record
+    // whose comment length runs past the end, is not the end of a directory.
+    for (int64_t i = static_cast<int64_t>(n) - EndRecordSize; i >= 0; --i)
+    {
+        const uint8_t *p = tail.data() + i;
+        if (Get32(p) != EndSignature)
+            continue;
+        const uint16_t comment = Get16(p + 20);
+        if (i + EndRecordSize + comment > n)
+            continue;
+        end.Record = ParseEndRecord(p);
+        end.EndRecordOffset = static_cast<int64_t>(size - n) + i;
+        // Bytes after the comment do not belong to the archive.
+        end.ArchiveEnd = end.EndRecordOffset + EndRecordSize + comment;
+        CheckNotZip64(Source, end);
+        return end;
+    }
+    throw EZipBuilder(zeNotZip);
+}
+
+int64_t CentralDirectoryStart(const TEndLocation &End)
+{
+    // ArchiveEnd - size - 22 - comment length, which is the same as this.
+    int64_t start = End.EndRecordOffset - End.Record.DirectorySize;
+    if (start < 0)
+        throw EZipBuilder(zeListSeek);
+    return start;
+}
+
+void ReadCentralDirectory(TByteSource &Source, const TEndLocation &End, int64_t Start,
+                          const std::function<void(const TCentralHeader &)> &OnHeader)
+{
+    // Every header, name and extra field must lie inside the directory: a count or a length
+    // that lies runs into the end record and is reported instead of being read as data.
+    const int64_t limit = End.EndRecordOffset;
+    int64_t pos = Start;
+    std::string name;
+    std::vector<uint8_t> extra;
+    for (unsigned k = 0; k < End.Record.TotalEntries; ++k)
+    {
+        uint8_t h[CentralHeaderSize];
+        ReadExact(Source, pos, h, CentralHeaderSize, limit, zeCentralHeaderRead);
+        if (Get32(h) != CentralSignature)
+            throw EZipBuilder(zeCentralSignature);
+        TCentralHeader header;
+        header.Flags = Get16(h + 8);
+        header.Method = Get16(h + 10);
+        header.DosTime = Get16(h + 12);
+        header.DosDate = Get16(h + 14);
+        header.Crc = Get32(h + 16);
+        header.CompressedSize = Get32(h + 20);
+        header.UncompressedSize = Get32(h + 24);
+        const uint16_t nameLength = Get16(h + 28);
+        const uint16_t extraLength = Get16(h + 30);
+        const uint16_t commentLength = Get16(h + 32);
+        header.ExternalAttributes = Get32(h + 38);
+        header.LocalHeaderOffset = Get32(h + 42);
+        pos += CentralHeaderSize;
+
+        name.resize(nameLength);
+        if (nameLength != 0)
+            ReadExact(Source, pos, name.data(), nameLength, limit, zeCentralNameRead);
+        // A NUL inside a stored name would cut it short in every C string it is copied to.
+        header.Name = name.substr(0, name.find('\0'));
+        pos += nameLength;
+        if (extraLength != 0)
+        {
+            extra.resize(extraLength);
+            ReadExact(Source, pos, extra.data(), extraLength, limit, zeListSeek);
+            pos += extraLength;
+        }
+        pos += commentLength;
+        OnHeader(header);
+    }
+}
+
+} // namespace ZipFormat
+
+// --- Loading the libraries -------------------------------------------------------------------
+
+int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &Module,
+                   TZipDllExec &Exec)
+{
+    Exec = nullptr;
+    char folder[MAX_PATH + 1] = {};
+    const AnsiString candidates[2] = {
+        ExtractFilePath(AnsiString(folder, GetModuleFileNameA(nullptr, folder, MAX_PATH))),
+        AnsiString(folder, GetSystemDirectoryA(folder, MAX_PATH))};
+    // No critical-error or fault boxes while a library is looked for.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    for (const AnsiString &place : candidates)
+    {
+        if (place.empty())
+            continue;
+        Module.reset(LoadLibraryA((IncludeTrailingBackslash(place) + Library).c_str()));
+        if (Module)
+            break;
+    }
+    SetErrorMode(oldMode);
+    if (!Module)
+        return 1;
+    Exec = reinterpret_cast<TZipDllExec>(
+        reinterpret_cast<void *>(GetProcAddress(Module.get(), Entry)));
+    return Exec ? 0 : 2;
+}
+
+TZipLibraryLoader ZipLibraryLoader = LoadZipLibrary;
+
+namespace
+{
+
+// Text copies that live as long as a parameter block.
+class TTextCopies
+{
+  public:
+    char *Add(const AnsiString &Text, size_t MaxLength = AnsiString::npos)
+    {
+        FTexts.push_back(std::make_unique<std::string>(Text.substr(0, MaxLength)));
+        return FTexts.back()->data();
+    }
+
+  private:
+    std::vector<std::unique_ptr<std::string>> FTexts;
+};
+
+int __stdcall ZipCallback(TZipCallbackRecord *Record)
+{
+    return static_cast<TZip *>(Record->Caller)->HandleCallback(Record);
+}
+
+// Puts the current folder back on every path.
+class TCurrentDirRestore
+{
+  public:
+    TCurrentDirRestore() : FOld(GetCurrentDir()) {}
+    ~TCurrentDirRestore() { SetCurrentDir(FOld); }
+    TCurrentDirRestore(const TCurrentDirRestore &) = delete;
+    TCurrentDirRestore &operator=(const TCurrentDirRestore &) = delete;
+
+  private:
+    AnsiString FOld;
+};
+
+bool Bit(uint8_t Flags, int Index)
+{
+    return (Flags >> Index) & 1;
+}
+
+} // namespace
+
+// --- TZip ------------------------------------------------------------------------------------
+
+TZip::TZip() = default;
+
+void TZip::ShowMessageId(int Id, const AnsiString &Extra)
+{
+    AnsiString text = ZipMessageText(Id) + Extra;
+    ErrCode = Id;
+    ErrMessage = text;
+    Application->MessageBox(text, Application->Title(), MB_OK);
+    if (OnMessage)
+        OnMessage(this, 0, text);
+}
+
+void TZip::ReadDirectory(ZipFormat::TByteSource &Source)
+{
+    ZipFormat::TEndLocation end = ZipFormat::FindEndRecord(Source);
+    EndRecordOffset = end.EndRecordOffset;
+    ArchiveEnd = end.ArchiveEnd;
+    CentralDirOffset = ZipFormat::CentralDirectoryStart(end);
+    if (CentralDirOffset != end.Record.DirectoryOffset)
+        ShowMessageId(zeStructureWarning);
+    ZipFormat::ReadCentralDirectory(
+        Source, end, CentralDirOffset, [this](const ZipFormat::TCentralHeader &h) {
+            bool folder = (h.ExternalAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+                          (!h.Name.empty() && (h.Name.back() == '/' || h.Name.back() == '\\'));
+            bool safe = true;
+            AnsiString key = SafeMemberPath(h.Name, safe);
+            FMembers.push_back(TMember{h.Name, key, safe && !key.empty(), folder});
+            // Nothing is left of a name such as "/" or "..": there is nothing to show.
+            if (key.empty())
+                return;
+            auto entry = std::make_unique<TArchiveEntry>(); // zero-filled
+            SetEntryName(*entry, MemberName(key));
+            entry->OriginalSize = h.UncompressedSize;
+            entry->PackedSize = h.CompressedSize;
+            entry->Attributes =
+                (h.ExternalAttributes & 0xFF) | (folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+            if (!DosDateTimeToFileTime(h.DosDate, h.DosTime, &entry->Time))
+                entry->Time = FILETIME{0, 0};
+            entry->Parent = -1;
+            if (folder)
+                AddFolderEntry(key, std::move(entry));
+            else
+                AddFileEntry(key, std::move(entry));
+        });
+}
+
+void TZip::List()
+{
+    CentralDirOffset = 0;
+    {
+        TScreenCursor hourglass;
+        try
+        {
+            EndRecordOffset = 0;
+            Handle.reset(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!Handle)
+                throw EZipBuilder(zeNoInputFile);
+            ZipFormat::TFileSource source(Handle.get());
+            ReadDirectory(source);
+        }
+        catch (const EZipBuilder &e)
+        {
+            if (e.Display)
+                ShowMessageId(e.ErrorId);
+            else
+            {
+                ErrCode = e.ErrorId;
+                ErrMessage = e.Message();
+                if (OnMessage)
+                    OnMessage(this, 0, ErrMessage);
+            }
+            FileName.clear();
+        }
+        catch (const std::bad_alloc &)
+        {
+            ShowMessageId(zeNoMemory);
+            FileName.clear();
+        }
+        catch (const std::exception &e)
+        {
+            ShowMessageId(zeListUnknown, "\n" + AnsiString(e.what()));
+            FileName.clear();
+        }
+        Handle.reset();
+    }
+    TArchive::List();
+}
+
+bool TZip::HasUnsafeMembers() const
+{
+    return std::any_of(FMembers.begin(), FMembers.end(), [](const TMember &m) { return !m.Safe; });
+}
+
+std::vector<AnsiString> TZip::SafeSelection()
+{
+    // Which members a name of Names selects: the member itself, or with "\*.*" every member
+    // below that folder.
+    auto selects = [](const AnsiString &Name, const AnsiString &Key) {
+        AnsiString n = Name;
+        std::replace(n.begin(), n.end(), '/', '\\');
+        if (n == "*.*" || n == "\\*.*")
+            return true;
+        if (n.size() > 3 && n.compare(n.size() - 4, 4, "\\*.*") == 0)
+        {
+            AnsiString prefix = n.substr(0, n.size() - 3);
+            return Key.size() > prefix.size() &&
+                   AnsiCompareText(Key.substr(0, prefix.size()), prefix) == 0;
+        }
+        return AnsiCompareText(n, Key) == 0;
+    };
+    std::vector<AnsiString> chosen;
+    int refused = 0;
+    for (const TMember &m : FMembers)
+    {
+        if (m.Folder)
+            continue;
+        bool wanted = Names.Count() == 0;
+        for (int i = 0; !wanted && i < Names.Count(); ++i)
+            wanted = selects(Names.Strings(i), m.Key);
+        if (!wanted)
+            continue;
+        if (m.Safe)
+            chosen.push_back(m.Stored);
+        else
+            ++refused;
+    }
+    if (refused != 0)
+        ShowMessageId(zeUnsafeNamesSkipped);
+    return chosen;
+}
+
+void TZip::Add()
+{
+    ErrCode = 0;
+    SuccessCount = 0;
+    ErrMessage.clear();
+    if (ZipBusy)
+        return;
+    Cancel = false;
+    vcl::LibraryHandle library;
+    TZipDllExec exec = nullptr;
+    switch (ZipLibraryLoader("ZIPDLL.DLL", "ZipDllExec", library, exec))
+    {
+    case 0:
+        break;
+    case 2:
+        ShowMessageId(zeZipExecMissing);
+        return;
+    default:
+        ShowMessageId(zeZipDllMissing);
+        return;
+    }
+    ZipBusy = true;
+    for (int i = 0; i < Names.Count(); ++i)
+    {
+        DWORD attributes = GetFileAttributesA(Names.Strings(i).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            Names.SetStrings(i, Names.Strings(i) + "\\*.*");
+    }
+
+    TTextCopies copies;
+    std::vector<TZipAddFileEntry> entries(static_cast<size_t>(Names.Count()));
+    for (int i = 0; i < Names.Count(); ++i)
+    {
+        entries[static_cast<size_t>(i)] = TZipAddFileEntry{};
+        entries[static_cast<size_t>(i)].Name = copies.Add(Names.Strings(i));
+    }
+    TZipAddParams params{};
+    params.Handle = Application->Handle();
+    params.Caller = static_cast<void *>(this);
+    params.Version = 160;
+    params.Callback = ZipCallback;
+    params.Password = copies.Add(Password);
+    params.Encrypt = Password.empty() ? 0 : 1;
+    params.Field32 = 1;
+    params.Field56 = 1;
+    params.DeflateLevel = Level == clBest ? 9 : Level == clFast ? 0 : 7;
+    params.Recurse = (AddFlags & afRecurse) ? 1 : 0;
+    params.Field80 = 1;
+    params.Move = (AddFlags & afMove) ? 1 : 0;
+    params.Update = (AddFlags & afUpdate) ? 1 : 0;
+    params.Freshen = (AddFlags & afFreshen) && !(AddFlags & afUpdate) ? 1 : 0;
+    params.FileCount = Names.Count();
+    params.ZipFileName = copies.Add(FileName);
+    params.FileEntries = entries.empty() ? nullptr : entries.data();
+    params.Field212 = 7;
+
+    ZipParams = &params;
+    FCallbackFailed = false;
+    SuccessCount = exec(&params);
+    if (FCallbackFailed)
+        ShowMessageId(zeZipDllFatal);
+    ZipParams = nullptr;
+    Names.Clear();
+    Cancel = false;
+    ZipBusy = false;
+}
+
+void TZip::Extract(const char *Target)
+{
+    ErrCode = 0;
+    SuccessCount = 0;
+    ErrMessage.clear();
+    Cancel = false;
+    if (UnzipBusy)
+        return;
+    vcl::LibraryHandle library;
+    TZipDllExec exec = nullptr;
+    switch (ZipLibraryLoader("UNZDLL.DLL", "UnzDllExec", library, exec))
+    {
+    case 0:
+        break;
+    case 2:
+        ShowMessageId(zeUnzExecMissing);
+        return;
+    default:
+        ShowMessageId(zeUnzDllMissing);
+        return;
+    }
+    // The library extracts into the current folder; the target is not in the block.
+    TCurrentDirRestore restore;
+    if (Target && DirectoryExists(Target))
+        SetCurrentDir(Target);
+    AppendWildcardToFolders(&Names);
+    UnzipBusy = true;
+
+    std::vector<AnsiString> names;
+    bool call = true;
+    if (HasUnsafeMembers())
+    {
+        // The library would write such members under their stored names, outside the
+        // target: it gets an explicit list of the safe ones instead.
+        names = SafeSelection();
+        call = !names.empty();
+    }
+    else
+        for (int i = 0; i < Names.Count(); ++i)
+            names.push_back(Names.Strings(i));
+
+    if (call)
+    {
+        TTextCopies copies;
+        std::vector<TZipExtractFileEntry> entries(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            entries[i] = TZipExtractFileEntry{};
+            entries[i].Name = copies.Add(names[i]);
+        }
+        TZipExtractParams params{};
+        params.Handle = Application->Handle();
+        params.Caller = static_cast<void *>(this);
+        params.Version = 160;
+        params.Callback = ZipCallback;
+        params.Password = copies.Add(Password, 81);
+        params.Flag4 = Bit(ExtractFlags, 4);
+        params.Field40 = 1;
+        params.Flag3 = Bit(ExtractFlags, 3);
+        params.Flag2 = Bit(ExtractFlags, 2) && !Bit(ExtractFlags, 3);
+        params.WithPaths = Bit(ExtractFlags, 0);
+        params.Flag1 = Bit(ExtractFlags, 1);
+        params.FileCount = static_cast<int32_t>(names.size());
+        params.ZipFileName = copies.Add(FileName);
+        params.FileEntries = entries.empty() ? nullptr : entries.data();
+        params.PasswordRequests = PasswordReqCount + 1;
+        params.Field144 = 7;
+
+        UnzipParams = &params;
+        FCallbackFailed = false;
+        SuccessCount = exec(&params);
+        if (FCallbackFailed)
+            ShowMessageId(zeUnzDllFatal);
+        UnzipParams = nullptr;
+    }
+    Names.Clear();
+    Cancel = false;
+    UnzipBusy = false;
+}
+
+AnsiString TZip::AskPassword(bool NewPassword)
+{
+    AnsiString first;
+    // A cancelled prompt answers nothing, whatever was typed before Cancel.
+    if (!AskArchivePassword(first))
+        return AnsiString();
+    if (!NewPassword || first.empty())
+        return first;
+    AnsiString second;
+    if (!AskArchivePassword(second))
+        return AnsiString();
+    if (!second.empty() && second != first)
+    {
+        ShowMessageId(zeInvalidPassword);
+        return AnsiString();
+    }
+    return second;
+}
+
+int TZip::HandleCallback(TZipCallbackRecord *Record)
+{
+    // An exception must not unwind through the library's frames: it ends the operation and is
+    // reported when the library has returned.
+    try
+    {
+        AnsiString t(Record->Text, strnlen(Record->Text, sizeof Record->Text));
+        std::replace(t.begin(), t.end(), '/', '\\');
+        t = TrimRight(t);
+        if (!Cancel)
+        {
+            switch (Record->Action)
+            {
+            case 1:
+                Progress(pkMemberStart, static_cast<uint32_t>(Record->Size), t.c_str());
+                break;
+            case 2:
+                Progress(pkBlock, static_cast<uint32_t>(Record->Size));
+                break;
+            case 3:
+                Progress(pkFinished, 0);
+                break;
+            case 5:
+                Progress(pkCount, static_cast<uint32_t>(Record->Size));
+                break;
+            case 6:
+                Progress(pkTotal, static_cast<uint32_t>(Record->Size));
+                break;
+            }
+            switch (Record->Action)
+            {
+            case 4:
+                if (Record->Code != 0)
+                    ErrCode = static_cast<int8_t>(Record->Code & 0xFF);
+                ErrMessage = t;
+                if (OnMessage)
+                    OnMessage(this, Record->Code, t);
+                break;
+            case 6:
+                TotalSize = static_cast<uint32_t>(Record->Size);
+                break;
+            case 7:
+                Record->Code = 0;
+                break;
+            case 8: {
+                AnsiString answer;
+                if (Record->Size == 1)
+                {
+                    Cancel = true;
+                    break;
+                }
+                if (Record->Size == PasswordReqCount + 1 && !Password.empty())
+                    answer = Password;
+                else
+                    Password = answer = AskPassword(Record->Code & 1);
+                if (answer.empty())
+                {
+                    Record->Code = 0;
+                    Cancel = true;
+                }
+                else
+                {
+                    size_t n = std::min<size_t>(answer.size(), 81);
+                    std::memcpy(Record->Text, answer.data(), n);
+                    Record->Text[n] = '\0';
+                    Record->Code = 1;
+                }
+                break;
+            }
+            case 9: {
+                uint8_t answer = 1;
+                if (OnQuestion)
+                {
+                    OnQuestion(this, t, Record->Code, Record->Size, &answer);
+                    Record->Code = answer;
+                }
+                else
+                    Record->Code = 2;
+                break;
+            }
+            case 10:
+                if (OnFileExists)
+                {
+                    if (!((OverwriteFlags & feAll) && !(OverwriteFlags & feRename)))
+                        OverwriteFlags = 0;
+                    TFile member;
+                    member.SetFileName(t);
+                    bool safe = true;
+                    int known = Files.IndexOf(SafeMemberPath(t, safe));
+                    if (known != -1)
+                    {
+                        member.Size = Files.Entries(known)->OriginalSize;
+                        member.Attributes = Files.Entries(known)->Attributes;
+                        member.WriteTime = Files.Entries(known)->Time;
+                    }
+                    char path[256];
+                    lstrcpynA(path, t.c_str(), sizeof path);
+                    OnFileExists(this, &member, &OverwriteFlags, path);
+                    Record->Size = OverwriteFlags & feOverwrite;
+                    Cancel = (OverwriteFlags & feCancel) != 0;
+                }
+                break;
+            }
+        }
+        Application->ProcessMessages();
+        if (Cancel)
+            Progress(pkFinished, 0);
+    }
+    catch (...)
+    {
+        FCallbackFailed = true;
+        Cancel = true;
+    }
+    return Cancel ? 1 : 0;
+}

@@ -1,0 +1,376 @@
+// ZIP archives: the member list is read straight from the archive's central directory; adding
+// and extracting go through two libraries loaded for each operation, ZIPDLL.DLL ("ZipDllExec")
+// and UNZDLL.DLL ("UnzDllExec"), which are handed a parameter block and call back for progress,
+// messages, passwords and overwrite questions.
+//
+// The directory reader (namespace ZipFormat) works on a byte source and knows no files or
+// windows, so it is tested with archives built in memory. Every read it makes is bounded by the
+// source's size and by the directory's own extent, and no field makes it allocate more than
+// 64 KB at a time. Errors are raised as EZipBuilder with a string-table id; TZip::List turns
+// them into message boxes.
+//
+// Stored names are made safe before they become keys (SafeMemberPath): a member whose stored
+// name is absolute, carries a drive or climbs with ".." is listed under its safe path but is
+// never handed to the extract library, which would write it under the stored name.
+#pragma once
+
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+#include "operations/Archive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+// String-table ids of the ZIP code.
+enum TZipMessageId
+{
+    zeZipDllFatal = 10101,        // "Fatal Error in ZipDLL.DLL: abort exception"
+    zeNoMemory = 10103,           // "Requested memory not available"
+    zeInvalidPassword = 10104,    // "Invalid Password"
+    zeListSeek = 10201,           // "Seek error reading Zip archive!"
+    zeListUnknown = 10202,        // "Unknown error in List() function\n"
+    zeStructureWarning = 10203,   // "Warning - Error in zip structure!"
+    zeUnzDllFatal = 10501,        // "Fatal Error in UnzDLL.DLL: abort exception"
+    zeZipExecMissing = 10602,     // "ZipDllExec function not found in ZIPDLL.DLL!"
+    zeZipDllMissing = 10604,      // "ZIPDLL.DLL not found!"
+    zeUnzExecMissing = 10702,     // "UnzDllExec function not found in UNZDLL.DLL!"
+    zeUnzDllMissing = 10704,      // "UNZDLL.DLL not found!"
+    zeNoInputFile = 11001,        // "Input file does not exist"
+    zeSeek = 11008,               // "Seek error in input file"
+    zeEndRecordRead = 11011,      // "Error while reading the End Of Central Directory"
+    zeCentralHeaderRead = 11013,  // "Error while reading a central header"
+    zeCentralSignature = 11015,   // "A central header signature is wrong"
+    zeCentralNameRead = 11017,    // "Error while reading a central file name"
+    zeNotZip = 11036,             // "This archive is not a valid Zip archive"
+    zeZip64 = 11037,              // the directory lies beyond the 32-bit fields (ZIP64)
+    zeUnsafeNamesSkipped = 11038, // members with names outside the target were left out
+};
+
+// The string of Id, or "Error String ID is: <Id>" when the table has none.
+AnsiString ZipMessageText(int Id);
+
+class EZipBuilder : public Exception
+{
+  public:
+    explicit EZipBuilder(int Id, uint8_t ADisplay = 1)
+        : Exception(ZipMessageText(Id)), Display(ADisplay), ErrorId(Id)
+    {
+    }
+    uint8_t Display; // 1: show the message where it is caught
+    int ErrorId;
+};
+
+namespace ZipFormat
+{
+
+constexpr uint32_t EndSignature = 0x06054b50;
+constexpr uint32_t CentralSignature = 0x02014b50;
+constexpr uint32_t EndRecordSize = 22;
+constexpr uint32_t CentralHeaderSize = 46;
+// The longest comment (65535) plus the end record.
+constexpr uint32_t MaxEndSearch = 65535 + EndRecordSize;
+
+// Random access to the bytes of an archive.
+class TByteSource
+{
+  public:
+    virtual ~TByteSource() = default;
+    virtual uint64_t Size() const = 0;
+    // Reads up to Count bytes at Offset into Buffer and sets Got; false when Offset cannot be
+    // reached (a seek error). Reading at or past the end gives Got = 0.
+    virtual bool ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got) = 0;
+};
+
+// The bytes of a whole archive in memory.
+class TMemorySource : public TByteSource
+{
+  public:
+    explicit TMemorySource(std::string Bytes) : FBytes(std::move(Bytes)) {}
+    uint64_t Size() const override { return FBytes.size(); }
+    bool ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got) override;
+
+  private:
+    std::string FBytes;
+};
+
+// An open file.
+class TFileSource : public TByteSource
+{
+  public:
+    explicit TFileSource(HANDLE File) : FFile(File) {}
+    uint64_t Size() const override;
+    bool ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got) override;
+
+  private:
+    HANDLE FFile;
+};
+
+struct TEndRecord
+{
+    uint16_t DiskNumber = 0;
+    uint16_t DirectoryDisk = 0;
+    uint16_t DiskEntries = 0;
+    uint16_t TotalEntries = 0;
+    uint32_t DirectorySize = 0;
+    uint32_t DirectoryOffset = 0;
+    uint16_t CommentLength = 0;
+};
+
+struct TEndLocation
+{
+    TEndRecord Record;
+    int64_t EndRecordOffset = 0;
+    // The file size, or where the archive's comment ends when that differs.
+    int64_t ArchiveEnd = 0;
+};
+
+// Finds the end-of-central-directory record: at the very end, else by a backward search of
+// the last 65557 bytes for the last record whose comment fits in the file. Raises EZipBuilder
+// (zeNotZip, zeSeek, zeEndRecordRead, zeZip64).
+TEndLocation FindEndRecord(TByteSource &Source);
+
+struct TCentralHeader
+{
+    uint16_t Flags = 0;
+    uint16_t Method = 0;
+    uint16_t DosTime = 0;
+    uint16_t DosDate = 0;
+    uint32_t Crc = 0;
+    uint32_t CompressedSize = 0;
+    uint32_t UncompressedSize = 0;
+    uint32_t ExternalAttributes = 0;
+    uint32_t LocalHeaderOffset = 0;
+    AnsiString Name; // as stored
+};
+
+// Where the directory starts: right before the end record, by the record's directory size
+// (archives with data in front of them store a different offset). Raises zeListSeek when the
+// size reaches before the start of the file.
+int64_t CentralDirectoryStart(const TEndLocation &End);
+
+// Reads the record's total of central headers from Start up to the end record, calling
+// OnHeader for each in order. Raises EZipBuilder on the first header that cannot be read
+// whole inside the directory; the headers before it have been delivered.
+void ReadCentralDirectory(TByteSource &Source, const TEndLocation &End, int64_t Start,
+                          const std::function<void(const TCentralHeader &)> &OnHeader);
+
+} // namespace ZipFormat
+
+// --- The libraries' interface ---------------------------------------------------------------
+// Both libraries and the callback use the stdcall convention of the Win32 API.
+
+#pragma pack(push, 4)
+
+// Handed to the callback by the library.
+struct TZipCallbackRecord
+{
+    uint32_t Handle;
+    void *Caller; // the TZip of the parameter block
+    uint32_t Unused8[2];
+    int32_t Action; // what happened (1 member start, 2 block, 4 message, 8 password...)
+    int32_t Code;   // code or answer
+    int32_t Size;   // size or answer
+    char Text[512]; // file name or message, NUL-terminated; answers are written here
+};
+static_assert(offsetof(TZipCallbackRecord, Caller) == 4);
+static_assert(offsetof(TZipCallbackRecord, Action) == 16);
+static_assert(offsetof(TZipCallbackRecord, Code) == 20);
+static_assert(offsetof(TZipCallbackRecord, Size) == 24);
+static_assert(offsetof(TZipCallbackRecord, Text) == 28);
+
+// Returns non-zero to ask the library to stop.
+using TZipCallback = int(__stdcall *)(TZipCallbackRecord *Record);
+// ZipDllExec and UnzDllExec: the number of files processed.
+using TZipDllExec = int(__stdcall *)(void *Params);
+
+// One name to add: a 104-byte record whose first field points at the name.
+struct TZipAddFileEntry
+{
+    char *Name;
+    uint8_t Unused[100];
+};
+static_assert(sizeof(TZipAddFileEntry) == 104);
+
+// One name to extract: 72 bytes, the name pointer first.
+struct TZipExtractFileEntry
+{
+    char *Name;
+    uint8_t Unused[68];
+};
+static_assert(sizeof(TZipExtractFileEntry) == 72);
+
+struct TZipAddParams
+{
+    HWND Handle;           // 0: the application's window
+    void *Caller;          // 4: the TZip
+    int32_t Version;       // 8: 160
+    TZipCallback Callback; // 12
+    int32_t Unused16;
+    char *Password; // 20
+    int32_t Unused24;
+    int32_t Encrypt; // 28: 1 when a password is given
+    int32_t Field32; // 32: 1
+    int32_t Unused36[5];
+    int32_t Field56;      // 56: 1
+    int32_t DeflateLevel; // 60: 9 best, 7 normal, 0 store
+    int32_t Unused64[3];
+    uint16_t Recurse; // 76: 16-bit
+    uint16_t Unused78;
+    int32_t Field80; // 80: 1
+    int32_t Unused84;
+    int32_t Move; // 88
+    int32_t Unused92;
+    int32_t Update;  // 96
+    int32_t Freshen; // 100
+    int32_t Unused104[4];
+    int32_t FileCount; // 120
+    char *ZipFileName; // 124
+    void *Unused128;   // 128: left null
+    void *Unused132;   // 132: left null
+    int32_t Unused136;
+    TZipAddFileEntry *FileEntries; // 140
+    int32_t Unused144;
+    int32_t Unused148Count; // 148: left 0
+    void *Unused152Array;   // 152: left null
+    int32_t Unused156[14];
+    int32_t Field212; // 212: 7
+};
+static_assert(sizeof(TZipAddParams) == 216);
+static_assert(offsetof(TZipAddParams, Caller) == 4);
+static_assert(offsetof(TZipAddParams, Version) == 8);
+static_assert(offsetof(TZipAddParams, Callback) == 12);
+static_assert(offsetof(TZipAddParams, Password) == 20);
+static_assert(offsetof(TZipAddParams, Encrypt) == 28);
+static_assert(offsetof(TZipAddParams, Field32) == 32);
+static_assert(offsetof(TZipAddParams, Field56) == 56);
+static_assert(offsetof(TZipAddParams, DeflateLevel) == 60);
+static_assert(offsetof(TZipAddParams, Recurse) == 76);
+static_assert(offsetof(TZipAddParams, Field80) == 80);
+static_assert(offsetof(TZipAddParams, Move) == 88);
+static_assert(offsetof(TZipAddParams, Update) == 96);
+static_assert(offsetof(TZipAddParams, Freshen) == 100);
+static_assert(offsetof(TZipAddParams, FileCount) == 120);
+static_assert(offsetof(TZipAddParams, ZipFileName) == 124);
+static_assert(offsetof(TZipAddParams, Unused128) == 128);
+static_assert(offsetof(TZipAddParams, Unused132) == 132);
+static_assert(offsetof(TZipAddParams, FileEntries) == 140);
+static_assert(offsetof(TZipAddParams, Unused148Count) == 148);
+static_assert(offsetof(TZipAddParams, Unused152Array) == 152);
+static_assert(offsetof(TZipAddParams, Field212) == 212);
+
+struct TZipExtractParams
+{
+    HWND Handle;           // 0
+    void *Caller;          // 4
+    int32_t Version;       // 8: 160
+    TZipCallback Callback; // 12
+    int32_t Unused16;
+    uint16_t Field20; // 20: 16-bit 0
+    uint16_t Unused22;
+    char *Password; // 24: at most 81 characters
+    int32_t Flag4;  // 28: ExtractFlags bit 4
+    int32_t Unused32[2];
+    int32_t Field40; // 40: 1
+    int32_t Unused44;
+    int32_t Flag3;                     // 48: ExtractFlags bit 3
+    int32_t Flag2;                     // 52: ExtractFlags bit 2, 0 when bit 3 is set
+    int32_t WithPaths;                 // 56: ExtractFlags bit 0
+    int32_t Flag1;                     // 60: ExtractFlags bit 1
+    int32_t FileCount;                 // 64
+    char *ZipFileName;                 // 68
+    TZipExtractFileEntry *FileEntries; // 72
+    int32_t Unused76[7];
+    int32_t PasswordRequests; // 104: PasswordReqCount + 1
+    int32_t Unused108[9];
+    int32_t Field144; // 144: 7
+};
+static_assert(sizeof(TZipExtractParams) == 148);
+static_assert(offsetof(TZipExtractParams, Callback) == 12);
+static_assert(offsetof(TZipExtractParams, Field20) == 20);
+static_assert(offsetof(TZipExtractParams, Password) == 24);
+static_assert(offsetof(TZipExtractParams, Flag4) == 28);
+static_assert(offsetof(TZipExtractParams, Field40) == 40);
+static_assert(offsetof(TZipExtractParams, Flag3) == 48);
+static_assert(offsetof(TZipExtractParams, Flag2) == 52);
+static_assert(offsetof(TZipExtractParams, WithPaths) == 56);
+static_assert(offsetof(TZipExtractParams, Flag1) == 60);
+static_assert(offsetof(TZipExtractParams, FileCount) == 64);
+static_assert(offsetof(TZipExtractParams, ZipFileName) == 68);
+static_assert(offsetof(TZipExtractParams, FileEntries) == 72);
+static_assert(offsetof(TZipExtractParams, PasswordRequests) == 104);
+static_assert(offsetof(TZipExtractParams, Field144) == 144);
+
+#pragma pack(pop)
+
+// Loads Library and finds Entry in it: 0 done (Module and Exec set), 1 the library is missing,
+// 2 the entry is missing. The default looks in the program's folder, then in the system
+// folder, never in the current folder (which is often the folder of a downloaded archive).
+// Tests replace it to hand in a fake library.
+using TZipLibraryLoader = std::function<int(const char *Library, const char *Entry,
+                                            vcl::LibraryHandle &Module, TZipDllExec &Exec)>;
+extern TZipLibraryLoader ZipLibraryLoader;
+int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &Module,
+                   TZipDllExec &Exec);
+
+using TZipMessageEvent =
+    std::function<void(TObject *Sender, int ErrCode, const AnsiString &Message)>;
+using TZipQuestionEvent =
+    std::function<void(TObject *Sender, const AnsiString &Name, int A, int B, uint8_t *Answer)>;
+
+class TZip : public TArchive
+{
+  public:
+    TZip();
+
+    bool ZipBusy = false;
+    bool UnzipBusy = false;
+    int ErrCode = 0;
+    int SuccessCount = 0;
+    AnsiString ErrMessage;
+    TZipAddParams *ZipParams = nullptr;
+    TZipExtractParams *UnzipParams = nullptr;
+    int64_t CentralDirOffset = 0;
+    int64_t EndRecordOffset = 0;
+    int64_t ArchiveEnd = 0;
+    vcl::KernelHandle Handle; // the archive while List runs
+    uint32_t TotalSize = 0;
+    int PasswordReqCount = 3;
+    TZipMessageEvent OnMessage;
+    TZipQuestionEvent OnQuestion;
+
+    void List() override;
+    void Add() override;
+    void Extract(const char *Target) override;
+
+    // The library's callback for one record; returns Cancel.
+    int HandleCallback(TZipCallbackRecord *Record);
+
+    // Reads the directory from Source into Files and Folders (without the folder derivation).
+    // Raises EZipBuilder; warnings go through ShowMessageId.
+    void ReadDirectory(ZipFormat::TByteSource &Source);
+
+    // Shows the text of Id (with Extra after it), keeps it in ErrCode/ErrMessage, and tells
+    // OnMessage.
+    void ShowMessageId(int Id, const AnsiString &Extra = AnsiString());
+
+  private:
+    struct TMember
+    {
+        AnsiString Stored; // the name as the archive stores it
+        AnsiString Key;    // the safe path it is listed under
+        bool Safe;         // Stored may be written to disk as it is
+        bool Folder;
+    };
+    // The stored names to extract when the archive holds unsafe ones, chosen by Names; shows
+    // zeUnsafeNamesSkipped when a chosen member had to be left out.
+    std::vector<AnsiString> SafeSelection();
+    bool HasUnsafeMembers() const;
+    AnsiString AskPassword(bool NewPassword);
+
+    std::vector<TMember> FMembers;
+    bool FCallbackFailed = false; // a handler raised during the library call
+};

@@ -1,0 +1,314 @@
+#include "operations/Archive.h"
+
+#include "controls/Files.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+FILETIME Stamp(DWORD Low)
+{
+    return FILETIME{Low, 0x01D00000};
+}
+
+std::unique_ptr<TArchiveEntry> Entry(const AnsiString &Key, uint32_t Size, uint32_t Packed,
+                                     uint32_t Attributes = 0, FILETIME Time = Stamp(1))
+{
+    auto e = std::make_unique<TArchiveEntry>();
+    SetEntryName(*e, MemberName(Key));
+    e->OriginalSize = Size;
+    e->PackedSize = Packed;
+    e->Attributes = Attributes;
+    e->Time = Time;
+    return e;
+}
+
+// An archive whose "format" is a list of keys given by the test; List derives the folders.
+class TTestArchive : public TArchive
+{
+  public:
+    void AddFile(const AnsiString &Key, uint32_t Size = 10, uint32_t Packed = 5,
+                 FILETIME Time = Stamp(1))
+    {
+        AddFileEntry(Key, Entry(Key, Size, Packed, 0x20, Time));
+    }
+    void AddFolder(const AnsiString &Key) { AddFolderEntry(Key, Entry(Key, 0, 0, 0x10)); }
+};
+
+int FolderIndex(const TArchive &A, const AnsiString &Key)
+{
+    return A.Folders.IndexOf(Key);
+}
+
+// Every entry's Parent is the index of its folder part, or -1 at the root; every folder a file
+// path implies exists.
+void ExpectParentsConsistent(const TArchive &A)
+{
+    for (const TArchiveEntries *list : {&A.Files, &A.Folders})
+        for (int i = 0; i < list->Count(); ++i)
+        {
+            AnsiString up = MemberFolder(list->Strings(i));
+            int expected = up.empty() ? -1 : FolderIndex(A, up);
+            EXPECT_EQ(expected, list->Entries(i)->Parent) << list->Strings(i);
+            if (list == &A.Files && !up.empty())
+            {
+                EXPECT_NE(-1, expected) << "missing folder " << up;
+            }
+        }
+}
+
+std::vector<std::string> FillNames(const TArchive &A)
+{
+    TFiles files;
+    A.FillFiles(&files);
+    std::vector<std::string> names;
+    for (int i = 0; i < files.Count(); ++i)
+        names.push_back(files.Get(i)->GetFullName() +
+                        (files.Get(i)->GetKind() == fkFolder ? "/" : ""));
+    return names;
+}
+
+} // namespace
+
+TEST(ArchiveEntry, RecordIsTheFixedSizeAndNamesAreCutSafely)
+{
+    TArchiveEntry e{};
+    SetEntryName(e, std::string(300, 'n'));
+    EXPECT_EQ(255u, strlen(e.Name));
+    SetEntryName(e, "short.txt");
+    EXPECT_STREQ("short.txt", e.Name);
+}
+
+TEST(Archive, ConstructorDefaults)
+{
+    TArchive a;
+    EXPECT_EQ(afAdd, a.AddFlags);
+    EXPECT_EQ(efWithPaths, a.ExtractFlags);
+    EXPECT_EQ(clNormal, a.Level);
+    EXPECT_EQ(0, a.VolumeSize);
+    EXPECT_EQ(0, a.OverwriteFlags);
+    EXPECT_FALSE(a.OnProgress || a.OnChangeVolume || a.OnFileExists);
+    EXPECT_EQ(0, a.GetCount());
+    EXPECT_EQ(0, a.GetRatio());
+}
+
+TEST(Archive, SingleDeepMemberImpliesEveryFolderWithItsTime)
+{
+    TTestArchive a;
+    a.AddFile("a\\b\\c.txt", 10, 5, Stamp(77));
+    a.List();
+    ASSERT_EQ(2, a.Folders.Count());
+    int ia = FolderIndex(a, "a"), iab = FolderIndex(a, "a\\b");
+    ASSERT_NE(-1, ia);
+    ASSERT_NE(-1, iab);
+    EXPECT_EQ(-1, a.Folders.Entries(ia)->Parent);
+    EXPECT_EQ(ia, a.Folders.Entries(iab)->Parent);
+    EXPECT_STREQ("b", a.Folders.Entries(iab)->Name);
+    EXPECT_EQ(0x10u, a.Folders.Entries(iab)->Attributes);
+    EXPECT_EQ(77u, a.Folders.Entries(ia)->Time.dwLowDateTime);
+    EXPECT_EQ(77u, a.Folders.Entries(iab)->Time.dwLowDateTime);
+    EXPECT_EQ(iab, a.Files.Entries(0)->Parent);
+    EXPECT_FALSE(a.Folders.Sorted());
+}
+
+TEST(Archive, FoldersAreSortedWithoutCaseAndParentsMatchAfterMixedInput)
+{
+    TTestArchive a;
+    a.AddFolder("Zeta");
+    a.AddFolder("Docs\\Empty"); // listed by the archive, its parent is not
+    a.AddFile("zeta\\x.txt");   // another case of a listed folder: no second entry
+    a.AddFile("b\\1.txt");
+    a.AddFile("b\\1a.txt");
+    a.AddFile("a\\c\\2.txt");
+    a.AddFile("a\\3.txt");
+    a.AddFile("root.txt");
+    a.List();
+    std::vector<std::string> keys;
+    for (int i = 0; i < a.Folders.Count(); ++i)
+        keys.push_back(a.Folders.Strings(i));
+    EXPECT_EQ((std::vector<std::string>{"a", "a\\c", "b", "Docs\\Empty", "Zeta"}), keys);
+    EXPECT_EQ(-1, a.Folders.Entries(FolderIndex(a, "Docs\\Empty"))->Parent);
+    EXPECT_EQ(FolderIndex(a, "Zeta"), a.Files.Entries(0)->Parent);
+    ExpectParentsConsistent(a);
+    EXPECT_EQ(a.Files.Count() + a.Folders.Count(), a.GetCount());
+}
+
+TEST(Archive, FindFolderIndexSearchesSortedKeysWithoutCase)
+{
+    TArchiveEntries list;
+    list.SetSorted(true);
+    for (const char *k : {"m", "B", "x\\y", "a", "Q"})
+        list.Add(k, std::make_unique<TArchiveEntry>());
+    EXPECT_EQ(0, FindFolderIndex(list, "A"));
+    EXPECT_EQ(1, FindFolderIndex(list, "b"));
+    EXPECT_EQ(4, FindFolderIndex(list, "X\\Y"));
+    EXPECT_EQ(-1, FindFolderIndex(list, "c"));
+    EXPECT_EQ(-1, FindFolderIndex(TArchiveEntries(), "a"));
+}
+
+TEST(Archive, ChangeFolderMovesOnlyToKnownFolders)
+{
+    TTestArchive a;
+    a.AddFile("a\\b\\c.txt");
+    a.AddFile("d\\e.txt");
+    a.List();
+    struct Case
+    {
+        const char *From;
+        const char *Name;
+        bool Result;
+        const char *After;
+    } cases[] = {
+        {"", "..", true, ""},
+        {"", "a", true, "a"},
+        {"a", "b", true, "a\\b"},
+        {"a", "b\\", true, "a\\b"},
+        {"a\\b", "..", true, "a"},
+        {"a\\b", "\\", true, ""},
+        {"a\\b", "", true, ""},
+        {"d", "\\a\\b", true, "a\\b"},
+        {"a", "missing", false, "a"},
+        {"", "\\nope", false, ""},
+        {"a\\b", "\\A\\B", true, "A\\B"},
+        {"a", "c.txt", false, "a"},
+    };
+    for (const Case &c : cases)
+    {
+        a.CurrentFolder = c.From;
+        EXPECT_EQ(c.Result, a.ChangeFolder(c.Name)) << c.From << " + " << c.Name;
+        EXPECT_EQ(c.After, a.CurrentFolder) << c.From << " + " << c.Name;
+    }
+}
+
+TEST(Archive, FillFilesGivesFoldersFirstAndOnlyTheCurrentFolder)
+{
+    TTestArchive a;
+    a.AddFile("z.txt", 100);
+    a.AddFile("sub\\inner.dat");
+    a.AddFile("a.txt");
+    a.AddFile("sub\\deeper\\x.bin");
+    a.AddFolder("empty");
+    a.List();
+    EXPECT_EQ((std::vector<std::string>{"empty/", "sub/", "z.txt", "a.txt"}), FillNames(a));
+    ASSERT_TRUE(a.ChangeFolder("sub"));
+    EXPECT_EQ((std::vector<std::string>{"deeper/", "inner.dat"}), FillNames(a));
+    a.CurrentFolder = "gone";
+    EXPECT_TRUE(FillNames(a).empty());
+
+    a.CurrentFolder = "";
+    TFiles files;
+    a.FillFiles(&files);
+    TFile *z = files.Get(2);
+    EXPECT_EQ(100u, z->Size);
+    EXPECT_EQ(1u, z->WriteTime.dwLowDateTime);
+}
+
+TEST(Archive, TotalsIgnoreFoldersAndDoNotWrapAt4GB)
+{
+    TTestArchive a;
+    a.AddFile("big1", 0xFFFFFFFFu, 0x80000000u);
+    a.AddFile("d\\big2", 0xFFFFFFFFu, 0x80000000u);
+    a.AddFolder("f");
+    a.List();
+    EXPECT_EQ(0x1FFFFFFFEull, a.GetOriginalSize());
+    EXPECT_EQ(0x100000000ull, a.GetPackedSize());
+    EXPECT_EQ(51, a.GetRatio()); // 50.0000000116 % rounds up
+    EXPECT_EQ(4, a.GetCount());  // two files, f and the derived d
+}
+
+TEST(Archive, RatioRoundsUpAndIsZeroForEmptyOriginals)
+{
+    struct Case
+    {
+        uint32_t Original, Packed;
+        int Ratio;
+    } cases[] = {{0, 0, 0}, {0, 7, 0}, {100, 33, 33}, {300, 100, 34}, {10, 20, 200}};
+    for (const Case &c : cases)
+    {
+        TTestArchive a;
+        a.AddFile("f", c.Original, c.Packed);
+        EXPECT_EQ(c.Ratio, a.GetRatio()) << c.Original << "/" << c.Packed;
+    }
+}
+
+TEST(Archive, SafeMemberPathStripsEverythingThatLeavesTheTarget)
+{
+    struct Case
+    {
+        const char *Stored;
+        const char *Safe;
+        bool Unchanged;
+    } cases[] = {
+        {"a/b/c.txt", "a\\b\\c.txt", true},
+        {"dir/", "dir", true},
+        {"..\\..\\x", "x", false},
+        {"../../etc/passwd", "etc\\passwd", false},
+        {"a/../../b", "a\\b", false},
+        {"C:\\x", "x", false},
+        {"c:x", "x", false},
+        {"\\x", "x", false},
+        {"//server/share/x", "server\\share\\x", false},
+        {"a/./b", "a\\b", false},
+        {"a/. ./b", "a\\b", false},
+        {"a/.../b", "a\\b", false},
+        {"a\\\\b", "a\\b", false},
+        {"name:stream", "name_stream", false},
+        {"..", "", false},
+        {"/", "", true}, // nothing is left to write
+        {".hidden/..x", ".hidden\\..x", true},
+    };
+    for (const Case &c : cases)
+    {
+        bool unchanged = !c.Unchanged;
+        EXPECT_EQ(c.Safe, SafeMemberPath(c.Stored, unchanged)) << c.Stored;
+        EXPECT_EQ(c.Unchanged, unchanged) << c.Stored;
+    }
+}
+
+TEST(Archive, AppendWildcardOnlyToFolderItems)
+{
+    TStringList names;
+    TFile folder, file;
+    folder.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    names.AddObject("sub", &folder);
+    names.AddObject("a.txt", &file);
+    names.Add("plain");
+    AppendWildcardToFolders(&names);
+    EXPECT_EQ("sub\\*.*", names.Strings(0));
+    EXPECT_EQ("a.txt", names.Strings(1));
+    EXPECT_EQ("plain", names.Strings(2));
+}
+
+TEST(Archive, PasswordPromptCountsAsCancelledUntilOneIsInstalled)
+{
+    AnsiString out = "stale";
+    EXPECT_FALSE(AskArchivePassword(out));
+    EXPECT_EQ("", out);
+    ArchivePasswordPrompt = [](AnsiString &Out) {
+        Out = "secret";
+        return true;
+    };
+    EXPECT_TRUE(AskArchivePassword(out));
+    EXPECT_EQ("secret", out);
+    ArchivePasswordPrompt = nullptr;
+}
+
+TEST(Archive, OpenListsOnlyAnExistingFile)
+{
+    struct TCounting : TArchive
+    {
+        int Lists = 0;
+        void List() override { ++Lists; }
+    } a;
+    a.Open("Z:\\no\\such\\archive.zip");
+    EXPECT_EQ(0, a.Lists);
+    EXPECT_EQ("Z:\\no\\such\\archive.zip", a.FileName);
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    a.Open(self);
+    EXPECT_EQ(1, a.Lists);
+}

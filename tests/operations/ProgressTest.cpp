@@ -1,0 +1,328 @@
+#include "operations/Copyprogress.h"
+#include "operations/Delprogress.h"
+
+#include "controls/Xpbutton.h"
+#include "controls/Xpgauge.h"
+#include "framework/StdCtrls.h"
+#include "framework/WindowTesting.h"
+#include "operations/Opwindow.h"
+
+#include <memory>
+
+namespace
+{
+
+// --- Size texts and the remaining-time line -------------------------------------------------
+
+struct SizeCase
+{
+    const char *Text;
+    int Bytes;
+};
+
+TEST(ParseSizeTextTest, ReadsDecimalUnitsAndRefusesWhatIsNoUsableSize)
+{
+    const SizeCase cases[] = {
+        {"1440 KB", 1440000},
+        {"2880 KB", 2880000},
+        {"5 MB", 5000000},
+        {"100 MB", 100000000},
+        {"100 mb", 100000000},
+        {"64kb", 64000},
+        {"12", 12},
+        {" 7 KB", 7000},
+        {"None", 0},
+        {"", 0},
+        {"3.5 MB", 0},
+        {"-5 MB", 0},
+        {"2147 MB", 2147000000}, // still fits 32 bits
+        {"2148 MB", 0},          // beyond the signed 32-bit range
+        {"99999999999", 0},
+    };
+    for (const SizeCase &c : cases)
+        EXPECT_EQ(ParseSizeText(c.Text), c.Bytes) << c.Text;
+}
+
+struct RemainCase
+{
+    int Seconds;
+    const char *Text;
+};
+
+TEST(RemainingTextTest, MinutesFromSixtySecondsRoundingOnlyPastHalf)
+{
+    const RemainCase cases[] = {
+        {89, "1 Minute(s) Remaining"},
+        {90, "1 Minute(s) Remaining"},
+        {91, "2 Minute(s) Remaining"},
+        {60, "1 Minute(s) Remaining"},
+        {3600, "60 Minute(s) Remaining"},
+        {59, "59 Seconds Remaining"},
+        {3, "3 Seconds Remaining"},
+        {2, ""},
+        {0, ""},
+        {-1, ""},
+    };
+    for (const RemainCase &c : cases)
+        EXPECT_EQ(RemainingText(c.Seconds), c.Text) << c.Seconds;
+}
+
+// --- Long texts in fixed labels -------------------------------------------------------------
+
+TEST(EllipsizeMiddleTest, KeepsBothEndsAndFitsTheWidth)
+{
+    // One unit per character keeps the arithmetic visible.
+    auto width = [](const AnsiString &S) { return static_cast<int>(S.size()); };
+    const struct
+    {
+        const char *Text;
+        int Max;
+        const char *Shown;
+    } cases[] = {
+        {"short.txt", 20, "short.txt"},
+        {"exactly-ten", 11, "exactly-ten"},
+        {"C:\\folder\\deep\\name.txt", 13, "C:\\fo...e.txt"},
+        {"abcdefgh", 6, "ab...h"},
+        {"abcdefgh", 3, "..."},
+        {"abcdefgh", 1, "..."}, // nothing narrower
+        {"", 0, ""},
+    };
+    for (const auto &c : cases)
+    {
+        AnsiString shown = EllipsizeMiddle(c.Text, c.Max, width);
+        EXPECT_EQ(shown, c.Shown) << c.Text << " in " << c.Max;
+    }
+}
+
+// --- TfCopying ------------------------------------------------------------------------------
+
+class CopyingTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fCopying = new TfCopying(nullptr);
+        owner.reset(MakeTestForm(500, 400));
+        owner->Show();
+    }
+    void TearDown() override
+    {
+        delete fCopying;
+        fCopying = nullptr;
+        owner.reset();
+        WindowTest::TearDown();
+    }
+    bool OwnerEnabled() { return IsWindowEnabled(owner->Handle()) != FALSE; }
+
+    std::unique_ptr<TForm> owner;
+};
+
+TEST_F(CopyingTest, ByteModeSetsTheGaugeToA64BitTotalAndShowsItWithSeparators)
+{
+    const uint64_t bytes = 5000000000ull; // more than 32 bits hold
+    ShowCopyProgress(owner.get(), "Copying...", 7, bytes, cpmBytes);
+    EXPECT_TRUE(fCopying->Visible());
+    EXPECT_EQ(fCopying->Caption(), "Copying...");
+    EXPECT_EQ(fCopying->Gauge->MaxValue(), bytes);
+    EXPECT_EQ(fCopying->TotalSize->Caption(), "5,000,000,000 bytes");
+    EXPECT_EQ(fCopying->TotalCount(), 7);
+    EXPECT_EQ(fCopying->DoneCount(), 0);
+    EXPECT_EQ(fCopying->lCount->Caption(), ""); // cleared on show, until the first change
+    fCopying->SetDoneCount(1);
+    EXPECT_EQ(fCopying->lCount->Caption(), "1/7");
+    // Centred over the owner.
+    EXPECT_EQ(fCopying->Left() + fCopying->Width() / 2, owner->Left() + owner->Width() / 2);
+}
+
+TEST_F(CopyingTest, CountModeCountsItemsAndOtherModesLeaveTheGaugeAlone)
+{
+    ShowCopyProgress(owner.get(), "Moving...", 12, 999, cpmCount);
+    EXPECT_EQ(fCopying->Gauge->MaxValue(), 12u);
+    EXPECT_EQ(fCopying->TotalSize->Caption(), "");
+    fCopying->Close();
+
+    fCopying->Gauge->SetMaxValue(4321);
+    fCopying->SetTotalCount(3);
+    ShowCopyProgress(owner.get(), "Compressing...", 1, 0, cpmNone);
+    EXPECT_EQ(fCopying->Gauge->MaxValue(), 4321u);
+    EXPECT_EQ(fCopying->TotalCount(), 3);
+    EXPECT_EQ(fCopying->Caption(), "Compressing...");
+}
+
+TEST_F(CopyingTest, AnUnchangedCountDoesNotRewriteTheCountLine)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 4, 100, cpmBytes);
+    fCopying->SetDoneCount(2);
+    fCopying->lCount->SetCaption("marker");
+    fCopying->SetDoneCount(2);
+    fCopying->SetTotalCount(4);
+    EXPECT_EQ(fCopying->lCount->Caption(), "marker");
+    fCopying->SetTotalCount(5);
+    EXPECT_EQ(fCopying->lCount->Caption(), "2/5");
+}
+
+TEST_F(CopyingTest, PathLineNamesSourceAndTarget)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    fCopying->SetSource("Documents");
+    fCopying->SetTarget("D:");
+    EXPECT_EQ(fCopying->Path->Caption(), "From 'Documents'  To 'D:'");
+    // A long name stays whole in the caption; the label cuts it only where it is drawn.
+    AnsiString longName(240, 'n');
+    fCopying->SetTarget(longName);
+    EXPECT_EQ(fCopying->Path->Caption(), "From 'Documents'  To '" + longName + "'");
+    EXPECT_LE(fCopying->Path->Left() + fCopying->Path->Width(), fCopying->ClientWidth());
+}
+
+TEST_F(CopyingTest, CancelSetsTheFlagAndKeepsTheWindowUp)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    Pump();
+    EXPECT_FALSE(fCopying->Cancelled());
+    SendMessageA(fCopying->XPButton1->Handle(), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_TRUE(fCopying->Cancelled());
+    EXPECT_TRUE(fCopying->Visible());
+    EXPECT_FALSE(OwnerEnabled());
+
+    // Showing again starts a new run with the flag cleared; Esc presses Cancel too.
+    fCopying->Close();
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    EXPECT_FALSE(fCopying->Cancelled());
+    PressKey(fCopying->XPButton1->Handle(), VK_ESCAPE);
+    EXPECT_TRUE(fCopying->Cancelled());
+}
+
+TEST_F(CopyingTest, ClosingEnablesTheOwnerItDisabledAndCountsAsCancel)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    EXPECT_FALSE(OwnerEnabled());
+    EXPECT_EQ(fCopying->OwnerForm(), owner.get());
+    // The user closes the window: the running operation must see it as a cancel.
+    SendMessageA(fCopying->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(fCopying->Visible());
+    EXPECT_TRUE(fCopying->Cancelled());
+    EXPECT_TRUE(OwnerEnabled());
+    EXPECT_EQ(fCopying->OwnerForm(), nullptr);
+    // The operation's own Close afterwards changes nothing.
+    fCopying->Close();
+    EXPECT_TRUE(OwnerEnabled());
+}
+
+TEST_F(CopyingTest, AnOwnerDisabledBeforeStaysDisabled)
+{
+    EnableWindow(owner->Handle(), FALSE); // say, a modal dialog holds it
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    EXPECT_EQ(fCopying->OwnerForm(), nullptr);
+    fCopying->Close();
+    EXPECT_FALSE(OwnerEnabled());
+}
+
+TEST_F(CopyingTest, AnOwnerFreedWhileTheWindowIsUpIsForgotten)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    owner.reset();
+    EXPECT_EQ(fCopying->OwnerForm(), nullptr);
+    fCopying->Close();
+    EXPECT_TRUE(exceptions.empty());
+}
+
+TEST_F(CopyingTest, NoOwnerCentresOnTheScreen)
+{
+    ShowCopyProgress(nullptr, "Copying...", 1, 1, cpmBytes);
+    EXPECT_TRUE(fCopying->Visible());
+    TRect area = Screen->WorkAreaRect();
+    EXPECT_EQ(fCopying->Left(), area.left + (area.right - area.left - fCopying->Width()) / 2);
+    fCopying->Close();
+}
+
+TEST_F(CopyingTest, RemainingLineFollowsTheGaugesEstimate)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    fCopying->Gauge->SetRemainSeconds(151);
+    fCopying->Gauge->OnRemainSeconds(fCopying->Gauge);
+    EXPECT_EQ(fCopying->Remaining->Caption(), "3 Minute(s) Remaining");
+    fCopying->Gauge->SetRemainSeconds(-1);
+    fCopying->Gauge->OnRemainSeconds(fCopying->Gauge);
+    EXPECT_EQ(fCopying->Remaining->Caption(), "");
+}
+
+TEST_F(CopyingTest, ShowClearsTheLinesOfThePreviousRun)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 2, 100, cpmBytes);
+    fCopying->SetSource("a");
+    fCopying->FileName->SetCaption("x.txt");
+    fCopying->Remaining->SetCaption("5 Seconds Remaining");
+    fCopying->Gauge->SetProgress(60);
+    fCopying->Close();
+    ShowCopyProgress(owner.get(), "Copying...", 2, 100, cpmBytes);
+    for (TControl *line :
+         {static_cast<TControl *>(fCopying->Path), static_cast<TControl *>(fCopying->FileName),
+          static_cast<TControl *>(fCopying->Remaining)})
+        EXPECT_EQ(line->Caption(), "");
+    EXPECT_EQ(fCopying->Gauge->Progress(), 0u);
+}
+
+TEST_F(CopyingTest, NothingHappensWithoutTheWindow)
+{
+    TfCopying *kept = fCopying;
+    fCopying = nullptr;
+    ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+    EXPECT_TRUE(OwnerEnabled());
+    fCopying = kept;
+}
+
+// --- TfDeleting -----------------------------------------------------------------------------
+
+class DeletingTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fDeleting = new TfDeleting(nullptr);
+        owner.reset(MakeTestForm(500, 400));
+        owner->Show();
+    }
+    void TearDown() override
+    {
+        delete fDeleting;
+        fDeleting = nullptr;
+        owner.reset();
+        WindowTest::TearDown();
+    }
+    std::unique_ptr<TForm> owner;
+};
+
+TEST_F(DeletingTest, CancelButtonAndClosingSetTheFlagAndShowClearsIt)
+{
+    fDeleting->Gauge->SetProgress(50);
+    fDeleting->ShowOver(owner.get());
+    EXPECT_EQ(fDeleting->Caption(), "Deleting...");
+    EXPECT_EQ(fDeleting->Gauge->Progress(), 0u);
+    EXPECT_FALSE(fDeleting->Cancelled());
+    EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+    SendMessageA(fDeleting->bCancel->Handle(), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_TRUE(fDeleting->Cancelled());
+    EXPECT_TRUE(fDeleting->Visible());
+
+    fDeleting->Close();
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    fDeleting->ShowOver(owner.get());
+    EXPECT_FALSE(fDeleting->Cancelled());
+    SendMessageA(fDeleting->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(fDeleting->Cancelled());
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+}
+
+TEST_F(DeletingTest, AnOwnerDisabledBeforeStaysDisabled)
+{
+    EnableWindow(owner->Handle(), FALSE);
+    fDeleting->ShowOver(owner.get());
+    fDeleting->Close();
+    EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+}
+
+} // namespace

@@ -1,0 +1,1001 @@
+#include "operations/Zip.h"
+
+#include "controls/Files.h"
+#include "operations/Fileexists.h"
+#include "framework/Forms.h"
+#include "framework/TempFolder.h"
+#include "services/Checksum.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ZipFormat;
+
+namespace
+{
+
+// --- A small writer of stored (uncompressed) ZIP archives ------------------------------------
+
+void Put16(std::string &S, uint32_t V)
+{
+    S += static_cast<char>(V & 0xFF);
+    S += static_cast<char>((V >> 8) & 0xFF);
+}
+void Put32(std::string &S, uint32_t V)
+{
+    Put16(S, V & 0xFFFF);
+    Put16(S, V >> 16);
+}
+void Patch16(std::string &S, size_t At, uint32_t V)
+{
+    S[At] = static_cast<char>(V & 0xFF);
+    S[At + 1] = static_cast<char>((V >> 8) & 0xFF);
+}
+void Patch32(std::string &S, size_t At, uint32_t V)
+{
+    Patch16(S, At, V & 0xFFFF);
+    Patch16(S, At + 2, V >> 16);
+}
+
+uint32_t Crc(const std::string &Data)
+{
+    return ~Fileutil::UpdateCRC32(0xFFFFFFFF, Data.data(), Data.size());
+}
+
+struct Member
+{
+    std::string Name;
+    std::string Data;
+    uint32_t Attributes = 0x20;
+    uint16_t Date = (44 << 9) | (3 << 5) | 15;   // 2024-03-15
+    uint16_t Time = (10 << 11) | (20 << 5) | 15; // 10:20:30
+    uint32_t SizeOverride = 0;                   // stored in place of the data's size when set
+};
+
+struct Built
+{
+    std::string Bytes;
+    size_t Directory = 0; // offset of the first central header
+    size_t End = 0;       // offset of the end record
+};
+
+// Prefix (a self-extractor's stub), members, directory, end record and comment, then Trailer.
+Built WriteZip(const std::vector<Member> &Members, const std::string &Comment = "",
+               const std::string &Prefix = "", const std::string &Trailer = "")
+{
+    Built b;
+    b.Bytes = Prefix;
+    std::vector<uint32_t> offsets;
+    for (const Member &m : Members)
+    {
+        offsets.push_back(static_cast<uint32_t>(b.Bytes.size()));
+        Put32(b.Bytes, 0x04034b50);
+        Put16(b.Bytes, 10);
+        Put16(b.Bytes, 0);
+        Put16(b.Bytes, 0); // stored
+        Put16(b.Bytes, m.Time);
+        Put16(b.Bytes, m.Date);
+        Put32(b.Bytes, Crc(m.Data));
+        Put32(b.Bytes, static_cast<uint32_t>(m.Data.size()));
+        Put32(b.Bytes, static_cast<uint32_t>(m.Data.size()));
+        Put16(b.Bytes, static_cast<uint32_t>(m.Name.size()));
+        Put16(b.Bytes, 0);
+        b.Bytes += m.Name + m.Data;
+    }
+    b.Directory = b.Bytes.size();
+    for (size_t i = 0; i < Members.size(); ++i)
+    {
+        const Member &m = Members[i];
+        uint32_t size = m.SizeOverride ? m.SizeOverride : static_cast<uint32_t>(m.Data.size());
+        Put32(b.Bytes, 0x02014b50);
+        Put16(b.Bytes, 20);
+        Put16(b.Bytes, 10);
+        Put16(b.Bytes, 0);
+        Put16(b.Bytes, 0);
+        Put16(b.Bytes, m.Time);
+        Put16(b.Bytes, m.Date);
+        Put32(b.Bytes, Crc(m.Data));
+        Put32(b.Bytes, size);
+        Put32(b.Bytes, size);
+        Put16(b.Bytes, static_cast<uint32_t>(m.Name.size()));
+        Put16(b.Bytes, 0);
+        Put16(b.Bytes, 0);
+        Put16(b.Bytes, 0);
+        Put16(b.Bytes, 0);
+        Put32(b.Bytes, m.Attributes);
+        Put32(b.Bytes, offsets[i] - static_cast<uint32_t>(Prefix.size()));
+        b.Bytes += m.Name;
+    }
+    b.End = b.Bytes.size();
+    Put32(b.Bytes, 0x06054b50);
+    Put16(b.Bytes, 0);
+    Put16(b.Bytes, 0);
+    Put16(b.Bytes, static_cast<uint32_t>(Members.size()));
+    Put16(b.Bytes, static_cast<uint32_t>(Members.size()));
+    Put32(b.Bytes, static_cast<uint32_t>(b.End - b.Directory));
+    // Like a self-extractor built by appending a stub, the offset ignores the prefix.
+    Put32(b.Bytes, static_cast<uint32_t>(b.Directory - Prefix.size()));
+    Put16(b.Bytes, static_cast<uint32_t>(Comment.size()));
+    b.Bytes += Comment + Trailer;
+    return b;
+}
+
+std::vector<Member> ThreeMembers()
+{
+    return {{"readme.txt", "hello"}, {"src/", "", 0x10}, {"src/main.c", "int main;"}};
+}
+
+// Captures message boxes for the whole test.
+class ZipTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
+                                             UINT) {
+            boxes.push_back(Text);
+            return IDOK;
+        };
+    }
+    void TearDown() override
+    {
+        Application->MessageBoxFunc = nullptr;
+        ZipLibraryLoader = LoadZipLibrary;
+    }
+
+    // Reads Bytes through the parser into Zip; the error id raised, or 0.
+    static int Read(TZip &Zip, const std::string &Bytes)
+    {
+        TMemorySource source(Bytes);
+        try
+        {
+            Zip.ReadDirectory(source);
+        }
+        catch (const EZipBuilder &e)
+        {
+            return e.ErrorId;
+        }
+        return 0;
+    }
+
+    std::vector<AnsiString> boxes;
+};
+
+} // namespace
+
+TEST_F(ZipTest, EndRecordWithoutCommentIsTheLast22Bytes)
+{
+    Built b = WriteZip(ThreeMembers());
+    TMemorySource source(b.Bytes);
+    TEndLocation end = FindEndRecord(source);
+    EXPECT_EQ(static_cast<int64_t>(b.End), end.EndRecordOffset);
+    EXPECT_EQ(static_cast<int64_t>(b.Bytes.size()), end.ArchiveEnd);
+    EXPECT_EQ(3, end.Record.TotalEntries);
+    EXPECT_EQ(static_cast<int64_t>(b.Directory), CentralDirectoryStart(end));
+}
+
+TEST_F(ZipTest, EndRecordIsFoundBehindCommentsAndTrailingBytes)
+{
+    struct Case
+    {
+        const char *What;
+        std::string Comment, Trailer;
+    } cases[] = {
+        {"comment", "made by a test", ""},
+        {"comment that looks like a record", std::string("xxPK\x05\x06", 6) + std::string(30, 'y'),
+         ""},
+        {"longest comment", std::string(65535, 'c'), ""},
+        {"bytes after the comment", "c", "junk"},
+    };
+    for (const Case &c : cases)
+    {
+        Built b = WriteZip(ThreeMembers(), c.Comment, "", c.Trailer);
+        TMemorySource source(b.Bytes);
+        TEndLocation end = FindEndRecord(source);
+        EXPECT_EQ(static_cast<int64_t>(b.End), end.EndRecordOffset) << c.What;
+        EXPECT_EQ(static_cast<int64_t>(b.End + 22 + c.Comment.size()), end.ArchiveEnd) << c.What;
+        TZip zip;
+        EXPECT_EQ(0, Read(zip, b.Bytes)) << c.What;
+        EXPECT_EQ(2, zip.Files.Count()) << c.What;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ZipTest, MembersBecomeEntriesWithBackslashesSizesAttributesAndTimes)
+{
+    std::vector<Member> members = ThreeMembers();
+    members.push_back({"docs/", "", 0}); // a folder told only by its slash
+    members.push_back({"hidden.sys", "x", 0x27});
+    TZip zip;
+    ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
+    ASSERT_EQ(3, zip.Files.Count());
+    ASSERT_EQ(2, zip.Folders.Count());
+    EXPECT_EQ("readme.txt", zip.Files.Strings(0));
+    EXPECT_EQ("src\\main.c", zip.Files.Strings(1));
+    EXPECT_STREQ("main.c", zip.Files.Entries(1)->Name);
+    EXPECT_EQ(9u, zip.Files.Entries(1)->OriginalSize);
+    EXPECT_EQ(9u, zip.Files.Entries(1)->PackedSize);
+    EXPECT_EQ(0x27u, zip.Files.Entries(2)->Attributes);
+    EXPECT_EQ("src", zip.Folders.Strings(0));
+    EXPECT_EQ("docs", zip.Folders.Strings(1));
+    EXPECT_EQ(0x10u, zip.Folders.Entries(1)->Attributes & 0x10);
+
+    FILETIME expected;
+    ASSERT_TRUE(DosDateTimeToFileTime(members[0].Date, members[0].Time, &expected));
+    EXPECT_EQ(expected.dwLowDateTime, zip.Files.Entries(0)->Time.dwLowDateTime);
+    EXPECT_EQ(expected.dwHighDateTime, zip.Files.Entries(0)->Time.dwHighDateTime);
+}
+
+TEST_F(ZipTest, SizesAreKeptAsStoredEvenAtTheZip64Marker)
+{
+    std::vector<Member> members = {{"huge.bin", "", 0x20}};
+    members[0].SizeOverride = 0xFFFFFFFF;
+    TZip zip;
+    ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
+    EXPECT_EQ(0xFFFFFFFFu, zip.Files.Entries(0)->OriginalSize);
+}
+
+TEST_F(ZipTest, SelfExtractorWarnsOnceAndStillLists)
+{
+    Built b = WriteZip(ThreeMembers(), "", std::string(1000, 'M'));
+    TZip zip;
+    EXPECT_EQ(0, Read(zip, b.Bytes));
+    EXPECT_EQ(static_cast<int64_t>(b.Directory), zip.CentralDirOffset);
+    EXPECT_EQ(2, zip.Files.Count());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Warning - Error in zip structure!", boxes[0]);
+    EXPECT_EQ(zeStructureWarning, zip.ErrCode);
+}
+
+TEST_F(ZipTest, UnsafeAndOverlongNamesAreListedSafely)
+{
+    std::vector<Member> members = {{"../../evil.txt", "e"},
+                                   {"C:\\windows\\x.dll", "d"},
+                                   {"/abs.txt", "a"},
+                                   {"..", ""},
+                                   {std::string(300, 'L'), "l"},
+                                   {std::string("nul\0tail", 8), "n"}};
+    TZip zip;
+    ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
+    std::vector<std::string> keys;
+    for (int i = 0; i < zip.Files.Count(); ++i)
+        keys.push_back(zip.Files.Strings(i));
+    EXPECT_EQ((std::vector<std::string>{"evil.txt", "windows\\x.dll", "abs.txt",
+                                        std::string(300, 'L'), "nul"}),
+              keys);
+    EXPECT_EQ(255u, strlen(zip.Files.Entries(3)->Name));
+    for (int i = 0; i < zip.Folders.Count(); ++i)
+        EXPECT_NE("..", zip.Folders.Strings(i));
+}
+
+// Each malformed archive gives its error, never a crash, and keeps the members read before it.
+TEST_F(ZipTest, MalformedArchivesRaiseTheirError)
+{
+    const Built good = WriteZip(ThreeMembers());
+    const size_t firstHeader = good.Directory;
+    const size_t secondHeader = firstHeader + 46 + 10; // after "readme.txt"
+    struct Case
+    {
+        const char *What;
+        std::function<std::string()> Make;
+        int Error;
+        int FilesRead;
+    } cases[] = {
+        {"empty file", [] { return std::string(); }, zeNotZip, 0},
+        {"shorter than an end record", [] { return std::string("PK\x05\x06", 4); }, zeNotZip, 0},
+        {"no end record", [] { return std::string(5000, 'z'); }, zeNotZip, 0},
+        {"end record cut off", [&] { return good.Bytes.substr(0, good.Bytes.size() - 5); },
+         zeNotZip, 0},
+        {"comment length past the end",
+         [&] {
+             std::string s = good.Bytes;
+             Patch16(s, good.End + 20, 500);
+             return s;
+         },
+         zeNotZip, 0},
+        {"directory larger than the file",
+         [&] {
+             std::string s = good.Bytes;
+             Patch32(s, good.End + 12, 0x7FFFFFF0);
+             return s;
+         },
+         zeListSeek, 0},
+        {"entry count too high",
+         [&] {
+             std::string s = good.Bytes;
+             Patch16(s, good.End + 10, 40000);
+             return s;
+         },
+         zeCentralHeaderRead, 2},
+        {"central signature wrong",
+         [&] {
+             std::string s = good.Bytes;
+             Patch32(s, secondHeader, 0x12345678);
+             return s;
+         },
+         zeCentralSignature, 1},
+        {"name length beyond the directory",
+         [&] {
+             std::string s = good.Bytes;
+             Patch16(s, firstHeader + 28, 60000);
+             return s;
+         },
+         zeCentralNameRead, 0},
+        {"extra length beyond the directory",
+         [&] {
+             std::string s = good.Bytes;
+             Patch16(s, secondHeader + 30, 65535);
+             return s;
+         },
+         zeListSeek, 1},
+        {"directory size 0xFFFFFFFF",
+         [&] {
+             std::string s = good.Bytes;
+             Patch32(s, good.End + 12, 0xFFFFFFFF);
+             return s;
+         },
+         zeZip64, 0},
+        {"directory offset 0xFFFFFFFF",
+         [&] {
+             std::string s = good.Bytes;
+             Patch32(s, good.End + 16, 0xFFFFFFFF);
+             return s;
+         },
+         zeZip64, 0},
+        {"entry count 0xFFFF with a Zip64 locator",
+         [&] {
+             std::string s = good.Bytes;
+             Patch16(s, good.End + 10, 0xFFFF);
+             std::string locator;
+             Put32(locator, 0x07064b50);
+             locator += std::string(16, '\0');
+             return s.substr(0, good.End) + locator + s.substr(good.End);
+         },
+         zeZip64, 0},
+    };
+    for (const Case &c : cases)
+    {
+        TZip zip;
+        EXPECT_EQ(c.Error, Read(zip, c.Make())) << c.What;
+        EXPECT_EQ(c.FilesRead, zip.Files.Count()) << c.What;
+    }
+}
+
+TEST_F(ZipTest, ErrorsHaveTheirTextsAndUnknownIdsSayTheNumber)
+{
+    EXPECT_EQ("This archive is not a valid Zip archive", EZipBuilder(zeNotZip).Message());
+    EXPECT_EQ("A central header signature is wrong", ZipMessageText(zeCentralSignature));
+    EXPECT_EQ("Error String ID is: 10999", ZipMessageText(10999));
+}
+
+TEST_F(ZipTest, ListFromFileShowsErrorsAndClosesTheArchive)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile("good.zip", WriteZip(ThreeMembers(), "note").Bytes);
+    temp.WriteFile("bad.zip", std::string(100, 'x'));
+
+    TZip good;
+    good.Open((temp / "good.zip").c_str());
+    EXPECT_EQ(temp / "good.zip", good.FileName);
+    EXPECT_EQ(2, good.Files.Count());
+    EXPECT_EQ(1, good.Folders.Count());
+    EXPECT_EQ(-1, good.Files.Entries(0)->Parent); // readme.txt at the root
+    EXPECT_FALSE(good.Handle.valid());
+    EXPECT_TRUE(boxes.empty());
+
+    TZip bad;
+    std::vector<AnsiString> messages;
+    bad.OnMessage = [&](TObject *, int Code, const AnsiString &Text) {
+        EXPECT_EQ(0, Code);
+        messages.push_back(Text);
+    };
+    bad.Open((temp / "bad.zip").c_str());
+    EXPECT_EQ("", bad.FileName);
+    EXPECT_EQ(zeNotZip, bad.ErrCode);
+    EXPECT_EQ("This archive is not a valid Zip archive", bad.ErrMessage);
+    EXPECT_EQ(std::vector<AnsiString>{bad.ErrMessage}, messages);
+    EXPECT_EQ(std::vector<AnsiString>{bad.ErrMessage}, boxes);
+
+    // A file that vanished between the check and the read.
+    TZip gone;
+    gone.FileName = temp / "missing.zip";
+    gone.List();
+    EXPECT_EQ(zeNoInputFile, gone.ErrCode);
+    EXPECT_EQ("", gone.FileName);
+}
+
+TEST_F(ZipTest, PartialListingStillDerivesFolders)
+{
+    fwtest::TempFolder temp;
+    Built b = WriteZip({{"a/b/one.txt", "1"}, {"two.txt", "2"}});
+    Patch16(b.Bytes, b.End + 10, 3); // one header too many
+    temp.WriteFile("partial.zip", b.Bytes);
+    TZip zip;
+    zip.Open((temp / "partial.zip").c_str());
+    EXPECT_EQ(zeCentralHeaderRead, zip.ErrCode);
+    EXPECT_EQ(2, zip.Files.Count());
+    EXPECT_EQ(2, zip.Folders.Count());
+    EXPECT_EQ(zip.Folders.IndexOf("a\\b"), zip.Files.Entries(0)->Parent);
+}
+
+// --- Add and Extract through a fake library ---------------------------------------------------
+
+namespace
+{
+
+// What the fake library saw, and what it does with the callback.
+struct FakeLibrary
+{
+    std::vector<uint8_t> Block;
+    std::vector<std::string> Names;
+    std::string ArchiveName, Password, CurrentDir;
+    std::vector<TZipCallbackRecord> Script; // records sent to the callback, in order
+    std::vector<TZipCallbackRecord> Answers;
+    std::vector<int> Returns;
+    int Result = 0;
+};
+FakeLibrary *Fake = nullptr;
+
+template <class Params, class Entry> int RunFake(Params *P, char *Password)
+{
+    Fake->Block.assign(reinterpret_cast<uint8_t *>(P), reinterpret_cast<uint8_t *>(P) + sizeof *P);
+    for (int i = 0; i < P->FileCount; ++i)
+        Fake->Names.push_back(reinterpret_cast<Entry *>(P->FileEntries)[i].Name);
+    Fake->ArchiveName = P->ZipFileName;
+    Fake->Password = Password ? Password : "(null)";
+    Fake->CurrentDir = GetCurrentDir();
+    for (TZipCallbackRecord r : Fake->Script)
+    {
+        r.Caller = P->Caller;
+        Fake->Returns.push_back(P->Callback(&r));
+        Fake->Answers.push_back(r);
+    }
+    return Fake->Result;
+}
+
+int __stdcall FakeZipExec(void *Params)
+{
+    auto *p = static_cast<TZipAddParams *>(Params);
+    return RunFake<TZipAddParams, TZipAddFileEntry>(p, p->Password);
+}
+
+int __stdcall FakeUnzExec(void *Params)
+{
+    auto *p = static_cast<TZipExtractParams *>(Params);
+    return RunFake<TZipExtractParams, TZipExtractFileEntry>(p, p->Password);
+}
+
+TZipCallbackRecord Record(int Action, int Code, int Size, const char *Text = "")
+{
+    TZipCallbackRecord r{};
+    r.Action = Action;
+    r.Code = Code;
+    r.Size = Size;
+    lstrcpynA(r.Text, Text, sizeof r.Text);
+    return r;
+}
+
+int32_t At(const std::vector<uint8_t> &Block, size_t Offset)
+{
+    int32_t v;
+    memcpy(&v, Block.data() + Offset, 4);
+    return v;
+}
+
+class ZipLibraryTest : public ZipTest
+{
+  protected:
+    void SetUp() override
+    {
+        ZipTest::SetUp();
+        Fake = &fake;
+        ZipLibraryLoader = [this](const char *Library, const char *Entry, vcl::LibraryHandle &,
+                                  TZipDllExec &Exec) {
+            loaded.push_back(std::string(Library) + "!" + Entry);
+            if (missing)
+                return missing;
+            Exec = std::string(Library) == "ZIPDLL.DLL" ? FakeZipExec : FakeUnzExec;
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        Fake = nullptr;
+        ZipTest::TearDown();
+    }
+
+    FakeLibrary fake;
+    std::vector<std::string> loaded;
+    int missing = 0;
+};
+
+} // namespace
+
+TEST_F(ZipLibraryTest, AddBlockCarriesTheOptionsAtTheirOffsets)
+{
+    fwtest::TempFolder temp;
+    CreateDirectoryA((temp / "dir").c_str(), nullptr);
+    TZip zip;
+    zip.FileName = temp / "new.zip";
+    zip.Names.Add(temp / "dir");
+    zip.Names.Add(temp / "file.txt");
+    zip.Password = "pw";
+    zip.Level = clFast;
+    zip.AddFlags = afAdd | afRecurse | afFreshen | afMove;
+    fake.Result = 2;
+    zip.Add();
+
+    EXPECT_EQ(std::vector<std::string>{"ZIPDLL.DLL!ZipDllExec"}, loaded);
+    ASSERT_EQ(216u, fake.Block.size());
+    EXPECT_EQ(160, At(fake.Block, 8));
+    EXPECT_EQ(1, At(fake.Block, 28));
+    EXPECT_EQ(1, At(fake.Block, 32));
+    EXPECT_EQ(1, At(fake.Block, 56));
+    EXPECT_EQ(0, At(fake.Block, 60)); // Fast stores
+    EXPECT_EQ(1, At(fake.Block, 76) & 0xFFFF);
+    EXPECT_EQ(1, At(fake.Block, 80));
+    EXPECT_EQ(1, At(fake.Block, 88));
+    EXPECT_EQ(0, At(fake.Block, 96));
+    EXPECT_EQ(1, At(fake.Block, 100));
+    EXPECT_EQ(2, At(fake.Block, 120));
+    EXPECT_EQ(7, At(fake.Block, 212));
+    for (size_t offset : {16u, 24u, 36u, 64u, 84u, 128u, 132u, 136u, 148u, 152u, 208u})
+        EXPECT_EQ(0, At(fake.Block, offset)) << offset;
+    EXPECT_EQ((std::vector<std::string>{temp / "dir\\*.*", temp / "file.txt"}), fake.Names);
+    EXPECT_EQ(temp / "new.zip", fake.ArchiveName);
+    EXPECT_EQ("pw", fake.Password);
+    EXPECT_EQ(2, zip.SuccessCount);
+    EXPECT_EQ(0, zip.Names.Count());
+    EXPECT_FALSE(zip.ZipBusy);
+    EXPECT_EQ(nullptr, zip.ZipParams);
+}
+
+TEST_F(ZipLibraryTest, LevelsAndUpdateFlagsMapToTheBlock)
+{
+    struct Case
+    {
+        uint8_t Level, Flags;
+        int Deflate, Update, Freshen, Move, Recurse;
+    } cases[] = {
+        {clBest, afAdd, 9, 0, 0, 0, 0},
+        {clNormal, afAdd | afUpdate | afFreshen, 7, 1, 0, 0, 0},
+        {clNormal, afAdd | afFreshen, 7, 0, 1, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        fake = FakeLibrary();
+        TZip zip;
+        zip.Level = c.Level;
+        zip.AddFlags = c.Flags;
+        zip.Add();
+        ASSERT_EQ(216u, fake.Block.size());
+        EXPECT_EQ(c.Deflate, At(fake.Block, 60));
+        EXPECT_EQ(c.Update, At(fake.Block, 96));
+        EXPECT_EQ(c.Freshen, At(fake.Block, 100));
+        EXPECT_EQ(0, At(fake.Block, 28)); // no password, no encryption
+    }
+}
+
+TEST_F(ZipLibraryTest, ExtractBlockRunsInTheTargetFolderAndPutsTheOldOneBack)
+{
+    fwtest::TempFolder temp;
+    AnsiString before = GetCurrentDir();
+    TZip zip;
+    zip.FileName = "C:\\a.zip";
+    zip.Password = std::string(100, 'p');
+    zip.ExtractFlags = efWithPaths | 0x02 | 0x04 | 0x08 | 0x10;
+    TFile folder;
+    folder.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    zip.Names.AddObject("src", &folder);
+    zip.Names.Add("readme.txt");
+    zip.Extract(temp.Path().c_str());
+
+    EXPECT_EQ(std::vector<std::string>{"UNZDLL.DLL!UnzDllExec"}, loaded);
+    ASSERT_EQ(148u, fake.Block.size());
+    EXPECT_EQ(160, At(fake.Block, 8));
+    EXPECT_EQ(0, At(fake.Block, 20) & 0xFFFF);
+    EXPECT_EQ(1, At(fake.Block, 28));
+    EXPECT_EQ(1, At(fake.Block, 40));
+    EXPECT_EQ(1, At(fake.Block, 48));
+    EXPECT_EQ(0, At(fake.Block, 52)); // bit 2 yields to bit 3
+    EXPECT_EQ(1, At(fake.Block, 56));
+    EXPECT_EQ(1, At(fake.Block, 60));
+    EXPECT_EQ(2, At(fake.Block, 64));
+    EXPECT_EQ(4, At(fake.Block, 104));
+    EXPECT_EQ(7, At(fake.Block, 144));
+    EXPECT_EQ(81u, fake.Password.size());
+    EXPECT_EQ((std::vector<std::string>{"src\\*.*", "readme.txt"}), fake.Names);
+    EXPECT_TRUE(SameText(temp.Path(), fake.CurrentDir)) << fake.CurrentDir;
+    EXPECT_TRUE(SameText(before, GetCurrentDir()));
+    EXPECT_FALSE(zip.UnzipBusy);
+}
+
+TEST_F(ZipLibraryTest, MissingLibraryOrEntryShowsItsMessageAndCallsNothing)
+{
+    struct Case
+    {
+        int Missing;
+        bool Extract;
+        const char *Text;
+    } cases[] = {
+        {1, false, "ZIPDLL.DLL not found!"},
+        {2, false, "ZipDllExec function not found in ZIPDLL.DLL!"},
+        {1, true, "UNZDLL.DLL not found!"},
+        {2, true, "UnzDllExec function not found in UNZDLL.DLL!"},
+    };
+    for (const Case &c : cases)
+    {
+        boxes.clear();
+        missing = c.Missing;
+        TZip zip;
+        zip.Names.Add("x");
+        c.Extract ? zip.Extract("C:\\") : zip.Add();
+        EXPECT_EQ(std::vector<AnsiString>{c.Text}, boxes);
+        EXPECT_TRUE(fake.Block.empty());
+        EXPECT_FALSE(zip.ZipBusy || zip.UnzipBusy);
+    }
+}
+
+TEST_F(ZipLibraryTest, CallbackReportsProgressMessagesAndTotals)
+{
+    fake.Script = {Record(5, 0, 2),
+                   Record(6, 0, 300),
+                   Record(1, 0, 120, "dir/a.txt  "),
+                   Record(2, 0, 120),
+                   Record(4, 0x1FE, 0, "disk full"),
+                   Record(7, 55, 0),
+                   Record(3, 0, 0)};
+    TZip zip;
+    std::vector<std::string> progress;
+    zip.OnProgress = [&](TObject *Sender, uint8_t Kind, int64_t Value, const char *Name) {
+        EXPECT_EQ(&zip, Sender);
+        progress.push_back(IntToStr(Kind) + ":" + IntToStr(Value) + ":" + Name);
+    };
+    std::vector<int> codes;
+    zip.OnMessage = [&](TObject *, int Code, const AnsiString &) { codes.push_back(Code); };
+    zip.Extract("C:\\");
+    EXPECT_EQ((std::vector<std::string>{"3:2:", "4:300:", "0:120:dir\\a.txt", "1:120:", "2:0:"}),
+              progress);
+    EXPECT_EQ(300u, zip.TotalSize);
+    EXPECT_EQ(-2, zip.ErrCode); // the low byte, signed
+    EXPECT_EQ("disk full", zip.ErrMessage);
+    EXPECT_EQ(std::vector<int>{0x1FE}, codes);
+    EXPECT_EQ(0, fake.Answers[5].Code);
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 0}), fake.Returns);
+}
+
+TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAsk)
+{
+    std::vector<bool> prompts = {true, true};
+    std::vector<AnsiString> typed = {"typed"};
+    ArchivePasswordPrompt = [&](AnsiString &Out) {
+        Out = typed.empty() ? AnsiString() : typed.front();
+        if (!typed.empty())
+            typed.erase(typed.begin());
+        bool ok = prompts.front();
+        prompts.erase(prompts.begin());
+        return ok;
+    };
+    fake.Script = {Record(8, 0, 4), Record(8, 0, 3), Record(8, 0, 1)};
+    TZip zip;
+    zip.Password = "given";
+    zip.Extract("C:\\");
+    ArchivePasswordPrompt = nullptr;
+    ASSERT_EQ(3u, fake.Answers.size());
+    EXPECT_STREQ("given", fake.Answers[0].Text); // the first request, with a password set
+    EXPECT_EQ(1, fake.Answers[0].Code);
+    EXPECT_STREQ("typed", fake.Answers[1].Text); // a later request asks the user
+    EXPECT_EQ(1, fake.Answers[1].Code);
+    EXPECT_EQ("typed", zip.Password);
+    EXPECT_EQ(1, fake.Returns[2]); // attempts used up: cancel
+}
+
+TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchCancels)
+{
+    struct Case
+    {
+        std::vector<AnsiString> Typed;
+        std::vector<bool> Confirmed;
+        const char *Answer;
+        bool Cancelled;
+        size_t Boxes;
+    } cases[] = {
+        {{"same", "same"}, {true, true}, "same", false, 0},
+        {{"one", "two"}, {true, true}, "", true, 1},
+        {{"typed"}, {false}, "", true, 0}, // cancelled with text in the box
+        {{"one", "one"}, {true, false}, "", true, 0},
+    };
+    for (const Case &c : cases)
+    {
+        fake = FakeLibrary();
+        boxes.clear();
+        size_t next = 0;
+        ArchivePasswordPrompt = [&](AnsiString &Out) {
+            Out = c.Typed[next];
+            return c.Confirmed[next++];
+        };
+        fake.Script = {Record(8, 1, 4)};
+        TZip zip;
+        zip.Add();
+        ASSERT_EQ(1u, fake.Answers.size());
+        EXPECT_EQ(c.Cancelled ? 1 : 0, fake.Returns[0]) << c.Answer;
+        EXPECT_EQ(c.Cancelled ? 0 : 1, fake.Answers[0].Code);
+        if (!c.Cancelled)
+        {
+            EXPECT_STREQ(c.Answer, fake.Answers[0].Text);
+        }
+        EXPECT_EQ(c.Boxes, boxes.size());
+    }
+    ArchivePasswordPrompt = nullptr;
+}
+
+TEST_F(ZipLibraryTest, OverwriteQuestionGoesToOnFileExistsWithTheMember)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile("a.zip", WriteZip({{"dir/a.txt", "12345"}}).Bytes);
+    struct Case
+    {
+        int Preset, Answer;
+        int Size, Cancel, Asked;
+    } cases[] = {
+        {0, feOverwrite, 2, 0, 1},
+        {0, feSkip, 0, 0, 1},
+        {0, feCancel, 0, 1, 1},
+        {feAll | feOverwrite, feSkip, 2, 0, 1}, // the handler sees the kept "All" answer
+    };
+    for (const Case &c : cases)
+    {
+        fake = FakeLibrary();
+        fake.Script = {Record(10, 0, 0, "dir/a.txt")};
+        TZip zip;
+        zip.Open((temp / "a.zip").c_str());
+        zip.OverwriteFlags = c.Preset;
+        int asked = 0;
+        zip.OnFileExists = [&](TObject *, TFile *Member, int *Flags, char *Path) {
+            ++asked;
+            EXPECT_EQ("a.txt", Member->GetFullName());
+            EXPECT_EQ(5u, Member->Size);
+            EXPECT_STREQ("dir\\a.txt", Path);
+            if (!(*Flags & feAll))
+                *Flags = c.Answer;
+        };
+        zip.Extract(temp.Path().c_str());
+        ASSERT_EQ(1u, fake.Answers.size());
+        EXPECT_EQ(c.Asked, asked);
+        EXPECT_EQ(c.Size, static_cast<int>(fake.Answers[0].Size)) << c.Answer;
+        EXPECT_EQ(c.Cancel, fake.Returns[0]) << c.Answer;
+    }
+}
+
+TEST_F(ZipLibraryTest, QuestionAndCancelFromProgress)
+{
+    fake.Script = {Record(9, 7, 8, "bad.crc"), Record(1, 0, 10, "x"), Record(1, 0, 10, "y")};
+    TZip zip;
+    zip.Extract("C:\\");
+    EXPECT_EQ(2, fake.Answers[0].Code); // no handler: the library's default answer
+
+    fake = FakeLibrary();
+    fake.Script = {Record(9, 7, 8, "bad.crc"), Record(1, 0, 10, "x"), Record(1, 0, 10, "y")};
+    std::vector<int> kinds;
+    zip.OnQuestion = [](TObject *, const AnsiString &Name, int A, int B, uint8_t *Answer) {
+        EXPECT_EQ("bad.crc", Name);
+        EXPECT_EQ(7, A);
+        EXPECT_EQ(8, B);
+        *Answer = 5;
+    };
+    zip.OnProgress = [&](TObject *Sender, uint8_t Kind, int64_t, const char *) {
+        kinds.push_back(Kind);
+        if (Kind == pkMemberStart)
+            static_cast<TZip *>(Sender)->Cancel = true;
+    };
+    zip.Extract("C:\\");
+    EXPECT_EQ(5, fake.Answers[0].Code);
+    EXPECT_EQ((std::vector<int>{0, 1, 1}), fake.Returns);
+    // After the cancel only the finished notice comes, once per callback.
+    EXPECT_EQ((std::vector<int>{pkMemberStart, pkFinished, pkFinished}), kinds);
+    EXPECT_FALSE(zip.Cancel); // cleared when the operation ends
+}
+
+TEST_F(ZipLibraryTest, HandlerExceptionStopsTheLibraryAndIsReported)
+{
+    fake.Script = {Record(1, 0, 1, "x"), Record(1, 0, 1, "y")};
+    TZip zip;
+    zip.OnProgress = [](TObject *, uint8_t, int64_t, const char *) {
+        throw Exception("handler failed");
+    };
+    zip.Add();
+    EXPECT_EQ(1, fake.Returns[0]);
+    EXPECT_EQ(std::vector<AnsiString>{"Fatal Error in ZipDLL.DLL: abort exception"}, boxes);
+    EXPECT_FALSE(zip.ZipBusy);
+}
+
+TEST_F(ZipLibraryTest, UnsafeMembersAreNeverHandedToTheLibrary)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile(
+        "evil.zip",
+        WriteZip({{"../../evil.txt", "e"}, {"ok/a.txt", "a"}, {"C:/x.dll", "x"}, {"ok/b.txt", "b"}})
+            .Bytes);
+    struct Case
+    {
+        std::vector<const char *> Names;
+        std::vector<std::string> Passed;
+        size_t Boxes;
+    } cases[] = {
+        {{}, {"ok/a.txt", "ok/b.txt"}, 1},
+        {{"ok\\*.*"}, {"ok/a.txt", "ok/b.txt"}, 0},
+        {{"ok\\b.txt"}, {"ok/b.txt"}, 0},
+        {{"evil.txt"}, {}, 1}, // the listed (stripped) name of an unsafe member
+    };
+    for (const Case &c : cases)
+    {
+        fake = FakeLibrary();
+        boxes.clear();
+        TZip zip;
+        zip.Open((temp / "evil.zip").c_str());
+        for (const char *n : c.Names)
+            zip.Names.Add(n);
+        zip.Extract(temp.Path().c_str());
+        EXPECT_EQ(c.Passed, fake.Names);
+        EXPECT_EQ(!c.Passed.empty(), !fake.Block.empty()); // nothing to pass: no call at all
+        ASSERT_EQ(c.Boxes, boxes.size());
+        if (c.Boxes)
+        {
+            EXPECT_EQ(ZipMessageText(zeUnsafeNamesSkipped), boxes[0]);
+        }
+    }
+}
+
+TEST_F(ZipLibraryTest, BusyOperationsReturnAtOnce)
+{
+    TZip zip;
+    zip.ZipBusy = true;
+    zip.Add();
+    zip.UnzipBusy = true;
+    zip.Extract("C:\\");
+    EXPECT_TRUE(loaded.empty());
+}
+
+// --- Add and Extract through the real libraries in the program's folder -----------------------
+
+namespace
+{
+
+class ZipRoundTripTest : public ZipTest
+{
+  protected:
+    void SetUp() override
+    {
+        ZipTest::SetUp();
+        char exe[MAX_PATH];
+        AnsiString folder =
+            ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
+        if (!FileExists(folder + "ZIPDLL.DLL") || !FileExists(folder + "UNZDLL.DLL"))
+            GTEST_SKIP() << "ZIPDLL.DLL and UNZDLL.DLL are not built beside the tests";
+        CreateDirectoryA((temp / "src").c_str(), nullptr);
+        CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);
+        CreateDirectoryA((temp / "dst").c_str(), nullptr);
+        temp.WriteFile("src\\a.txt", "alpha");
+        temp.WriteFile("src\\sub\\b.txt", "beta");
+    }
+    void TearDown() override
+    {
+        SetCurrentDir(oldDir);
+        ZipTest::TearDown();
+    }
+
+    // Adds a.txt and the folder sub from src into out.zip.
+    void AddSources(const AnsiString &Password = AnsiString())
+    {
+        SetCurrentDir(temp / "src");
+        TZip zip;
+        zip.FileName = temp / "out.zip";
+        zip.Names.Add("a.txt");
+        zip.Names.Add("sub");
+        zip.AddFlags = afAdd | afRecurse;
+        zip.Level = clFast;
+        zip.Password = Password;
+        zip.OnProgress = [this](TObject *, uint8_t Kind, int64_t, const char *Name) {
+            if (Kind == pkMemberStart)
+                added.push_back(Name);
+        };
+        zip.Add();
+        SetCurrentDir(oldDir);
+        ASSERT_EQ(2, zip.SuccessCount) << zip.ErrMessage;
+        ASSERT_EQ(0, zip.ErrCode) << zip.ErrMessage;
+    }
+
+    fwtest::TempFolder temp;
+    AnsiString oldDir = GetCurrentDir();
+    std::vector<std::string> added;
+};
+
+} // namespace
+
+TEST_F(ZipRoundTripTest, AddedFilesAreListedAndExtractedWithTheirFolders)
+{
+    AddSources();
+    EXPECT_EQ(2u, added.size());
+
+    TZip zip;
+    zip.Open((temp / "out.zip").c_str());
+    ASSERT_EQ(2, zip.Files.Count()) << zip.ErrMessage;
+    EXPECT_NE(-1, zip.Files.IndexOf("a.txt"));
+    int b = zip.Files.IndexOf("sub\\b.txt");
+    ASSERT_NE(-1, b);
+    EXPECT_EQ(4u, zip.Files.Entries(b)->OriginalSize);
+    EXPECT_EQ(4u, zip.Files.Entries(b)->PackedSize); // Fast stores
+    EXPECT_EQ(zip.Folders.IndexOf("sub"), zip.Files.Entries(b)->Parent);
+
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ(2, zip.SuccessCount) << zip.ErrMessage;
+    EXPECT_EQ("alpha", temp.ReadFile("dst\\a.txt"));
+    EXPECT_EQ("beta", temp.ReadFile("dst\\sub\\b.txt"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ZipRoundTripTest, ExistingFilesAreKeptOrReplacedAsTheHandlerAnswers)
+{
+    AddSources();
+    struct Case
+    {
+        int Answer;
+        const char *After;
+    } cases[] = {{feSkip, "changed"}, {feOverwrite, "alpha"}};
+    for (const Case &c : cases)
+    {
+        temp.WriteFile("dst\\a.txt", "changed");
+        TZip zip;
+        zip.Open((temp / "out.zip").c_str());
+        zip.Names.Add("a.txt");
+        int asked = 0;
+        zip.OnFileExists = [&](TObject *, TFile *Member, int *Flags, char *) {
+            ++asked;
+            EXPECT_EQ("a.txt", Member->GetFullName());
+            *Flags = c.Answer;
+        };
+        zip.Extract((temp / "dst").c_str());
+        EXPECT_EQ(1, asked);
+        EXPECT_EQ(c.After, temp.ReadFile("dst\\a.txt"));
+    }
+}
+
+TEST_F(ZipRoundTripTest, EncryptedMembersNeedThePassword)
+{
+    AddSources("pw");
+    struct Case
+    {
+        const char *Password;
+        const char *Typed;
+        const char *Content;
+    } cases[] = {{"pw", "", "alpha"}, {"", "pw", "alpha"}, {"", "", ""}};
+    for (const Case &c : cases)
+    {
+        DeleteFileA((temp / "dst\\a.txt").c_str());
+        ArchivePasswordPrompt = [&](AnsiString &Out) {
+            Out = c.Typed;
+            return *c.Typed != '\0';
+        };
+        TZip zip;
+        zip.Open((temp / "out.zip").c_str());
+        zip.Password = c.Password;
+        zip.Names.Add("a.txt");
+        zip.Extract((temp / "dst").c_str());
+        ArchivePasswordPrompt = nullptr;
+        EXPECT_EQ(c.Content, temp.ReadFile("dst\\a.txt")) << c.Password << "/" << c.Typed;
+    }
+}
+
+TEST_F(ZipRoundTripTest, MembersNamedOutsideTheTargetStayOut)
+{
+    CreateDirectoryA((temp / "dst\\inner").c_str(), nullptr);
+    temp.WriteFile("evil.zip", WriteZip({{"../evil.txt", "e"}, {"ok.txt", "o"}}).Bytes);
+    TZip zip;
+    zip.Open((temp / "evil.zip").c_str());
+    zip.Extract((temp / "dst\\inner").c_str());
+    EXPECT_EQ("o", temp.ReadFile("dst\\inner\\ok.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
