@@ -230,8 +230,11 @@ void TMainForm::Dispatch(TMessage &Message)
     switch (Message.Msg)
     {
     case WM_WINDOWPOSCHANGING:
-        // The name tooltip, once there is one, is hidden here. The message goes on: the
-        // system's handling is what holds the minimum size for sizes the program sets.
+        // The name tooltip lies over the list in screen coordinates: it goes before the window
+        // moves. The message goes on: the system's handling is what holds the minimum size for
+        // sizes the program sets.
+        if (FileView)
+            FileView->HideToolTip();
         TForm::Dispatch(Message);
         return;
     default:
@@ -239,9 +242,12 @@ void TMainForm::Dispatch(TMessage &Message)
     }
 }
 
-void TMainForm::AppMessage(MSG &, bool &)
+void TMainForm::AppMessage(MSG &Msg, bool &)
 {
-    // The name tooltip hides itself on the messages it lists, once there is one.
+    // Posted activity anywhere in the application (the wheel, activation changes, keys taken
+    // as shortcuts, system commands) ends the name tooltip.
+    if (FileView)
+        FileView->HideToolTipFor(Msg.message);
 }
 
 void TMainForm::LoadOptions()

@@ -1,6 +1,8 @@
 #include "controls/Customfileview.h"
 
+#include "controls/Tooltip.h"
 #include "framework/SysUtils.h"
+#include "framework/Timers.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
@@ -64,8 +66,11 @@ TCustomFileView::TCustomFileView(TComponent *AOwner)
     : TCustomControl(AOwner), FFiles(std::make_unique<TFiles>()),
       FColors(std::make_unique<TColorList>("")),
       FSmallImages(std::make_unique<TSysImageList>(false)),
-      FLargeImages(std::make_unique<TSysImageList>(true))
+      FLargeImages(std::make_unique<TSysImageList>(true)),
+      FToolTip(std::make_unique<TToolTip>(nullptr)), FHintTimer(std::make_unique<TTimer>(nullptr))
 {
+    FHintTimer->SetEnabled(false);
+    FHintTimer->OnTimer = [this](TObject *) { HintPauseEnded(); };
     ControlStyle << csOpaque << csDoubleClicks << csCaptureMouse << csClickEvents;
     FColors->SetSorted(true);
     SetBounds(Left(), Top(), 350, 350);
@@ -80,6 +85,7 @@ TCustomFileView::TCustomFileView(TComponent *AOwner)
 TCustomFileView::~TCustomFileView()
 {
     FFiles->OnChange = nullptr;
+    FHintTimer->OnTimer = nullptr;
 }
 
 void TCustomFileView::LoadInvertBitmap(TBitmap &Bitmap, const char *Name)
@@ -110,6 +116,7 @@ void TCustomFileView::CreateParams(TCreateParams &Params)
 
 void TCustomFileView::WndProc(TMessage &Message)
 {
+    HideToolTipFor(Message.Msg);
     switch (Message.Msg)
     {
     case WM_ERASEBKGND:
@@ -117,7 +124,12 @@ void TCustomFileView::WndProc(TMessage &Message)
         Message.Result = 1;
         return;
     case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS;
+        // Letters are the type-ahead search, not accelerators of the form.
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case WM_IME_CHAR:
+        ImeChar(Message.WParam, Message.LParam);
+        Message.Result = 0;
         return;
     case WM_VSCROLL:
         HandleVScroll(LOWORD(Message.WParam), static_cast<short>(HIWORD(Message.WParam)));
@@ -314,9 +326,63 @@ void TCustomFileView::SetItemFocused(TFile *Item)
 
 void TCustomFileView::DoChange()
 {
-    // The name tooltip, when there is one, is hidden here and armed for a clipped name.
+    HideToolTip();
+    // Whether the name was cut is known only once the entry is painted, which for a move to
+    // another page happens after this; so the test waits for the end of the pause.
+    if (IsFocusedValid() && FHintPause >= 0 && HandleAllocated() && Focused())
+    {
+        FHintIndex = FItemIndex;
+        FHintTimer->SetInterval(static_cast<unsigned>(std::max(1, FHintPause)));
+        FHintTimer->SetEnabled(true);
+    }
     if (OnChange)
         OnChange(this);
+}
+
+void TCustomFileView::HideToolTip()
+{
+    FHintTimer->SetEnabled(false);
+    FHintIndex = -1;
+    FToolTip->HideTip();
+}
+
+void TCustomFileView::HideToolTipFor(UINT Msg)
+{
+    if (TToolTip::IsHideMessage(Msg))
+        HideToolTip();
+}
+
+void TCustomFileView::HintPauseEnded()
+{
+    FHintTimer->SetEnabled(false);
+    const TFile *item = GetItemFocused();
+    if (!item || FHintIndex != FItemIndex || !item->NameClipped || !HandleAllocated() ||
+        !Focused() || FTopIndex < 0 || FItemIndex < FTopIndex || FItemIndex > GetPageEnd())
+        return;
+    AnsiString text = item->GetFullName();
+    FitCharCase(text);
+    const TRect cell = ItemRect(item);
+    const TPoint origin = ClientToScreen(Point(cell.left, cell.top));
+    TRect tip;
+    if (FViewStyle == vsIcon)
+    {
+        // The name sits under the icon, centred: the tip covers its first line.
+        tip.left = origin.x + 2;
+        tip.top = origin.y + 44 - 1;
+        tip.bottom = tip.top + FLayout.Widths.TextHeight + 2;
+    }
+    else
+    {
+        // One pixel up and one shorter at each end: the row without its gap, over the text.
+        tip.left = origin.x + FLayout.IconColumn - 1;
+        tip.top = origin.y;
+        tip.bottom = origin.y + (cell.bottom - cell.top) - 2;
+    }
+    tip.right = tip.left + TextWidth(text) + 6;
+    FToolTip->SetFont(Font());
+    FToolTip->SetTipText(text);
+    FToolTip->SetTipRect(tip);
+    FToolTip->ShowTip();
 }
 
 void TCustomFileView::SetTitle(const AnsiString &Value)
@@ -353,17 +419,11 @@ void TCustomFileView::DoFindChange(const AnsiString &AFindText)
 
 void TCustomFileView::FilesChange()
 {
-    FSelCount = 0;
-    FSelSize = 0;
-    for (int i = 0; i < FFiles->Count(); ++i)
-    {
-        const TFile *item = FFiles->Get(i);
-        if (item->Selected())
-        {
-            ++FSelCount;
-            FSelSize += item->Size;
-        }
-    }
+    HideToolTip();
+    FSelection = CountSelection(*FFiles);
+    // The entries may have moved or gone: a sweep in progress ends here.
+    FAnchor = -1;
+    FLastSwept = -1;
     Redraw();
     if (OnFilesChange)
         OnFilesChange(this);
@@ -373,6 +433,7 @@ void TCustomFileView::FilesChange()
 
 void TCustomFileView::Redraw()
 {
+    HideToolTip();
     if (FFiles->IsUpdating() || FFiles->Count() == 0)
         return;
     CalculateParams();
@@ -383,6 +444,7 @@ void TCustomFileView::Redraw()
 
 void TCustomFileView::Resize()
 {
+    HideToolTip();
     if (!FFiles->IsUpdating() && FTopIndex >= 0 && FFiles->Count() > 0)
     {
         CalculateParams();
@@ -542,6 +604,8 @@ void TCustomFileView::ScrollTo(int Page)
 
 void TCustomFileView::HandleVScroll(int Code, int Position)
 {
+    // The tip lies over an entry that scrolls away.
+    HideToolTip();
     if (FTopIndex < 0 || FLayout.PageCount(FFiles->Count()) <= 1)
         return;
     const int page = FTopIndex / FLayout.PageSize();
@@ -1026,49 +1090,266 @@ void TCustomFileView::DrawMoveItem(int OldIndex, int NewIndex)
     }
 }
 
+// --- Selection ------------------------------------------------------------------------------
+
+bool TCustomFileView::MarkEntry(int Index, bool Mark)
+{
+    if (Index < 0 || Index >= FFiles->Count())
+        return false;
+    TFile &item = *FFiles->Get(Index);
+    if (!(Mark ? SelectEntry(item, FSelection) : DeselectEntry(item, FSelection)))
+        return false;
+    DoChangeSelected();
+    return true;
+}
+
+void TCustomFileView::Select(int Index)
+{
+    MarkEntry(Index, true);
+}
+
+void TCustomFileView::Deselect(int Index)
+{
+    MarkEntry(Index, false);
+}
+
+void TCustomFileView::ToggleEntry(int Index)
+{
+    if (Index < 0 || Index >= FFiles->Count())
+        return;
+    if (MarkEntry(Index, !FFiles->Get(Index)->Selected()))
+        RedrawItem(Index);
+}
+
+void TCustomFileView::SelectAll(bool WithFolders)
+{
+    FSelection = SelectAllEntries(*FFiles, WithFolders);
+    DoChangeSelected();
+    Invalidate();
+}
+
+void TCustomFileView::DeselectAll(bool WithFolders)
+{
+    FSelection = DeselectAllEntries(*FFiles, WithFolders);
+    DoChangeSelected();
+    Invalidate();
+}
+
+// --- Keyboard and type-ahead ----------------------------------------------------------------
+
+int TCustomFileView::QuickSearch(const AnsiString &Text, bool FromFocused)
+{
+    return FindEntry(*FFiles, FItemIndex, Text, FromFocused);
+}
+
+void TCustomFileView::QuickSearch(const AnsiString &NewChars)
+{
+    AnsiString text = FFindText;
+    const int found = TypeAheadSearch(*FFiles, FItemIndex, text, NewChars);
+    SetFocused(found);
+    SetFindText(text);
+}
+
+void TCustomFileView::FindNext()
+{
+    if (FFindText.empty())
+        return;
+    const int found = QuickSearch(FFindText, false);
+    SetFocused(found);
+    if (found < 0)
+        SetFindText("");
+}
+
+bool TCustomFileView::ArrowKey(WORD Key, bool Ctrl)
+{
+    const int count = FFiles->Count();
+    if (count == 0 || FTopIndex < 0)
+        return false;
+    if (!IsFocusedValid())
+    {
+        // The list shrank under the focus (or nothing was focused yet): the nearest entry.
+        SetFocused(std::clamp(FItemIndex, 0, count - 1));
+        SetFindText("");
+        return true;
+    }
+    const int focused = FItemIndex;
+    const int end = GetPageEnd();
+    if (focused < FTopIndex || focused > end)
+    {
+        AdjustPage();
+        Invalidate();
+        return true;
+    }
+    TPageState state;
+    state.Focused = focused;
+    state.Top = FTopIndex;
+    state.PageEnd = end;
+    state.Rows = FLayout.Rows;
+    state.Column = FLayout.Column;
+    state.Count = count;
+    state.Folders = FFiles->CountOf(fkFolder);
+    state.Drives = FFiles->CountOf(fkDrive);
+    state.IconView = FViewStyle == vsIcon;
+    SetFocused(ArrowKeyTarget(Key, Ctrl, state));
+    if (FItemIndex == focused)
+        return false;
+    SetFindText("");
+    return true;
+}
+
 // --- Keyboard and mouse ---------------------------------------------------------------------
 
 void TCustomFileView::KeyDown(WORD &Key, TShiftState Shift)
 {
-    TCustomControl::KeyDown(Key, Shift);
-    const int count = FFiles->Count();
-    if (count == 0)
-        return;
-    const int current = std::max(0, FItemIndex);
-    const int page = std::max(1, FLayout.PageSize());
-    int target;
+    const bool ctrl = Shift.Contains(ssCtrl);
     switch (Key)
     {
-    case VK_UP:
-        target = current - 1;
-        break;
-    case VK_DOWN:
-        target = current + 1;
-        break;
-    case VK_HOME:
-        target = 0;
-        break;
-    case VK_END:
-        target = count - 1;
-        break;
     case VK_PRIOR:
-        target = current - page;
-        break;
     case VK_NEXT:
-        target = current + page;
+    case VK_END:
+    case VK_HOME:
+    case VK_UP:
+    case VK_DOWN:
+        ArrowKey(Key, ctrl);
+        break;
+    case VK_SPACE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_OEM_4:
+    case VK_OEM_6:
+        if (!ctrl)
+            ArrowKey(Key, false);
         break;
     default:
+        break;
+    }
+    // The owner's key commands see the key after the cursor has moved.
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == VK_SPACE && IsFocusedValid())
+    {
+        ToggleEntry(FItemIndex);
+        Perform(WM_KEYDOWN, FViewStyle == vsIcon ? VK_RIGHT : VK_DOWN, 0);
+    }
+}
+
+void TCustomFileView::KeyPress(char &Key)
+{
+    TCustomControl::KeyPress(Key);
+    if (Key == 0)
+        return;
+    // Toggled or held: capitals typed with Caps Lock are a search, with Shift a command.
+    const bool capsLock = (::GetKeyState(VK_CAPITAL) & 0x8001) != 0;
+    AnsiString text = FFindText;
+    const TTypeAheadStep step = TypeAheadChar(text, Key, capsLock);
+    if (step.Action == taSearch)
+    {
+        FFindText = text;
+        QuickSearch(step.NewChars);
+    }
+    else if (step.Action == taClear)
+    {
+        SetFindText("");
+    }
+}
+
+void TCustomFileView::ImeChar(WPARAM Char, LPARAM KeyData)
+{
+    const char lead = static_cast<char>(HIBYTE(LOWORD(Char)));
+    const char trail = static_cast<char>(LOBYTE(LOWORD(Char)));
+    if (lead == 0)
+    {
+        // A single-byte character through the input method: as if typed (a zero lead byte
+        // must not end up inside the search text).
+        Perform(WM_CHAR, static_cast<BYTE>(trail), KeyData);
         return;
     }
-    SetFocused(std::clamp(target, 0, count - 1));
-    Key = 0;
+    const AnsiString chars{lead, trail};
+    FFindText += chars;
+    QuickSearch(chars);
+}
+
+void TCustomFileView::SelectionMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FMouseDownPoint = Point(X, Y);
+    FMoved = false;
+    FAnchor = -1;
+    if (Shift.Contains(ssDouble))
+        return;
+    TFile *item = GetItemAt(X, Y);
+    if (FViewStyle == vsIcon)
+    {
+        if (Button == mbLeft && Shift.Contains(ssCtrl) && item)
+            ToggleEntry(item->Index());
+        return;
+    }
+    if (Button != mbLeft)
+        return;
+    FAnchor = SelectAreaAt(X, Y);
+    FLastSwept = FAnchor;
+    const bool onName = item && FAnchor < 0;
+    if (Shift.Contains(ssShift) && (onName || FAnchor >= 0))
+    {
+        const TIndexRange range =
+            ShiftClickRange(FItemIndex, onName ? item->Index() : FAnchor, FFiles->Count());
+        for (int i = range.From; i <= range.To; ++i)
+            Select(i);
+        if (onName)
+            FAnchor = -1;
+        Invalidate();
+    }
+    else if (Shift.Contains(ssCtrl) && onName)
+    {
+        ToggleEntry(item->Index());
+    }
+    else if (FAnchor >= 0)
+    {
+        ToggleEntry(FAnchor);
+    }
 }
 
 void TCustomFileView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    SelectionMouseDown(Button, Shift, X, Y);
     if (CanFocus() && !Focused())
         SetFocus();
-    if (TFile *item = GetItemAt(X, Y))
+    TFile *item = Shift.Contains(ssDouble) ? nullptr : GetItemAt(X, Y);
+    if (item && item->Index() != FItemIndex)
+    {
         SetFocused(item->Index());
+        SetFindText("");
+    }
+    else if (item && Button == mbLeft && (Shift.Contains(ssShift) || Shift.Contains(ssCtrl)))
+    {
+        RedrawItem(FItemIndex);
+        SetFindText("");
+        DoChange();
+    }
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomFileView::SweepTo(int Index)
+{
+    FMoved = true;
+    const TSweepChange change = SweepChange(FAnchor, FLastSwept, Index);
+    const int last = FFiles->Count() - 1;
+    const auto apply = [this, last](const TIndexRange &Range, bool Mark) {
+        for (int i = std::max(0, Range.From); i <= std::min(last, Range.To); ++i)
+            if (MarkEntry(i, Mark))
+                RedrawItem(i);
+    };
+    apply(change.Deselect, false);
+    apply(change.Select, true);
+    FLastSwept = Index;
+}
+
+void TCustomFileView::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FViewStyle == vsList && Shift.Contains(ssLeft) && FAnchor >= 0)
+    {
+        if (FAnchor >= FFiles->Count())
+            FAnchor = -1; // the anchor entry went with a refresh: the sweep ends
+        else if (const TFile *item = GetItemAt(X, Y); item && item->Index() != FLastSwept)
+            SweepTo(item->Index());
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
 }

@@ -20,13 +20,24 @@
 // colour list (see Colorlist.h); a name cut to fit its field ends in "~" and the entry is marked
 // NameClipped for the name tooltip.
 //
+// Keyboard and mouse: cursor keys move the focus as the view fills its page, typed characters
+// search the names (type-ahead), Space and clicks mark entries; the rules themselves are in
+// Fileselect.h. The owner's key commands come on top through OnKeyDown, which sees a key after
+// the cursor has moved. The selection totals are kept by every marking operation and counted
+// afresh after every change of Files.
+//
+// Name tooltip: a focus move that stays put for HintPause ms on an entry whose painted name was
+// cut shows the whole name over it (TToolTip); any focus move, scroll, resize, rescan, and the
+// messages TToolTip::IsHideMessage lists take it away.
+//
 // Lifetime: as every control, the object owns its window, and it owns its Files, its colour
-// list, its two image lists and its bitmaps.
+// list, its two image lists, its bitmaps, the tooltip and its timer.
 #pragma once
 
 #include "controls/Colorlist.h"
 #include "controls/Filelayout.h"
 #include "controls/Files.h"
+#include "controls/Fileselect.h"
 #include "controls/Sysimagelist.h"
 #include "framework/Controls.h"
 
@@ -57,6 +68,9 @@ using TFindChangeEvent = std::function<void(TObject *Sender, const AnsiString &A
 using TDrawTitleEvent =
     std::function<void(TObject *Sender, AnsiString &Title, AnsiString &Info, bool &Handled)>;
 
+class TTimer;
+class TToolTip;
+
 class TCustomFileView : public TCustomControl
 {
   public:
@@ -75,8 +89,32 @@ class TCustomFileView : public TCustomControl
     TFile *GetItemFocused() const;
     bool IsFocusedValid() const { return FItemIndex >= 0 && FItemIndex < FFiles->Count(); }
 
-    int SelCount() const { return FSelCount; }
-    uint64_t SelSize() const { return FSelSize; }
+    // --- Selection -----------------------------------------------------------------------------
+    // The number and summed sizes of the marked entries; recounted after every change of Files.
+    int SelCount() const { return FSelection.Count; }
+    uint64_t SelSize() const { return FSelection.Size; }
+    // Marks the entry at Index (ignored outside the list, for drive items, "..", and entries
+    // marked already) and fires the selection event. No repaint: the caller repaints.
+    void Select(int Index);
+    // Unmarks the entry at Index (ignored outside the list or when not marked), then the event.
+    void Deselect(int Index);
+    // Marks every entry that can be marked, folders only WithFolders; the event, a repaint.
+    void SelectAll(bool WithFolders);
+    // Unmarks every file, and every folder WithFolders; the event, a repaint.
+    void DeselectAll(bool WithFolders);
+
+    // --- Keyboard and type-ahead ----------------------------------------------------------------
+    // The entry whose full name begins with Text (see FindEntry in Fileselect.h), or -1.
+    int QuickSearch(const AnsiString &Text, bool FromFocused);
+    // One type-ahead step after FindText was edited by NewChars: focuses what it finds, clears
+    // the text when nothing matches, and fires OnFindChange.
+    void QuickSearch(const AnsiString &NewChars);
+    // Focuses the next entry that matches FindText (nothing when it is empty).
+    void FindNext();
+    // A cursor key: first brings the focused entry's page into view when it is not shown, else
+    // moves the focus as the view fills its page (see ArrowKeyTarget). True when the focus or
+    // the page changed; a focus move clears the type-ahead text.
+    bool ArrowKey(WORD Key, bool Ctrl);
 
     const AnsiString &Title() const { return FTitle; }
     // Stores the title and repaints the title bar.
@@ -122,6 +160,13 @@ class TCustomFileView : public TCustomControl
     // Delay before the name tooltip shows (ms).
     int HintPause() const { return FHintPause; }
     void SetHintPause(int Value) { FHintPause = Value; }
+    // The name tooltip: the whole name of a focused entry that painting had to cut.
+    TToolTip *ToolTip() const { return FToolTip.get(); }
+    // Hides the tooltip and forgets a tip waiting for its pause to end.
+    void HideToolTip();
+    // Hides the tooltip when Msg is one that ends it (TToolTip::IsHideMessage); the owner
+    // hands over the messages of its own window and of the application here.
+    void HideToolTipFor(UINT Msg);
     TColorList *ColorList() const { return FColors.get(); }
 
     // --- Geometry ------------------------------------------------------------------------------
@@ -178,15 +223,26 @@ class TCustomFileView : public TCustomControl
     virtual void DrawTitle(TCanvas *ACanvas);
     // After every change notification of Files: recounts the selection, lays out, repaints.
     virtual void FilesChange();
-    // After every focus move: fires OnChange.
+    // After every focus move: hides the name tooltip and starts its pause, then fires
+    // OnChange.
     virtual void DoChange();
+    // After every change of the selection marks by Select, Deselect, SelectAll, DeselectAll
+    // and the mouse; the derived list fires its selection event.
+    virtual void DoChangeSelected() {}
 
     void CreateParams(TCreateParams &Params) override;
     void WndProc(TMessage &Message) override;
     void Paint() override;
     void Resize() override;
+    // Cursor keys, then OnKeyDown, then Space marks the focused entry and moves on.
     void KeyDown(WORD &Key, TShiftState Shift) override;
+    // OnKeyPress, then the type-ahead search.
+    void KeyPress(char &Key) override;
+    // The selection rules of a click (with the old focus), then the focus moves to the entry
+    // under the pointer, then OnMouseDown.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A sweep with the left button from a selection area marks and unmarks what it crosses.
+    void MouseMove(TShiftState Shift, int X, int Y) override;
 
     static constexpr int TitleHeight = 24;
 
@@ -196,6 +252,17 @@ class TCustomFileView : public TCustomControl
     static void LoadInvertBitmap(TBitmap &Bitmap, const char *Name);
 
   private:
+    // Marks or unmarks entry Index; true when its mark changed.
+    bool MarkEntry(int Index, bool Mark);
+    void ToggleEntry(int Index);
+    void SelectionMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Applies one step of a sweep to the entry under the pointer.
+    void SweepTo(int Index);
+    // The input-method character (two bytes, lead in the high byte) of a double-byte code page.
+    void ImeChar(WPARAM Char, LPARAM KeyData);
+    // The pause after a focus move ended: shows the tip when the entry is still focused, the
+    // list still has the focus, and the painted name was cut.
+    void HintPauseEnded();
     void CalculateParams();
     void UpdateScrollRange();
     // Shows the page that holds the focused entry.
@@ -225,13 +292,21 @@ class TCustomFileView : public TCustomControl
     std::unique_ptr<TColorList> FColors;
     std::unique_ptr<TSysImageList> FSmallImages;
     std::unique_ptr<TSysImageList> FLargeImages;
+    std::unique_ptr<TToolTip> FToolTip;
+    std::unique_ptr<TTimer> FHintTimer;
+    int FHintIndex = -1; // the entry the pause was started for
     TBitmap FBuffer;
     TBitmap FCheck;
     TFileLayout FLayout;
     int FItemIndex = -1;
     int FTopIndex = -1;
-    int FSelCount = 0;
-    uint64_t FSelSize = 0;
+    TSelectionTotals FSelection;
+    // Mouse: where the button went down, whether a sweep moved since, the entry whose selection
+    // area was clicked (-1: none, no sweep), and the entry the sweep reached last.
+    TPoint FMouseDownPoint{0, 0};
+    bool FMoved = false;
+    int FAnchor = -1;
+    int FLastSwept = -1;
     AnsiString FTitle;
     AnsiString FFindText;
     AnsiString FColorFile;

@@ -36,7 +36,7 @@ TVelmoraFileView::~TVelmoraFileView() = default;
 
 void TVelmoraFileView::SetFolder(const AnsiString &Path)
 {
-    // The name tooltip is not built yet; when it is, it is hidden here first.
+    HideToolTip();
     if (FOwnerData)
     {
         FFolder = Path;
@@ -402,9 +402,10 @@ void TVelmoraFileView::KeyDown(WORD &Key, TShiftState Shift)
         Open();
         Key = 0;
     }
-    else if (Key == VK_BACK && Shift.Empty())
+    else if (Key == VK_BACK && Shift.Empty() && FindText().empty())
     {
         // Backspace opens the parent entry, which is always the first one when there is one.
+        // While a type-ahead search is being typed it edits the search instead (WM_CHAR).
         if (Files()->Count() > 0 && Files()->Get(0)->IsParent())
         {
             SetFocused(0);

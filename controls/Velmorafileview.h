@@ -103,7 +103,7 @@ class TVelmoraFileView : public TCustomFileView
     void DblClick() override;
 
   private:
-    void DoChangeSelected();
+    void DoChangeSelected() override;
     // Sorts Files and keeps the same entry focused.
     void SortFiles();
 

@@ -414,6 +414,8 @@ TEST_F(VelmoraFileViewTest, DescriptionsLoadWithEveryScanAndSaveBack)
 } // namespace
 
 // The control in a window: painting, paging, keyboard and mouse.
+#include "controls/Tooltip.h"
+#include "framework/MessagePump.h"
 #include "framework/WindowTesting.h"
 
 namespace
@@ -474,8 +476,11 @@ TEST_F(FileViewWindowTest, ArrowsHomeEndAndPagesMoveTheFocus)
     const HWND wnd = View->Handle();
     PressKey(wnd, VK_DOWN);
     EXPECT_EQ(1, View->ItemIndex());
-    PressKey(wnd, VK_NEXT);
-    EXPECT_EQ(1 + page, View->ItemIndex());
+    PressKey(wnd, VK_NEXT); // first to the end of the page shown
+    EXPECT_EQ(page - 1, View->ItemIndex());
+    EXPECT_EQ(0, View->TopIndex());
+    PressKey(wnd, VK_NEXT); // then a page on
+    EXPECT_EQ(2 * page - 1, View->ItemIndex());
     EXPECT_EQ(page, View->TopIndex()); // the page that holds the focus is shown
     PressKey(wnd, VK_END);
     EXPECT_EQ(View->Files()->Count() - 1, View->ItemIndex());
@@ -662,6 +667,387 @@ TEST_F(FileViewWindowTest, TinyWindowsAndShrinkingListsStayOnAPageThatExists)
     View->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas()->Handle()));
 }
 
+// --- Keyboard, type-ahead and selection on the real window ------------------------------------
+
+// Sends the characters of Text as WM_CHAR, as TranslateMessage would hand them over.
+static void TypeText(HWND Wnd, const AnsiString &Text)
+{
+    for (const char c : Text)
+        SendMessageA(Wnd, WM_CHAR, static_cast<BYTE>(c), 1);
+}
+
+TEST_F(FileViewWindowTest, WantsCharactersAndArrows)
+{
+    const LRESULT code = SendMessageA(View->Handle(), WM_GETDLGCODE, 0, 0);
+    EXPECT_EQ(DLGC_WANTCHARS | DLGC_WANTARROWS, code);
+}
+
+TEST_F(FileViewWindowTest, TypingSearchesNamesAndCapitalsWithoutCapsLockDoNothing)
+{
+    std::vector<AnsiString> texts;
+    View->OnFindChange = [&texts](TObject *, const AnsiString &Text) { texts.push_back(Text); };
+    const HWND wnd = View->Handle();
+    TypeText(wnd, "SU"); // Shift+S, Shift+U with Caps Lock off: commands, not a search
+    EXPECT_EQ(0, View->ItemIndex());
+    EXPECT_TRUE(texts.empty());
+    TypeText(wnd, "su");
+    EXPECT_EQ("sub", Focused());
+    EXPECT_EQ("su", View->FindText());
+    TypeText(wnd, "\x1b"); // Escape clears the text, the focus stays
+    EXPECT_EQ("", View->FindText());
+    EXPECT_EQ("sub", Focused());
+
+    TypeText(wnd, "file12");
+    EXPECT_EQ("file12.txt", Focused());
+    // Backspace edits the search: "file1" finds file12.txt itself (from the focus on).
+    TypeText(wnd, "\b");
+    EXPECT_EQ("file1", View->FindText());
+    EXPECT_EQ("file12.txt", Focused());
+    // Nothing begins with "file1q", nor with "q": cleared, the focus stays.
+    texts.clear();
+    TypeText(wnd, "q");
+    EXPECT_EQ("", View->FindText());
+    EXPECT_EQ("file12.txt", Focused());
+    EXPECT_EQ(std::vector<AnsiString>{""}, texts);
+    // A dot with an empty text searches nothing: only the empty text is reported.
+    texts.clear();
+    TypeText(wnd, ".");
+    EXPECT_EQ(std::vector<AnsiString>{""}, texts);
+    EXPECT_EQ("file12.txt", Focused());
+
+    // With Caps Lock on, capitals search too.
+    SetKey(VK_CAPITAL, true);
+    TypeText(wnd, "FILE3");
+    EXPECT_EQ("file30.txt", Focused());
+}
+
+TEST_F(FileViewWindowTest, InputMethodCharactersSearchToo)
+{
+    const HWND wnd = View->Handle();
+    // A single-byte character through the input method is taken as typed.
+    SendMessageA(wnd, WM_IME_CHAR, 's', 1);
+    SendMessageA(wnd, WM_IME_CHAR, 'u', 1);
+    EXPECT_EQ("su", View->FindText());
+    EXPECT_EQ("sub", Focused());
+    // A double-byte character adds both its bytes; no name here begins so: cleared.
+    SendMessageA(wnd, WM_IME_CHAR, 0x82A0, 1);
+    EXPECT_EQ("", View->FindText());
+    EXPECT_EQ("sub", Focused());
+}
+
+TEST_F(FileViewWindowTest, TypeAheadFindsAccentedNamesInAnyCase)
+{
+    Temp.WriteFile("many\\\xC9t\xE9.txt", ""); // Été.txt
+    View->Refresh("", false);
+    ASSERT_NE(-1, View->Files()->IndexOfName("\xC9t\xE9.txt"));
+    TypeText(View->Handle(), "\xE9T"); // éT (Caps Lock off: only ASCII capitals are commands)
+    EXPECT_EQ("\xC9t\xE9.txt", Focused());
+}
+
+TEST_F(FileViewWindowTest, RetypedLastCharacterRestartsFromTheNextEntry)
+{
+    const HWND wnd = View->Handle();
+    TypeText(wnd, "file05");
+    ASSERT_EQ("file05.txt", Focused());
+    // "file05f" matches nothing; "f" alone matches from the entry after the focus.
+    TypeText(wnd, "f");
+    EXPECT_EQ("f", View->FindText());
+    EXPECT_EQ("file06.txt", Focused());
+    // The next match of the text.
+    View->FindNext();
+    EXPECT_EQ("file07.txt", Focused());
+}
+
+TEST_F(FileViewWindowTest, SpaceMarksTheFocusedEntryAndMovesOn)
+{
+    int changes = 0;
+    View->OnChangeSelected = [&changes](TObject *) { ++changes; };
+    const HWND wnd = View->Handle();
+    PressKey(wnd, VK_SPACE); // ".." is never marked, the focus still moves on
+    EXPECT_EQ(1, View->ItemIndex());
+    EXPECT_EQ(0, View->SelCount());
+    PressKey(wnd, VK_DOWN);
+    PressKey(wnd, VK_SPACE);
+    PressKey(wnd, VK_SPACE);
+    EXPECT_TRUE(View->Files()->Get(2)->Selected());
+    EXPECT_TRUE(View->Files()->Get(3)->Selected());
+    EXPECT_EQ(4, View->ItemIndex());
+    EXPECT_EQ(2, View->SelCount());
+    EXPECT_EQ(2, changes);
+    PressKey(wnd, VK_UP);
+    PressKey(wnd, VK_SPACE); // unmarks
+    EXPECT_FALSE(View->Files()->Get(3)->Selected());
+    EXPECT_EQ(1, View->SelCount());
+}
+
+TEST_F(FileViewWindowTest, KeysTheOwnerClearsAreNotUsedAfterwards)
+{
+    View->OnKeyDown = [](TObject *, WORD &Key, TShiftState) {
+        if (Key == VK_SPACE)
+            Key = 0;
+    };
+    PressKey(View->Handle(), VK_DOWN);
+    PressKey(View->Handle(), VK_SPACE);
+    EXPECT_EQ(0, View->SelCount());
+    EXPECT_EQ(1, View->ItemIndex());
+}
+
+TEST_F(FileViewWindowTest, CtrlKeysJumpBetweenFoldersFilesAndDrives)
+{
+    const HWND wnd = View->Handle();
+    const int count = View->Files()->Count();
+    const int drives = View->Files()->CountOf(fkDrive);
+    SetKey(VK_CONTROL, true);
+    PressKey(wnd, VK_HOME);
+    EXPECT_EQ("file00.txt", Focused());
+    PressKey(wnd, VK_NEXT);
+    EXPECT_EQ("sub", Focused());
+    PressKey(wnd, VK_END);
+    EXPECT_EQ(count - drives, View->ItemIndex());
+    PressKey(wnd, VK_PRIOR);
+    EXPECT_EQ(0, View->ItemIndex());
+    SetKey(VK_CONTROL, false);
+    PressKey(wnd, VK_OEM_6);
+    EXPECT_EQ(count - 1, View->ItemIndex());
+    PressKey(wnd, VK_OEM_4);
+    EXPECT_EQ(count - drives, View->ItemIndex());
+
+    // A folder without files: Ctrl+End does nothing.
+    View->SetFolder("sub");
+    SetKey(VK_CONTROL, true);
+    PressKey(wnd, VK_END);
+    EXPECT_EQ(0, View->ItemIndex());
+}
+
+TEST_F(FileViewWindowTest, KeyOnAFocusOffThePageOnlyBringsItsPageBack)
+{
+    const HWND wnd = View->Handle();
+    SendMessageA(wnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+    ASSERT_GT(View->TopIndex(), 0);
+    PressKey(wnd, VK_DOWN);
+    EXPECT_EQ(0, View->TopIndex());
+    EXPECT_EQ(0, View->ItemIndex()); // the key did nothing else
+    PressKey(wnd, VK_DOWN);
+    EXPECT_EQ(1, View->ItemIndex());
+}
+
+TEST_F(FileViewWindowTest, ShiftClickMarksTheRangeFromTheFocusInclusive)
+{
+    const HWND wnd = View->Handle();
+    View->SetFocused(6);
+    View->Files()->Get(2)->SetSelected(false);
+    View->Select(8); // outside the range: stays marked
+    const TPoint p = RowPoint(3);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(p.x, p.y));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ((i >= 3 && i <= 6) || i == 8, View->Files()->Get(i)->Selected()) << i;
+    EXPECT_EQ(5, View->SelCount());
+    EXPECT_EQ(3, View->ItemIndex());
+
+    // Shift+click on the focused entry itself marks nothing more.
+    View->DeselectAll(true);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(0, View->SelCount());
+
+    // Up to the top: ".." stays unmarked.
+    const TPoint top = RowPoint(0);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(top.x, top.y));
+    SendMessageA(wnd, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(top.x, top.y));
+    EXPECT_FALSE(View->Files()->Get(0)->Selected());
+    EXPECT_EQ(3, View->SelCount()); // sub, file00, file01
+}
+
+TEST_F(FileViewWindowTest, CtrlClickOnTheNameAndPlainClickInTheSelectionAreaToggle)
+{
+    const HWND wnd = View->Handle();
+    const TPoint name = RowPoint(4);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(name.x, name.y));
+    SendMessageA(wnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(name.x, name.y));
+    EXPECT_TRUE(View->Files()->Get(4)->Selected());
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.x, name.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(name.x, name.y));
+    EXPECT_TRUE(View->Files()->Get(4)->Selected()); // a plain click on the name only focuses
+
+    const TPoint area = Point(4, RowPoint(5).y);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(area.x, area.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(area.x, area.y));
+    EXPECT_TRUE(View->Files()->Get(5)->Selected());
+    EXPECT_EQ(5, View->ItemIndex());
+    EXPECT_EQ(2, View->SelCount());
+}
+
+TEST_F(FileViewWindowTest, SweepingDownFiveAndBackTwoLeavesThreeBesidesTheAnchor)
+{
+    const HWND wnd = View->Handle();
+    const auto moveTo = [wnd, this](int Row) {
+        const TPoint p = RowPoint(Row);
+        SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    };
+    const TPoint area = Point(4, RowPoint(3).y);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(area.x, area.y));
+    for (int row = 4; row <= 8; ++row)
+        moveTo(row);
+    moveTo(7);
+    moveTo(6);
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(area.x, area.y));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(i >= 3 && i <= 6, View->Files()->Get(i)->Selected()) << i;
+    EXPECT_EQ(4, View->SelCount());
+
+    // Sweeping up from "sub" over "..": the parent entry is never marked.
+    View->DeselectAll(true);
+    const TPoint sub = Point(4, RowPoint(1).y);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(sub.x, sub.y));
+    moveTo(0);
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(sub.x, sub.y));
+    EXPECT_FALSE(View->Files()->Get(0)->Selected());
+    EXPECT_TRUE(View->Files()->Get(1)->Selected());
+}
+
+TEST_F(FileViewWindowTest, ARefreshDuringASweepEndsIt)
+{
+    const HWND wnd = View->Handle();
+    const TPoint area = Point(4, RowPoint(8).y);
+    SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(area.x, area.y));
+    ASSERT_TRUE(View->Files()->Get(8)->Selected());
+    {
+        // The anchor entry and all after it go.
+        TFilesUpdate update(*View->Files());
+        while (View->Files()->Count() > 4)
+            View->Files()->Delete(View->Files()->Count() - 1);
+    }
+    const TPoint p = RowPoint(2);
+    SendMessageA(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(wnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(0, View->SelCount());
+    for (int i = 0; i < View->Files()->Count(); ++i)
+        EXPECT_FALSE(View->Files()->Get(i)->Selected()) << i;
+}
+
+TEST_F(FileViewWindowTest, SelectionTotalsPass4GiBAndFollowSelectAll)
+{
+    constexpr uint64_t gib = 1ull << 30;
+    View->Files()->Get(2)->Size = 3 * gib;
+    View->Files()->Get(3)->Size = 3 * gib;
+    View->Select(2);
+    View->Select(3);
+    View->Select(3);
+    View->Select(0);
+    View->Select(View->Files()->Count() - 1); // a drive item
+    View->Select(-1);
+    View->Select(View->Files()->Count());
+    EXPECT_EQ(2, View->SelCount());
+    EXPECT_EQ(6 * gib, View->SelSize());
+    View->Deselect(2);
+    EXPECT_EQ(3 * gib, View->SelSize());
+
+    View->SelectAll(false);
+    EXPECT_EQ(40, View->SelCount());
+    EXPECT_EQ(6 * gib, View->SelSize());
+    EXPECT_FALSE(View->Files()->Get(1)->Selected());
+    View->SelectAll(true);
+    EXPECT_EQ(41, View->SelCount());
+    View->DeselectAll(false);
+    EXPECT_EQ(1, View->SelCount());
+    EXPECT_TRUE(View->Files()->Get(1)->Selected());
+}
+
+// --- The name tooltip on the real window --------------------------------------------------------
+
+class FileViewTipTest : public FileViewWindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        FileViewWindowTest::SetUp();
+        LongName = "longname" + AnsiString(40, 'x') + ".txt";
+        Temp.WriteFile("many\\" + LongName, "");
+        View->Refresh("", false);
+        View->SetHintPause(20);
+        Tip = View->ToolTip();
+        LongIndex = View->Files()->IndexOfName(LongName);
+    }
+    // Moves the focus onto the long name (from elsewhere) and waits for its tip.
+    bool ShowLongTip()
+    {
+        View->SetFocused(2);
+        View->SetFocused(LongIndex);
+        return PumpUntil([this] { return Tip->TipShown(); });
+    }
+    // Lets a pause of HintPause run out many times over.
+    static void Wait()
+    {
+        PumpUntil([] { return false; }, 300);
+    }
+
+    AnsiString LongName;
+    int LongIndex = -1;
+    TToolTip *Tip = nullptr;
+};
+
+TEST_F(FileViewTipTest, ClippedNameGetsItsTipOverTheTextAfterThePause)
+{
+    ASSERT_EQ(View->Handle(), GetFocus());
+    ASSERT_NE(-1, LongIndex);
+    // The long name lies on another page: its page is painted before the pause ends.
+    ASSERT_GE(LongIndex, View->PageSize());
+    ASSERT_TRUE(ShowLongTip());
+    EXPECT_TRUE(View->GetItemFocused()->NameClipped);
+    EXPECT_EQ(UpperCase(LongName), Tip->TipText());
+    const TRect cell = View->ItemRect(View->GetItemFocused());
+    const TPoint origin = View->ClientToScreen(Point(cell.left, cell.top));
+    RECT r{};
+    GetWindowRect(Tip->Handle(), &r);
+    EXPECT_EQ(origin.x + View->Layout().IconColumn - 1, r.left);
+    EXPECT_EQ(origin.y, r.top);
+    EXPECT_EQ(origin.y + (cell.bottom - cell.top) - 2 + 4, r.bottom);
+    EXPECT_EQ(View->TextWidth(UpperCase(LongName)) + 6, r.right - r.left);
+
+    // The next focus move takes it away.
+    PressKey(View->Handle(), VK_UP);
+    EXPECT_FALSE(Tip->TipShown());
+}
+
+TEST_F(FileViewTipTest, NoTipForANameThatFitsOrAfterTheFocusLeftDuringThePause)
+{
+    View->SetFocused(3);
+    Wait();
+    EXPECT_FALSE(Tip->TipShown());
+
+    View->SetFocused(LongIndex);
+    SendMessageA(View->Handle(), WM_KILLFOCUS, 0, 0);
+    Wait();
+    EXPECT_FALSE(Tip->TipShown());
+}
+
+TEST_F(FileViewTipTest, WheelScrollingAndTheApplicationsMessagesEndIt)
+{
+    const HWND wnd = View->Handle();
+    ASSERT_TRUE(ShowLongTip());
+    View->HideToolTipFor(WM_PAINT); // not one that ends it
+    EXPECT_TRUE(Tip->TipShown());
+    SendMessageA(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_FALSE(Tip->TipShown());
+
+    ASSERT_TRUE(ShowLongTip());
+    SendMessageA(wnd, WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_FALSE(Tip->TipShown());
+
+    for (const UINT msg : {CM_APPKEYDOWN, CM_DEACTIVATE, UINT(WM_WINDOWPOSCHANGING)})
+    {
+        ASSERT_TRUE(ShowLongTip());
+        View->HideToolTipFor(msg);
+        EXPECT_FALSE(Tip->TipShown()) << std::hex << msg;
+    }
+
+    // A rescan (a change of folder) ends it too.
+    ASSERT_TRUE(ShowLongTip());
+    View->Refresh(LongName, false);
+    EXPECT_FALSE(Tip->TipShown());
+}
+
 // Painting of the fields and colours in a window wide enough for them.
 class FileViewPaintTest : public WindowTest
 {
@@ -794,3 +1180,18 @@ TEST_F(FileViewPaintTest, NamesThatDoNotFitEndInATildeAndAreMarkedClipped)
 }
 
 } // namespace
+
+TEST_F(FileViewWindowTest, BackspaceEditsATypedSearchInsteadOfGoingUp)
+{
+    const HWND wnd = View->Handle();
+    TypeText(wnd, "fi");
+    ASSERT_EQ("fi", View->FindText());
+    PressKey(wnd, VK_BACK);
+    EXPECT_EQ(Temp / "many", View->Folder());
+    EXPECT_EQ("f", View->FindText());
+    PressKey(wnd, VK_BACK);
+    EXPECT_EQ(Temp / "many", View->Folder());
+    EXPECT_EQ("", View->FindText());
+    PressKey(wnd, VK_BACK);
+    EXPECT_EQ(Temp.Path(), View->Folder());
+}
