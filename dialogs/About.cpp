@@ -14,25 +14,6 @@ namespace
 constexpr TColor AboutBackground = 0x3A302A; // a dark slate blue
 constexpr int IconSize = 32;
 
-template <class T>
-T *Place(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width, int Height)
-{
-    auto *control = new T(Owner);
-    control->SetBounds(Left, Top, Width, Height);
-    control->SetParent(Parent);
-    return control;
-}
-
-// A label of fixed size: its size is set after auto-sizing is off, so that taking the parent's
-// font does not shrink it to its (still empty) text.
-TLabel *FixedLabel(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width, int Height)
-{
-    auto *label = new TLabel(Owner);
-    label->SetAutoSize(false);
-    label->SetBounds(Left, Top, Width, Height);
-    label->SetParent(Parent);
-    return label;
-}
 } // namespace
 
 TfAbout::TfAbout(TComponent *AOwner) : TForm(AOwner)
@@ -47,11 +28,11 @@ TfAbout::TfAbout(TComponent *AOwner) : TForm(AOwner)
         FormKeyDown(Sender, Key, Shift);
     };
 
-    TopPanel = Place<TXPanel>(this, this, 0, 0, 320, 72);
+    TopPanel = PlaceControl<TXPanel>(this, this, 0, 0, 320, 72);
     TopPanel->SetColor(clWhite);
     TopPanel->OnPaint = [this](TCanvas *Canvas) { PaintTop(Canvas); };
 
-    Title = Place<TVelmoraLabel>(TopPanel, this, 64, 14, 200, 24);
+    Title = PlaceControl<TVelmoraLabel>(TopPanel, this, 64, 14, 200, 24);
     Title->SetParentFont(false);
     Title->Font()->SetName("Tahoma");
     Title->Font()->SetSize(14);
@@ -59,22 +40,22 @@ TfAbout::TfAbout(TComponent *AOwner) : TForm(AOwner)
     Title->SetTransparent(true);
     Title->SetCaption("<b><c1E5AB4>Velmora</c></b> <c808080>4.2</c>");
 
-    Subtitle = Place<TLabel>(TopPanel, this, 64, 44, 240, 13);
+    Subtitle = PlaceControl<TLabel>(TopPanel, this, 64, 44, 240, 13);
     Subtitle->SetParentFont(false);
     Subtitle->Font()->SetColor(clGray);
     Subtitle->SetTransparent(true);
     Subtitle->SetCaption("Windows File Manager");
 
-    Separator = Place<TBevel>(this, this, 12, 84, 296, 2);
+    Separator = PlaceControl<TBevel>(this, this, 12, 84, 296, 2);
     Separator->SetShape(bsTopLine);
 
-    Description = FixedLabel(this, this, 12, 96, 296, 42);
+    Description = PlaceFixedLabel(this, this, 12, 96, 296, 42);
     Description->SetWordWrap(true);
     Description->SetShowAccelChar(false);
     Description->SetCaption("A single-window file manager: folders and archives in one list, "
                             "with copy, move, rename and split at hand.");
 
-    CloseHint = FixedLabel(this, this, 12, 148, 296, 13);
+    CloseHint = PlaceFixedLabel(this, this, 12, 148, 296, 13);
     CloseHint->SetAlignment(taRightJustify);
     CloseHint->Font()->SetColor(clSilver);
     CloseHint->SetCaption("Press Esc to close");

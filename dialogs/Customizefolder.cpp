@@ -69,90 +69,67 @@ void SaveFolderSettings(const AnsiString &Folder, const TStrings *Lines)
 
 // --- TfCustomize ------------------------------------------------------------------------------
 
-namespace
-{
-template <class T>
-T *Place(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width, int Height)
-{
-    auto *control = new T(Owner);
-    control->SetBounds(Left, Top, Width, Height);
-    control->SetParent(Parent);
-    return control;
-}
-
-// A label of fixed size: its size is set after auto-sizing is off, so that taking the parent's
-// font does not shrink it to its (still empty) text.
-TLabel *FixedLabel(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width, int Height)
-{
-    auto *label = new TLabel(Owner);
-    label->SetAutoSize(false);
-    label->SetBounds(Left, Top, Width, Height);
-    label->SetParent(Parent);
-    return label;
-}
-} // namespace
-
 TfCustomize::TfCustomize(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Customize Folder");
     SetBorderStyle(bsDialog);
     SetClientSize(330, 292);
 
-    Label2 = Place<TLabel>(this, this, 12, 66, 70, 13);
+    Label2 = PlaceControl<TLabel>(this, this, 12, 66, 70, 13);
     Label2->SetCaption("&Column :");
-    Column = Place<TXPComboBox>(this, this, 90, 62, 120, 21);
+    Column = PlaceControl<TXPComboBox>(this, this, 90, 62, 120, 21);
     Column->SetStyle(csDropDownList);
     for (const char *item : {"Auto", "1Col", "2Col", "3Col", "4Col", "5Col", "6Col"})
         Column->Items()->Add(item);
     Label2->SetFocusControl(Column);
 
-    Label3 = Place<TLabel>(this, this, 12, 94, 70, 13);
+    Label3 = PlaceControl<TLabel>(this, this, 12, 94, 70, 13);
     Label3->SetCaption("&Arrange :");
-    Sort = Place<TXPComboBox>(this, this, 90, 90, 120, 21);
+    Sort = PlaceControl<TXPComboBox>(this, this, 90, 90, 120, 21);
     Sort->SetStyle(csDropDownList);
     for (const char *item : {"by Name", "by Ext", "by Size", "by Time", "by None"})
         Sort->Items()->Add(item);
     Label3->SetFocusControl(Sort);
 
-    Descend = Place<TXPCheckBox>(this, this, 222, 92, 96, 17);
+    Descend = PlaceControl<TXPCheckBox>(this, this, 222, 92, 96, 17);
     Descend->SetCaption("&Descend");
 
-    ViewStyle = Place<TXPGroupBox>(this, this, 12, 122, 306, 70);
+    ViewStyle = PlaceControl<TXPGroupBox>(this, this, 12, 122, 306, 70);
     ViewStyle->SetCaption("&View Style");
-    List = Place<TXPRadioButton>(ViewStyle, this, 12, 20, 90, 17);
+    List = PlaceControl<TXPRadioButton>(ViewStyle, this, 12, 20, 90, 17);
     List->SetCaption("List");
     List->Tag = 0;
-    LargeIcon = Place<TXPRadioButton>(ViewStyle, this, 120, 20, 110, 17);
+    LargeIcon = PlaceControl<TXPRadioButton>(ViewStyle, this, 120, 20, 110, 17);
     LargeIcon->SetCaption("Large Icon");
     LargeIcon->Tag = 1;
-    ViewIcon = Place<TXPCheckBox>(ViewStyle, this, 12, 44, 110, 17);
+    ViewIcon = PlaceControl<TXPCheckBox>(ViewStyle, this, 12, 44, 110, 17);
     ViewIcon->SetCaption("Vie&w Icon");
     ViewIcon->Tag = 3;
     List->OnClick = [this](TObject *Sender) { ViewStyleClick(Sender); };
     LargeIcon->OnClick = [this](TObject *Sender) { ViewStyleClick(Sender); };
     List->SetChecked(true);
 
-    lFolderName = FixedLabel(this, this, 12, 30, 306, 13);
+    lFolderName = PlaceFixedLabel(this, this, 12, 30, 306, 13);
     lFolderName->SetShowAccelChar(false); // a folder name may hold '&'
     lFolderName->Font()->SetStyle(TFontStyles{fsBold});
 
-    bOk = Place<TXPButton>(this, this, 162, 258, 75, 25);
+    bOk = PlaceControl<TXPButton>(this, this, 162, 258, 75, 25);
     bOk->SetCaption("OK");
     bOk->SetDefault(true);
     bOk->SetModalResult(mrOk);
-    bCancel = Place<TXPButton>(this, this, 243, 258, 75, 25);
+    bCancel = PlaceControl<TXPButton>(this, this, 243, 258, 75, 25);
     bCancel->SetCaption("Cancel");
     bCancel->SetCancel(true);
     bCancel->SetModalResult(mrCancel);
 
-    cbRecursive = Place<TXPCheckBox>(this, this, 12, 200, 306, 17);
+    cbRecursive = PlaceControl<TXPCheckBox>(this, this, 12, 200, 306, 17);
     cbRecursive->SetCaption("Apply this setting to all &subfolders");
 
-    Label1 = Place<TLabel>(this, this, 12, 10, 306, 13);
+    Label1 = PlaceControl<TLabel>(this, this, 12, 10, 306, 13);
     Label1->SetCaption("You can customize this folder's look.");
-    Bevel1 = Place<TBevel>(this, this, 12, 52, 306, 2);
+    Bevel1 = PlaceControl<TBevel>(this, this, 12, 52, 306, 2);
     Bevel1->SetShape(bsTopLine);
-    Label4 = FixedLabel(this, this, 12, 224, 306, 28);
+    Label4 = PlaceFixedLabel(this, this, 12, 224, 306, 28);
     Label4->SetWordWrap(true);
     Label4->SetCaption(
         "This setting will be saved into \"velmorafolder.ini\" file in each folder.");

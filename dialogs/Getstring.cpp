@@ -7,17 +7,6 @@
 
 TfGetString *fGetString = nullptr;
 
-namespace
-{
-template <class T> T *Place(TWinControl *Parent, int Left, int Top, int Width, int Height)
-{
-    auto *control = new T(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    control->SetParent(Parent);
-    return control;
-}
-} // namespace
-
 TfGetString::TfGetString(TComponent *AOwner) : TForm(AOwner)
 {
     SetBorderStyle(bsDialog);
@@ -33,15 +22,15 @@ TfGetString::TfGetString(TComponent *AOwner) : TForm(AOwner)
     Descript->SetWordWrap(true);
     Descript->SetCaption("Description");
 
-    Edit = Place<TXPEdit>(this, 8, 56, 306, 21);
+    Edit = PlaceControl<TXPEdit>(this, 8, 56, 306, 21);
     Edit->SetBorderColor(12164479);
 
-    Ok = Place<TXPButton>(this, 158, 89, 75, 25);
+    Ok = PlaceControl<TXPButton>(this, 158, 89, 75, 25);
     Ok->SetCaption("OK");
     Ok->SetDefault(true);
     Ok->SetModalResult(mrOk);
 
-    Cancel = Place<TXPButton>(this, 239, 89, 75, 25);
+    Cancel = PlaceControl<TXPButton>(this, 239, 89, 75, 25);
     Cancel->SetCaption("Cancel");
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);

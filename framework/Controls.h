@@ -528,3 +528,19 @@ TCustomForm *GetParentForm(const TControl *Control);
 bool IsAccel(char Key, const AnsiString &Text);
 // The control under the mouse, as the layer last saw it (for enter/leave and hints).
 TControl *MouseControl();
+
+// Makes a control owned by Owner and places it on Parent at the given bounds: how forms built
+// in code add their controls.
+template <class T>
+T *PlaceControl(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width, int Height)
+{
+    auto *control = new T(Owner);
+    control->SetBounds(Left, Top, Width, Height);
+    control->SetParent(Parent);
+    return control;
+}
+// The same, owned by its parent.
+template <class T> T *PlaceControl(TWinControl *Parent, int Left, int Top, int Width, int Height)
+{
+    return PlaceControl<T>(Parent, Parent, Left, Top, Width, Height);
+}

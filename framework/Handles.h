@@ -190,4 +190,18 @@ template <class T> class ComPtr
     T *p_ = nullptr;
 };
 
+// Switches the system's critical-error boxes off for its lifetime, so that a drive without a
+// medium gives an error code instead of an "insert a disk" box, and restores the old mode.
+class ErrorModeScope
+{
+  public:
+    ErrorModeScope() : old_(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    ~ErrorModeScope() { ::SetErrorMode(old_); }
+    ErrorModeScope(const ErrorModeScope &) = delete;
+    ErrorModeScope &operator=(const ErrorModeScope &) = delete;
+
+  private:
+    UINT old_;
+};
+
 } // namespace vcl

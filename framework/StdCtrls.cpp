@@ -1118,3 +1118,13 @@ void TCustomGroupBox::WndProc(TMessage &Message)
     }
     TCustomControl::WndProc(Message);
 }
+
+TLabel *PlaceFixedLabel(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width,
+                        int Height)
+{
+    auto *label = new TLabel(Owner);
+    label->SetAutoSize(false);
+    label->SetBounds(Left, Top, Width, Height);
+    label->SetParent(Parent);
+    return label;
+}

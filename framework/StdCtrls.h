@@ -377,3 +377,8 @@ class TGroupBox : public TCustomGroupBox
   public:
     using TCustomGroupBox::TCustomGroupBox;
 };
+
+// A label of fixed size placed on Parent: auto-sizing is switched off before the size is set,
+// so that taking the parent's font does not shrink it to its (still empty) text.
+TLabel *PlaceFixedLabel(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width,
+                        int Height);

@@ -64,14 +64,5 @@ class TOwnerLock : public TComponent
     TCustomForm *FLocked = nullptr;
 };
 
-// Makes a control of type T owned by and placed on Form, at the given bounds.
-template <class T> T *PlaceControl(TForm *Form, int Left, int Top, int Width, int Height)
-{
-    auto *control = new T(Form);
-    control->SetBounds(Left, Top, Width, Height);
-    control->SetParent(Form);
-    return control;
-}
-
 // Fills Picture with a system icon (IDI_WARNING, IDI_QUESTION...) on the colour Background.
 void LoadSystemIcon(TBitmap *Picture, LPCSTR Icon, TColor Background);

@@ -1,4 +1,5 @@
 #include "services/Pidl.h"
+#include "framework/Handles.h"
 
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
@@ -95,20 +96,6 @@ ULONG AttributesOf(IShellFolder *Folder, LPCITEMIDLIST Relative, ULONG Asked)
         return 0;
     return attributes;
 }
-
-// Switches the system's critical-error boxes off for its lifetime (a removable drive without
-// medium would otherwise stop the enumeration with a box).
-class TErrorModeScope
-{
-  public:
-    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~TErrorModeScope() { SetErrorMode(FOld); }
-    TErrorModeScope(const TErrorModeScope &) = delete;
-    TErrorModeScope &operator=(const TErrorModeScope &) = delete;
-
-  private:
-    UINT FOld;
-};
 
 } // namespace
 
@@ -301,7 +288,7 @@ bool HasSubItems(IShellFolder *Folder, DWORD Flags)
 {
     if (!Folder)
         return false;
-    TErrorModeScope errorMode;
+    vcl::ErrorModeScope errorMode;
     vcl::ComPtr<IEnumIDList> items;
     // S_FALSE means "nothing to enumerate" and leaves no enumerator.
     if (Folder->EnumObjects(nullptr, Flags, items.put()) != S_OK || !items)

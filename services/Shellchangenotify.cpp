@@ -1,4 +1,5 @@
 #include "services/Shellchangenotify.h"
+#include "framework/Handles.h"
 
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
@@ -6,25 +7,6 @@
 
 #include <memory>
 #include <utility>
-
-namespace
-{
-
-// A folder on a drive that is not ready must fail quietly, not with the system's
-// "insert a disk" box.
-class TErrorModeScope
-{
-  public:
-    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~TErrorModeScope() { SetErrorMode(FOld); }
-    TErrorModeScope(const TErrorModeScope &) = delete;
-    TErrorModeScope &operator=(const TErrorModeScope &) = delete;
-
-  private:
-    UINT FOld;
-};
-
-} // namespace
 
 DWORD ShellChangeFlags(TShellChangeFilters Filter)
 {
@@ -50,7 +32,7 @@ DWORD ShellChangeFlags(TShellChangeFilters Filter)
 TNotifyThread::TNotifyThread(const AnsiString &Folder, TShellChangeFilters Filter, bool SubFolder)
 {
     {
-        TErrorModeScope quiet;
+        vcl::ErrorModeScope quiet;
         FChange.reset(
             FindFirstChangeNotificationA(Folder.c_str(), SubFolder, ShellChangeFlags(Filter)));
     }
@@ -192,7 +174,7 @@ void TShellChangeNotify::ResetThread(bool Start)
     if (!Start)
         return;
     {
-        TErrorModeScope quiet;
+        vcl::ErrorModeScope quiet;
         if (!DirectoryExists(FFolder))
             return;
     }

@@ -1,4 +1,5 @@
 #include "services/Shellmenu.h"
+#include "framework/Handles.h"
 
 #include "framework/Forms.h"
 #include "framework/StringList.h"
@@ -30,18 +31,6 @@ struct TCommand
 {
     int Number = 0;
     const char *Verb = nullptr;
-};
-
-class TErrorModeScope
-{
-  public:
-    TErrorModeScope() : FOld(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~TErrorModeScope() { SetErrorMode(FOld); }
-    TErrorModeScope(const TErrorModeScope &) = delete;
-    TErrorModeScope &operator=(const TErrorModeScope &) = delete;
-
-  private:
-    UINT FOld;
 };
 
 bool ToWide(const AnsiString &Text, std::wstring &Wide)
@@ -138,7 +127,7 @@ bool PathMenu(const AnsiString &Path, IShellFolder *Folder, LPCITEMIDLIST *Items
 {
     Menu.reset();
     TScreenCursor hourglass;
-    TErrorModeScope errorMode;
+    vcl::ErrorModeScope errorMode;
     if (Items && Items[0])
         return Track(Window, Folder, Items, Count, X, Y, Command, Menu);
 
@@ -184,7 +173,7 @@ bool FilesMenu(const AnsiString &FolderPath, const TStrings *Names, HWND Window,
     Menu.reset();
     if (!Names || Names->Count() == 0)
         return false;
-    TErrorModeScope errorMode;
+    vcl::ErrorModeScope errorMode;
     vcl::ComPtr<IShellFolder> desktop = Pidl::DesktopFolder();
     Pidl::TPIDLOwner folderList;
     if (!desktop || FolderPath.size() > 255 ||
