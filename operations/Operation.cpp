@@ -1,0 +1,307 @@
+#include "operations/Operation.h"
+
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "services/Checksum.h"
+#include "services/Fileutil.h"
+
+#include "framework/Handles.h"
+
+TShellFileOperationFunc ShellFileOperationFunc = [](SHFILEOPSTRUCTA &Request) {
+    return SHFileOperationA(&Request);
+};
+
+namespace
+{
+
+constexpr DWORD ImportantAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// The ANSI file functions take at most MAX_PATH - 1 characters; a longer path would be cut by
+// some of them and then name another item, so it is refused before anything is touched.
+bool PathTooLong(const AnsiString &Path)
+{
+    return Path.size() >= MAX_PATH;
+}
+
+int LastError()
+{
+    DWORD code = GetLastError();
+    // A failing call that leaves no code must still not read as success.
+    return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
+}
+
+} // namespace
+
+// ---- TFileFunction -----------------------------------------------------------------------------
+
+TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink *ASink)
+    : Owner(AOwner), Selection(new TStringList), FSink(ASink ? ASink : &WindowOperationSink())
+{
+}
+
+TFileFunction::~TFileFunction()
+{
+    delete Selection;
+}
+
+int TFileFunction::GetDoneCount() const
+{
+    int count = 0;
+    for (std::uint8_t r : FResults)
+        count += r != 0;
+    return count;
+}
+
+int TFileFunction::GetItemResult(int Index) const
+{
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FResults.size())
+        return 0;
+    return FResults[Index];
+}
+
+void TFileFunction::ResetResults()
+{
+    FResults.assign(static_cast<std::size_t>(Selection->Count()), 0);
+}
+
+void TFileFunction::SetItemResult(int Index, int Result)
+{
+    if (Index >= 0 && static_cast<std::size_t>(Index) < FResults.size())
+        FResults[Index] = Result == 0 ? 1 : 0;
+}
+
+// ---- TFileDelete -------------------------------------------------------------------------------
+
+TFileDelete::TFileDelete(TCustomForm *AOwner, TOperationSink *ASink) : TFileFunction(AOwner, ASink)
+{
+    SetRecycle(true);
+}
+
+TFileDelete::~TFileDelete() = default;
+
+void TFileDelete::SetRecycle(bool On)
+{
+    if (On == UseRecycleBin())
+        return;
+    if (!On)
+    {
+        FRequest.reset();
+        return;
+    }
+    FRequest = std::make_unique<SHFILEOPSTRUCTA>();
+    ZeroMemory(FRequest.get(), sizeof(SHFILEOPSTRUCTA));
+    FRequest->hwnd = Sink().MainWindow();
+    FRequest->wFunc = FO_DELETE;
+    FRequest->fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
+}
+
+int TFileDelete::Execute()
+{
+    if (ShowProgress)
+        ShowDeleteProgress();
+    // The progress window goes away however the loop is left.
+    struct HideOnExit
+    {
+        TFileDelete *Self;
+        ~HideOnExit()
+        {
+            if (Self->ShowProgress)
+                Self->HideDeleteProgress();
+        }
+    } hide{this};
+
+    Cancelled = false;
+    ResetResults();
+    int result = 0;
+    const int count = Selection->Count();
+    for (int i = 0; i < count; ++i)
+    {
+        const bool last = i == count - 1;
+        // A Cancel clicked while a folder's last file went is seen here, before the next entry.
+        if (ShowProgress && Sink().CancelRequested())
+        {
+            result = ERROR_CANCELLED;
+            break;
+        }
+        const AnsiString path = Selection->Strings(i);
+        DWORD attributes = INVALID_FILE_ATTRIBUTES;
+        if (PathTooLong(path))
+            result = ERROR_FILENAME_EXCED_RANGE;
+        else if ((attributes = GetFileAttributesA(path.c_str())) == INVALID_FILE_ATTRIBUTES)
+            result = LastError();
+        else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            result = DeleteFolderWith(path, attributes);
+        else
+            result = DeleteOne(path);
+        SetItemResult(i, result);
+        if (result == ERROR_CANCELLED)
+            break;
+        if (result > 0 && (!Sink().ShowError(result, last) || last))
+            break;
+    }
+    return result;
+}
+
+int TFileDelete::ConfirmDelete(const AnsiString &Path, DWORD Attributes, bool &Skip)
+{
+    Skip = false;
+    if (!ConfirmAttributes || (Attributes & ImportantAttributes) == 0)
+        return 0;
+    const AnsiString question = LoadStr(580);
+    switch (Sink().ConfirmDelete(Owner, Fileutil::ExtractFileName(Path) + question))
+    {
+    case 8: // All
+        ConfirmAttributes = false;
+        return 0;
+    case 6: // Yes
+        return 0;
+    case 7: // No
+        Skip = true;
+        return -1;
+    default: // Cancel, Esc, the window closed, or anything unexpected: nothing is deleted
+        Cancelled = true;
+        return ERROR_CANCELLED;
+    }
+}
+
+int TFileDelete::DeleteOne(const AnsiString &Path)
+{
+    if (PathTooLong(Path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastError();
+    if (ShowProgress)
+    {
+        if (Sink().CancelRequested())
+            return ERROR_CANCELLED;
+        Sink().SetDeleteItem(Fileutil::ExtractFileName(Path));
+    }
+    bool skip = false;
+    int result = ConfirmDelete(Path, attributes, skip);
+    if (result == ERROR_CANCELLED)
+        return result;
+    if (!skip)
+    {
+        if (UseRecycleBin())
+            result = RecycleOne(Path);
+        else
+        {
+            if (attributes & ImportantAttributes)
+                SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileA(Path.c_str()))
+            {
+                result = LastError();
+                // The file stays: so do its attributes.
+                if (attributes & ImportantAttributes)
+                    SetFileAttributesA(Path.c_str(), attributes);
+            }
+        }
+    }
+    if (ShowProgress)
+        Sink().StepDelete();
+    return result;
+}
+
+int TFileDelete::RecycleOne(const AnsiString &Path)
+{
+    // The shell reads a list of names, each ended by a NUL and the list by one more; it is built
+    // from the path's real length (PathTooLong keeps it far below any shell limit).
+    std::string list(Path);
+    list.push_back('\0');
+    list.push_back('\0');
+    FRequest->pFrom = list.c_str();
+    FRequest->fAnyOperationsAborted = FALSE;
+    SetLastError(0);
+    const int rc = ShellFileOperationFunc(*FRequest);
+    const BOOL aborted = FRequest->fAnyOperationsAborted;
+    FRequest->pFrom = nullptr;
+    if (rc != 0)
+    {
+        const DWORD code = GetLastError();
+        return code != 0 ? static_cast<int>(code) : rc;
+    }
+    if (aborted)
+        return ERROR_CANCELLED;
+    // A shell that reports success but keeps the file would otherwise count it as deleted.
+    if (GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return ERROR_ACCESS_DENIED;
+    return 0;
+}
+
+int TFileDelete::DeleteFolder(const AnsiString &Path)
+{
+    if (PathTooLong(Path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastError();
+    return DeleteFolderWith(Path, attributes);
+}
+
+int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
+{
+    bool skip = false;
+    int result = ConfirmDelete(Path, Attributes, skip);
+    if (result == ERROR_CANCELLED || skip)
+        return result;
+    // A link or junction is removed itself; entering it would delete what it points to.
+    if ((Attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        result = DeleteFolderContents(Path);
+    if (result != 0)
+        return result;
+    SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_DIRECTORY);
+    if (!RemoveDirectoryA(Path.c_str()))
+    {
+        result = LastError();
+        SetFileAttributesA(Path.c_str(), Attributes);
+    }
+    return result;
+}
+
+int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
+{
+    const AnsiString pattern = IncludeTrailingBackslash(Folder) + "*.*";
+    if (PathTooLong(pattern))
+        return ERROR_FILENAME_EXCED_RANGE;
+    WIN32_FIND_DATAA found;
+    vcl::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
+    if (!search)
+    {
+        const int code = LastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
+    }
+    int result = 0;
+    bool skipped = false;
+    do
+    {
+        const AnsiString name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (ShowProgress && Sink().CancelRequested())
+            return ERROR_CANCELLED;
+        const AnsiString child = IncludeTrailingBackslash(Folder) + name;
+        if (PathTooLong(child))
+            result = ERROR_FILENAME_EXCED_RANGE;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            result = DeleteFolderWith(child, found.dwFileAttributes);
+        else
+            result = DeleteOne(child);
+        if (result > 0)
+            return result;
+        skipped = skipped || result == -1;
+    } while (FindNextFileA(search.get(), &found));
+    // Something skipped stays, so the folder around it stays too, quietly, whatever came last.
+    return skipped ? -1 : 0;
+}
+
+void TFileDelete::ShowDeleteProgress()
+{
+    Sink().BeginDelete(Owner, Fileutil::GetSelectedCount(*Selection));
+}
+
+void TFileDelete::HideDeleteProgress()
+{
+    Sink().EndDelete();
+}
