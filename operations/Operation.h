@@ -63,6 +63,30 @@ class TOperationSink
     virtual bool ShowError(int Code, bool LastItem) = 0;
     // The window the shell's own messages belong to.
     virtual HWND MainWindow() = 0;
+
+    // The copy and move progress. They do nothing by default, so a sink that only deletes
+    // needs none of them.
+    // Shows the progress over Owner: Mode 0 counts Bytes, 1 counts Count items (TCopyProgressMode);
+    // Source and Target name the folders the run goes from and to.
+    virtual void BeginCopy(TCustomForm * /*Owner*/, const AnsiString & /*Caption*/, int /*Count*/,
+                           std::uint64_t /*Bytes*/, int /*Mode*/, const AnsiString & /*Source*/,
+                           const AnsiString & /*Target*/)
+    {
+    }
+    virtual void EndCopy() {}
+    // Whether the user asked the copy or move to stop.
+    virtual bool CopyCancelRequested() { return false; }
+    // Names the item being copied; lets the message queue run.
+    virtual void SetCopyItem(const AnsiString & /*Text*/) {}
+    // Count more items done.
+    virtual void AddCopyDone(int /*Count*/) {}
+    // Advances the gauge by Amount (bytes or items, as the run counts).
+    virtual void AddCopyProgress(std::uint64_t /*Amount*/) {}
+    // The gauge stops its time estimate while the owner asks about a conflict.
+    virtual void PauseCopy() {}
+    virtual void RestartCopy() {}
+    // The box saying the target drive has not enough free space.
+    virtual void ShowNoSpace(TCustomForm * /*Owner*/) {}
 };
 
 // The sink of the program's windows (Opsink.cpp).

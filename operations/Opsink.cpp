@@ -3,10 +3,13 @@
 #include "controls/Xpgauge.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
+#include "operations/Copyprogress.h"
 #include "operations/Delprogress.h"
 #include "operations/Delwarning.h"
 #include "operations/Opwindow.h"
 #include "services/Errors.h"
+
+#include <algorithm>
 
 TOperationSink &WindowOperationSink()
 {
@@ -69,4 +72,80 @@ bool TWindowOperationSink::ShowError(int Code, bool LastItem)
 HWND TWindowOperationSink::MainWindow()
 {
     return Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
+}
+
+// ---- copy and move -----------------------------------------------------------------------------
+
+void TWindowOperationSink::BeginCopy(TCustomForm *Owner, const AnsiString &Caption, int Count,
+                                     std::uint64_t Bytes, int Mode, const AnsiString &Source,
+                                     const AnsiString &Target)
+{
+    if (!FCursor)
+        FCursor = std::make_unique<TScreenCursor>(crHourGlass);
+    if (!fCopying)
+        return;
+    fCopying->SetSource(Source);
+    fCopying->SetTarget(Target);
+    ShowCopyProgress(Owner, Caption, Count, Bytes, Mode);
+    fCopying->Gauge->Start();
+}
+
+void TWindowOperationSink::EndCopy()
+{
+    // Closing the window enables its owner again.
+    if (fCopying)
+        fCopying->Close();
+    FCursor.reset();
+}
+
+bool TWindowOperationSink::CopyCancelRequested()
+{
+    return fCopying && fCopying->Cancelled();
+}
+
+void TWindowOperationSink::SetCopyItem(const AnsiString &Text)
+{
+    if (fCopying)
+        fCopying->FileName->SetCaption(Text);
+    if (Application)
+        Application->ProcessMessages();
+}
+
+void TWindowOperationSink::AddCopyDone(int Count)
+{
+    if (fCopying)
+        fCopying->SetDoneCount(fCopying->DoneCount() + Count);
+}
+
+void TWindowOperationSink::AddCopyProgress(std::uint64_t Amount)
+{
+    if (!fCopying)
+        return;
+    const std::uint64_t max = fCopying->Gauge->MaxValue();
+    const std::uint64_t now = fCopying->Gauge->Progress();
+    // The gauge ignores values above its maximum; a file that grew since the run was measured
+    // fills it instead.
+    fCopying->Gauge->SetProgress(Amount >= max - std::min(now, max) ? max : now + Amount);
+    if (Application)
+        Application->ProcessMessages();
+}
+
+void TWindowOperationSink::PauseCopy()
+{
+    if (fCopying)
+        fCopying->Gauge->Pause();
+}
+
+void TWindowOperationSink::RestartCopy()
+{
+    if (fCopying)
+        fCopying->Gauge->Restart();
+}
+
+void TWindowOperationSink::ShowNoSpace(TCustomForm *)
+{
+    if (Application)
+        Application->MessageBox(LoadStr(261), LoadStr(512), MB_OK | MB_ICONERROR);
+    else
+        MessageBoxA(nullptr, LoadStr(261).c_str(), LoadStr(512).c_str(), MB_OK | MB_ICONERROR);
 }

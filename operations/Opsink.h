@@ -23,6 +23,16 @@ class TWindowOperationSink : public TOperationSink
     int ConfirmDelete(TCustomForm *Owner, const AnsiString &Text) override;
     bool ShowError(int Code, bool LastItem) override;
     HWND MainWindow() override;
+    void BeginCopy(TCustomForm *Owner, const AnsiString &Caption, int Count, std::uint64_t Bytes,
+                   int Mode, const AnsiString &Source, const AnsiString &Target) override;
+    void EndCopy() override;
+    bool CopyCancelRequested() override;
+    void SetCopyItem(const AnsiString &Text) override;
+    void AddCopyDone(int Count) override;
+    void AddCopyProgress(std::uint64_t Amount) override;
+    void PauseCopy() override;
+    void RestartCopy() override;
+    void ShowNoSpace(TCustomForm *Owner) override;
 
   private:
     std::unique_ptr<TScreenCursor> FCursor;

@@ -1,0 +1,47 @@
+// TFileCopy: copies or moves the selection into one target folder. It copies the bytes itself,
+// carries attributes and the last-write time, checks free space first, refuses to put a folder
+// inside itself, and asks its owner through OnFileExists when a name is taken. A move within a
+// drive renames; a move to another drive copies each entry and deletes its source afterwards.
+#pragma once
+
+#include "operations/Operation.h"
+
+#include <cstdint>
+#include <string>
+
+class TFileCopy : public TFileFunction
+{
+  public:
+    explicit TFileCopy(TCustomForm *AOwner, TOperationSink *ASink = nullptr);
+    ~TFileCopy() override;
+
+    // Asked on every name conflict; the entry is then tried again with the answer.
+    TFileExistsEvent OnFileExists;
+    // Set by each run from the selection: bytes and files (folders counted by their files).
+    std::uint64_t TotalBytes = 0;
+    int TotalCount = 0;
+    // The answer bits of the current conflict (Fileexists.h).
+    int ConflictFlags = 0;
+    // The copies do not get the read-only attribute.
+    bool ClearReadOnly = false;
+
+    // Run over the whole selection; return the last entry's result (-1 from Move when the
+    // target drive has not enough free space).
+    int Copy(const AnsiString &Target);
+    int Move(const AnsiString &Target);
+
+    // The steps.
+    int CopyOneFile(const AnsiString &Source, const AnsiString &Target);
+    int CopyFolder(const AnsiString &Source, const AnsiString &Target);
+    int CopyFolderContents(const AnsiString &Source, const AnsiString &Target);
+    int MoveFolder(const AnsiString &Source, const AnsiString &Target);
+    int MoveFolderContents(const AnsiString &Source, const AnsiString &Target);
+    bool HasFreeSpace(const AnsiString &Target);
+
+  private:
+    int Run(const AnsiString &Target, bool Moving);
+    int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
+    int MoveOneFile(const AnsiString &Source, const AnsiString &Target);
+    void ShowCopyWindow(const AnsiString &Caption, int Mode, const AnsiString &Target);
+    void HideCopyWindow();
+};

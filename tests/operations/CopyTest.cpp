@@ -1,0 +1,454 @@
+#include "operations/Copy.h"
+
+#include "framework/StringList.h"
+#include "framework/TempFolder.h"
+#include "operations/Fileexists.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Records what the engine reports; Cancel is clicked after a given number of gauge steps.
+class CopySink : public TOperationSink
+{
+  public:
+    std::vector<std::pair<int, bool>> Errors; // code, last item
+    int CancelAfterProgress = -1;
+    int ProgressCalls = 0;
+    std::uint64_t Progress = 0;
+    int Done = 0, Begun = 0, Ended = 0, NoSpace = 0, Pauses = 0;
+    std::vector<AnsiString> Items;
+
+    void BeginDelete(TCustomForm *, int) override {}
+    void EndDelete() override {}
+    bool CancelRequested() override { return false; }
+    void SetDeleteItem(const AnsiString &) override {}
+    void StepDelete() override {}
+    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
+    bool ShowError(int Code, bool LastItem) override
+    {
+        Errors.emplace_back(Code, LastItem);
+        return !LastItem;
+    }
+    HWND MainWindow() override { return nullptr; }
+
+    void BeginCopy(TCustomForm *, const AnsiString &, int, std::uint64_t, int, const AnsiString &,
+                   const AnsiString &) override
+    {
+        ++Begun;
+    }
+    void EndCopy() override { ++Ended; }
+    bool CopyCancelRequested() override
+    {
+        return CancelAfterProgress >= 0 && ProgressCalls >= CancelAfterProgress;
+    }
+    void SetCopyItem(const AnsiString &Text) override { Items.push_back(Text); }
+    void AddCopyDone(int Count) override { Done += Count; }
+    void AddCopyProgress(std::uint64_t Amount) override
+    {
+        ++ProgressCalls;
+        Progress += Amount;
+    }
+    void PauseCopy() override { ++Pauses; }
+    void ShowNoSpace(TCustomForm *) override { ++NoSpace; }
+};
+
+bool Exists(const AnsiString &Path)
+{
+    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+AnsiString CurrentDir()
+{
+    char buffer[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof buffer, buffer);
+    return buffer;
+}
+
+std::string Pattern(std::size_t Size, char Seed)
+{
+    std::string s(Size, '\0');
+    for (std::size_t i = 0; i < Size; ++i)
+        s[i] = static_cast<char>(Seed + i * 7 + i / 251);
+    return s;
+}
+
+class CopyTest : public ::testing::Test
+{
+  protected:
+    fwtest::TempFolder Temp;
+    CopySink Sink;
+    TFileCopy Copy{nullptr, &Sink};
+    AnsiString StartDir = CurrentDir();
+    AnsiString Src = Temp / "src";
+    AnsiString Dst = Temp / "dst";
+
+    void SetUp() override
+    {
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CurrentDir(), StartDir);
+        ClearReadOnly(Temp.Path());
+    }
+    // Read-only files would stay behind when the temporary folder goes.
+    static void ClearReadOnly(const AnsiString &Folder)
+    {
+        WIN32_FIND_DATAA fd;
+        vcl::FindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &fd));
+        if (find)
+            do
+            {
+                AnsiString name = fd.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                SetFileAttributesA((Folder + "\\" + name).c_str(),
+                                   fd.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    ClearReadOnly(Folder + "\\" + name);
+            } while (FindNextFileA(find.get(), &fd));
+    }
+    void Select(std::initializer_list<AnsiString> Paths)
+    {
+        Copy.Selection->Clear();
+        for (const AnsiString &p : Paths)
+            Copy.Selection->Add(p);
+    }
+};
+
+TEST_F(CopyTest, CopiesFilesAndNestedFoldersByteForByte)
+{
+    const std::string big = Pattern(200000, 'a'); // several buffer blocks
+    Temp.WriteFile("src\\big.bin", big);
+    CreateDirectoryA((Src + "\\tree").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\tree\\inner").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\tree\\empty").c_str(), nullptr);
+    Temp.WriteFile("src\\tree\\inner\\small.txt", "hello");
+    Temp.WriteFile("src\\tree\\ro.txt", "read only");
+    SetFileAttributesA((Src + "\\tree\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Select({Src + "\\big.bin", Src + "\\tree"});
+
+    EXPECT_EQ(Copy.Copy(Dst), 0);
+
+    EXPECT_EQ(Temp.ReadFile("dst\\big.bin"), big);
+    EXPECT_EQ(Temp.ReadFile("dst\\tree\\inner\\small.txt"), "hello");
+    EXPECT_EQ(Temp.ReadFile("dst\\tree\\ro.txt"), "read only");
+    EXPECT_TRUE(GetFileAttributesA((Dst + "\\tree\\ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(Exists(Dst + "\\tree\\empty"));
+    EXPECT_EQ(Temp.ReadFile("src\\big.bin"), big); // the source stays
+    EXPECT_EQ(Copy.GetDoneCount(), 2);
+    EXPECT_EQ(Copy.TotalCount, 3);
+    EXPECT_EQ(Copy.TotalBytes, big.size() + 5 + 9);
+    EXPECT_EQ(Sink.Progress, Copy.TotalBytes);
+    EXPECT_EQ(Sink.Done, 3);
+    EXPECT_EQ(Sink.Begun, 1);
+    EXPECT_EQ(Sink.Ended, 1);
+
+    // The last-write time goes with the bytes.
+    WIN32_FILE_ATTRIBUTE_DATA a{}, b{};
+    GetFileAttributesExA((Src + "\\big.bin").c_str(), GetFileExInfoStandard, &a);
+    GetFileAttributesExA((Dst + "\\big.bin").c_str(), GetFileExInfoStandard, &b);
+    EXPECT_EQ(CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime), 0);
+}
+
+TEST_F(CopyTest, ClearReadOnlyGivesWritableCopies)
+{
+    Temp.WriteFile("src\\ro.txt", "x");
+    SetFileAttributesA((Src + "\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Copy.ClearReadOnly = true;
+    Select({Src + "\\ro.txt"});
+    EXPECT_EQ(Copy.Copy(Dst), 0);
+    EXPECT_FALSE(GetFileAttributesA((Dst + "\\ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+// One conflict on a.txt, then b.txt conflicts too; the handler answers from the table.
+struct ConflictCase
+{
+    const char *Name;
+    int Answer;
+    int Result;           // of the run
+    const char *AContent; // of dst\a.txt afterwards
+    const char *BContent; // of dst\b.txt afterwards
+    const char *Renamed;  // content of dst\a-new.txt ("" when absent)
+    int Asked;            // handler calls
+    int Done;             // entries done
+};
+
+class ConflictTest : public CopyTest, public ::testing::WithParamInterface<ConflictCase>
+{
+};
+
+TEST_P(ConflictTest, AnswersDecideEachEntry)
+{
+    const ConflictCase &c = GetParam();
+    Temp.WriteFile("src\\a.txt", "new a");
+    Temp.WriteFile("src\\b.txt", "new b");
+    Temp.WriteFile("dst\\a.txt", "old a");
+    Temp.WriteFile("dst\\b.txt", "old b");
+    // A read-only target is replaced only when the answer says so.
+    SetFileAttributesA((Dst + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Select({Src + "\\a.txt", Src + "\\b.txt"});
+    int asked = 0;
+    const AnsiString renamed = Dst + "\\a-new.txt";
+    Copy.OnFileExists = [&](TObject *Sender, const char *Source, int *Flags, char *Target) {
+        EXPECT_EQ(Sender, &Copy);
+        EXPECT_EQ(*Flags & ~feAll, 0); // a one-off answer was reset before the next question
+        ++asked;
+        if ((*Flags & feAll) && !(*Flags & feRename))
+            return;
+        *Flags = c.Answer;
+        if (c.Answer & feRename)
+        {
+            AnsiString name = AnsiString(Source) == Src + "\\a.txt" ? renamed : Dst + "\\b-new.txt";
+            std::strcpy(Target, name.c_str());
+        }
+    };
+    EXPECT_EQ(Copy.Copy(Dst), c.Result);
+    EXPECT_EQ(Temp.ReadFile("dst\\a.txt"), c.AContent);
+    EXPECT_EQ(Temp.ReadFile("dst\\b.txt"), c.BContent);
+    EXPECT_EQ(Temp.ReadFile("dst\\a-new.txt"), c.Renamed);
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(Copy.GetDoneCount(), c.Done);
+    EXPECT_FALSE(Exists(Dst + "\\~vc1.tmp"));
+    EXPECT_TRUE(Sink.Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConflictTest,
+    ::testing::Values(
+        ConflictCase{"Overwrite", feOverwrite, 0, "new a", "new b", "", 2, 2},
+        ConflictCase{"OverwriteAll", feOverwrite | feAll, 0, "new a", "new b", "", 1, 2},
+        ConflictCase{"Skip", feSkip, -1, "old a", "old b", "", 2, 0},
+        ConflictCase{"SkipAll", feSkip | feAll, -1, "old a", "old b", "", 1, 0},
+        ConflictCase{"Rename", feRename, 0, "old a", "old b", "new a", 2, 2},
+        // All never goes with a rename: the second entry is asked about again.
+        ConflictCase{"RenameAll", feRename | feAll, 0, "old a", "old b", "new a", 2, 2},
+        ConflictCase{"Cancel", feCancel, 1223, "old a", "old b", "", 1, 0},
+        // An answer with no action would retry the entry for ever: it stops the run.
+        ConflictCase{"AllAlone", feAll, 1223, "old a", "old b", "", 1, 0}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(CopyTest, FolderIntoItselfOrItsSubfolderIsRefused)
+{
+    CreateDirectoryA((Src + "\\A").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\A\\sub").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\AB").c_str(), nullptr);
+    Temp.WriteFile("src\\A\\f.txt", "f");
+    for (const AnsiString &target : {Src + "\\A", Src + "\\A\\sub", Src + "\\a\\SUB"})
+    {
+        Sink.Errors.clear();
+        Select({Src + "\\A"});
+        EXPECT_EQ(Copy.Copy(target), 12) << target;
+        ASSERT_EQ(Sink.Errors.size(), 1u);
+        EXPECT_EQ(Sink.Errors[0].first, 12);
+        EXPECT_FALSE(Exists(target + "\\A"));
+        Select({Src + "\\A"});
+        EXPECT_EQ(Copy.Move(target), 12) << target;
+        EXPECT_TRUE(Exists(Src + "\\A\\f.txt"));
+    }
+    // A sibling that merely begins with the same letters is fine.
+    Select({Src + "\\A"});
+    EXPECT_EQ(Copy.Copy(Src + "\\AB"), 0);
+    EXPECT_EQ(Temp.ReadFile("src\\AB\\A\\f.txt"), "f");
+}
+
+TEST_F(CopyTest, OverwritingAFolderOrFileWithItselfLosesNothing)
+{
+    Temp.WriteFile("src\\f.txt", "keep");
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\g.txt", "keep too");
+    Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) { *Flags = feOverwrite; };
+    Select({Src + "\\f.txt", Src + "\\D"});
+    EXPECT_EQ(Copy.Copy(Src), 12);
+    EXPECT_EQ(Temp.ReadFile("src\\f.txt"), "keep");
+    EXPECT_EQ(Temp.ReadFile("src\\D\\g.txt"), "keep too");
+}
+
+TEST_F(CopyTest, CancelMidFileLeavesNoPartialTarget)
+{
+    const std::string big = Pattern(300000, 'q');
+    Temp.WriteFile("src\\big.bin", big);
+    Temp.WriteFile("dst\\old.bin", "previous");
+    Temp.WriteFile("src\\old.bin", big);
+    Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) { *Flags = feOverwrite; };
+    for (const AnsiString &name : {AnsiString("big.bin"), AnsiString("old.bin")})
+    {
+        Sink.ProgressCalls = 0;
+        Sink.CancelAfterProgress = 1; // after the first block
+        Select({Src + "\\" + name});
+        EXPECT_EQ(Copy.Copy(Dst), 1223);
+        EXPECT_TRUE(Copy.Cancelled);
+        EXPECT_EQ(Copy.GetItemResult(0), 0);
+        EXPECT_EQ(Temp.ReadFile("src\\" + name), big);
+    }
+    EXPECT_FALSE(Exists(Dst + "\\big.bin"));
+    EXPECT_EQ(Temp.ReadFile("dst\\old.bin"), "previous"); // the good target stays whole
+    EXPECT_EQ(Temp.EntryCount(), 2);
+}
+
+TEST_F(CopyTest, MoveWithinADriveRenames)
+{
+    Temp.WriteFile("src\\f.txt", "file");
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\D\\E").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\E\\g.txt", "deep");
+    Select({Src + "\\f.txt", Src + "\\D"});
+    EXPECT_EQ(Copy.Move(Dst), 0);
+    EXPECT_EQ(Temp.ReadFile("dst\\f.txt"), "file");
+    EXPECT_EQ(Temp.ReadFile("dst\\D\\E\\g.txt"), "deep");
+    EXPECT_FALSE(Exists(Src + "\\f.txt"));
+    EXPECT_FALSE(Exists(Src + "\\D"));
+    EXPECT_EQ(Copy.GetDoneCount(), 2);
+    EXPECT_EQ(Sink.Progress, 2u); // one step per entry
+}
+
+TEST_F(CopyTest, MoveWithinADriveMergesOnOverwrite)
+{
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\g.txt", "new");
+    Temp.WriteFile("src\\D\\h.txt", "only new");
+    CreateDirectoryA((Dst + "\\D").c_str(), nullptr);
+    Temp.WriteFile("dst\\D\\g.txt", "old");
+    SetFileAttributesA((Dst + "\\D\\g.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Temp.WriteFile("dst\\D\\k.txt", "kept");
+    int asked = 0;
+    Copy.OnFileExists = [&](TObject *, const char *, int *Flags, char *) {
+        ++asked;
+        *Flags = feOverwrite;
+    };
+    Select({Src + "\\D"});
+    EXPECT_EQ(Copy.Move(Dst), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Temp.ReadFile("dst\\D\\g.txt"), "new");
+    EXPECT_EQ(Temp.ReadFile("dst\\D\\h.txt"), "only new");
+    EXPECT_EQ(Temp.ReadFile("dst\\D\\k.txt"), "kept");
+    EXPECT_FALSE(Exists(Src + "\\D"));
+}
+
+// A second folder on drive Z: (the Linux /tmp), when the prefix offers one, for moves between
+// drives; the fixture's folder is on C:.
+class OtherDrive
+{
+  public:
+    OtherDrive()
+    {
+        FPath = Format("Z:\\tmp\\velmora-copytest-%lu", GetCurrentProcessId());
+        Ok = CreateDirectoryA(FPath.c_str(), nullptr) != 0;
+    }
+    ~OtherDrive()
+    {
+        if (Ok)
+        {
+            // Only what the tests put there.
+            DeleteFileA((FPath + "\\f.txt").c_str());
+            DeleteFileA((FPath + "\\D\\E\\g.txt").c_str());
+            RemoveDirectoryA((FPath + "\\D\\E").c_str());
+            RemoveDirectoryA((FPath + "\\D").c_str());
+            DeleteFileA((FPath + "\\big.bin").c_str());
+            RemoveDirectoryA(FPath.c_str());
+        }
+    }
+    AnsiString FPath;
+    bool Ok = false;
+};
+
+TEST_F(CopyTest, MoveToAnotherDriveCopiesThenDeletesSources)
+{
+    if (toupper(Temp.Path()[0]) == 'Z')
+        GTEST_SKIP() << "the temporary folder is on Z: already";
+    OtherDrive other;
+    if (!other.Ok)
+        GTEST_SKIP() << "no writable folder on Z:";
+    Temp.WriteFile("src\\f.txt", "file");
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\D\\E").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\E\\g.txt", "deep");
+    Select({Src + "\\f.txt", Src + "\\D"});
+    EXPECT_EQ(Copy.Move(other.FPath), 0);
+    EXPECT_EQ(Copy.GetDoneCount(), 2);
+    EXPECT_TRUE(Exists(other.FPath + "\\f.txt"));
+    EXPECT_TRUE(Exists(other.FPath + "\\D\\E\\g.txt"));
+    EXPECT_FALSE(Exists(Src + "\\f.txt"));
+    EXPECT_FALSE(Exists(Src + "\\D"));
+    EXPECT_EQ(Sink.Progress, 8u); // counted in bytes
+}
+
+TEST_F(CopyTest, CancelledMoveToAnotherDriveKeepsTheSource)
+{
+    if (toupper(Temp.Path()[0]) == 'Z')
+        GTEST_SKIP() << "the temporary folder is on Z: already";
+    OtherDrive other;
+    if (!other.Ok)
+        GTEST_SKIP() << "no writable folder on Z:";
+    const std::string big = Pattern(300000, 'm');
+    Temp.WriteFile("src\\big.bin", big);
+    Sink.CancelAfterProgress = 2;
+    Select({Src + "\\big.bin"});
+    EXPECT_EQ(Copy.Move(other.FPath), 1223);
+    EXPECT_EQ(Temp.ReadFile("src\\big.bin"), big);
+    EXPECT_FALSE(Exists(other.FPath + "\\big.bin"));
+}
+
+TEST_F(CopyTest, FailedMoveToAnotherDriveKeepsTheWholeSourceFolder)
+{
+    if (toupper(Temp.Path()[0]) == 'Z')
+        GTEST_SKIP() << "the temporary folder is on Z: already";
+    OtherDrive other;
+    if (!other.Ok)
+        GTEST_SKIP() << "no writable folder on Z:";
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\D\\E").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\E\\g.txt", "locked");
+    // Held open without sharing: the copy of this file fails.
+    vcl::KernelHandle lock(CreateFileA((Src + "\\D\\E\\g.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock);
+    Select({Src + "\\D"});
+    EXPECT_GT(Copy.Move(other.FPath), 0);
+    lock.reset();
+    EXPECT_EQ(Temp.ReadFile("src\\D\\E\\g.txt"), "locked");
+    EXPECT_EQ(Copy.GetItemResult(0), 0);
+    ASSERT_EQ(Sink.Errors.size(), 1u);
+}
+
+TEST_F(CopyTest, FreeSpaceIsComparedIn64Bits)
+{
+    Copy.TotalBytes = 0;
+    EXPECT_TRUE(Copy.HasFreeSpace(Dst));
+    Copy.TotalBytes = (1ull << 62) + 1; // beyond any disk, and beyond 32 bits
+    EXPECT_FALSE(Copy.HasFreeSpace(Dst));
+}
+
+TEST_F(CopyTest, TooLongTargetIsRefusedCleanly)
+{
+    Temp.WriteFile("src\\f.txt", "x");
+    const AnsiString deep = Dst + "\\" + AnsiString(250 - Dst.size(), 'n');
+    CreateDirectoryA(deep.c_str(), nullptr); // may fail; the target path is too long anyway
+    Select({Src + "\\f.txt", Src + "\\f.txt"});
+    EXPECT_EQ(Copy.Copy(deep), ERROR_FILENAME_EXCED_RANGE);
+    ASSERT_EQ(Sink.Errors.size(), 2u); // the first entry asks to go on, the second is the last
+    EXPECT_EQ(Sink.Errors[0].first, ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(Copy.GetDoneCount(), 0);
+    EXPECT_TRUE(Exists(Src + "\\f.txt"));
+}
+
+TEST_F(CopyTest, RelativeSourcesUseTheCurrentFolderAndLeaveIt)
+{
+    Temp.WriteFile("src\\f.txt", "rel");
+    const AnsiString original = StartDir;
+    ASSERT_TRUE(SetCurrentDirectoryA(Src.c_str()));
+    const AnsiString inside = CurrentDir();
+    Select({"f.txt"});
+    EXPECT_EQ(Copy.Copy(Dst), 0);
+    EXPECT_EQ(Temp.ReadFile("dst\\f.txt"), "rel");
+    EXPECT_EQ(CurrentDir(), inside);
+    SetCurrentDirectoryA(original.c_str());
+}
+
+} // namespace
