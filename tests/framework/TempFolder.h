@@ -90,7 +90,14 @@ class TempFolder
                         DeleteFileA(full.c_str());
                 } while (FindNextFileA(find.get(), &fd));
         }
-        RemoveDirectoryA(Folder.c_str());
+        // Under Wine a folder that served as a started program's working folder stays in use
+        // for a moment after the program has ended: retry a sharing violation for a while.
+        for (int attempt = 0; attempt < 100; ++attempt)
+        {
+            if (RemoveDirectoryA(Folder.c_str()) || GetLastError() != ERROR_SHARING_VIOLATION)
+                break;
+            Sleep(50);
+        }
     }
 
     AnsiString FPath;

@@ -1,6 +1,7 @@
 #include "services/Fileutil.h"
 
 #include "framework/Handles.h"
+#include "framework/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -442,36 +443,8 @@ TEST(FileutilTimes, WindowsMacroNameReachesOurFunction)
 class FileutilFiles : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        static int serial = 0;
-        dir = Fileutil::GetTempDir() + "velmora-fileutil-" +
-              std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial);
-        ASSERT_TRUE(::CreateDirectoryA(dir.c_str(), nullptr)) << dir;
-    }
-    void TearDown() override { RemoveTree(dir); }
-
-    static void RemoveTree(const AnsiString &folder)
-    {
-        WIN32_FIND_DATAA data;
-        vcl::FindHandle find(::FindFirstFileA((folder + "\\*").c_str(), &data));
-        if (find)
-        {
-            do
-            {
-                const AnsiString name = data.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                const AnsiString path = folder + "\\" + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    ::DeleteFileA(path.c_str());
-            } while (::FindNextFileA(find.get(), &data));
-        }
-        find.reset();
-        ::RemoveDirectoryA(folder.c_str());
-    }
+    fwtest::TempFolder temp;
+    const AnsiString dir = temp.Path();
 
     AnsiString MakeFile(const char *name, DWORD size)
     {
@@ -484,8 +457,6 @@ class FileutilFiles : public ::testing::Test
         EXPECT_TRUE(size == 0 || ::WriteFile(file.get(), data.data(), size, &written, nullptr));
         return path;
     }
-
-    AnsiString dir;
 };
 
 TEST_F(FileutilFiles, GetTempDirIsAnExistingFolderWithBackslash)

@@ -2,6 +2,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
+#include "framework/TempFolder.h"
 #include "services/Fileutil.h"
 
 #include <cstring>
@@ -43,43 +44,8 @@ const bool ChildRoleChecked = [] {
 class ShellutilFiles : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        static int serial = 0;
-        dir = Fileutil::GetTempDir() + "velmora-shellutil-" +
-              std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial);
-        ASSERT_TRUE(::CreateDirectoryA(dir.c_str(), nullptr)) << dir;
-    }
-    void TearDown() override { RemoveTree(dir); }
-
-    static void RemoveTree(const AnsiString &folder)
-    {
-        WIN32_FIND_DATAA data;
-        vcl::FindHandle find(::FindFirstFileA((folder + "\\*").c_str(), &data));
-        if (find)
-        {
-            do
-            {
-                const AnsiString name = data.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                const AnsiString path = folder + "\\" + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    ::DeleteFileA(path.c_str());
-            } while (::FindNextFileA(find.get(), &data));
-        }
-        find.reset();
-        // Under Wine a folder that served as a started program's working folder stays in use
-        // for a moment after the program has ended: retry a sharing violation for a while.
-        for (int attempt = 0; attempt < 100; ++attempt)
-        {
-            if (::RemoveDirectoryA(folder.c_str()) || ::GetLastError() != ERROR_SHARING_VIOLATION)
-                break;
-            ::Sleep(50);
-        }
-    }
+    fwtest::TempFolder temp;
+    const AnsiString dir = temp.Path();
 
     AnsiString MakeFile(const AnsiString &name, const std::string &content = "text")
     {
@@ -104,8 +70,6 @@ class ShellutilFiles : public ::testing::Test
     {
         return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     }
-
-    AnsiString dir;
 };
 
 // ---- ExecuteFile ---------------------------------------------------------------------------
