@@ -1,0 +1,109 @@
+#include "dialogs/Attribapply.h"
+
+#include "framework/Handles.h"
+#include "framework/SysUtils.h"
+#include "services/Fileutil.h"
+
+#include <vector>
+
+namespace
+{
+
+struct TEntryInfo
+{
+    AnsiString Name;
+    DWORD Attributes;
+};
+
+// The entries of Folder other than "." and ".."; false when it cannot be listed.
+bool ListFolder(const AnsiString &Folder, std::vector<TEntryInfo> &Entries)
+{
+    WIN32_FIND_DATAA data;
+    vcl::FindHandle find(FindFirstFileA(Fileutil::AddToPath(Folder, "*.*").c_str(), &data));
+    if (!find)
+        return false;
+    do
+    {
+        AnsiString name = data.cFileName;
+        if (name != "." && name != "..")
+            Entries.push_back({name, data.dwFileAttributes});
+    } while (FindNextFileA(find.get(), &data));
+    return GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+} // namespace
+
+bool ApplyToFolderTree(const AnsiString &Folder, DWORD Attributes, const FILETIME *Time,
+                       bool SetTime)
+{
+    if (SetTime && !Time)
+        return false;
+    std::vector<TEntryInfo> entries;
+    if (!ListFolder(Folder, entries))
+        return false;
+    for (const TEntryInfo &entry : entries)
+    {
+        AnsiString path = Fileutil::AddToPath(Folder, entry.Name);
+        if (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            if (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                continue; // a link to another folder: not below this one
+            if (!ApplyToFolderTree(path, Attributes, Time, SetTime))
+                return false;
+        }
+        else if (SetTime ? !Fileutil::SetFileTime(path, Time)
+                         : !SetFileAttributesA(path.c_str(), Attributes))
+            return false;
+    }
+    return true;
+}
+
+TAttribOutcome ApplyAttribChange(const AnsiString &Path, bool Folder, const TAttribChange &Change)
+{
+    TAttribOutcome outcome;
+    if (Change.ApplyDateTime)
+    {
+        if (Folder && !Change.Recurse)
+            return outcome;
+        outcome.Changed = true;
+        if (Folder)
+            outcome.Succeeded = ApplyToFolderTree(Path, 0, &Change.Time, true);
+        else
+            outcome.Succeeded = outcome.TimeSet = Fileutil::SetFileTime(Path, &Change.Time);
+        return outcome;
+    }
+    outcome.Changed = true;
+    if (Folder && Change.Recurse)
+    {
+        outcome.Succeeded = ApplyToFolderTree(Path, Change.Attributes, nullptr, false);
+        return outcome;
+    }
+    outcome.Attributes = Change.Attributes | (Folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    outcome.Succeeded = outcome.AttributesSet =
+        SetFileAttributesA(Path.c_str(), outcome.Attributes) != 0;
+    return outcome;
+}
+
+AnsiString CaseChangedName(const AnsiString &Name, bool Upper)
+{
+    return Upper ? UpperCase(Name) : LowerCase(Name);
+}
+
+TBatchRenameResult ChangeNameCase(const AnsiString &Path, bool Upper)
+{
+    AnsiString name = Fileutil::ExtractFileName(Path);
+    return RenameEntry(Fileutil::ExtractFileDir(Path), name, CaseChangedName(name, Upper));
+}
+
+bool ChangeFolderEntriesCase(const AnsiString &Folder, bool Upper)
+{
+    std::vector<TEntryInfo> entries;
+    if (!ListFolder(Folder, entries))
+        return false;
+    // Listed first, renamed afterwards: a listing that is still open could meet renamed
+    // entries again.
+    for (const TEntryInfo &entry : entries)
+        if (!RenameEntry(Folder, entry.Name, CaseChangedName(entry.Name, Upper)).Succeeded())
+            return false;
+    return true;
+}
