@@ -1,0 +1,49 @@
+// Shows one of the rename, attributes and case dialogs filled with sample values, for looking
+// at them (scripts/screenshot). The argument names the dialog: rename, attrib or charcase.
+#include "controls/Xpcheckbox.h"
+#include "dialogs/Attrib.h"
+#include "dialogs/Charcase.h"
+#include "dialogs/Rename.h"
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+#include "framework/StringList.h"
+
+#include <cstring>
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
+{
+    Application->Initialize();
+    Application->SetTitle("Velmora 4.2");
+    if (std::strstr(CommandLine, "attrib"))
+    {
+        Application->CreateForm(fAttrib);
+        fAttrib->FileName->SetCaption("C:\\Data\\report.txt (1/3)");
+        fAttrib->SetAttributes(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+        SYSTEMTIME st{2024, 1, 1, 15, 13, 34, 0, 0};
+        FILETIME time;
+        SystemTimeToFileTime(&st, &time);
+        fAttrib->SetFileTime(time);
+        fAttrib->CenterOn(nullptr);
+        fAttrib->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "charcase"))
+    {
+        Application->CreateForm(fCharCase);
+        fCharCase->SetCaption("Uppercase Filename");
+        fCharCase->Text->SetCaption("Are you sure you want to uppercase filename?");
+        fCharCase->CenterOn(nullptr);
+        fCharCase->ShowModal();
+    }
+    else
+    {
+        TStringList names, newNames;
+        names.Add("archive.tar.gz");
+        newNames.Add("");
+        Application->CreateForm(fRename);
+        fRename->SetLists(&names, &newNames);
+        fRename->CenterOn(nullptr);
+        fRename->ExecuteItem(0);
+    }
+    return 0;
+}
