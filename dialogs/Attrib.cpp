@@ -115,8 +115,7 @@ std::optional<FILETIME> DateTimeToFileTime(const AnsiString &Date, const AnsiStr
 
 // --- TMaskedDateEdit --------------------------------------------------------------------------
 
-TMaskedDateEdit::TMaskedDateEdit(TComponent *AOwner, TMaskKind Kind)
-    : TXPEdit(AOwner), FKind(Kind)
+TMaskedDateEdit::TMaskedDateEdit(TComponent *AOwner, TMaskKind Kind) : TXPEdit(AOwner), FKind(Kind)
 {
     SetAutoSelect(false);
     SetMaxLength(Kind == mkDate ? DateLength : TimeLength);

@@ -29,7 +29,7 @@ struct TAttribChange
 
 struct TAttribOutcome
 {
-    bool Changed = false;   // something was tried (the item is deselected when it succeeded)
+    bool Changed = false; // something was tried (the item is deselected when it succeeded)
     bool Succeeded = false;
     bool AttributesSet = false; // the item's own attributes are now Attributes
     DWORD Attributes = 0;

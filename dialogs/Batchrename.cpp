@@ -131,8 +131,9 @@ class TBatch
         TEntry &entry = FEntries[Index];
         for (int attempt = 0; attempt < 100; ++attempt)
         {
-            AnsiString temp = "velmora-rename-" + IntToStr(static_cast<unsigned>(GetCurrentProcessId())) +
-                              "-" + IntToStr(FNextTemp++) + ".$$$";
+            AnsiString temp = "velmora-rename-" +
+                              IntToStr(static_cast<unsigned>(GetCurrentProcessId())) + "-" +
+                              IntToStr(FNextTemp++) + ".$$$";
             if (Exists(Path(temp)))
                 continue;
             if (MoveFileA(Path(entry.Result.CurrentName).c_str(), Path(temp).c_str()))
@@ -157,7 +158,8 @@ class TBatch
             bool caseOnly = SameName(FItems[i].NewName, FItems[i].OldName);
             bool wanted = false;
             for (int j = 0; j < Count() && !wanted; ++j)
-                wanted = j != i && FEntries[j].Pending && SameName(FItems[j].NewName, FItems[i].OldName);
+                wanted =
+                    j != i && FEntries[j].Pending && SameName(FItems[j].NewName, FItems[i].OldName);
             if (caseOnly || wanted)
                 MoveToTemporary(i);
         }

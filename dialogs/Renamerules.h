@@ -42,8 +42,8 @@ enum TRenameAction
 };
 
 // The six actions in the order of the dialog's Action list.
-constexpr const char *RenameActionNames[] = {"Head", "Tail",             "Count",
-                                             "Cut",  "Change Extension", "Replace"};
+constexpr const char *RenameActionNames[] = {"Head",   "Tail", "Count", "Cut", "Change Extension",
+                                             "Replace"};
 
 // What the advanced rename dialog's controls hold.
 struct TRenameRule

@@ -37,14 +37,14 @@ TEST(BatchRenameTest, SwapsAndChainsWorkThroughTemporaryNames)
     folder.WriteFile("b.txt", "B");
     folder.WriteFile("1", "one");
     folder.WriteFile("2", "two");
-    auto results = BatchRename(folder.Path(),
-                               {{"a.txt", "b.txt"}, {"b.txt", "a.txt"}, {"1", "2"}, {"2", "3"}},
-                               true);
+    auto results = BatchRename(
+        folder.Path(), {{"a.txt", "b.txt"}, {"b.txt", "a.txt"}, {"1", "2"}, {"2", "3"}}, true);
     ASSERT_EQ(results.size(), 4u);
     for (auto &r : results)
         EXPECT_EQ(r.State, brsRenamed);
     EXPECT_EQ(results[0].CurrentName, "b.txt");
-    EXPECT_EQ(Contents(folder), (Files{{"a.txt", "B"}, {"b.txt", "A"}, {"2", "one"}, {"3", "two"}}));
+    EXPECT_EQ(Contents(folder),
+              (Files{{"a.txt", "B"}, {"b.txt", "A"}, {"2", "one"}, {"3", "two"}}));
 }
 
 TEST(BatchRenameTest, TwoNamesOntoOneAndNamesOfStayingFilesAreRefusedAndNothingIsLost)
@@ -67,11 +67,10 @@ TEST(BatchRenameTest, TwoNamesOntoOneAndNamesOfStayingFilesAreRefusedAndNothingI
     EXPECT_EQ(results[2].State, brsFailed);
     EXPECT_EQ(results[2].CurrentName, "c.txt");
     EXPECT_EQ(results[3].State, brsRenamed);
-    EXPECT_EQ(Contents(folder), (Files{{"a.txt", "A"},
-                                       {"b.txt", "B"},
-                                       {"c.txt", "C"},
-                                       {"other.txt", "O"},
-                                       {"e.txt", "D"}}));
+    EXPECT_EQ(
+        Contents(folder),
+        (Files{
+            {"a.txt", "A"}, {"b.txt", "B"}, {"c.txt", "C"}, {"other.txt", "O"}, {"e.txt", "D"}}));
 }
 
 TEST(BatchRenameTest, ARefusalThatBlocksAnotherTargetRefusesThatToo)
@@ -92,8 +91,8 @@ TEST(BatchRenameTest, StoppingAtTheFirstFailureLeavesTheRestAlone)
     fwtest::TempFolder folder;
     for (const char *name : {"a", "b", "c", "d"})
         folder.WriteFile(name, name);
-    auto results = BatchRename(folder.Path(),
-                               {{"a", "a1"}, {"b", "bad?name"}, {"c", "d"}, {"d", "c"}}, true);
+    auto results =
+        BatchRename(folder.Path(), {{"a", "a1"}, {"b", "bad?name"}, {"c", "d"}, {"d", "c"}}, true);
     EXPECT_EQ(results[0].State, brsRenamed);
     EXPECT_EQ(results[1].State, brsFailed);
     EXPECT_EQ(results[1].Error, DWORD{ERROR_INVALID_NAME});

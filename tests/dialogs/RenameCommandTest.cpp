@@ -13,8 +13,9 @@ namespace
 
 using Lines = std::vector<AnsiString>;
 
-const Lines ClosingLines{"",          "SaveDescript Done", "Update TreeInfo Done", "Free Rename Form",
-                         "Free Lists", "Invalidate & Notify Active"};
+const Lines ClosingLines{
+    "",           "SaveDescript Done",         "Update TreeInfo Done", "Free Rename Form",
+    "Free Lists", "Invalidate & Notify Active"};
 
 Lines Join(Lines Head, const Lines &Tail)
 {
@@ -107,9 +108,9 @@ TEST_F(RenameCommandTest, OneRenameWritesTheTraceLineByLine)
     Files.WriteFile("a.txt", "A");
     Site.Script = {{RenameOneName, {"b.txt"}}};
     Lines trace = RunRenameCommand(Site, Params({{"a.txt"}}));
-    Lines expected = Join({"1", "1", "0=a.txt", "ExecuteSuccess=1", "Move=1",
-                           "0SetName&Deselect Done"},
-                          ClosingLines);
+    Lines expected =
+        Join({"1", "1", "0=a.txt", "ExecuteSuccess=1", "Move=1", "0SetName&Deselect Done"},
+             ClosingLines);
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(Program.ReadFile("error.log"), LogText(expected));
     EXPECT_EQ(Files.ReadFile("b.txt"), "A");

@@ -119,11 +119,15 @@ TEST(ComputeNamesTest, EachActionOnTheNameAndOnTheExtension)
         {"cut", Rule(raCut, "2~4"), {"12345678.EXT"}, {"15678.EXT"}},
         {"cut dash", Rule(raCut, "3-"), {"12345678.EXT"}, {"12345.EXT"}},
         {"cut on extension", Rule(raCut, "1-", false), {"a.txt"}, {"a.tx"}},
-        {"change extension", Rule(raChangeExtension, "bak"), {"readme.txt", "name"},
+        {"change extension",
+         Rule(raChangeExtension, "bak"),
+         {"readme.txt", "name"},
          {"readme.bak", "name.bak"}},
         // The extension radio button plays no part in Change Extension.
-        {"change extension ignores the part", Rule(raChangeExtension, "bak", false),
-         {"readme.txt"}, {"readme.bak"}},
+        {"change extension ignores the part",
+         Rule(raChangeExtension, "bak", false),
+         {"readme.txt"},
+         {"readme.bak"}},
         {"replace without case", replace, {"Old_old.OLD", "x.txt"}, {"new_new.OLD", "x.txt"}},
         {"replace on extension", replaceExt, {"old.old"}, {"old.new"}},
     };
@@ -164,9 +168,10 @@ TEST(ComputeNamesTest, ACounterNearTheTopOfItsRangeKeepsCountingInsteadOfWrappin
 
 TEST(ComputeNamesTest, CountSettingsOutsideTheSpinRangesAreRefused)
 {
-    for (auto change : {+[](TRenameRule &r) { r.Start = 0; }, +[](TRenameRule &r) { r.Step = 0; },
-                        +[](TRenameRule &r) { r.Start = 2147483648LL; },
-                        +[](TRenameRule &r) { r.Digits = 11; }, +[](TRenameRule &r) { r.Digits = 0; }})
+    for (auto change :
+         {+[](TRenameRule &r) { r.Start = 0; }, +[](TRenameRule &r) { r.Step = 0; },
+          +[](TRenameRule &r) { r.Start = 2147483648LL; }, +[](TRenameRule &r) { r.Digits = 11; },
+          +[](TRenameRule &r) { r.Digits = 0; }})
     {
         TRenameRule rule = Rule(raCount, "");
         change(rule);
