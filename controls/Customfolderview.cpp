@@ -205,7 +205,7 @@ void TCustomFolderView::WndProc(TMessage &Message)
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
     case WM_VSCROLL:
-        HandleVScroll(LOWORD(Message.WParam));
+        HandleVScroll(LOWORD(Message.WParam), HIWORD(Message.WParam));
         Message.Result = 0;
         return;
     case WM_HSCROLL:
@@ -516,7 +516,7 @@ void TCustomFolderView::SetHorzPos(int Column)
     Invalidate();
 }
 
-void TCustomFolderView::HandleVScroll(int Code)
+void TCustomFolderView::HandleVScroll(int Code, int Position)
 {
     switch (Code)
     {
@@ -534,12 +534,15 @@ void TCustomFolderView::HandleVScroll(int Code)
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-        // The 32-bit track position: the 16 bits of the message run out at 65,535 rows.
+        // The message holds 16 bits of the position, which run out at 65,535 rows: the bar's
+        // own 32-bit track position is taken when it agrees with them.
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
-        ::GetScrollInfo(Handle(), SB_VERT, &info);
-        SetVertPos(info.nTrackPos);
+        int row = Position;
+        if (::GetScrollInfo(Handle(), SB_VERT, &info) && (info.nTrackPos & 0xFFFF) == Position)
+            row = info.nTrackPos;
+        SetVertPos(row);
         break;
     }
     case SB_TOP:

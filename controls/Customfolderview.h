@@ -176,7 +176,7 @@ class TCustomFolderView : public TCustomControl, public TTreeItemsView
     void UpdateScrollRange();
     void SetVertPos(int Row);
     void SetHorzPos(int Column);
-    void HandleVScroll(int Code);
+    void HandleVScroll(int Code, int Position);
     void HandleHScroll(int Code, int Position);
     void HandleWheel(int Delta);
     // The horizontal position that shows the focused level.
