@@ -318,6 +318,7 @@ void TTreeItems::Delete(TTreeItem *Item)
         TTreeItem *focused = View->Focused();
         if (focused && (focused == Item || focused->IsChildOf(Item)))
             View->SetFocused(Item->NextSibling ? Item->NextSibling : Item->Parent);
+        View->ItemsRemoving(Item);
     }
     if (Item->IsFirstChild())
         Item->Parent->FirstChild = Item->NextSibling;
@@ -358,6 +359,8 @@ void TTreeItems::FreeAll()
 
 void TTreeItems::Clear()
 {
+    if (View && FRoot)
+        View->ItemsRemoving(FRoot);
     FreeAll();
     // An empty model makes the control drop its focus and first row.
     if (View && View->Focused())

@@ -26,12 +26,17 @@ class TTreeItems;
 class TTreeItem;
 
 // What the model needs from the control that shows it: the focused item, which has to move off
-// an item before that item is deleted. The folder tree control implements it.
+// an item before that item is deleted, and a word before items are freed. The folder tree control
+// implements it.
 class TTreeItemsView
 {
   public:
     virtual TTreeItem *Focused() const = 0;
     virtual void SetFocused(TTreeItem *Item) = 0;
+    // Item and its subtree are about to be freed (Item is the root when the model is cleared),
+    // after the focus has moved off them: the view moves every other pointer it keeps into the
+    // tree (its first and last rows) off them too.
+    virtual void ItemsRemoving(TTreeItem *Item) { (void)Item; }
 
   protected:
     ~TTreeItemsView() = default;

@@ -62,8 +62,16 @@ class FakeView : public TTreeItemsView
         Calls.push_back(Item);
         FFocused = Item;
     }
+    void ItemsRemoving(TTreeItem *Item) override
+    {
+        // The focus has moved off before the view hears of the removal.
+        Removals.push_back(Item);
+        FocusInsideRemoved = FFocused && (FFocused == Item || FFocused->IsChildOf(Item));
+    }
     TTreeItem *FFocused = nullptr;
     std::vector<TTreeItem *> Calls;
+    std::vector<TTreeItem *> Removals;
+    bool FocusInsideRemoved = false;
 };
 
 class TreeItemsTest : public ::testing::Test
@@ -456,7 +464,10 @@ TEST_F(TreeItemsTest, DeleteMovesTheViewsFocusOutOfTheSubtree)
         ASSERT_TRUE(tree.Load(&list));
         view.FFocused = tree.FindPath(c.Focused);
         TTreeItem *expected = c.FocusAfter ? tree.FindPath(c.FocusAfter) : nullptr;
-        tree.Delete(tree.FindPath(c.Deleted));
+        TTreeItem *deleted = tree.FindPath(c.Deleted);
+        tree.Delete(deleted);
+        EXPECT_EQ(std::vector<TTreeItem *>{deleted}, view.Removals);
+        EXPECT_FALSE(view.FocusInsideRemoved);
         if (c.FocusAfter)
             EXPECT_EQ(std::vector<TTreeItem *>{expected}, view.Calls);
         else
@@ -475,7 +486,9 @@ TEST_F(TreeItemsTest, ClearEmptiesTheModelAndTheViewsFocus)
     ASSERT_TRUE(tree.Load(&list));
     changes = 0;
     view.FFocused = tree.FindPath("C:\\A");
+    TTreeItem *root = tree.Root();
     tree.Clear();
+    EXPECT_EQ(std::vector<TTreeItem *>{root}, view.Removals);
     EXPECT_EQ(nullptr, tree.Root());
     EXPECT_EQ(nullptr, tree.Last());
     EXPECT_EQ(0, tree.Count());

@@ -1,0 +1,387 @@
+#include "controls/Velmorafolderview.h"
+
+#include "framework/Forms.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+
+#include <vector>
+
+namespace
+{
+
+// Two columns hold a level in the tree file; deeper folders cannot be written as lines.
+constexpr int MaxLineLevel = 99;
+
+// Puts the process's current directory back on every path out of a scan.
+class TCurrentDirScope
+{
+  public:
+    TCurrentDirScope()
+    {
+        char dir[MAX_PATH + 1] = {};
+        ::GetCurrentDirectoryA(sizeof dir, dir);
+        FDir = dir;
+    }
+    ~TCurrentDirScope() { ::SetCurrentDirectoryA(FDir.c_str()); }
+    TCurrentDirScope(const TCurrentDirScope &) = delete;
+    TCurrentDirScope &operator=(const TCurrentDirScope &) = delete;
+
+  private:
+    AnsiString FDir;
+};
+
+bool IsDots(const char *Name)
+{
+    return strcmp(Name, ".") == 0 || strcmp(Name, "..") == 0;
+}
+
+// "C:\A\" names the folder "C:\A", which the tree knows without the backslash.
+AnsiString FolderPath(const AnsiString &Path)
+{
+    if (Path.size() > 3 && Path.back() == '\\')
+        return Path.substr(0, Path.size() - 1);
+    return Path;
+}
+
+} // namespace
+
+// Sets Scanning for its lifetime and puts the previous value back on every path.
+class TVelmoraFolderView::TScanningScope
+{
+  public:
+    explicit TScanningScope(TVelmoraFolderView &View) : FView(View), FOld(View.Scanning())
+    {
+        FView.SetScanning(true);
+    }
+    ~TScanningScope() { FView.SetScanning(FOld); }
+    TScanningScope(const TScanningScope &) = delete;
+    TScanningScope &operator=(const TScanningScope &) = delete;
+
+  private:
+    TVelmoraFolderView &FView;
+    bool FOld;
+};
+
+TVelmoraFolderView::TVelmoraFolderView(TComponent *AOwner) : TCustomFolderView(AOwner)
+{
+}
+
+AnsiString TVelmoraFolderView::GetFolder() const
+{
+    return Focused() ? Focused()->GetPath() : AnsiString();
+}
+
+AnsiString TVelmoraFolderView::RememberedFolder() const
+{
+    return FDrive.empty() ? AnsiString() : DriveFolders()->Values(Fileutil::RootPath(FDrive));
+}
+
+void TVelmoraFolderView::ItemsChanged(TObject *Sender)
+{
+    TCustomFolderView::ItemsChanged(Sender);
+    SaveTree();
+}
+
+void TVelmoraFolderView::SaveTree()
+{
+    if (FDrive.empty() || !Items()->Root())
+        return;
+    const AnsiString file =
+        FTreeFile.empty() ? Fileutil::GetTreeInfoFile(FDrive, FTreePath, FTreeRoot) : FTreeFile;
+    try
+    {
+        Items()->SaveToFile(file);
+        FFailedSave.clear();
+    }
+    catch (const Exception &E)
+    {
+        // Every expand and collapse saves: one box per failing file, not one per click.
+        if (SameText(FFailedSave, file))
+            return;
+        FFailedSave = file;
+        ShowMessage(E.Message());
+    }
+}
+
+// --- Scanning -------------------------------------------------------------------------------
+
+void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
+{
+    if (!Lines)
+        return;
+    TCurrentDirScope restore;
+    if (!::SetCurrentDirectoryA(Path.c_str()))
+        return;
+    const int level = Fileutil::GetDirLevel(Path);
+    const AnsiString name =
+        level == 0 ? ExtractFileDrive(Path) : ExtractFileName(Fileutil::StripLastSlash(Path));
+    Lines->Clear();
+    Lines->Add(Format("1%2d%s", level, name.c_str()));
+    FScanLevel = level + 1;
+    if (OnBeforeScan)
+        OnBeforeScan(this);
+    try
+    {
+        ScanDir(Lines, FScanLevel);
+    }
+    catch (...)
+    {
+        if (OnAfterScan)
+            OnAfterScan(this);
+        throw;
+    }
+    if (OnAfterScan)
+        OnAfterScan(this);
+}
+
+void TVelmoraFolderView::ScanDir(TStrings *Lines, int Level)
+{
+    if (Level > MaxLineLevel)
+        return;
+    WIN32_FIND_DATAA fd;
+    vcl::FindHandle find(::FindFirstFileA("*.*", &fd));
+    if (!find)
+        return;
+    do
+    {
+        const DWORD attributes = fd.dwFileAttributes;
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || IsDots(fd.cFileName))
+            continue;
+        if ((attributes & FILE_ATTRIBUTE_HIDDEN) && !FShowHiddenFolder)
+            continue;
+        // A folder link may lead back up the tree; the scan never follows one.
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            continue;
+        if (!::SetCurrentDirectoryA(fd.cFileName))
+            continue;
+        if (OnScan)
+            OnScan(this, fd.cFileName);
+        Lines->Add(Format("%d%2d%s", Level <= FScanLevel ? 1 : 0, Level, fd.cFileName));
+        ScanDir(Lines, Level + 1);
+        ::SetCurrentDirectoryA("..");
+    } while (::FindNextFileA(find.get(), &fd));
+}
+
+// --- Drive and folder -----------------------------------------------------------------------
+
+void TVelmoraFolderView::SetDrive(const AnsiString &ADrive)
+{
+    if (ADrive.empty())
+        return;
+    const AnsiString drive = Fileutil::StripLastSlash(Fileutil::RootPath(ADrive));
+    if (SameText(ADrive, FDrive) || SameText(drive, FDrive))
+        return;
+    const UINT type = Fileutil::GetDriveTypeA(ADrive);
+    if (Fileutil::IsDriveReady(ADrive))
+    {
+        FDrive = drive;
+        FTreeFile = Fileutil::GetTreeInfoFile(FDrive, FTreePath, FTreeRoot);
+        FFailedSave.clear();
+        // The old drive's items are about to go: nothing may point at them.
+        Items()->Clear();
+        if (FileExists(FTreeFile))
+        {
+            {
+                TScanningScope scanning(*this);
+                Items()->LoadFromFile(FTreeFile);
+            }
+            if (TTreeItem *root = Items()->Root())
+            {
+                if (!SameText(root->Name(), FDrive))
+                {
+                    root->SetName(FDrive);
+                    SaveTree();
+                }
+                const AnsiString folder = RememberedFolder();
+                if (!folder.empty())
+                    SetFolder(folder);
+                // A remembered folder that is gone leaves the root in focus.
+                if (!Focused())
+                    SetFocused(Items()->Root());
+            }
+            if (!Items()->Root())
+                Refresh();
+        }
+        else
+        {
+            Refresh();
+        }
+    }
+    DoFindChange("");
+    if (OnChangeDrive)
+        OnChangeDrive(this, FDrive, Items()->Count(), static_cast<TDriveType>(type));
+}
+
+void TVelmoraFolderView::Refresh()
+{
+    if (FDrive.empty())
+        return;
+    {
+        TScanningScope scanning(*this);
+        TStringList lines;
+        ScanDirectory(Fileutil::RootPath(FDrive), &lines);
+        Items()->Load(&lines);
+    }
+    const AnsiString folder = RememberedFolder();
+    if (!folder.empty() && Fileutil::DirExists(folder))
+        SetFolder(folder);
+    if (!Focused() || !Items()->Root())
+        SetFocused(Items()->Root());
+    Invalidate();
+}
+
+void TVelmoraFolderView::SetFolder(const AnsiString &Path)
+{
+    if (!Fileutil::DirExists(Path))
+        return;
+    const AnsiString path = FolderPath(Path);
+    TTreeItem *found = nullptr;
+    {
+        TScanningScope scanning(*this);
+        const AnsiString drive = Fileutil::StripLastSlash(ExtractFileDrive(path));
+        if (!SameText(drive, FDrive))
+            SetDrive(drive);
+        // A drive whose root could not be scanned has no tree to hang the folder on.
+        if (!Items()->Root() || !SameText(drive, FDrive))
+            return;
+        found = Items()->FindPath(path);
+        if (!found)
+        {
+            // The nearest folder the tree knows, or the first-level folder on the way.
+            AnsiString scanPath = path;
+            TTreeItem *ancestor = nullptr;
+            for (int level = Fileutil::GetDirLevel(path); level > 1; --level)
+            {
+                scanPath = Fileutil::ExtractFileDir(scanPath);
+                ancestor = Items()->FindPath(scanPath);
+                if (ancestor)
+                    break;
+            }
+            TTreeItemsUpdate update(*Items());
+            TStringList lines;
+            ScanDirectory(scanPath, &lines);
+            TTreeItems scanned;
+            if (TTreeItem *top = scanned.LoadFromList(&lines))
+            {
+                if (ancestor)
+                {
+                    TTreeItem *parent = ancestor->Parent;
+                    Items()->Delete(ancestor);
+                    Items()->CopyItem(parent, top);
+                }
+                else
+                {
+                    Items()->CopyItem(Items()->Root(), top);
+                }
+            }
+        }
+    }
+    if (!found)
+        found = Items()->FindPath(path);
+    SetFocused(found ? found : Items()->Root());
+    Invalidate();
+}
+
+void TVelmoraFolderView::PartRefresh()
+{
+    TTreeItem *focused = Focused();
+    if (!focused || !Fileutil::DirExists(focused->GetPath()))
+        return;
+    if (focused == Items()->Root())
+    {
+        RefreshFirstLevel();
+        return;
+    }
+    TTreeItem *copy = nullptr;
+    {
+        TStringList lines;
+        ScanDirectory(focused->GetPath(), &lines);
+        TTreeItems scanned;
+        TTreeItem *top = scanned.LoadFromList(&lines);
+        TScanningScope scanning(*this);
+        if (top)
+        {
+            TTreeItemsUpdate update(*Items());
+            TTreeItem *parent = focused->Parent;
+            Items()->Delete(focused);
+            copy = Items()->CopyItem(parent, top);
+            if (copy)
+                copy->Expand(false);
+        }
+    }
+    if (copy)
+        SetFocused(copy);
+    Redraw();
+}
+
+void TVelmoraFolderView::RefreshFirstLevel()
+{
+    TTreeItem *root = Items()->Root();
+    if (!root)
+        return;
+    TScreenCursor hourglass;
+    TStringList names;
+    {
+        WIN32_FIND_DATAA fd;
+        vcl::FindHandle find(
+            ::FindFirstFileA(Fileutil::AddToPath(root->GetPath(), "*.*").c_str(), &fd));
+        if (find)
+            do
+            {
+                const DWORD attributes = fd.dwFileAttributes;
+                if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(fd.cFileName) &&
+                    (!(attributes & FILE_ATTRIBUTE_HIDDEN) || FShowHiddenFolder))
+                    names.Add(fd.cFileName);
+            } while (::FindNextFileA(find.get(), &fd));
+    }
+    TTreeItemsUpdate update(*Items());
+    for (TTreeItem *child = root->FirstChild; child;)
+    {
+        TTreeItem *next = child->NextSibling;
+        if (!Fileutil::DirExists(child->GetPath()) || names.IndexOf(child->Name()) < 0)
+            Items()->Delete(child);
+        child = next;
+    }
+    for (int i = 0; i < names.Count(); ++i)
+    {
+        bool known = false;
+        for (TTreeItem *child = root->FirstChild; child && !known; child = child->NextSibling)
+            known = SameText(child->Name(), names[i]);
+        if (!known)
+            Items()->AddChild(root, names[i]);
+    }
+}
+
+void TVelmoraFolderView::SetShowHiddenFolder(bool Value)
+{
+    if (Value == FShowHiddenFolder)
+        return;
+    FShowHiddenFolder = Value;
+    if (Value)
+    {
+        RefreshFirstLevel();
+        return;
+    }
+    TTreeItem *root = Items()->Root();
+    if (!root)
+        return;
+    TScreenCursor hourglass;
+    TTreeItemsUpdate update(*Items());
+    for (TTreeItem *item = Items()->GetNext(root); item;)
+    {
+        // A failed query (all bits set) counts as hidden: the folder is gone.
+        const DWORD attributes = ::GetFileAttributesA(item->GetPath().c_str());
+        if (!(attributes & FILE_ATTRIBUTE_HIDDEN))
+        {
+            item = Items()->GetNext(item);
+            continue;
+        }
+        TTreeItem *next = nullptr;
+        for (const TTreeItem *up = item; up && !next; up = up->Parent)
+            next = up->NextSibling;
+        Items()->Delete(item);
+        item = next;
+    }
+}
