@@ -94,7 +94,10 @@ bool Parse(const Tool &T, int Argc, char **Argv, Options &O, std::string &Error)
     O.Command = char(tolower(command[0]));
     for (int i = 2; i < Argc; ++i)
     {
-        const std::string arg = Argv[i];
+        std::string arg = Argv[i];
+        // "folder\" in quotes arrives as folder" (the backslash escapes the quote).
+        if (arg.size() > 1 && arg.back() == '"')
+            arg.back() = '\\';
         if (arg.size() >= 2 && arg[0] == '-')
         {
             const char sw = char(tolower(arg[1]));
@@ -448,12 +451,14 @@ int Extract(const Tool &T, const Options &O)
         return Fail(O.Archive + ": not a readable " + T.Title + " archive");
     const std::string target = O.Target.empty() ? std::string(".") : O.Target;
     int result = 0;
+    size_t matched = 0;
     Member m;
     Status s;
     while ((s = reader->Next(m)) == Status::Ok)
     {
         if (!Selected(O, m))
             continue;
+        ++matched;
         if (O.Command == 'l')
         {
             if (m.Folder)
@@ -498,6 +503,11 @@ int Extract(const Tool &T, const Options &O)
     }
     if (s != Status::End)
         return Fail(O.Archive + ": the archive is damaged after the last member shown");
+    if (matched == 0 && !O.Names.empty())
+    {
+        std::fprintf(stderr, "no member matches the names given\n");
+        result = std::max(result, 1);
+    }
     return result;
 }
 
