@@ -1,0 +1,216 @@
+// "UnRAR.dll": lists RAR 4 and RAR 5 archives and extracts their stored members (see
+// UnrarParams.h for the interface).
+//
+// A member that needs decompression or decryption is refused with RarUnknownFormat (or
+// RarBadData when no password was given for it), and extraction goes through a temporary file
+// that replaces the target only when complete, so a refusal or an error leaves nothing behind.
+// Member paths that would leave the target folder ("..", a leading backslash, a drive) are
+// refused with RarCreateError.
+#include "standins/ArchiveFormats.h"
+#include "standins/UnrarParams.h"
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+struct RarArchive
+{
+    std::unique_ptr<arc::Reader> Reader;
+    std::string Path;
+    arc::Member Current;
+    bool HasCurrent = false;
+    RarChangeVolProc ChangeVol = nullptr;
+    RarProcessDataProc ProcessData = nullptr;
+    std::string Password;
+};
+
+int OpenCode(arc::Status S)
+{
+    switch (S)
+    {
+    case arc::Status::Ok:
+        return RarSuccess;
+    case arc::Status::OpenError:
+        return RarOpenError;
+    case arc::Status::NotArchive:
+        return RarBadArchive;
+    case arc::Status::Unsupported:
+        return RarUnknownFormat;
+    default:
+        return RarBadData; // damaged or encrypted archive header
+    }
+}
+
+int ProcessCode(arc::Status S, const RarArchive &A)
+{
+    switch (S)
+    {
+    case arc::Status::Ok:
+        return RarSuccess;
+    case arc::Status::Encrypted:
+        // Without a password the data cannot be right; with one, this library cannot decrypt.
+        return A.Password.empty() ? RarBadData : RarUnknownFormat;
+    case arc::Status::Unsupported:
+    case arc::Status::NeedVolume:
+        return RarUnknownFormat;
+    case arc::Status::Unsafe:
+    case arc::Status::CreateError:
+        return RarCreateError;
+    case arc::Status::OpenError:
+        return RarOpenError;
+    case arc::Status::ReadError:
+        return RarReadError;
+    case arc::Status::WriteError:
+        return RarWriteError;
+    case arc::Status::Stopped:
+        return RarUnknown;
+    default:
+        return RarBadData;
+    }
+}
+
+void Copy(char *To, size_t Size, const std::string &From)
+{
+    const size_t n = From.size() < Size - 1 ? From.size() : Size - 1;
+    std::memcpy(To, From.data(), n);
+    To[n] = '\0';
+}
+
+void Explain(const arc::Member &M, arc::Status S)
+{
+    std::string why;
+    if (S == arc::Status::Unsupported)
+        why = "is compressed; only stored members can be unpacked here";
+    else if (S == arc::Status::Encrypted)
+        why = "is encrypted; encrypted members cannot be unpacked here";
+    else if (S == arc::Status::Unsafe)
+        why = "has a path that leaves the target folder";
+    else if (S == arc::Status::NeedVolume)
+        why = "goes on in another volume";
+    if (!why.empty())
+        OutputDebugStringA(("UnRAR: " + M.Name + " " + why + "\n").c_str());
+}
+
+} // namespace
+
+extern "C" HANDLE WINAPI RAROpenArchive(RAROpenArchiveData *Data)
+{
+    if (!Data)
+        return nullptr;
+    Data->CmtSize = 0;
+    Data->CmtState = 0;
+    try
+    {
+        if (!Data->ArcName)
+        {
+            Data->OpenResult = RarOpenError;
+            return nullptr;
+        }
+        auto archive = std::make_unique<RarArchive>();
+        archive->Path = Data->ArcName;
+        archive->Reader = arc::NewRarReader();
+        Data->OpenResult = OpenCode(archive->Reader->Open(archive->Path));
+        return Data->OpenResult == RarSuccess ? archive.release() : nullptr;
+    }
+    catch (const std::bad_alloc &)
+    {
+        Data->OpenResult = RarNoMemory;
+        return nullptr;
+    }
+}
+
+extern "C" int WINAPI RARCloseArchive(HANDLE Archive)
+{
+    if (!Archive)
+        return RarCloseError; // nothing open: a close after a failed open does nothing
+    delete static_cast<RarArchive *>(Archive);
+    return RarSuccess;
+}
+
+extern "C" int WINAPI RARReadHeader(HANDLE Archive, RARHeaderData *Header)
+{
+    auto *a = static_cast<RarArchive *>(Archive);
+    if (!a || !Header)
+        return RarBadData;
+    try
+    {
+        a->HasCurrent = false;
+        arc::Member m;
+        const arc::Status s = a->Reader->Next(m);
+        if (s == arc::Status::End)
+            return RarEndArchive;
+        if (s != arc::Status::Ok)
+            return s == arc::Status::Encrypted ? RarBadData : OpenCode(s);
+        std::memset(Header, 0, sizeof *Header);
+        Copy(Header->ArcName, sizeof Header->ArcName, a->Path);
+        Copy(Header->FileName, sizeof Header->FileName, m.Name);
+        Header->Flags = m.Flags;
+        Header->PackSize = uint32_t(m.PackedSize);
+        Header->UnpSize = uint32_t(m.Size);
+        Header->HostOS = m.HostOS;
+        Header->FileCRC = m.Crc;
+        Header->FileTime = m.DosTime;
+        Header->UnpVer = m.Version;
+        Header->Method = m.Method;
+        Header->FileAttr = m.Attributes;
+        a->Current = m;
+        a->HasCurrent = true;
+        return RarSuccess;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return RarNoMemory;
+    }
+}
+
+extern "C" int WINAPI RARProcessFile(HANDLE Archive, int Operation, char *DestPath,
+                                     char *DestName)
+{
+    auto *a = static_cast<RarArchive *>(Archive);
+    if (!a || !a->HasCurrent)
+        return RarBadData;
+    a->HasCurrent = false;
+    if (Operation == RarSkip)
+        return RarSuccess;
+    try
+    {
+        RarProcessDataProc report = a->ProcessData;
+        const arc::DataSink sink = [report](const uint8_t *Data, size_t Count) {
+            return !report || report(const_cast<uint8_t *>(Data), int(Count)) > 0;
+        };
+        arc::Status s;
+        if (Operation == RarTest)
+            s = arc::TestMember(a->Reader->File(), a->Current, sink);
+        else if (Operation == RarExtract)
+            s = arc::ExtractMember(a->Reader->File(), a->Current, DestPath ? DestPath : "",
+                                   true, DestName ? DestName : "", sink);
+        else
+            return RarUnknown;
+        Explain(a->Current, s);
+        return ProcessCode(s, *a);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return RarNoMemory;
+    }
+}
+
+extern "C" void WINAPI RARSetChangeVolProc(HANDLE Archive, RarChangeVolProc Proc)
+{
+    if (Archive)
+        static_cast<RarArchive *>(Archive)->ChangeVol = Proc;
+}
+
+extern "C" void WINAPI RARSetProcessDataProc(HANDLE Archive, RarProcessDataProc Proc)
+{
+    if (Archive)
+        static_cast<RarArchive *>(Archive)->ProcessData = Proc;
+}
+
+extern "C" void WINAPI RARSetPassword(HANDLE Archive, char *Password)
+{
+    if (Archive)
+        static_cast<RarArchive *>(Archive)->Password = Password ? Password : "";
+}

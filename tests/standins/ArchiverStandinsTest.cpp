@@ -1,0 +1,703 @@
+// UnRAR.dll, UnACE.dll and the console archivers arj.exe, rar.exe and ace32.exe, driven as the
+// program drives them: libraries loaded by name from the executable's folder, programs started
+// with command lines and list files. Foreign archives are written byte by byte from the
+// published formats, independently of the stand-ins' own code.
+#include "standins/UnaceParams.h"
+#include "standins/UnrarParams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+std::string ExeFolder()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+class TempDir
+{
+  public:
+    TempDir()
+    {
+        char base[MAX_PATH];
+        GetTempPathA(sizeof base, base);
+        static unsigned serial = 0;
+        do
+            Path = std::string(base) + "velmora-arc-" + std::to_string(GetCurrentProcessId()) +
+                   "-" + std::to_string(serial++);
+        while (!CreateDirectoryA(Path.c_str(), nullptr));
+    }
+    ~TempDir() { Remove(Path); }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    std::string operator/(const std::string &Name) const { return Path + "\\" + Name; }
+
+    void Write(const std::string &Name, const std::string &Bytes) const
+    {
+        for (size_t slash = Name.find('\\'); slash != std::string::npos;
+             slash = Name.find('\\', slash + 1))
+            CreateDirectoryA((*this / Name.substr(0, slash)).c_str(), nullptr);
+        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE) << Name;
+        DWORD written = 0;
+        WriteFile(f, Bytes.data(), DWORD(Bytes.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+
+    std::string Read(const std::string &Name) const
+    {
+        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f == INVALID_HANDLE_VALUE)
+            return "<missing>";
+        std::string out;
+        char chunk[65536];
+        DWORD got = 0;
+        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
+            out.append(chunk, got);
+        CloseHandle(f);
+        return out;
+    }
+
+    // Every file and folder below, as relative paths ("sub\" for folders).
+    std::vector<std::string> List(const std::string &Sub = "") const
+    {
+        std::vector<std::string> out;
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((Path + "\\" + Sub + "*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE)
+            return out;
+        do
+        {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            {
+                out.push_back(Sub + name + "\\");
+                for (const std::string &inner : List(Sub + name + "\\"))
+                    out.push_back(inner);
+            }
+            else
+                out.push_back(Sub + name);
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string Path;
+
+  private:
+    static void Remove(const std::string &Folder)
+    {
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
+        if (find != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                const std::string name = fd.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                const std::string full = Folder + "\\" + name;
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    Remove(full);
+                else
+                    DeleteFileA(full.c_str());
+            } while (FindNextFileA(find, &fd));
+            FindClose(find);
+        }
+        RemoveDirectoryA(Folder.c_str());
+    }
+};
+
+// What a folder below Dir holds, relative to it.
+std::vector<std::string> Below(const TempDir &Dir, const std::string &Sub)
+{
+    std::vector<std::string> all;
+    for (const std::string &p : Dir.List(Sub))
+        all.push_back(p.substr(Sub.size()));
+    return all;
+}
+
+// Runs one of the archivers in Folder; its exit status, or -1 when it did not start or end.
+int RunArchiver(const std::string &Program, const std::string &Arguments, const std::string &Folder)
+{
+    std::string line = "\"" + ExeFolder() + "\\" + Program + "\" " + Arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    (void)sa;
+    SetHandleInformation(nul, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    startup.hStdOutput = startup.hStdError = nul;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        Folder.c_str(), &startup, &process);
+    CloseHandle(nul);
+    if (!started)
+        return -1;
+    DWORD code = DWORD(-1);
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+uint32_t Crc32(const std::string &Data)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char c : Data)
+    {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void Put16(std::string &Out, uint32_t V)
+{
+    Out.push_back(char(V & 0xFF));
+    Out.push_back(char((V >> 8) & 0xFF));
+}
+void Put32(std::string &Out, uint32_t V)
+{
+    Put16(Out, V & 0xFFFF);
+    Put16(Out, V >> 16);
+}
+void PutV(std::string &Out, uint64_t V) // RAR 5 variable-length integer
+{
+    do
+    {
+        uint8_t b = V & 0x7F;
+        V >>= 7;
+        Out.push_back(char(b | (V ? 0x80 : 0)));
+    } while (V);
+}
+
+constexpr uint32_t Stamp = (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) |
+                           ((10 << 11) | (30 << 5) | 0); // 2021-06-15 10:30:00
+
+// --- RAR 4 by hand ------------------------------------------------------------------------------
+
+struct Rar4Member
+{
+    std::string Name, Data;
+    uint8_t Method = 0x30;
+    uint16_t Flags = 0; // besides the long-block bit
+    uint32_t Attributes = 0x20;
+    uint8_t Host = 2;
+};
+
+std::string Rar4Block(const std::string &Body) // Body from the type byte on
+{
+    std::string out;
+    Put16(out, Crc32(Body) & 0xFFFF);
+    return out + Body;
+}
+
+std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
+{
+    std::string out("Rar!\x1a\x07\x00", 7);
+    std::string main;
+    main += char(0x73);
+    Put16(main, 0);
+    Put16(main, 13);
+    Put16(main, 0);
+    Put32(main, 0);
+    out += Rar4Block(main);
+    for (const Rar4Member &m : Members)
+    {
+        std::string h;
+        h += char(0x74);
+        Put16(h, 0x8000 | m.Flags);
+        Put16(h, uint32_t(32 + m.Name.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        h += char(m.Host);
+        Put32(h, Crc32(m.Data));
+        Put32(h, Stamp);
+        h += char(29);
+        h += char(m.Method);
+        Put16(h, uint32_t(m.Name.size()));
+        Put32(h, m.Attributes);
+        out += Rar4Block(h + m.Name) + m.Data;
+    }
+    std::string end;
+    end += char(0x7B);
+    Put16(end, 0x4000);
+    Put16(end, 7);
+    return out + Rar4Block(end);
+}
+
+// --- RAR 5 by hand ------------------------------------------------------------------------------
+
+std::string Rar5Header(const std::string &Body) // Body from the type field on
+{
+    std::string sized;
+    PutV(sized, Body.size());
+    sized += Body;
+    std::string out;
+    Put32(out, Crc32(sized));
+    return out + sized;
+}
+
+struct Rar5Member
+{
+    std::string Name, Data; // name in UTF-8
+    bool Folder = false;
+    uint64_t Method = 0;
+    uint64_t Host = 1; // Unix
+    uint64_t Attributes = 0100644;
+    uint32_t UnixTime = 1623753000; // 2021-06-15 10:30:00 UTC
+    bool Encrypted = false;
+};
+
+std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
+{
+    std::string out("Rar!\x1a\x07\x01\x00", 8);
+    std::string main;
+    PutV(main, 1); // main archive header
+    PutV(main, 0);
+    PutV(main, 0); // archive flags
+    out += Rar5Header(main);
+    for (const Rar5Member &m : Members)
+    {
+        std::string extra;
+        if (m.Encrypted)
+        {
+            std::string record;
+            PutV(record, 1); // encryption record: version, flags, KDF count, salt, IV
+            PutV(record, 0);
+            PutV(record, 0);
+            record += char(15);
+            record += std::string(32, '\x11');
+            PutV(extra, record.size());
+            extra += record;
+        }
+        std::string h;
+        PutV(h, 2); // file header
+        PutV(h, 0x02 | (extra.empty() ? 0 : 0x01));
+        if (!extra.empty())
+            PutV(h, extra.size());
+        PutV(h, m.Data.size());
+        PutV(h, (m.Folder ? 0x01 : 0) | 0x02 | 0x04);
+        PutV(h, m.Data.size());
+        PutV(h, m.Folder ? 040755 : m.Attributes);
+        Put32(h, m.UnixTime);
+        Put32(h, Crc32(m.Data));
+        PutV(h, m.Method << 7);
+        PutV(h, m.Host);
+        PutV(h, m.Name.size());
+        h += m.Name + extra;
+        out += Rar5Header(h) + m.Data;
+    }
+    std::string end;
+    PutV(end, 5);
+    PutV(end, 0);
+    PutV(end, 0);
+    return out + Rar5Header(end);
+}
+
+// --- the UnRAR library ----------------------------------------------------------------------------
+
+template <class F> F Proc(HMODULE Module, const char *Name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module, Name)));
+}
+
+struct UnRar
+{
+    UnRar()
+    {
+        Module = LoadLibraryA((ExeFolder() + "\\UnRAR.dll").c_str());
+        if (!Module)
+            return;
+        Open = Proc<decltype(Open)>(Module, "RAROpenArchive");
+        Close = Proc<decltype(Close)>(Module, "RARCloseArchive");
+        ReadHeader = Proc<decltype(ReadHeader)>(Module, "RARReadHeader");
+        Process = Proc<decltype(Process)>(Module, "RARProcessFile");
+        SetChangeVol =
+            Proc<decltype(SetChangeVol)>(Module, "RARSetChangeVolProc");
+        SetProcessData = Proc<decltype(SetProcessData)>(Module, "RARSetProcessDataProc");
+        SetPassword = Proc<decltype(SetPassword)>(Module, "RARSetPassword");
+    }
+    ~UnRar()
+    {
+        if (Module)
+            FreeLibrary(Module);
+    }
+    bool Loaded() const
+    {
+        return Open && Close && ReadHeader && Process && SetChangeVol && SetProcessData &&
+               SetPassword;
+    }
+
+    HMODULE Module = nullptr;
+    HANDLE(WINAPI *Open)(RAROpenArchiveData *) = nullptr;
+    int(WINAPI *Close)(HANDLE) = nullptr;
+    int(WINAPI *ReadHeader)(HANDLE, RARHeaderData *) = nullptr;
+    int(WINAPI *Process)(HANDLE, int, char *, char *) = nullptr;
+    void(WINAPI *SetChangeVol)(HANDLE, RarChangeVolProc) = nullptr;
+    void(WINAPI *SetProcessData)(HANDLE, RarProcessDataProc) = nullptr;
+    void(WINAPI *SetPassword)(HANDLE, char *) = nullptr;
+};
+
+struct Listed
+{
+    std::string Name;
+    uint32_t Flags, Packed, Size, Time, Attributes;
+};
+
+// Lists (Operation skip) or processes every member; the codes of the open, each process call
+// and the last read.
+struct RarRun
+{
+    uint32_t OpenResult = 0;
+    std::vector<Listed> Members;
+    std::vector<int> Results;
+    int LastRead = 0;
+};
+
+RarRun RunRar(UnRar &L, const std::string &Archive, int Operation, const std::string &Target,
+              const char *Password = nullptr)
+{
+    RarRun run;
+    RAROpenArchiveData open = {};
+    open.ArcName = Archive.c_str();
+    open.OpenMode = Operation == RarSkip ? RarOmList : RarOmExtract;
+    HANDLE h = L.Open(&open);
+    run.OpenResult = open.OpenResult;
+    if (h)
+    {
+        if (Password)
+            L.SetPassword(h, const_cast<char *>(Password));
+        RARHeaderData header;
+        while ((run.LastRead = L.ReadHeader(h, &header)) == 0)
+        {
+            run.Members.push_back({header.FileName, header.Flags, header.PackSize, header.UnpSize,
+                                   header.FileTime, header.FileAttr});
+            std::string target = Target;
+            run.Results.push_back(L.Process(h, Operation, target.empty() ? nullptr : target.data(),
+                                            nullptr));
+        }
+    }
+    L.Close(h);
+    return run;
+}
+
+class ArchiveStandins : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!Rar.Loaded())
+            GTEST_SKIP() << "UnRAR.dll is not built beside the tests";
+    }
+    UnRar Rar;
+    TempDir Dir;
+};
+
+TEST_F(ArchiveStandins, UnrarListsRar4HeadersAndExtractsStoredMembers)
+{
+    Dir.Write("a.rar", HandMadeRar4({{"docs\\readme.txt", "hello rar 4"},
+                                     {"docs", "", 0x30, 0xE0, 0x10},
+                                     {"unix/tool.sh", "#!/bin/sh\n", 0x30, 0, 0100755, 3}}));
+    RarRun list = RunRar(Rar, Dir / "a.rar", RarSkip, "");
+    ASSERT_EQ(0u, list.OpenResult);
+    EXPECT_EQ(RarEndArchive, list.LastRead);
+    ASSERT_EQ(3u, list.Members.size());
+    EXPECT_EQ("docs\\readme.txt", list.Members[0].Name);
+    EXPECT_EQ(11u, list.Members[0].Size);
+    EXPECT_EQ(Stamp, list.Members[0].Time);
+    EXPECT_EQ(0x20u, list.Members[0].Attributes);
+    EXPECT_EQ("docs", list.Members[1].Name);
+    EXPECT_EQ(0x10u, list.Members[1].Attributes & 0x10);
+    EXPECT_EQ(RarFlagDirectory, list.Members[1].Flags & RarFlagDirectory);
+    // A Unix mode becomes Windows attributes: a plain file, not a folder.
+    EXPECT_EQ("unix\\tool.sh", list.Members[2].Name);
+    EXPECT_EQ(0x20u, list.Members[2].Attributes);
+
+    RarRun extract = RunRar(Rar, Dir / "a.rar", RarExtract, Dir / "out");
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), extract.Results);
+    EXPECT_EQ("hello rar 4", Dir.Read("out\\docs\\readme.txt"));
+    EXPECT_EQ("#!/bin/sh\n", Dir.Read("out\\unix\\tool.sh"));
+}
+
+TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesCompressedOrEncryptedMembers)
+{
+    Dir.Write("b.rar", HandMadeRar5({{"dir", "", true},
+                                     {"dir/plain.txt", "stored in rar 5"},
+                                     {"dir/packed.bin", "not really packed", false, 3},
+                                     {"caf\xC3\xA9.txt", "accented"},
+                                     {"secret.txt", "xxxx", false, 0, 1, 0100644, 1623753000, true}}));
+    RarRun list = RunRar(Rar, Dir / "b.rar", RarSkip, "");
+    ASSERT_EQ(0u, list.OpenResult);
+    EXPECT_EQ(RarEndArchive, list.LastRead);
+    ASSERT_EQ(5u, list.Members.size());
+    EXPECT_EQ("dir", list.Members[0].Name);
+    EXPECT_EQ(0x10u, list.Members[0].Attributes);
+    EXPECT_EQ("dir\\plain.txt", list.Members[1].Name);
+    EXPECT_EQ(15u, list.Members[1].Size);
+    EXPECT_NE(0u, list.Members[1].Time);
+    EXPECT_EQ("caf\xE9.txt", list.Members[3].Name); // UTF-8 name in the ANSI code page
+    EXPECT_EQ(RarFlagEncrypted, list.Members[4].Flags & RarFlagEncrypted);
+
+    RarRun extract = RunRar(Rar, Dir / "b.rar", RarExtract, Dir / "out");
+    EXPECT_EQ((std::vector<int>{0, 0, RarUnknownFormat, 0, RarBadData}), extract.Results);
+    EXPECT_EQ("stored in rar 5", Dir.Read("out\\dir\\plain.txt"));
+    EXPECT_EQ("accented", Dir.Read("out\\caf\xE9.txt"));
+    // Nothing partial of the refused members.
+    EXPECT_EQ((std::vector<std::string>{"caf\xE9.txt", "dir\\", "dir\\plain.txt"}),
+              Below(Dir, "out\\"));
+}
+
+TEST_F(ArchiveStandins, UnrarRefusesPathsLeavingTheTargetAndWritesNothingOutside)
+{
+    Dir.Write("evil.rar", HandMadeRar4({{"..\\up.txt", "x"},
+                                        {"\\rooted.txt", "x"},
+                                        {"C:drive.txt", "x"},
+                                        {"ok\\..\\..\\deep.txt", "x"},
+                                        {"fine.txt", "fine"}}));
+    RarRun run = RunRar(Rar, Dir / "evil.rar", RarExtract, Dir / "in\\target");
+    EXPECT_EQ((std::vector<int>{RarCreateError, RarCreateError, RarCreateError, RarCreateError, 0}),
+              run.Results);
+    EXPECT_EQ((std::vector<std::string>{"evil.rar", "in\\", "in\\target\\", "in\\target\\fine.txt"}),
+              Dir.List());
+}
+
+TEST_F(ArchiveStandins, UnrarGivesCodesForDamagedInputAndSurvivesIt)
+{
+    const std::string good = HandMadeRar4({{"one.txt", "first"}, {"two.txt", "second member"}});
+    struct Case
+    {
+        const char *What;
+        std::string Bytes;
+        uint32_t Open;
+        size_t Listed;
+        int LastRead;
+    } cases[] = {
+        {"garbage", std::string(300, 'g'), RarBadArchive, 0, 0},
+        {"empty", "", RarBadArchive, 0, 0},
+        {"signature only", good.substr(0, 7), RarBadData, 0, 0},
+        {"cut in the second header", good.substr(0, good.find("two.txt") - 5), 0, 1, RarBadData},
+        {"cut in the last member's data", good.substr(0, good.size() - 12), 0, 2, RarBadData},
+        {"bad header CRC", [&] {
+             std::string s = good;
+             s[good.find("one.txt")] ^= 1;
+             return s;
+         }(), 0, 0, RarBadData},
+        {"huge packed size", [&] {
+             std::string s = HandMadeRar4({{"big.bin", "x"}});
+             // Packed size 0xFFFFFFF0 with a matching header CRC.
+             const size_t at = 7 + 13;
+             std::string h = s.substr(at + 2, 30 + 7);
+             h[6] = h[7] = h[8] = '\xFF';
+             h[5] = '\xF0';
+             std::string fixed = s.substr(0, at);
+             Put16(fixed, Crc32(h) & 0xFFFF);
+             return fixed + h + s.substr(at + 2 + h.size());
+         }(), 0, 1, RarBadData},
+    };
+    for (const Case &c : cases)
+    {
+        Dir.Write("d.rar", c.Bytes);
+        RarRun run = RunRar(Rar, Dir / "d.rar", RarExtract, Dir / "out");
+        EXPECT_EQ(c.Open, run.OpenResult) << c.What;
+        EXPECT_EQ(c.Listed, run.Members.size()) << c.What;
+        if (c.Open == 0)
+        {
+            EXPECT_EQ(c.LastRead, run.LastRead) << c.What;
+        }
+    }
+    // Only whole members ever arrive.
+    for (const std::string &p : Dir.List())
+        if (p.rfind("out\\", 0) == 0 && p != "out\\")
+        {
+            EXPECT_TRUE(p == "out\\one.txt" || p == "out\\two.txt") << p;
+        }
+    EXPECT_NE("<missing>", Dir.Read("out\\one.txt"));
+    EXPECT_EQ(RarCloseError, Rar.Close(nullptr)); // a close after a failed open is harmless
+}
+
+TEST_F(ArchiveStandins, UnrarReportsDataBlocksAndStopsWhenAsked)
+{
+    Dir.Write("p.rar", HandMadeRar4({{"a.bin", std::string(200000, 'a')}, {"b.bin", "b"}}));
+    static int blocks, bytes, stopAfter;
+    blocks = bytes = 0;
+    stopAfter = 2;
+    RAROpenArchiveData open = {};
+    const std::string path = Dir / "p.rar";
+    open.ArcName = path.c_str();
+    open.OpenMode = RarOmExtract;
+    HANDLE h = Rar.Open(&open);
+    ASSERT_NE(nullptr, h);
+    Rar.SetProcessData(h, [](unsigned char *, int Size) -> int CALLBACK {
+        ++blocks;
+        bytes += Size;
+        return blocks < stopAfter ? 1 : 0;
+    });
+    RARHeaderData header;
+    ASSERT_EQ(0, Rar.ReadHeader(h, &header));
+    std::string target = Dir / "out";
+    EXPECT_NE(0, Rar.Process(h, RarExtract, target.data(), nullptr));
+    EXPECT_EQ(2, blocks);
+    EXPECT_EQ("<missing>", Dir.Read("out\\a.bin")); // a stopped member leaves nothing
+    Rar.Close(h);
+}
+
+// --- the console archivers ------------------------------------------------------------------------
+
+struct Tool
+{
+    const char *Program, *Extension;
+    char ListPrefix;
+};
+
+class Archivers : public ::testing::TestWithParam<Tool>
+{
+  protected:
+    TempDir Dir;
+};
+
+TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySay)
+{
+    const Tool t = GetParam();
+    std::string noise(150000, '\0');
+    uint32_t seed = 7;
+    for (char &c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    Dir.Write("src\\top.txt", "top");
+    Dir.Write("src\\sub\\noise.bin", noise);
+    Dir.Write("src\\sub\\deeper\\leaf.txt", "leaf");
+    CreateDirectoryA((Dir / "src\\empty").c_str(), nullptr);
+    const std::string archive = std::string("..\\arc.") + t.Extension;
+    Dir.Write("names.lst", "top.txt\r\nsub\r\nempty\r\n");
+    ASSERT_EQ(0, RunArchiver(t.Program, std::string("a -y -r -m1 ") + archive + " " + t.ListPrefix +
+                                    (Dir / "names.lst"),
+                     Dir / "src"));
+
+    ASSERT_EQ(0, RunArchiver(t.Program, "x -y " + archive + " " + (Dir / "out") + "\\", Dir / "src"));
+    EXPECT_EQ((std::vector<std::string>{"empty\\", "sub\\", "sub\\deeper\\", "sub\\deeper\\leaf.txt",
+                                        "sub\\noise.bin", "top.txt"}),
+              Below(Dir, "out\\"));
+    EXPECT_EQ(noise, Dir.Read("out\\sub\\noise.bin"));
+    EXPECT_EQ("leaf", Dir.Read("out\\sub\\deeper\\leaf.txt"));
+
+    // Freshen replaces a changed member and adds nothing new; move deletes what it added.
+    Sleep(2100); // DOS times count in two seconds
+    Dir.Write("src\\top.txt", "top, changed");
+    Dir.Write("src\\new.txt", "new");
+    ASSERT_EQ(0, RunArchiver(t.Program, "f -y " + archive + " top.txt new.txt", Dir / "src"));
+    ASSERT_EQ(0, RunArchiver(t.Program, "e -y " + archive + " " + (Dir / "flat") + "\\", Dir / "src"));
+    EXPECT_EQ("top, changed", Dir.Read("flat\\top.txt"));
+    EXPECT_EQ("<missing>", Dir.Read("flat\\new.txt"));
+    EXPECT_EQ("leaf", Dir.Read("flat\\leaf.txt")); // e drops the folders
+    ASSERT_EQ(0, RunArchiver(t.Program, "m -y " + archive + " new.txt", Dir / "src"));
+    EXPECT_EQ("<missing>", Dir.Read("src\\new.txt"));
+    ASSERT_EQ(0, RunArchiver(t.Program, "x -y " + archive + " " + (Dir / "again") + "\\ new.txt",
+                     Dir / "src"));
+    EXPECT_EQ((std::vector<std::string>{"again\\", "again\\new.txt"}), [&] {
+        std::vector<std::string> all;
+        for (const std::string &p : Dir.List())
+            if (p.rfind("again", 0) == 0)
+                all.push_back(p);
+        return all;
+    }());
+}
+
+TEST_P(Archivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
+{
+    const Tool t = GetParam();
+    Dir.Write("a.txt", "a");
+    const std::string archive = std::string("arc.") + t.Extension;
+    ASSERT_EQ(0, RunArchiver(t.Program, "a -y " + archive + " a.txt", Dir.Path));
+    const std::string before = Dir.Read(archive);
+    EXPECT_EQ(2, RunArchiver(t.Program, "a -y -psecret " + archive + " a.txt", Dir.Path));
+    EXPECT_EQ(before, Dir.Read(archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Archivers,
+                         ::testing::Values(Tool{"arj.exe", "arj", '!'}, Tool{"rar.exe", "rar", '@'},
+                                           Tool{"ace32.exe", "ace", '@'}),
+                         [](const auto &Info) { return std::string(Info.param.Extension); });
+
+TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)
+{
+    TempDir dir;
+    dir.Write("evil.rar", HandMadeRar4({{"..\\up.txt", "x"}, {"\\rooted.txt", "x"}, {"ok.txt", "ok"}}));
+    EXPECT_EQ(1, RunArchiver("rar.exe", "x -y evil.rar " + (dir / "in\\t") + "\\", dir.Path));
+    EXPECT_EQ((std::vector<std::string>{"evil.rar", "in\\", "in\\t\\", "in\\t\\ok.txt"}), dir.List());
+}
+
+// --- the ACE library ------------------------------------------------------------------------------
+
+TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
+{
+    HMODULE module = LoadLibraryA((ExeFolder() + "\\UnACE.dll").c_str());
+    if (!module)
+        GTEST_SKIP() << "UnACE.dll is not built beside the tests";
+    auto open = Proc<HANDLE(WINAPI *)(ACEOpenArchiveData *)>(module, "ACEOpenArchive");
+    auto close = Proc<int(WINAPI *)(HANDLE)>(module, "ACECloseArchive");
+    auto read = Proc<int(WINAPI *)(HANDLE, ACEHeaderData *)>(module, "ACEReadHeader");
+    auto process = Proc<int(WINAPI *)(HANDLE, int, char *)>(module, "ACEProcessFile");
+    ASSERT_TRUE(open && close && read && process && GetProcAddress(module, "ACESetPassword"));
+
+    TempDir dir;
+    dir.Write("src\\sub\\x.txt", "ace data");
+    ASSERT_EQ(0, RunArchiver("ace32.exe", "a -y -r a.ace sub", dir / "src"));
+
+    static int blocks;
+    blocks = 0;
+    ACEOpenArchiveData record = {};
+    const std::string path = dir / "src\\a.ace";
+    record.ArcName = path.c_str();
+    record.OpenMode = AceOmExtract;
+    HANDLE h = open(&record);
+    ASSERT_NE(nullptr, h);
+    record.ProcessDataProc = [](unsigned char *, int) -> int CALLBACK { return ++blocks, 1; };
+    ACEHeaderData header;
+    std::vector<std::string> names;
+    std::string target = dir / "out";
+    int r;
+    while ((r = read(h, &header)) == 0)
+    {
+        names.push_back(header.FileName);
+        EXPECT_EQ(0, process(h, AceExtract, target.data())) << header.FileName;
+    }
+    EXPECT_EQ(AceEndArchive, r);
+    close(h);
+    EXPECT_EQ((std::vector<std::string>{"sub", "sub\\x.txt"}), names);
+    EXPECT_EQ(1, blocks);
+    EXPECT_EQ("ace data", dir.Read("out\\sub\\x.txt"));
+
+    // Damaged input: codes, no crash.
+    dir.Write("bad.ace", std::string(100, 'z'));
+    ACEOpenArchiveData bad = {};
+    const std::string badPath = dir / "bad.ace";
+    bad.ArcName = badPath.c_str();
+    EXPECT_EQ(nullptr, open(&bad));
+    EXPECT_EQ(uint32_t(AceNotAce), bad.OpenResult);
+    close(nullptr);
+    FreeLibrary(module);
+}
+
+} // namespace
