@@ -428,6 +428,9 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         if (!target)
         {
             const int code = LastError();
+            // A taken name fails with 80 (a folder with 5); anything else is a real failure.
+            if (!IsConflict(code) && code != ERROR_ACCESS_DENIED)
+                return code;
             const DWORD existing = Fs().GetAttributes(Target);
             if (existing == INVALID_FILE_ATTRIBUTES)
                 return code;
@@ -579,8 +582,8 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
             result = CopyOneFile(source, target);
         else
         {
-            const DWORD existing =
-                (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target) : INVALID_FILE_ATTRIBUTES;
+            const DWORD existing = (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target)
+                                                                 : INVALID_FILE_ATTRIBUTES;
             if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
                 result = Clash(source, target, true);
             else if (existing != INVALID_FILE_ATTRIBUTES || Fs().CreateFolder(target))

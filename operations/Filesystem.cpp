@@ -41,8 +41,7 @@ bool TFileSystem::RemoveFile(const AnsiString &Path)
 
 bool TFileSystem::RenameFile(const AnsiString &From, const AnsiString &To, bool Replace)
 {
-    return MoveFileExA(From.c_str(), To.c_str(), Replace ? MOVEFILE_REPLACE_EXISTING : 0) !=
-           FALSE;
+    return MoveFileExA(From.c_str(), To.c_str(), Replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
 }
 
 bool TFileSystem::SetAttributes(const AnsiString &Path, DWORD Attributes)
@@ -69,9 +68,9 @@ bool TFileSystem::GetIdentity(const AnsiString &Path, TFileIdentity &Identity)
 {
     // No access rights are asked for, so a file open elsewhere without sharing still answers;
     // backup semantics let a folder be opened at all.
-    HANDLE handle = CreateFileA(Path.c_str(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileA(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;

@@ -274,8 +274,7 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
     if (result != 0)
         return result;
     // Read-only, hidden and system would keep the folder from going.
-    if ((Attributes & ImportantAttributes) &&
-        !Fs().SetAttributes(Path, FILE_ATTRIBUTE_DIRECTORY))
+    if ((Attributes & ImportantAttributes) && !Fs().SetAttributes(Path, FILE_ATTRIBUTE_DIRECTORY))
         return LastError();
     if (!Fs().RemoveFolder(Path))
     {

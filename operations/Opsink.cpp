@@ -80,9 +80,10 @@ bool TWindowOperationSink::ShowErrorText(int, const AnsiString &Text, bool LastI
         text += "\n\n" + LoadStr(511);
         buttons = MB_YESNO;
     }
-    const int answer = Application ? Application->MessageBox(text, LoadStr(512), buttons | MB_ICONSTOP)
-                                   : MessageBoxA(nullptr, text.c_str(), LoadStr(512).c_str(),
-                                                 buttons | MB_ICONSTOP);
+    const int answer =
+        Application
+            ? Application->MessageBox(text, LoadStr(512), buttons | MB_ICONSTOP)
+            : MessageBoxA(nullptr, text.c_str(), LoadStr(512).c_str(), buttons | MB_ICONSTOP);
     return !LastItem && answer == IDYES;
 }
 

@@ -82,7 +82,7 @@ void ClearAttributes(const AnsiString &Folder)
             continue;
         SetFileAttributesA((Folder + "\\" + name).c_str(),
                            fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FILE_ATTRIBUTE_DIRECTORY
-                                                                           : FILE_ATTRIBUTE_NORMAL);
+                                                                          : FILE_ATTRIBUTE_NORMAL);
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             ClearAttributes(Folder + "\\" + name);
     } while (FindNextFileA(find.get(), &fd));
@@ -342,7 +342,7 @@ TEST_F(CopySafetyTest, FileAndFolderOfOneNameEndWithAnErrorAndLoseNothing)
     {
         const char *What;
         bool Move;
-        const char *Entry;  // below src
+        const char *Entry; // below src
         int Answer;
     } cases[] = {
         {"copy folder onto file", false, "x", feOverwrite | feAll},
@@ -467,6 +467,254 @@ TEST_F(CopySafetyTest, NameOutsideTheCodePageIsAnErrorAndKeepsItsFolder)
     EXPECT_EQ(deleter.Execute(), ERROR_INVALID_NAME);
     EXPECT_TRUE(stillThere());
     DeleteFileW(wide.c_str());
+}
+
+// ---- every failure point, every cancel point -------------------------------------------------
+
+// Fails the FailAt-th call that changes or reads file data (once); counts them all. Paths below
+// OtherVolume are reported on another volume, so a move there copies and deletes.
+class FailingFileSystem : public TFileSystem
+{
+  public:
+    int FailAt = -1;
+    int Calls = 0;
+    AnsiString OtherVolume;
+
+    HANDLE OpenRead(const AnsiString &Path) override
+    {
+        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::OpenRead(Path);
+    }
+    HANDLE CreateNew(const AnsiString &Path) override
+    {
+        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::CreateNew(Path);
+    }
+    bool Read(HANDLE File, void *Buffer, DWORD Count, DWORD &Got) override
+    {
+        Got = 0;
+        return !Fail() && TFileSystem::Read(File, Buffer, Count, Got);
+    }
+    bool Write(HANDLE File, const void *Buffer, DWORD Count, DWORD &Put) override
+    {
+        // A write that fails may have put part of the block.
+        if (Fail())
+        {
+            Put = 0;
+            if (Count > 1)
+                TFileSystem::Write(File, Buffer, Count / 2, Put);
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        return TFileSystem::Write(File, Buffer, Count, Put);
+    }
+    bool Close(HANDLE File) override
+    {
+        // The handle goes either way; the failure says the data may not be on disk.
+        const bool failed = Fail();
+        const bool closed = TFileSystem::Close(File);
+        if (failed)
+            SetLastError(ERROR_WRITE_FAULT);
+        return closed && !failed;
+    }
+    bool SetLastWriteTime(HANDLE File, const FILETIME &Time) override
+    {
+        return !Fail() && TFileSystem::SetLastWriteTime(File, Time);
+    }
+    bool RemoveFile(const AnsiString &Path) override
+    {
+        return !Fail() && TFileSystem::RemoveFile(Path);
+    }
+    bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace) override
+    {
+        return !Fail() && TFileSystem::RenameFile(From, To, Replace);
+    }
+    bool SetAttributes(const AnsiString &Path, DWORD Attributes) override
+    {
+        return !Fail() && TFileSystem::SetAttributes(Path, Attributes);
+    }
+    bool CreateFolder(const AnsiString &Path) override
+    {
+        return !Fail() && TFileSystem::CreateFolder(Path);
+    }
+    bool RemoveFolder(const AnsiString &Path) override
+    {
+        return !Fail() && TFileSystem::RemoveFolder(Path);
+    }
+    bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+    {
+        if (!TFileSystem::GetIdentity(Path, Identity))
+            return false;
+        if (!OtherVolume.empty() && Path.compare(0, OtherVolume.size(), OtherVolume) == 0)
+            Identity.Volume ^= 0x5a5a;
+        return true;
+    }
+
+  private:
+    bool Fail()
+    {
+        if (++Calls != FailAt)
+            return false;
+        SetLastError(ERROR_WRITE_FAULT);
+        return true;
+    }
+};
+
+enum class RunKind
+{
+    Copy,
+    Move,
+    MoveToOtherVolume
+};
+
+const char *RunName(RunKind R)
+{
+    return R == RunKind::Copy ? "copy" : R == RunKind::Move ? "move" : "move to another volume";
+}
+
+class EveryPointTest : public CopySafetyTest
+{
+  protected:
+    FailingFileSystem Fs;
+    std::map<std::string, std::string> Source; // relative to src
+    const std::string OldTarget = "the old target";
+
+    // src: top.bin (three blocks), ro.txt (read-only), sub\b.txt, sub\inner\deep.txt;
+    // dst: top.bin, an older file that the run replaces.
+    void MakeFixture()
+    {
+        ClearAttributes(Src);
+        ClearAttributes(Dst);
+        RemoveTree(Src);
+        RemoveTree(Dst);
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+        CreateDirectoryA((Src + "\\sub").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\sub\\inner").c_str(), nullptr);
+        Source = {{"top.bin", Pattern(150000, 't')},
+                  {"ro.txt", "read only"},
+                  {"sub\\b.txt", "bee"},
+                  {"sub\\inner\\deep.txt", Pattern(70000, 'd')}};
+        for (const auto &[name, bytes] : Source)
+            WriteAll(Src + "\\" + name, bytes);
+        SetFileAttributesA((Src + "\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        WriteAll(Dst + "\\top.bin", OldTarget);
+    }
+
+    int Execute(RunKind R)
+    {
+        Sink.Errors.clear();
+        Sink.Texts.clear();
+        Sink.Polls = 0;
+        Fs.Calls = 0;
+        Fs.OtherVolume = R == RunKind::MoveToOtherVolume ? Dst : AnsiString();
+        Copy.FileSystem = &Fs;
+        Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+            *Flags = feOverwrite | feAll;
+        };
+        Select({Src + "\\top.bin", Src + "\\ro.txt", Src + "\\sub"});
+        return R == RunKind::Copy ? Copy.Copy(Dst) : Copy.Move(Dst);
+    }
+
+    // Whether the run did all it was asked: every file at the target, and for a move none left
+    // at the source.
+    bool Complete(RunKind R)
+    {
+        std::map<std::string, std::string> src, dst;
+        Files(Src, src);
+        Files(Dst, dst);
+        return dst == Source && (R == RunKind::Copy ? src == Source : src.empty());
+    }
+
+    // What must hold after any run, however it ended.
+    void CheckNothingLost(RunKind R, const std::string &What)
+    {
+        std::map<std::string, std::string> src, dst;
+        Files(Src, src);
+        Files(Dst, dst);
+        for (const auto &[name, bytes] : Source)
+        {
+            if (src.count(name))
+                EXPECT_EQ(src[name], bytes) << What << ": source " << name;
+            else
+            {
+                EXPECT_NE(R, RunKind::Copy) << What << ": a copy lost its source " << name;
+                EXPECT_EQ(dst[name], bytes) << What << ": " << name << " is neither here nor there";
+            }
+        }
+        // No half-written file under a real name, and nothing else left behind.
+        for (const auto &[name, bytes] : dst)
+        {
+            ASSERT_TRUE(Source.count(name)) << What << ": stray file " << name;
+            if (name == "top.bin" && bytes == OldTarget)
+                continue;
+            EXPECT_EQ(bytes, Source[name]) << What << ": " << name << " is half-written";
+        }
+        EXPECT_TRUE(dst.count("top.bin")) << What << ": the old target is gone";
+    }
+};
+
+TEST_F(EveryPointTest, AFailureAtAnyCallLosesNothingAndIsReported)
+{
+    for (RunKind r : {RunKind::Copy, RunKind::Move, RunKind::MoveToOtherVolume})
+    {
+        int points = 0;
+        for (int n = 1;; ++n)
+        {
+            MakeFixture();
+            Fs.FailAt = n;
+            const int result = Execute(r);
+            const std::string what = std::string(RunName(r)) + ", call " + std::to_string(n);
+            if (Fs.Calls < n)
+            {
+                // Every call has been failed once: this run had none to fail.
+                EXPECT_EQ(result, 0) << what;
+                EXPECT_EQ(Copy.GetDoneCount(), 3) << what;
+                EXPECT_TRUE(Sink.Errors.empty()) << what;
+                break;
+            }
+            ++points;
+            CheckNothingLost(r, what);
+            if (result == 0 && Sink.Errors.empty())
+            {
+                // A failure the run could step round (closing a file it only read, before a
+                // retry) may pass unreported, but only when the whole work was done.
+                EXPECT_EQ(Copy.GetDoneCount(), 3) << what;
+                EXPECT_TRUE(Complete(r)) << what << ": a failure was reported as success";
+            }
+            else
+            {
+                EXPECT_FALSE(Sink.Errors.empty()) << what << ": the failure was not reported";
+                EXPECT_LT(Copy.GetDoneCount(), 3) << what;
+            }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GE(points, r == RunKind::Move ? 3 : 20) << RunName(r);
+    }
+}
+
+TEST_F(EveryPointTest, CancelAtAnyPollLosesNothing)
+{
+    Fs.FailAt = -1;
+    for (RunKind r : {RunKind::Copy, RunKind::Move, RunKind::MoveToOtherVolume})
+        for (int k = 1;; ++k)
+        {
+            MakeFixture();
+            Sink.CancelAt = k;
+            const int result = Execute(r);
+            const std::string what = std::string(RunName(r)) + ", poll " + std::to_string(k);
+            if (Sink.Polls < k)
+            {
+                EXPECT_EQ(result, 0) << what;
+                break;
+            }
+            EXPECT_EQ(result, ERROR_CANCELLED) << what;
+            EXPECT_TRUE(Copy.Cancelled) << what;
+            EXPECT_TRUE(Sink.Errors.empty()) << what;
+            CheckNothingLost(r, what);
+            if (HasFailure())
+                return;
+        }
+    Sink.CancelAt = -1;
 }
 
 } // namespace
