@@ -128,11 +128,51 @@ bool WalkFolder(const AnsiString &Folder, FolderTotals &Totals)
 constexpr std::array<std::uint32_t, 256> CRC32Table = MakeCRC32Table();
 static_assert(CRC32Table[1] == 0x77073096u && CRC32Table[128] == 0xEDB88320u);
 
+namespace
+{
+
+// Slicing by 8: table k gives the register's change for a byte followed by k zero bytes, so
+// eight bytes are folded in with eight independent lookups instead of eight dependent steps.
+// The result is the same as the byte-at-a-time rule.
+using SliceTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr SliceTables MakeSliceTables()
+{
+    SliceTables tables{};
+    tables[0] = MakeCRC32Table();
+    for (std::size_t i = 0; i < 256; ++i)
+        for (std::size_t k = 1; k < 8; ++k)
+        {
+            const std::uint32_t previous = tables[k - 1][i];
+            tables[k][i] = tables[0][previous & 0xFF] ^ (previous >> 8);
+        }
+    return tables;
+}
+
+constexpr SliceTables CRC32Slices = MakeSliceTables();
+
+std::uint32_t Load32(const unsigned char *p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+} // namespace
+
 std::uint32_t UpdateCRC32(std::uint32_t Crc, const void *Buffer, std::size_t Length)
 {
     const auto *bytes = static_cast<const unsigned char *>(Buffer);
-    for (std::size_t i = 0; i < Length; ++i)
-        Crc = CRC32Table[(Crc ^ bytes[i]) & 0xFF] ^ (Crc >> 8);
+    const auto &t = CRC32Slices;
+    for (; Length >= 8; Length -= 8, bytes += 8)
+    {
+        const std::uint32_t low = Load32(bytes) ^ Crc;
+        const std::uint32_t high = Load32(bytes + 4);
+        Crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+              t[4][low >> 24] ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^
+              t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    for (; Length != 0; --Length, ++bytes)
+        Crc = CRC32Table[(Crc ^ *bytes) & 0xFF] ^ (Crc >> 8);
     return Crc;
 }
 
