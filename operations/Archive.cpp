@@ -108,7 +108,9 @@ AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged)
 
 // --- TArchive --------------------------------------------------------------------------------
 
-TArchive::TArchive() = default;
+TArchive::TArchive(TOperationSink &ASink) : FSink(&ASink)
+{
+}
 
 TArchive::~TArchive()
 {

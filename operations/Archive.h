@@ -129,8 +129,12 @@ using TArchiveFileExistsEvent =
 class TArchive : public TObject
 {
   public:
-    TArchive();
+    // Messages, questions and the message pumping of the operations go through Sink: the
+    // program passes WindowOperationSink().
+    explicit TArchive(TOperationSink &ASink);
     ~TArchive() override;
+
+    TOperationSink &Sink() const { return *FSink; }
 
     AnsiString FileName;
     // The folder shown, as a key; "" = the archive root.
@@ -182,6 +186,9 @@ class TArchive : public TObject
   protected:
     // Sends OnProgress when assigned.
     void Progress(uint8_t Kind, int64_t Value, const char *Name = "");
+
+  private:
+    TOperationSink *FSink;
 };
 
 // Appends "\*.*" to every item whose attached TFile is a folder.

@@ -3,8 +3,6 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Copyprogress.h"
-#include "operations/Fileexists.h"
 #include "services/Checksum.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
@@ -16,8 +14,9 @@
 namespace
 {
 
-constexpr int BlockSize = 0xFFFF;
-constexpr int ErrorIntoItself = 12; // shown as "Destination folder is same as source..."
+constexpr DWORD BlockSize = 0xFFFF;
+constexpr DWORD ImportantAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr int AnswerBits = feOverwrite | feSkip | feCancel | feRename;
 constexpr DWORD CarriedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -33,11 +32,6 @@ int LastError()
 {
     DWORD code = GetLastError();
     return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
-}
-
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The absolute form of Path without a trailing backslash (a root keeps none either, so that
@@ -56,11 +50,6 @@ AnsiString FullPath(const AnsiString &Path)
     while (full.size() > 1 && full.back() == '\\')
         full.pop_back();
     return full;
-}
-
-bool SamePath(const AnsiString &A, const AnsiString &B)
-{
-    return lstrcmpiA(FullPath(A).c_str(), FullPath(B).c_str()) == 0;
 }
 
 // Whether Target is Source itself or lies somewhere below it.
@@ -85,9 +74,45 @@ AnsiString SizeText(std::uint64_t Bytes)
     return FormatNumber(static_cast<int64_t>(Bytes));
 }
 
+bool IsConflict(int Result)
+{
+    return Result == ERROR_FILE_EXISTS || Result == ERROR_ALREADY_EXISTS;
+}
+
+// A handle of the run's file system, closed through it.
+class TSeamHandle
+{
+  public:
+    TSeamHandle(TFileSystem &Fs, HANDLE Handle) : FFs(Fs), FHandle(Handle) {}
+    ~TSeamHandle() { Close(); }
+    TSeamHandle(const TSeamHandle &) = delete;
+    TSeamHandle &operator=(const TSeamHandle &) = delete;
+
+    explicit operator bool() const { return FHandle != INVALID_HANDLE_VALUE && FHandle; }
+    HANDLE get() const { return FHandle; }
+    void reset(HANDLE Handle)
+    {
+        Close();
+        FHandle = Handle;
+    }
+    // False when closing failed (the data written may not all be on disk).
+    bool Close()
+    {
+        if (!*this)
+            return true;
+        HANDLE handle = FHandle;
+        FHandle = INVALID_HANDLE_VALUE;
+        return FFs.Close(handle);
+    }
+
+  private:
+    TFileSystem &FFs;
+    HANDLE FHandle;
+};
+
 } // namespace
 
-TFileCopy::TFileCopy(TCustomForm *AOwner, TOperationSink *ASink) : TFileFunction(AOwner, ASink)
+TFileCopy::TFileCopy(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
 }
 
@@ -98,7 +123,8 @@ bool TFileCopy::HasFreeSpace(const AnsiString &Target)
     return TotalBytes <= Fileutil::GetDiskFreeSpaceA(IncludeTrailingBackslash(DrivePart(Target)));
 }
 
-void TFileCopy::ShowCopyWindow(const AnsiString &Caption, int Mode, const AnsiString &Target)
+void TFileCopy::ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,
+                               const AnsiString &Target)
 {
     AnsiString source;
     if (Selection->Count() > 0)
@@ -130,6 +156,62 @@ int TFileCopy::Move(const AnsiString &Target)
     return Run(Target, true);
 }
 
+bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
+{
+    TFileIdentity a, b;
+    return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
+}
+
+bool TFileCopy::SameVolume(const AnsiString &A, const AnsiString &B)
+{
+    // The letters say nothing: one volume has many (SUBST, mapped shares, Wine's Z:).
+    TFileIdentity a, b;
+    if (Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b))
+        return a.Volume == b.Volume;
+    return lstrcmpiA(DrivePart(A).c_str(), DrivePart(B).c_str()) == 0;
+}
+
+bool TFileCopy::InsideItself(const AnsiString &Source, const AnsiString &Target)
+{
+    if (InsideOrSame(Source, Target))
+        return true;
+    // The same test by identity, for a target spelt through another name of the same folder.
+    TFileIdentity source;
+    if (!Fs().GetIdentity(Source, source))
+        return false;
+    AnsiString folder = FullPath(Target);
+    for (int depth = 0; depth < MAX_PATH / 2; ++depth)
+    {
+        TFileIdentity id;
+        if (Fs().GetIdentity(folder, id) && id == source)
+            return true;
+        const AnsiString parent = FullPath(ExtractFilePath(folder));
+        if (parent.size() >= folder.size())
+            break;
+        folder = parent;
+    }
+    return false;
+}
+
+int TFileCopy::Clash(const AnsiString &Source, const AnsiString &Target, bool SourceIsFolder)
+{
+    SetErrorText(Format(LoadStr(SourceIsFolder ? FolderOntoFileText : FileOntoFolderText).c_str(),
+                        Source.c_str(), Target.c_str()));
+    return ERROR_DIRECTORY;
+}
+
+int TFileCopy::OntoItself(const AnsiString &Source, const AnsiString &Target)
+{
+    SetErrorText(Format(LoadStr(SameItemText).c_str(), Source.c_str(), Target.c_str()));
+    return ErrorOntoItself;
+}
+
+int TFileCopy::Unreadable(const AnsiString &Path)
+{
+    SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
+    return ERROR_INVALID_NAME;
+}
+
 int TFileCopy::Run(const AnsiString &Target, bool Moving)
 {
     Cancelled = false;
@@ -139,9 +221,8 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     if (count == 0)
         return 0;
 
-    const bool sameDrive = Moving && lstrcmpiA(DrivePart(Selection->Strings(0)).c_str(),
-                                               DrivePart(Target).c_str()) == 0;
-    if (sameDrive)
+    const bool sameVolume = Moving && SameVolume(Selection->Strings(0), Target);
+    if (sameVolume)
     {
         // Renames cost no space; the gauge counts entries.
         TotalBytes = 0;
@@ -157,14 +238,15 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         }
     }
 
-    // The sources of a move to another drive go only after their copy fully succeeded.
-    TFileDelete deleter(Owner, &Sink());
+    // The sources of a move to another volume go only after their copy fully succeeded.
+    TFileDelete deleter(Owner, Sink());
+    deleter.FileSystem = FileSystem;
     deleter.ShowProgress = false;
     deleter.ConfirmAttributes = false;
     deleter.SetRecycle(false);
 
     if (ShowProgress)
-        ShowCopyWindow(LoadStr(Moving ? 578 : 579), sameDrive ? cpmCount : cpmBytes, Target);
+        ShowCopyWindow(LoadStr(Moving ? 578 : 579), sameVolume ? cpmCount : cpmBytes, Target);
     struct HideOnExit
     {
         TFileCopy *Self;
@@ -175,6 +257,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         }
     } hide{this};
 
+    FBlock.resize(BlockSize);
     AnsiString buffer; // the target of the current entry; a rename answer replaces it
     int result = 0;
     for (int i = 0; i < count;)
@@ -183,25 +266,36 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         const bool last = i == count - 1;
         if (!(ConflictFlags & feRename))
             buffer = Fileutil::AddToPath(Target, Fileutil::ExtractFileName(entry));
-        const DWORD attributes = GetFileAttributesA(entry.c_str());
+        SetErrorText(AnsiString());
+        const int answer = ConflictFlags;
+        const DWORD attributes = Fs().GetAttributes(entry);
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         // The owner's rename answer is written into a buffer of FileExistsPathSize bytes.
         if (PathTooLong(entry) || buffer.size() >= FileExistsPathSize)
             result = ERROR_FILENAME_EXCED_RANGE;
+        else if (IsUnreadableName(Fileutil::ExtractFileName(entry).c_str()))
+            result = Unreadable(entry);
         else if (attributes == INVALID_FILE_ATTRIBUTES)
             result = LastError();
-        else if (Moving && sameDrive)
-            result = MoveEntry(entry, buffer, folder);
         else
         {
-            result = folder ? CopyFolder(entry, buffer) : CopyOneFile(entry, buffer);
-            if (Moving && result == 0)
+            result = ERROR_NOT_SAME_DEVICE;
+            if (Moving && sameVolume)
+                result = MoveEntry(entry, buffer, folder);
+            // A volume that the identity did not tell apart (a mount point inside a folder)
+            // is crossed by copying.
+            if (result == ERROR_NOT_SAME_DEVICE)
             {
-                const int removed = folder ? deleter.DeleteFolder(entry) : deleter.DeleteOne(entry);
-                // A source that stayed was copied, not moved: the user has to know.
-                if (removed > 0)
-                    result = removed;
+                result = folder ? CopyFolder(entry, buffer) : CopyOneFile(entry, buffer);
+                if (Moving && result == 0)
+                {
+                    const int removed =
+                        folder ? deleter.DeleteFolder(entry) : deleter.DeleteOne(entry);
+                    // A source that stayed was copied, not moved: the user has to know.
+                    if (removed > 0)
+                        result = removed;
+                }
             }
         }
         // An answer without All holds for one retry; a rename never holds longer.
@@ -213,7 +307,9 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             Cancelled = true;
             break;
         }
-        if ((result == ERROR_FILE_EXISTS || result == ERROR_ALREADY_EXISTS) && OnFileExists)
+        // A conflict that an Overwrite or Skip answer did not end is not asked again: the
+        // same answer would meet it again, for ever.
+        if (IsConflict(result) && OnFileExists && !(answer & (feOverwrite | feSkip)))
         {
             std::string target(FileExistsPathSize, '\0');
             std::memcpy(target.data(), buffer.c_str(), buffer.size());
@@ -222,14 +318,18 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             OnFileExists(this, entry.c_str(), &ConflictFlags, target.data());
             if (ShowProgress)
                 Sink().RestartCopy();
-            // A rename names one entry only; with no answer at all the entry would be retried
-            // for ever, so that counts as Cancel.
             if (ConflictFlags & feRename)
             {
+                // A rename names one entry only, and a name that is taken already would only
+                // meet the same conflict.
                 ConflictFlags &= ~feAll;
                 target.back() = '\0';
-                buffer = target.c_str();
+                if (lstrcmpiA(target.c_str(), buffer.c_str()) == 0)
+                    ConflictFlags = 0;
+                else
+                    buffer = target.c_str();
             }
+            // With no answer at all the entry would be retried for ever: that counts as Cancel.
             if ((ConflictFlags & feCancel) || !(ConflictFlags & AnswerBits))
             {
                 ConflictFlags = 0;
@@ -239,7 +339,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             }
             continue;
         }
-        if (result > 0 && (!Sink().ShowError(result, last) || last))
+        if (result > 0 && !ReportError(result, last))
             break;
         ++i;
     }
@@ -250,11 +350,20 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
 {
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
-    const std::uint64_t size = Fileutil::GetFileSize(Source);
+    if (ShowProgress && Sink().CopyCancelRequested())
+        return ERROR_CANCELLED;
+    if (FBlock.size() < BlockSize)
+        FBlock.resize(BlockSize);
+
+    TSeamHandle source(Fs(), Fs().OpenRead(Source));
+    if (!source)
+        return LastError();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(source.get(), &info))
+        return LastError();
+    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (ShowProgress)
     {
-        if (Sink().CopyCancelRequested())
-            return ERROR_CANCELLED;
         Sink().SetCopyItem(Format("%s (%s bytes) ", Fileutil::ExtractFileName(Source).c_str(),
                                   SizeText(size).c_str()));
         if (ConflictFlags == 0 || (ConflictFlags & feAll))
@@ -265,34 +374,39 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
             Sink().AddCopyProgress(size);
         return -1;
     };
-    // Copying a file onto itself would truncate it.
-    if (SamePath(Source, Target))
-    {
-        if (ConflictFlags & feSkip)
-            return skipped();
-        return ConflictFlags & feOverwrite ? ErrorIntoItself : ERROR_FILE_EXISTS;
-    }
-
-    std::unique_ptr<char[]> block(new (std::nothrow) char[BlockSize]);
-    if (!block)
-        return ERROR_NOT_ENOUGH_MEMORY;
-    vcl::KernelHandle source(CreateFileA(Source.c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!source)
-        return LastError();
-    DWORD attributes = GetFileAttributesA(Source.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
-    attributes &= CarriedAttributes;
+    DWORD attributes = info.dwFileAttributes & CarriedAttributes;
     if (ClearReadOnly)
         attributes &= ~FILE_ATTRIBUTE_READONLY;
 
+    // Nothing is overwritten before the target is known to be another file: the same file by
+    // another name (drive alias, short name) would be lost, and a folder cannot be replaced.
+    auto checkExisting = [&](DWORD Existing) -> int {
+        if (Existing & FILE_ATTRIBUTE_DIRECTORY)
+            return Clash(Source, Target, false);
+        if (SameItem(Source, Target))
+            return OntoItself(Source, Target);
+        if (ConflictFlags & feSkip)
+            return skipped();
+        return ConflictFlags & feOverwrite ? 0 : ERROR_FILE_EXISTS;
+    };
+
+    bool replace = false;
+    if (ConflictFlags & (feOverwrite | feSkip))
+    {
+        const DWORD existing = Fs().GetAttributes(Target);
+        if (existing != INVALID_FILE_ATTRIBUTES)
+        {
+            const int verdict = checkExisting(existing);
+            if (verdict != 0)
+                return verdict;
+            replace = true;
+        }
+    }
+
     // An existing target is replaced only once the new copy is complete: the bytes go to a
     // temporary file beside it, which then takes its place.
-    const bool replace = (ConflictFlags & feOverwrite) && Exists(Target);
     AnsiString written = Target;
-    vcl::KernelHandle target;
+    TSeamHandle target(Fs(), INVALID_HANDLE_VALUE);
     if (replace)
     {
         const AnsiString folder = IncludeTrailingBackslash(ExtractFilePath(Target));
@@ -301,28 +415,36 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
             written = folder + Format("~vc%d.tmp", n);
             if (PathTooLong(written))
                 return ERROR_FILENAME_EXCED_RANGE;
-            target.reset(CreateFileA(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            target.reset(Fs().CreateNew(written));
             if (!target && GetLastError() != ERROR_FILE_EXISTS)
                 return LastError();
         }
+        if (!target)
+            return ERROR_FILE_EXISTS;
     }
     else
-        target.reset(CreateFileA(Target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!target)
     {
-        const int code = LastError();
-        if ((ConflictFlags & feSkip) && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS))
-            return skipped();
-        return code;
+        target.reset(Fs().CreateNew(Target));
+        if (!target)
+        {
+            const int code = LastError();
+            // A taken name fails with 80 (a folder with 5); anything else is a real failure.
+            if (!IsConflict(code) && code != ERROR_ACCESS_DENIED)
+                return code;
+            const DWORD existing = Fs().GetAttributes(Target);
+            if (existing == INVALID_FILE_ATTRIBUTES)
+                return code;
+            const int verdict = checkExisting(existing);
+            // Overwrite needs the replace path above; only a name taken meanwhile gets here.
+            return verdict != 0 ? verdict : ERROR_FILE_EXISTS;
+        }
     }
 
     int result = 0;
     for (;;)
     {
         DWORD read = 0;
-        if (!ReadFile(source.get(), block.get(), BlockSize, &read, nullptr))
+        if (!Fs().Read(source.get(), FBlock.data(), BlockSize, read))
         {
             result = LastError();
             break;
@@ -330,7 +452,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         if (read == 0)
             break;
         DWORD put = 0;
-        if (!WriteFile(target.get(), block.get(), read, &put, nullptr) || put != read)
+        if (!Fs().Write(target.get(), FBlock.data(), read, put) || put != read)
         {
             result = put != read && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
             break;
@@ -347,33 +469,42 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     }
     if (result == 0)
     {
-        FILETIME lastWrite;
-        if (GetFileTime(source.get(), nullptr, nullptr, &lastWrite))
-            SetFileTime(target.get(), nullptr, nullptr, &lastWrite);
+        FILETIME lastWrite = info.ftLastWriteTime;
+        if (!Fs().SetLastWriteTime(target.get(), lastWrite))
+            result = LastError();
     }
-    target.reset();
-    source.reset();
+    if (!target.Close() && result == 0)
+        result = LastError();
+    if (!source.Close() && result == 0)
+        result = LastError();
     // Whatever stopped the copy, the partial file is ours (new target or temporary): it goes.
     if (result != 0)
     {
-        DeleteFileA(written.c_str());
+        Fs().RemoveFile(written);
         return result;
     }
     if (replace)
     {
         // A read-only, hidden or system target can only be replaced with its attributes reset.
-        const DWORD old = GetFileAttributesA(Target.c_str());
-        SetFileAttributesA(Target.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-        if (!MoveFileExA(written.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        const DWORD old = Fs().GetAttributes(Target);
+        const bool reset = old != INVALID_FILE_ATTRIBUTES && (old & ImportantAttributes);
+        if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
+            result = LastError();
+        else if (!Fs().RenameFile(written, Target, true))
         {
             result = LastError();
-            if (old != INVALID_FILE_ATTRIBUTES)
-                SetFileAttributesA(Target.c_str(), old);
-            DeleteFileA(written.c_str());
+            if (reset)
+                Fs().SetAttributes(Target, old);
+        }
+        if (result != 0)
+        {
+            Fs().RemoveFile(written);
             return result;
         }
     }
-    SetFileAttributesA(Target.c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
+    // A new file is created plain; only what it must carry beyond that needs a call.
+    if ((attributes & ImportantAttributes) && !Fs().SetAttributes(Target, attributes))
+        return LastError();
     return 0;
 }
 
@@ -383,10 +514,18 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
-    const bool same = SamePath(Source, Target);
-    if (InsideOrSame(Source, Target) && !same)
-        return ErrorIntoItself;
-    if (Fileutil::DirExists(Target) && ConflictFlags != 0)
+    const DWORD existing = Fs().GetAttributes(Target);
+    if (existing != INVALID_FILE_ATTRIBUTES)
+    {
+        if (!(existing & FILE_ATTRIBUTE_DIRECTORY))
+            return Clash(Source, Target, true);
+        // Merging a folder with itself would copy every file onto itself.
+        if (SameItem(Source, Target))
+            return OntoItself(Source, Target);
+    }
+    if (InsideItself(Source, Target))
+        return ErrorOntoItself;
+    if (existing != INVALID_FILE_ATTRIBUTES)
     {
         if (ConflictFlags & feSkip)
         {
@@ -401,21 +540,17 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
             }
             return -1;
         }
-        if (ConflictFlags & feOverwrite)
-        {
-            // Merging a folder with itself would copy every file onto itself.
-            if (same)
-                return ErrorIntoItself;
-            const int saved = ConflictFlags;
-            ConflictFlags = feOverwrite | feAll;
-            const int result = CopyFolderContents(Source, Target);
-            ConflictFlags = saved;
-            return result;
-        }
+        if (!(ConflictFlags & feOverwrite))
+            return ERROR_ALREADY_EXISTS;
+        const int saved = ConflictFlags;
+        ConflictFlags = feOverwrite | feAll;
+        const int result = CopyFolderContents(Source, Target);
+        ConflictFlags = saved;
+        return result;
     }
-    if (CreateDirectoryA(Target.c_str(), nullptr))
-        return CopyFolderContents(Source, Target);
-    return LastError();
+    if (!Fs().CreateFolder(Target))
+        return LastError();
+    return CopyFolderContents(Source, Target);
 }
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
@@ -439,15 +574,23 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
             continue;
         const AnsiString source = Fileutil::AddToPath(Source, name);
         const AnsiString target = Fileutil::AddToPath(Target, name);
-        if (PathTooLong(source) || PathTooLong(target))
+        if (IsUnreadableName(found.cFileName))
+            result = Unreadable(source);
+        else if (PathTooLong(source) || PathTooLong(target))
             result = ERROR_FILENAME_EXCED_RANGE;
         else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             result = CopyOneFile(source, target);
-        else if (((ConflictFlags & feOverwrite) && Fileutil::DirExists(target)) ||
-                 CreateDirectoryA(target.c_str(), nullptr))
-            result = CopyFolderContents(source, target);
         else
-            result = LastError();
+        {
+            const DWORD existing = (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target)
+                                                                 : INVALID_FILE_ATTRIBUTES;
+            if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
+                result = Clash(source, target, true);
+            else if (existing != INVALID_FILE_ATTRIBUTES || Fs().CreateFolder(target))
+                result = CopyFolderContents(source, target);
+            else
+                result = LastError();
+        }
         if (result > 0)
             return result;
         skipped = skipped || result == -1;
@@ -458,18 +601,14 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
 
 int TFileCopy::MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
 {
-    int result = 0;
     if (ShowProgress && (ConflictFlags == 0 || (ConflictFlags & feAll)))
     {
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));
         Sink().AddCopyDone(1);
     }
-    if (Exists(Target) && (ConflictFlags & feSkip) && !IsFolder)
-        result = -1;
-    else if (IsFolder)
+    if (IsFolder)
         return MoveFolder(Source, Target);
-    else
-        result = MoveOneFile(Source, Target);
+    const int result = MoveOneFile(Source, Target);
     if (ShowProgress && result < 1)
         Sink().AddCopyProgress(1);
     return result;
@@ -479,27 +618,27 @@ int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
 {
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
-    if (SamePath(Source, Target))
-    {
-        if (ConflictFlags & feSkip)
-            return -1;
-        return ConflictFlags & feOverwrite ? ErrorIntoItself : ERROR_ALREADY_EXISTS;
-    }
-    const DWORD old = GetFileAttributesA(Target.c_str());
-    if ((ConflictFlags & feOverwrite) && old != INVALID_FILE_ATTRIBUTES &&
-        !(old & FILE_ATTRIBUTE_DIRECTORY))
-    {
-        // The existing file is replaced in one step, so a failed move leaves it in place.
-        SetFileAttributesA(Target.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-        if (MoveFileExA(Source.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING))
-            return 0;
-        const int code = LastError();
-        SetFileAttributesA(Target.c_str(), old);
-        return code;
-    }
-    if (old != INVALID_FILE_ATTRIBUTES)
+    const DWORD old = Fs().GetAttributes(Target);
+    if (old == INVALID_FILE_ATTRIBUTES)
+        return Fs().RenameFile(Source, Target, false) ? 0 : LastError();
+    if (old & FILE_ATTRIBUTE_DIRECTORY)
+        return Clash(Source, Target, false);
+    if (SameItem(Source, Target))
+        return OntoItself(Source, Target);
+    if (ConflictFlags & feSkip)
+        return -1;
+    if (!(ConflictFlags & feOverwrite))
         return ERROR_ALREADY_EXISTS;
-    return MoveFileA(Source.c_str(), Target.c_str()) ? 0 : LastError();
+    // The existing file is replaced in one step, so a failed move leaves it in place.
+    const bool reset = (old & ImportantAttributes) != 0;
+    if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
+        return LastError();
+    if (Fs().RenameFile(Source, Target, true))
+        return 0;
+    const int code = LastError();
+    if (reset)
+        Fs().SetAttributes(Target, old);
+    return code;
 }
 
 int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
@@ -508,11 +647,17 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
-    const bool same = SamePath(Source, Target);
-    if (InsideOrSame(Source, Target) && !same)
-        return ErrorIntoItself;
-    const bool exists = Exists(Target);
-    if (exists && ConflictFlags != 0)
+    const DWORD existing = Fs().GetAttributes(Target);
+    if (existing != INVALID_FILE_ATTRIBUTES)
+    {
+        if (!(existing & FILE_ATTRIBUTE_DIRECTORY))
+            return Clash(Source, Target, true);
+        if (SameItem(Source, Target))
+            return OntoItself(Source, Target);
+    }
+    if (InsideItself(Source, Target))
+        return ErrorOntoItself;
+    if (existing != INVALID_FILE_ATTRIBUTES)
     {
         if (ConflictFlags & feSkip)
         {
@@ -520,22 +665,18 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
                 Sink().AddCopyProgress(1);
             return -1;
         }
-        if ((ConflictFlags & feOverwrite) && Fileutil::DirExists(Target))
-        {
-            if (same)
-                return ErrorIntoItself;
-            const int saved = ConflictFlags;
-            ConflictFlags = feOverwrite | feAll;
-            const int result = MoveFolderContents(Source, Target);
-            // Fails quietly when something stayed behind.
-            RemoveDirectoryA(Source.c_str());
-            ConflictFlags = saved;
-            return result;
-        }
+        if (!(ConflictFlags & feOverwrite))
+            return ERROR_ALREADY_EXISTS;
+        const int saved = ConflictFlags;
+        ConflictFlags = feOverwrite | feAll;
+        int result = MoveFolderContents(Source, Target);
+        // What was skipped stays, and so does its folder.
+        if (result == 0 && !Fs().RemoveFolder(Source))
+            result = LastError();
+        ConflictFlags = saved;
+        return result;
     }
-    if (exists)
-        return ERROR_ALREADY_EXISTS;
-    const int result = MoveFileA(Source.c_str(), Target.c_str()) ? 0 : LastError();
+    const int result = Fs().RenameFile(Source, Target, false) ? 0 : LastError();
     if (ShowProgress && result < 1)
         Sink().AddCopyProgress(1);
     return result;
@@ -554,6 +695,7 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
         return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
     }
     int result = 0;
+    bool skipped = false;
     do
     {
         const AnsiString name = found.cFileName;
@@ -563,20 +705,29 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
             return ERROR_CANCELLED;
         const AnsiString source = Fileutil::AddToPath(Source, name);
         const AnsiString target = Fileutil::AddToPath(Target, name);
-        if (PathTooLong(source) || PathTooLong(target))
+        if (IsUnreadableName(found.cFileName))
+            result = Unreadable(source);
+        else if (PathTooLong(source) || PathTooLong(target))
             result = ERROR_FILENAME_EXCED_RANGE;
         else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             result = MoveOneFile(source, target);
-        else if (Fileutil::DirExists(target) || CreateDirectoryA(target.c_str(), nullptr))
-        {
-            result = MoveFolderContents(source, target);
-            if (result == 0)
-                RemoveDirectoryA(source.c_str());
-        }
         else
-            result = LastError();
+        {
+            const DWORD existing = Fs().GetAttributes(target);
+            if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
+                result = Clash(source, target, true);
+            else if (existing != INVALID_FILE_ATTRIBUTES || Fs().CreateFolder(target))
+            {
+                result = MoveFolderContents(source, target);
+                if (result == 0 && !Fs().RemoveFolder(source))
+                    result = LastError();
+            }
+            else
+                result = LastError();
+        }
         if (result > 0)
             return result;
+        skipped = skipped || result == -1;
     } while (FindNextFileA(search.get(), &found));
-    return result;
+    return skipped ? -1 : 0;
 }

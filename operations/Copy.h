@@ -8,11 +8,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TFileCopy : public TFileFunction
 {
   public:
-    explicit TFileCopy(TCustomForm *AOwner, TOperationSink *ASink = nullptr);
+    TFileCopy(TCustomForm *AOwner, TOperationSink &ASink);
     ~TFileCopy() override;
 
     // Asked on every name conflict; the entry is then tried again with the answer.
@@ -20,7 +21,7 @@ class TFileCopy : public TFileFunction
     // Set by each run from the selection: bytes and files (folders counted by their files).
     std::uint64_t TotalBytes = 0;
     int TotalCount = 0;
-    // The answer bits of the current conflict (Fileexists.h).
+    // The answer bits of the current conflict (feOverwrite, feSkip, ...).
     int ConflictFlags = 0;
     // The copies do not get the read-only attribute.
     bool ClearReadOnly = false;
@@ -42,6 +43,21 @@ class TFileCopy : public TFileFunction
     int Run(const AnsiString &Target, bool Moving);
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
     int MoveOneFile(const AnsiString &Source, const AnsiString &Target);
-    void ShowCopyWindow(const AnsiString &Caption, int Mode, const AnsiString &Target);
+    void ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,
+                        const AnsiString &Target);
     void HideCopyWindow();
+
+    // Whether two paths name one file or folder, by identity (never by spelling).
+    bool SameItem(const AnsiString &A, const AnsiString &B);
+    // Whether two existing paths lie on one volume (a rename can move between them).
+    bool SameVolume(const AnsiString &A, const AnsiString &B);
+    // Whether Target is Source or lies below it, under any of their names.
+    bool InsideItself(const AnsiString &Source, const AnsiString &Target);
+    // The errors that name their items: a file and a folder of one name, the same item twice,
+    // a name the code page cannot hold.
+    int Clash(const AnsiString &Source, const AnsiString &Target, bool SourceIsFolder);
+    int OntoItself(const AnsiString &Source, const AnsiString &Target);
+    int Unreadable(const AnsiString &Path);
+
+    std::vector<char> FBlock; // one copy buffer for the whole run
 };

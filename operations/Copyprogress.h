@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/Forms.h"
+#include "operations/Operation.h" // TCopyProgressMode
 
 #include <cstdint>
 
@@ -26,14 +27,6 @@ int ParseSizeText(const AnsiString &Text);
 // on (a leftover of more than 30 seconds counts as a further minute), "N Seconds Remaining"
 // from 3 to 59 seconds, empty for 2 seconds and less and for -1 (no estimate).
 AnsiString RemainingText(int Seconds);
-
-// What the gauge counts in ShowCopyProgress.
-enum TCopyProgressMode
-{
-    cpmBytes = 0, // the gauge goes to the byte total, which TotalSize shows
-    cpmCount = 1, // the gauge goes to the item count
-    cpmNone = 2   // the caller sets the gauge and the totals itself
-};
 
 class TfCopying : public TForm
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/Forms.h"
+#include "operations/Operation.h" // the answer bits fe*, FileExistsPathSize
 
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +17,6 @@ class TLabel;
 class TWrapLabel;
 class TXPButton;
 class TXPCheckBox;
-
-// Conflict answer bits, combined with OR.
-constexpr int feOverwrite = 0x02; // replace the existing target
-constexpr int feSkip = 0x04;      // leave this entry out
-constexpr int feCancel = 0x08;    // stop the whole operation
-constexpr int feRename = 0x10;    // the caller's buffer holds the new full target path
-constexpr int feAll = 0x20;       // the answer holds for every further conflict of the run
-
-// The size of the operations' target-path buffers (a path of up to 255 characters).
-constexpr std::size_t FileExistsPathSize = 256;
 
 // The dialog's modal result after a valid rename.
 constexpr TModalResult mrRename = 4;

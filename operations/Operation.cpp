@@ -7,6 +7,8 @@
 
 #include "framework/Handles.h"
 
+#include <cstring>
+
 TShellFileOperationFunc ShellFileOperationFunc = [](SHFILEOPSTRUCTA &Request) {
     return SHFileOperationA(&Request);
 };
@@ -35,8 +37,13 @@ int LastError()
 
 // ---- TFileFunction -----------------------------------------------------------------------------
 
-TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink *ASink)
-    : Owner(AOwner), Selection(new TStringList), FSink(ASink ? ASink : &WindowOperationSink())
+bool IsUnreadableName(const char *Name)
+{
+    return std::strchr(Name, '?') != nullptr;
+}
+
+TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink &ASink)
+    : Owner(AOwner), Selection(new TStringList), FSink(&ASink)
 {
 }
 
@@ -71,9 +78,25 @@ void TFileFunction::SetItemResult(int Index, int Result)
         FResults[Index] = Result == 0 ? 1 : 0;
 }
 
+void TFileFunction::SetErrorText(const AnsiString &Text)
+{
+    FErrorText = Text;
+}
+
+bool TFileFunction::ReportError(int Result, bool LastItem)
+{
+    AnsiString text;
+    text.swap(FErrorText);
+    if (Result <= 0)
+        return true;
+    const bool goOn = text.empty() ? Sink().ShowError(Result, LastItem)
+                                   : Sink().ShowErrorText(Result, text, LastItem);
+    return goOn && !LastItem;
+}
+
 // ---- TFileDelete -------------------------------------------------------------------------------
 
-TFileDelete::TFileDelete(TCustomForm *AOwner, TOperationSink *ASink) : TFileFunction(AOwner, ASink)
+TFileDelete::TFileDelete(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
     SetRecycle(true);
 }
@@ -125,10 +148,11 @@ int TFileDelete::Execute()
             break;
         }
         const AnsiString path = Selection->Strings(i);
+        SetErrorText(AnsiString());
         DWORD attributes = INVALID_FILE_ATTRIBUTES;
         if (PathTooLong(path))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if ((attributes = GetFileAttributesA(path.c_str())) == INVALID_FILE_ATTRIBUTES)
+        else if ((attributes = Fs().GetAttributes(path)) == INVALID_FILE_ATTRIBUTES)
             result = LastError();
         else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             result = DeleteFolderWith(path, attributes);
@@ -137,7 +161,7 @@ int TFileDelete::Execute()
         SetItemResult(i, result);
         if (result == ERROR_CANCELLED)
             break;
-        if (result > 0 && (!Sink().ShowError(result, last) || last))
+        if (result > 0 && !ReportError(result, last))
             break;
     }
     return result;
@@ -169,7 +193,7 @@ int TFileDelete::DeleteOne(const AnsiString &Path)
 {
     if (PathTooLong(Path))
         return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    const DWORD attributes = Fs().GetAttributes(Path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastError();
     if (ShowProgress)
@@ -186,17 +210,15 @@ int TFileDelete::DeleteOne(const AnsiString &Path)
     {
         if (UseRecycleBin())
             result = RecycleOne(Path);
-        else
+        else if ((attributes & ImportantAttributes) &&
+                 !Fs().SetAttributes(Path, FILE_ATTRIBUTE_NORMAL))
+            result = LastError();
+        else if (!Fs().RemoveFile(Path))
         {
+            result = LastError();
+            // The file stays: so do its attributes.
             if (attributes & ImportantAttributes)
-                SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileA(Path.c_str()))
-            {
-                result = LastError();
-                // The file stays: so do its attributes.
-                if (attributes & ImportantAttributes)
-                    SetFileAttributesA(Path.c_str(), attributes);
-            }
+                Fs().SetAttributes(Path, attributes);
         }
     }
     if (ShowProgress)
@@ -225,7 +247,7 @@ int TFileDelete::RecycleOne(const AnsiString &Path)
     if (aborted)
         return ERROR_CANCELLED;
     // A shell that reports success but keeps the file would otherwise count it as deleted.
-    if (GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
         return ERROR_ACCESS_DENIED;
     return 0;
 }
@@ -234,7 +256,7 @@ int TFileDelete::DeleteFolder(const AnsiString &Path)
 {
     if (PathTooLong(Path))
         return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    const DWORD attributes = Fs().GetAttributes(Path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastError();
     return DeleteFolderWith(Path, attributes);
@@ -251,11 +273,14 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
         result = DeleteFolderContents(Path);
     if (result != 0)
         return result;
-    SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_DIRECTORY);
-    if (!RemoveDirectoryA(Path.c_str()))
+    // Read-only, hidden and system would keep the folder from going.
+    if ((Attributes & ImportantAttributes) && !Fs().SetAttributes(Path, FILE_ATTRIBUTE_DIRECTORY))
+        return LastError();
+    if (!Fs().RemoveFolder(Path))
     {
         result = LastError();
-        SetFileAttributesA(Path.c_str(), Attributes);
+        if (Attributes & ImportantAttributes)
+            Fs().SetAttributes(Path, Attributes);
     }
     return result;
 }
@@ -282,6 +307,12 @@ int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
         if (ShowProgress && Sink().CancelRequested())
             return ERROR_CANCELLED;
         const AnsiString child = IncludeTrailingBackslash(Folder) + name;
+        if (IsUnreadableName(found.cFileName))
+        {
+            // Such a name opens nothing; the folder around it cannot go either.
+            SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), child.c_str()));
+            return ERROR_INVALID_NAME;
+        }
         if (PathTooLong(child))
             result = ERROR_FILENAME_EXCED_RANGE;
         else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

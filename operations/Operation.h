@@ -10,28 +10,13 @@
 // any other value a Win32 error code.
 #pragma once
 
-// ---------------------------------------------------------------------------------------------
-// Name conflicts: the callback of the copy engine. Kept as one block so that the engine's
-// declarations can go above or below it.
-
 #include "framework/Classes.h"
-
-#include <functional>
-
-// The answer bits (feOverwrite, feSkip, feCancel, feRename, feAll) are in Fileexists.h.
-
-// Asked when a copy or move meets an existing target. Source is the full path of the entry being
-// copied; Flags receives the answer bits; Target is the run's 256-byte target buffer, holding the
-// full path that collided, into which a rename answer writes the full new target path.
-using TFileExistsEvent =
-    std::function<void(TObject *Sender, const char *Source, int *Flags, char *Target)>;
-
-// ---------------------------------------------------------------------------------------------
-// The engine.
-
 #include "framework/Types.h"
+#include "operations/Filesystem.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <windows.h>
@@ -40,7 +25,49 @@ using TFileExistsEvent =
 class TCustomForm;
 class TStringList;
 
-// What a file operation reports to the user and asks of them.
+// ---------------------------------------------------------------------------------------------
+// Name conflicts.
+
+// Conflict answer bits, combined with OR.
+constexpr int feOverwrite = 0x02; // replace the existing target
+constexpr int feSkip = 0x04;      // leave this entry out
+constexpr int feCancel = 0x08;    // stop the whole operation
+constexpr int feRename = 0x10;    // the caller's buffer holds the new full target path
+constexpr int feAll = 0x20;       // the answer holds for every further conflict of the run
+
+// The size of the operations' target-path buffers (a path of up to 255 characters).
+constexpr std::size_t FileExistsPathSize = 256;
+
+// Asked when a copy or move meets an existing target. Source is the full path of the entry being
+// copied; Flags receives the answer bits; Target is the run's 256-byte target buffer, holding the
+// full path that collided, into which a rename answer writes the full new target path.
+using TFileExistsEvent =
+    std::function<void(TObject *Sender, const char *Source, int *Flags, char *Target)>;
+
+// What the progress window's gauge counts.
+enum TCopyProgressMode
+{
+    cpmBytes = 0, // the gauge goes to the byte total, which the window shows
+    cpmCount = 1, // the gauge goes to the item count
+    cpmNone = 2   // the caller sets the gauge and the totals itself
+};
+
+// Texts of the error box that name the items concerned (string table).
+constexpr int FileOntoFolderText = 270; // "The file "%s" cannot replace the folder "%s" ..."
+constexpr int FolderOntoFileText = 271; // "The folder "%s" cannot replace the file "%s" ..."
+constexpr int UnreadableNameText = 272; // "The name of "%s" has characters ..."
+constexpr int SameItemText = 273;       // ""%s" and "%s" are the same file or folder."
+
+// Result of a step that refused to put an item onto itself or inside itself; shown as
+// "Destination folder is same as source or source's subfolder."
+constexpr int ErrorOntoItself = 12;
+
+// ---------------------------------------------------------------------------------------------
+// The engine.
+
+// What a file operation reports to the user and asks of them. Copy, move, delete and the
+// archive classes all go through it; every engine is given one (the program's windows are
+// WindowOperationSink(), a test passes a fake).
 class TOperationSink
 {
   public:
@@ -61,16 +88,22 @@ class TOperationSink
     // The error box for Code; for an item that is not the last it asks whether to go on and
     // returns true for Yes.
     virtual bool ShowError(int Code, bool LastItem) = 0;
-    // The window the shell's own messages belong to.
+    // The same box with a sentence of the engine's own in place of Code's (it names the items
+    // concerned); a sink that does not show texts shows Code.
+    virtual bool ShowErrorText(int Code, const AnsiString & /*Text*/, bool LastItem)
+    {
+        return ShowError(Code, LastItem);
+    }
+    // The window the shell's own messages and the archive libraries belong to.
     virtual HWND MainWindow() = 0;
 
     // The copy and move progress. They do nothing by default, so a sink that only deletes
     // needs none of them.
-    // Shows the progress over Owner: Mode 0 counts Bytes, 1 counts Count items (TCopyProgressMode);
+    // Shows the progress over Owner: Mode counts Bytes or Count items (TCopyProgressMode);
     // Source and Target name the folders the run goes from and to.
     virtual void BeginCopy(TCustomForm * /*Owner*/, const AnsiString & /*Caption*/, int /*Count*/,
-                           std::uint64_t /*Bytes*/, int /*Mode*/, const AnsiString & /*Source*/,
-                           const AnsiString & /*Target*/)
+                           std::uint64_t /*Bytes*/, TCopyProgressMode /*Mode*/,
+                           const AnsiString & /*Source*/, const AnsiString & /*Target*/)
     {
     }
     virtual void EndCopy() {}
@@ -87,6 +120,13 @@ class TOperationSink
     virtual void RestartCopy() {}
     // The box saying the target drive has not enough free space.
     virtual void ShowNoSpace(TCustomForm * /*Owner*/) {}
+
+    // The archive classes: a plain message box, the password prompt (true only when the user
+    // confirmed; Out gets the typed text either way), and a turn of the message queue while a
+    // library works.
+    virtual void ShowMessage(const AnsiString & /*Text*/) {}
+    virtual bool AskPassword(AnsiString & /*Out*/) { return false; }
+    virtual void ProcessMessages() {}
 };
 
 // The sink of the program's windows (Opsink.cpp).
@@ -97,12 +137,16 @@ TOperationSink &WindowOperationSink();
 using TShellFileOperationFunc = std::function<int(SHFILEOPSTRUCTA &Request)>;
 extern TShellFileOperationFunc ShellFileOperationFunc;
 
+// A name that FindFirstFileA could not give in the program's code page: the characters it
+// cannot hold read '?', a character no real file name has, and the name opens nothing.
+bool IsUnreadableName(const char *Name);
+
 // The common base: owner, selection, one result per entry and the two flags.
 class TFileFunction : public TObject
 {
   public:
-    // Sink null: the program's windows.
-    explicit TFileFunction(TCustomForm *AOwner, TOperationSink *ASink = nullptr);
+    // Every engine reports through a sink: the program passes WindowOperationSink().
+    TFileFunction(TCustomForm *AOwner, TOperationSink &ASink);
     ~TFileFunction() override;
 
     // The owner form (may be null): the progress window is centred over it and it is disabled
@@ -121,14 +165,23 @@ class TFileFunction : public TObject
     int GetItemResult(int Index) const;
 
     TOperationSink &Sink() const { return *FSink; }
+    // The file-system calls of the run; DefaultFileSystem() after construction.
+    TFileSystem *FileSystem = &DefaultFileSystem();
 
   protected:
     // Forgets the previous run and makes one zero result per Selection entry.
     void ResetResults();
     void SetItemResult(int Index, int Result);
+    // Remembers a text of the engine's own for the error of the current entry; ReportError
+    // shows it in place of the code's standard sentence.
+    void SetErrorText(const AnsiString &Text);
+    // The error box for an entry's result; true when the run goes on.
+    bool ReportError(int Result, bool LastItem);
+    TFileSystem &Fs() const { return *FileSystem; }
 
   private:
     TOperationSink *FSink;
+    AnsiString FErrorText;
     std::vector<std::uint8_t> FResults;
 };
 
@@ -136,7 +189,7 @@ class TFileFunction : public TObject
 class TFileDelete : public TFileFunction
 {
   public:
-    explicit TFileDelete(TCustomForm *AOwner, TOperationSink *ASink = nullptr);
+    TFileDelete(TCustomForm *AOwner, TOperationSink &ASink);
     ~TFileDelete() override;
 
     // Recycle-bin mode (on after construction); off deletes permanently.

@@ -3,6 +3,7 @@
 #include "controls/Xpgauge.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
 #include "operations/Copyprogress.h"
 #include "operations/Delprogress.h"
 #include "operations/Delwarning.h"
@@ -69,6 +70,23 @@ bool TWindowOperationSink::ShowError(int Code, bool LastItem)
     return ::ShowError(Code, LoadStr(512), LastItem);
 }
 
+bool TWindowOperationSink::ShowErrorText(int, const AnsiString &Text, bool LastItem)
+{
+    // The same box as ShowError's, with the engine's own sentence.
+    AnsiString text = Text;
+    UINT buttons = MB_OK;
+    if (!LastItem)
+    {
+        text += "\n\n" + LoadStr(511);
+        buttons = MB_YESNO;
+    }
+    const int answer =
+        Application
+            ? Application->MessageBox(text, LoadStr(512), buttons | MB_ICONSTOP)
+            : MessageBoxA(nullptr, text.c_str(), LoadStr(512).c_str(), buttons | MB_ICONSTOP);
+    return !LastItem && answer == IDYES;
+}
+
 HWND TWindowOperationSink::MainWindow()
 {
     return Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
@@ -77,8 +95,8 @@ HWND TWindowOperationSink::MainWindow()
 // ---- copy and move -----------------------------------------------------------------------------
 
 void TWindowOperationSink::BeginCopy(TCustomForm *Owner, const AnsiString &Caption, int Count,
-                                     std::uint64_t Bytes, int Mode, const AnsiString &Source,
-                                     const AnsiString &Target)
+                                     std::uint64_t Bytes, TCopyProgressMode Mode,
+                                     const AnsiString &Source, const AnsiString &Target)
 {
     if (!FCursor)
         FCursor = std::make_unique<TScreenCursor>(crHourGlass);
@@ -148,4 +166,25 @@ void TWindowOperationSink::ShowNoSpace(TCustomForm *)
         Application->MessageBox(LoadStr(261), LoadStr(512), MB_OK | MB_ICONERROR);
     else
         MessageBoxA(nullptr, LoadStr(261).c_str(), LoadStr(512).c_str(), MB_OK | MB_ICONERROR);
+}
+
+// ---- archives --------------------------------------------------------------------------------
+
+void TWindowOperationSink::ShowMessage(const AnsiString &Text)
+{
+    if (Application)
+        Application->MessageBox(Text, Application->Title(), MB_OK);
+    else
+        MessageBoxA(nullptr, Text.c_str(), LoadStr(1).c_str(), MB_OK);
+}
+
+bool TWindowOperationSink::AskPassword(AnsiString &Out)
+{
+    return AskArchivePassword(Out);
+}
+
+void TWindowOperationSink::ProcessMessages()
+{
+    if (Application)
+        Application->ProcessMessages();
 }

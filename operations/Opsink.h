@@ -1,6 +1,7 @@
-// The operation sink of the program's windows: the delete progress window fDeleting, the
-// attribute question ConfirmDialog and the error box ShowError. The engines get it through
-// WindowOperationSink() (declared in Operation.h) when they are given no sink of their own.
+// The operation sink of the program's windows: the progress windows fCopying and fDeleting,
+// the attribute question ConfirmDialog, the error box ShowError, the archive password prompt
+// and the application's message boxes. The program hands it to every engine it makes as
+// WindowOperationSink() (declared in Operation.h).
 #pragma once
 
 #include "operations/Operation.h"
@@ -22,9 +23,11 @@ class TWindowOperationSink : public TOperationSink
     void StepDelete() override;
     int ConfirmDelete(TCustomForm *Owner, const AnsiString &Text) override;
     bool ShowError(int Code, bool LastItem) override;
+    bool ShowErrorText(int Code, const AnsiString &Text, bool LastItem) override;
     HWND MainWindow() override;
     void BeginCopy(TCustomForm *Owner, const AnsiString &Caption, int Count, std::uint64_t Bytes,
-                   int Mode, const AnsiString &Source, const AnsiString &Target) override;
+                   TCopyProgressMode Mode, const AnsiString &Source,
+                   const AnsiString &Target) override;
     void EndCopy() override;
     bool CopyCancelRequested() override;
     void SetCopyItem(const AnsiString &Text) override;
@@ -33,6 +36,9 @@ class TWindowOperationSink : public TOperationSink
     void PauseCopy() override;
     void RestartCopy() override;
     void ShowNoSpace(TCustomForm *Owner) override;
+    void ShowMessage(const AnsiString &Text) override;
+    bool AskPassword(AnsiString &Out) override;
+    void ProcessMessages() override;
 
   private:
     std::unique_ptr<TScreenCursor> FCursor;

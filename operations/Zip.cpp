@@ -1,8 +1,7 @@
 #include "operations/Zip.h"
 
 #include "controls/Files.h"
-#include "operations/Fileexists.h"
-#include "framework/Forms.h"
+#include "framework/Forms.h" // TScreenCursor
 
 #include <algorithm>
 #include <cstring>
@@ -290,14 +289,16 @@ bool Bit(uint8_t Flags, int Index)
 
 // --- TZip ------------------------------------------------------------------------------------
 
-TZip::TZip() = default;
+TZip::TZip(TOperationSink &ASink) : TArchive(ASink)
+{
+}
 
 void TZip::ShowMessageId(int Id, const AnsiString &Extra)
 {
     AnsiString text = ZipMessageText(Id) + Extra;
     ErrCode = Id;
     ErrMessage = text;
-    Application->MessageBox(text, Application->Title(), MB_OK);
+    Sink().ShowMessage(text);
     if (OnMessage)
         OnMessage(this, 0, text);
 }
@@ -459,7 +460,7 @@ void TZip::Add()
         entries[static_cast<size_t>(i)].Name = copies.Add(Names.Strings(i));
     }
     TZipAddParams params{};
-    params.Handle = Application->Handle();
+    params.Handle = Sink().MainWindow();
     params.Caller = static_cast<void *>(this);
     params.Version = 160;
     params.Callback = ZipCallback;
@@ -540,7 +541,7 @@ void TZip::Extract(const char *Target)
             entries[i].Name = copies.Add(names[i]);
         }
         TZipExtractParams params{};
-        params.Handle = Application->Handle();
+        params.Handle = Sink().MainWindow();
         params.Caller = static_cast<void *>(this);
         params.Version = 160;
         params.Callback = ZipCallback;
@@ -573,12 +574,12 @@ AnsiString TZip::AskPassword(bool NewPassword)
 {
     AnsiString first;
     // A cancelled prompt answers nothing, whatever was typed before Cancel.
-    if (!AskArchivePassword(first))
+    if (!Sink().AskPassword(first))
         return AnsiString();
     if (!NewPassword || first.empty())
         return first;
     AnsiString second;
-    if (!AskArchivePassword(second))
+    if (!Sink().AskPassword(second))
         return AnsiString();
     if (!second.empty() && second != first)
     {
@@ -692,7 +693,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 break;
             }
         }
-        Application->ProcessMessages();
+        Sink().ProcessMessages();
         if (Cancel)
             Progress(pkFinished, 0);
     }

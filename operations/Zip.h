@@ -324,7 +324,7 @@ using TZipQuestionEvent =
 class TZip : public TArchive
 {
   public:
-    TZip();
+    explicit TZip(TOperationSink &ASink);
 
     bool ZipBusy = false;
     bool UnzipBusy = false;

@@ -5,6 +5,7 @@
 #include "services/Fileutil.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 #include <windows.h>
 
@@ -128,11 +129,58 @@ bool WalkFolder(const AnsiString &Folder, FolderTotals &Totals)
 constexpr std::array<std::uint32_t, 256> CRC32Table = MakeCRC32Table();
 static_assert(CRC32Table[1] == 0x77073096u && CRC32Table[128] == 0xEDB88320u);
 
+namespace
+{
+
+// Slicing by 16: table k gives the register's change for a byte followed by k zero bytes, so
+// sixteen bytes are folded in with sixteen independent lookups instead of sixteen dependent
+// steps. The result is the same as the byte-at-a-time rule.
+constexpr std::size_t Slices = 16;
+using SliceTables = std::array<std::array<std::uint32_t, 256>, Slices>;
+
+constexpr SliceTables MakeSliceTables()
+{
+    SliceTables tables{};
+    tables[0] = MakeCRC32Table();
+    for (std::size_t i = 0; i < 256; ++i)
+        for (std::size_t k = 1; k < Slices; ++k)
+        {
+            const std::uint32_t previous = tables[k - 1][i];
+            tables[k][i] = tables[0][previous & 0xFF] ^ (previous >> 8);
+        }
+    return tables;
+}
+
+constexpr SliceTables CRC32Slices = MakeSliceTables();
+
+// Four bytes as the register sees them: the first byte lowest (the program runs on
+// little-endian x86 only, where this is one load).
+std::uint32_t Load32(const unsigned char *p)
+{
+    std::uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+} // namespace
+
 std::uint32_t UpdateCRC32(std::uint32_t Crc, const void *Buffer, std::size_t Length)
 {
     const auto *bytes = static_cast<const unsigned char *>(Buffer);
-    for (std::size_t i = 0; i < Length; ++i)
-        Crc = CRC32Table[(Crc ^ bytes[i]) & 0xFF] ^ (Crc >> 8);
+    const auto &t = CRC32Slices;
+    for (; Length >= Slices; Length -= Slices, bytes += Slices)
+    {
+        const std::uint32_t a = Load32(bytes) ^ Crc;
+        const std::uint32_t b = Load32(bytes + 4);
+        const std::uint32_t c = Load32(bytes + 8);
+        const std::uint32_t d = Load32(bytes + 12);
+        Crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
+              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
+              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
+              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+    }
+    for (; Length != 0; --Length, ++bytes)
+        Crc = CRC32Table[(Crc ^ *bytes) & 0xFF] ^ (Crc >> 8);
     return Crc;
 }
 

@@ -31,6 +31,7 @@ std::unique_ptr<TArchiveEntry> Entry(const AnsiString &Key, uint32_t Size, uint3
 class TTestArchive : public TArchive
 {
   public:
+    TTestArchive() : TArchive(WindowOperationSink()) {}
     void AddFile(const AnsiString &Key, uint32_t Size = 10, uint32_t Packed = 5,
                  FILETIME Time = Stamp(1))
     {
@@ -85,7 +86,7 @@ TEST(ArchiveEntry, RecordIsTheFixedSizeAndNamesAreCutSafely)
 
 TEST(Archive, ConstructorDefaults)
 {
-    TArchive a;
+    TArchive a{WindowOperationSink()};
     EXPECT_EQ(afAdd, a.AddFlags);
     EXPECT_EQ(efWithPaths, a.ExtractFlags);
     EXPECT_EQ(clNormal, a.Level);
@@ -301,6 +302,7 @@ TEST(Archive, OpenListsOnlyAnExistingFile)
 {
     struct TCounting : TArchive
     {
+        TCounting() : TArchive(WindowOperationSink()) {}
         int Lists = 0;
         void List() override { ++Lists; }
     } a;

@@ -36,7 +36,8 @@ class CopySink : public TOperationSink
     }
     HWND MainWindow() override { return nullptr; }
 
-    void BeginCopy(TCustomForm *, const AnsiString &, int, std::uint64_t, int, const AnsiString &,
+    void BeginCopy(TCustomForm *, const AnsiString &, int, std::uint64_t, TCopyProgressMode,
+                   const AnsiString &,
                    const AnsiString &) override
     {
         ++Begun;
@@ -82,7 +83,7 @@ class CopyTest : public ::testing::Test
   protected:
     fwtest::TempFolder Temp;
     CopySink Sink;
-    TFileCopy Copy{nullptr, &Sink};
+    TFileCopy Copy{nullptr, Sink};
     AnsiString StartDir = CurrentDir();
     AnsiString Src = Temp / "src";
     AnsiString Dst = Temp / "dst";

@@ -68,7 +68,7 @@ class DeleteTest : public ::testing::Test
   protected:
     fwtest::TempFolder Temp;
     FakeSink Sink;
-    TFileDelete Delete{nullptr, &Sink};
+    TFileDelete Delete{nullptr, Sink};
     AnsiString StartDir = CurrentDir();
     TShellFileOperationFunc SavedShell = ShellFileOperationFunc;
 
@@ -446,7 +446,7 @@ class DeleteWindowsTest : public WindowTest
 
 TEST_F(DeleteWindowsTest, ProgressWindowAndErrorBoxServeTheRun)
 {
-    TFileDelete Delete(Owner.get());
+    TFileDelete Delete(Owner.get(), WindowOperationSink());
     Delete.SetRecycle(false);
     Temp.WriteFile("b.txt", "data");
     Delete.Selection->Add(Temp / "missing.txt");

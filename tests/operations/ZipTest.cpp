@@ -196,7 +196,7 @@ TEST_F(ZipTest, EndRecordIsFoundBehindCommentsAndTrailingBytes)
         TEndLocation end = FindEndRecord(source);
         EXPECT_EQ(static_cast<int64_t>(b.End), end.EndRecordOffset) << c.What;
         EXPECT_EQ(static_cast<int64_t>(b.End + 22 + c.Comment.size()), end.ArchiveEnd) << c.What;
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         EXPECT_EQ(0, Read(zip, b.Bytes)) << c.What;
         EXPECT_EQ(2, zip.Files.Count()) << c.What;
     }
@@ -208,7 +208,7 @@ TEST_F(ZipTest, MembersBecomeEntriesWithBackslashesSizesAttributesAndTimes)
     std::vector<Member> members = ThreeMembers();
     members.push_back({"docs/", "", 0}); // a folder told only by its slash
     members.push_back({"hidden.sys", "x", 0x27});
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
     ASSERT_EQ(3, zip.Files.Count());
     ASSERT_EQ(2, zip.Folders.Count());
@@ -232,7 +232,7 @@ TEST_F(ZipTest, SizesAreKeptAsStoredEvenAtTheZip64Marker)
 {
     std::vector<Member> members = {{"huge.bin", "", 0x20}};
     members[0].SizeOverride = 0xFFFFFFFF;
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
     EXPECT_EQ(0xFFFFFFFFu, zip.Files.Entries(0)->OriginalSize);
 }
@@ -240,7 +240,7 @@ TEST_F(ZipTest, SizesAreKeptAsStoredEvenAtTheZip64Marker)
 TEST_F(ZipTest, SelfExtractorWarnsOnceAndStillLists)
 {
     Built b = WriteZip(ThreeMembers(), "", std::string(1000, 'M'));
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     EXPECT_EQ(0, Read(zip, b.Bytes));
     EXPECT_EQ(static_cast<int64_t>(b.Directory), zip.CentralDirOffset);
     EXPECT_EQ(2, zip.Files.Count());
@@ -257,7 +257,7 @@ TEST_F(ZipTest, UnsafeAndOverlongNamesAreListedSafely)
                                    {"..", ""},
                                    {std::string(300, 'L'), "l"},
                                    {std::string("nul\0tail", 8), "n"}};
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
     std::vector<std::string> keys;
     for (int i = 0; i < zip.Files.Count(); ++i)
@@ -357,7 +357,7 @@ TEST_F(ZipTest, MalformedArchivesRaiseTheirError)
     };
     for (const Case &c : cases)
     {
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         EXPECT_EQ(c.Error, Read(zip, c.Make())) << c.What;
         EXPECT_EQ(c.FilesRead, zip.Files.Count()) << c.What;
     }
@@ -376,7 +376,7 @@ TEST_F(ZipTest, ListFromFileShowsErrorsAndClosesTheArchive)
     temp.WriteFile("good.zip", WriteZip(ThreeMembers(), "note").Bytes);
     temp.WriteFile("bad.zip", std::string(100, 'x'));
 
-    TZip good;
+    TZip good{WindowOperationSink()};
     good.Open((temp / "good.zip").c_str());
     EXPECT_EQ(temp / "good.zip", good.FileName);
     EXPECT_EQ(2, good.Files.Count());
@@ -385,7 +385,7 @@ TEST_F(ZipTest, ListFromFileShowsErrorsAndClosesTheArchive)
     EXPECT_FALSE(good.Handle.valid());
     EXPECT_TRUE(boxes.empty());
 
-    TZip bad;
+    TZip bad{WindowOperationSink()};
     std::vector<AnsiString> messages;
     bad.OnMessage = [&](TObject *, int Code, const AnsiString &Text) {
         EXPECT_EQ(0, Code);
@@ -399,7 +399,7 @@ TEST_F(ZipTest, ListFromFileShowsErrorsAndClosesTheArchive)
     EXPECT_EQ(std::vector<AnsiString>{bad.ErrMessage}, boxes);
 
     // A file that vanished between the check and the read.
-    TZip gone;
+    TZip gone{WindowOperationSink()};
     gone.FileName = temp / "missing.zip";
     gone.List();
     EXPECT_EQ(zeNoInputFile, gone.ErrCode);
@@ -412,7 +412,7 @@ TEST_F(ZipTest, PartialListingStillDerivesFolders)
     Built b = WriteZip({{"a/b/one.txt", "1"}, {"two.txt", "2"}});
     Patch16(b.Bytes, b.End + 10, 3); // one header too many
     temp.WriteFile("partial.zip", b.Bytes);
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.Open((temp / "partial.zip").c_str());
     EXPECT_EQ(zeCentralHeaderRead, zip.ErrCode);
     EXPECT_EQ(2, zip.Files.Count());
@@ -517,7 +517,7 @@ TEST_F(ZipLibraryTest, AddBlockCarriesTheOptionsAtTheirOffsets)
 {
     fwtest::TempFolder temp;
     CreateDirectoryA((temp / "dir").c_str(), nullptr);
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.FileName = temp / "new.zip";
     zip.Names.Add(temp / "dir");
     zip.Names.Add(temp / "file.txt");
@@ -566,7 +566,7 @@ TEST_F(ZipLibraryTest, LevelsAndUpdateFlagsMapToTheBlock)
     for (const Case &c : cases)
     {
         fake = FakeLibrary();
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Level = c.Level;
         zip.AddFlags = c.Flags;
         zip.Add();
@@ -582,7 +582,7 @@ TEST_F(ZipLibraryTest, ExtractBlockRunsInTheTargetFolderAndPutsTheOldOneBack)
 {
     fwtest::TempFolder temp;
     AnsiString before = GetCurrentDir();
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.FileName = "C:\\a.zip";
     zip.Password = std::string(100, 'p');
     zip.ExtractFlags = efWithPaths | 0x02 | 0x04 | 0x08 | 0x10;
@@ -629,7 +629,7 @@ TEST_F(ZipLibraryTest, MissingLibraryOrEntryShowsItsMessageAndCallsNothing)
     {
         boxes.clear();
         missing = c.Missing;
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Names.Add("x");
         c.Extract ? zip.Extract("C:\\") : zip.Add();
         EXPECT_EQ(std::vector<AnsiString>{c.Text}, boxes);
@@ -647,7 +647,7 @@ TEST_F(ZipLibraryTest, CallbackReportsProgressMessagesAndTotals)
                    Record(4, 0x1FE, 0, "disk full"),
                    Record(7, 55, 0),
                    Record(3, 0, 0)};
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     std::vector<std::string> progress;
     zip.OnProgress = [&](TObject *Sender, uint8_t Kind, int64_t Value, const char *Name) {
         EXPECT_EQ(&zip, Sender);
@@ -679,7 +679,7 @@ TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAsk)
         return ok;
     };
     fake.Script = {Record(8, 0, 4), Record(8, 0, 3), Record(8, 0, 1)};
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.Password = "given";
     zip.Extract("C:\\");
     ArchivePasswordPrompt = nullptr;
@@ -717,7 +717,7 @@ TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchCancels)
             return c.Confirmed[next++];
         };
         fake.Script = {Record(8, 1, 4)};
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Add();
         ASSERT_EQ(1u, fake.Answers.size());
         EXPECT_EQ(c.Cancelled ? 1 : 0, fake.Returns[0]) << c.Answer;
@@ -749,7 +749,7 @@ TEST_F(ZipLibraryTest, OverwriteQuestionGoesToOnFileExistsWithTheMember)
     {
         fake = FakeLibrary();
         fake.Script = {Record(10, 0, 0, "dir/a.txt")};
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Open((temp / "a.zip").c_str());
         zip.OverwriteFlags = c.Preset;
         int asked = 0;
@@ -772,7 +772,7 @@ TEST_F(ZipLibraryTest, OverwriteQuestionGoesToOnFileExistsWithTheMember)
 TEST_F(ZipLibraryTest, QuestionAndCancelFromProgress)
 {
     fake.Script = {Record(9, 7, 8, "bad.crc"), Record(1, 0, 10, "x"), Record(1, 0, 10, "y")};
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.Extract("C:\\");
     EXPECT_EQ(2, fake.Answers[0].Code); // no handler: the library's default answer
 
@@ -801,7 +801,7 @@ TEST_F(ZipLibraryTest, QuestionAndCancelFromProgress)
 TEST_F(ZipLibraryTest, HandlerExceptionStopsTheLibraryAndIsReported)
 {
     fake.Script = {Record(1, 0, 1, "x"), Record(1, 0, 1, "y")};
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.OnProgress = [](TObject *, uint8_t, int64_t, const char *) {
         throw Exception("handler failed");
     };
@@ -833,7 +833,7 @@ TEST_F(ZipLibraryTest, UnsafeMembersAreNeverHandedToTheLibrary)
     {
         fake = FakeLibrary();
         boxes.clear();
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Open((temp / "evil.zip").c_str());
         for (const char *n : c.Names)
             zip.Names.Add(n);
@@ -850,7 +850,7 @@ TEST_F(ZipLibraryTest, UnsafeMembersAreNeverHandedToTheLibrary)
 
 TEST_F(ZipLibraryTest, BusyOperationsReturnAtOnce)
 {
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.ZipBusy = true;
     zip.Add();
     zip.UnzipBusy = true;
@@ -890,7 +890,7 @@ class ZipRoundTripTest : public ZipTest
     void AddSources(const AnsiString &Password = AnsiString())
     {
         SetCurrentDir(temp / "src");
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.FileName = temp / "out.zip";
         zip.Names.Add("a.txt");
         zip.Names.Add("sub");
@@ -919,7 +919,7 @@ TEST_F(ZipRoundTripTest, AddedFilesAreListedAndExtractedWithTheirFolders)
     AddSources();
     EXPECT_EQ(2u, added.size());
 
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.Open((temp / "out.zip").c_str());
     ASSERT_EQ(2, zip.Files.Count()) << zip.ErrMessage;
     EXPECT_NE(-1, zip.Files.IndexOf("a.txt"));
@@ -947,7 +947,7 @@ TEST_F(ZipRoundTripTest, ExistingFilesAreKeptOrReplacedAsTheHandlerAnswers)
     for (const Case &c : cases)
     {
         temp.WriteFile("dst\\a.txt", "changed");
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Open((temp / "out.zip").c_str());
         zip.Names.Add("a.txt");
         int asked = 0;
@@ -978,7 +978,7 @@ TEST_F(ZipRoundTripTest, EncryptedMembersNeedThePassword)
             Out = c.Typed;
             return *c.Typed != '\0';
         };
-        TZip zip;
+        TZip zip{WindowOperationSink()};
         zip.Open((temp / "out.zip").c_str());
         zip.Password = c.Password;
         zip.Names.Add("a.txt");
@@ -992,7 +992,7 @@ TEST_F(ZipRoundTripTest, MembersNamedOutsideTheTargetStayOut)
 {
     CreateDirectoryA((temp / "dst\\inner").c_str(), nullptr);
     temp.WriteFile("evil.zip", WriteZip({{"../evil.txt", "e"}, {"ok.txt", "o"}}).Bytes);
-    TZip zip;
+    TZip zip{WindowOperationSink()};
     zip.Open((temp / "evil.zip").c_str());
     zip.Extract((temp / "dst\\inner").c_str());
     EXPECT_EQ("o", temp.ReadFile("dst\\inner\\ok.txt"));

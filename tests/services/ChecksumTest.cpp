@@ -73,6 +73,18 @@ TEST(Checksum, UpdateGivesTheCheckValueInOneBlockOrSeveral)
     EXPECT_EQ(BitwiseCRC32(data), ~crc);
 }
 
+TEST(Checksum, EveryLengthAndAlignmentGivesTheBitwiseResult)
+{
+    // The routine folds whole groups of bytes and then the rest one by one: every split of a
+    // short buffer between the two, from every start address, must agree with the plain rule.
+    const std::string data = MixedBytes(64);
+    for (std::size_t start = 0; start < 8; ++start)
+        for (std::size_t length = 0; start + length <= data.size(); ++length)
+            EXPECT_EQ(BitwiseCRC32(data.substr(start, length)),
+                      ~Fileutil::UpdateCRC32(0xFFFFFFFFu, data.data() + start, length))
+                << "start " << start << ", length " << length;
+}
+
 TEST(Checksum, FileCRCMatchesTheBytesAtBlockSizeBoundaries)
 {
     TempFolder folder;

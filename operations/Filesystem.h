@@ -1,0 +1,59 @@
+// TFileSystem: the narrow seam through which the copy, move and delete engines touch files.
+// Every call that can change or read file data goes through it (open, create, read, write,
+// close, delete, rename or replace, set attributes and times, make and remove folders), so a
+// test can make any one of them fail and check that nothing is lost; the few queries the
+// engines make (attributes, identity) go through it too, so a test can fake drive facts.
+// Listing a folder is not part of it: a failing listing loses nothing.
+//
+// The default object calls the ANSI Win32 functions; each method reports failure the Win32
+// way (false or INVALID_HANDLE_VALUE with GetLastError set).
+#pragma once
+
+#include "framework/Types.h"
+
+#include <cstdint>
+#include <windows.h>
+
+// Which file or folder a path names, whatever its spelling: another drive letter for the same
+// folder (SUBST, a mapped share, Wine's Z:), an 8.3 name, a different case all give the same
+// identity.
+struct TFileIdentity
+{
+    DWORD Volume = 0;
+    std::uint64_t Index = 0;
+
+    bool operator==(const TFileIdentity &Other) const
+    {
+        return Volume == Other.Volume && Index == Other.Index;
+    }
+};
+
+class TFileSystem
+{
+  public:
+    virtual ~TFileSystem() = default;
+
+    // An existing file for reading, shared with readers and writers.
+    virtual HANDLE OpenRead(const AnsiString &Path);
+    // A new file for writing, not shared; fails with 80 when the name is taken.
+    virtual HANDLE CreateNew(const AnsiString &Path);
+    virtual bool Read(HANDLE File, void *Buffer, DWORD Count, DWORD &Got);
+    virtual bool Write(HANDLE File, const void *Buffer, DWORD Count, DWORD &Put);
+    // Closing a written file is where some file systems report that the data did not fit.
+    virtual bool Close(HANDLE File);
+    virtual bool SetLastWriteTime(HANDLE File, const FILETIME &Time);
+    virtual bool RemoveFile(const AnsiString &Path);
+    // Renames From to To; Replace lets an existing file To be replaced in one step.
+    virtual bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace);
+    virtual bool SetAttributes(const AnsiString &Path, DWORD Attributes);
+    virtual bool CreateFolder(const AnsiString &Path);
+    virtual bool RemoveFolder(const AnsiString &Path);
+
+    // Queries.
+    virtual DWORD GetAttributes(const AnsiString &Path);
+    // False when the path cannot be opened (it does not exist, or access is denied).
+    virtual bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity);
+};
+
+// The Win32 file system, shared by every engine that is given no other.
+TFileSystem &DefaultFileSystem();

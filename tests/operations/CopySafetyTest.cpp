@@ -1,0 +1,720 @@
+// The copy engine against what would lose a user's files: the same folder under another name,
+// a file and a folder of one name, names the code page cannot hold, and a failure or a Cancel
+// at every single point of a run.
+#include "operations/Copy.h"
+
+#include "framework/StringList.h"
+#include "framework/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+bool Exists(const AnsiString &Path)
+{
+    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string Pattern(std::size_t Size, char Seed)
+{
+    std::string s(Size, '\0');
+    for (std::size_t i = 0; i < Size; ++i)
+        s[i] = static_cast<char>(Seed + i * 7 + i / 251);
+    return s;
+}
+
+std::string ReadAll(const AnsiString &Path)
+{
+    vcl::KernelHandle f(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string result;
+    char chunk[4096];
+    DWORD got = 0;
+    while (f && ReadFile(f.get(), chunk, sizeof chunk, &got, nullptr) && got != 0)
+        result.append(chunk, got);
+    return result;
+}
+
+void WriteAll(const AnsiString &Path, const std::string &Bytes)
+{
+    vcl::KernelHandle f(CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD put = 0;
+    WriteFile(f.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &put, nullptr);
+}
+
+// Every file below Folder by its path relative to Folder, with its bytes.
+void Files(const AnsiString &Folder, std::map<std::string, std::string> &Out,
+           const AnsiString &Prefix = AnsiString())
+{
+    WIN32_FIND_DATAA fd;
+    vcl::FindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &fd));
+    if (!find)
+        return;
+    do
+    {
+        const AnsiString name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            Files(Folder + "\\" + name, Out, Prefix + name + "\\");
+        else
+            Out[Prefix + name] = ReadAll(Folder + "\\" + name);
+    } while (FindNextFileA(find.get(), &fd));
+}
+
+void ClearAttributes(const AnsiString &Folder)
+{
+    WIN32_FIND_DATAA fd;
+    vcl::FindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &fd));
+    if (!find)
+        return;
+    do
+    {
+        const AnsiString name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        SetFileAttributesA((Folder + "\\" + name).c_str(),
+                           fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FILE_ATTRIBUTE_DIRECTORY
+                                                                          : FILE_ATTRIBUTE_NORMAL);
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ClearAttributes(Folder + "\\" + name);
+    } while (FindNextFileA(find.get(), &fd));
+}
+
+void RemoveTree(const AnsiString &Folder)
+{
+    WIN32_FIND_DATAA fd;
+    {
+        vcl::FindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &fd));
+        if (find)
+            do
+            {
+                const AnsiString name = fd.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                const AnsiString full = Folder + "\\" + name;
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(full);
+                else
+                    DeleteFileA(full.c_str());
+            } while (FindNextFileA(find.get(), &fd));
+    }
+    RemoveDirectoryA(Folder.c_str());
+}
+
+// Wine: the Unix path of a Windows path ("" elsewhere).
+std::string UnixPath(const AnsiString &Path)
+{
+    using Func = char *(CDECL *)(LPCWSTR);
+    auto func = reinterpret_cast<Func>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!func)
+        return std::string();
+    std::wstring wide(Path.begin(), Path.end());
+    char *unix = func(wide.c_str());
+    if (!unix)
+        return std::string();
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Starts a Unix program under Wine (which cannot wait for it).
+bool RunUnix(const char *Program, const std::string &CommandLine)
+{
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string line = CommandLine;
+    if (!CreateProcessA(Program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+// The spellings of one folder that Wine offers: Z: followed by its Unix path, and a drive
+// letter of its own made by a link in the prefix's dosdevices folder (removed at the end).
+class FolderAliases
+{
+  public:
+    explicit FolderAliases(const AnsiString &Folder)
+    {
+        const std::string unix = UnixPath(Folder);
+        if (unix.empty() || unix[0] != '/')
+            return;
+        AnsiString z = "Z:" + unix;
+        std::replace(z.begin(), z.end(), '/', '\\');
+        while (z.size() > 3 && z.back() == '\\')
+            z.pop_back();
+        if (Exists(z) && z != Folder)
+            Spellings.push_back(z);
+
+        std::string drive = UnixPath("C:\\");
+        const std::size_t at = drive.find("/drive_c");
+        const std::size_t dosdevices = drive.find("/dosdevices/");
+        if (dosdevices != std::string::npos)
+            drive = drive.substr(0, dosdevices + 12);
+        else if (at != std::string::npos)
+            drive = drive.substr(0, at) + "/dosdevices/";
+        else
+            return;
+        const DWORD used = GetLogicalDrives();
+        for (char letter = 'Y'; letter > 'L'; --letter)
+            if (!(used & (1u << (letter - 'A'))))
+            {
+                FLink = drive + static_cast<char>(letter + 32) + ":";
+                RunUnix("Z:\\bin\\ln", "ln -s " + unix + " " + FLink);
+                // Wine cannot wait for a Unix process: the link is looked for a while.
+                FRoot = AnsiString(1, letter) + ":";
+                for (int wait = 0; wait < 100 && !Exists(FRoot + "\\"); ++wait)
+                    Sleep(20);
+                if (Exists(FRoot + "\\"))
+                    Spellings.push_back(FRoot);
+                break;
+            }
+    }
+    ~FolderAliases()
+    {
+        if (FLink.empty())
+            return;
+        RunUnix("Z:\\bin\\rm", "rm -f " + FLink);
+        for (int wait = 0; wait < 100 && Exists(FRoot + "\\"); ++wait)
+            Sleep(20);
+    }
+
+    std::vector<AnsiString> Spellings;
+
+  private:
+    std::string FLink;
+    AnsiString FRoot;
+};
+
+// Records what the engine reports; Cancel is clicked at the CancelAt-th poll and stays.
+class SafetySink : public TOperationSink
+{
+  public:
+    std::vector<int> Errors;
+    std::vector<AnsiString> Texts;
+    int CancelAt = -1;
+    int Polls = 0;
+
+    void BeginDelete(TCustomForm *, int) override {}
+    void EndDelete() override {}
+    bool CancelRequested() override { return false; }
+    void SetDeleteItem(const AnsiString &) override {}
+    void StepDelete() override {}
+    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
+    bool ShowError(int Code, bool LastItem) override
+    {
+        Errors.push_back(Code);
+        return !LastItem;
+    }
+    bool ShowErrorText(int Code, const AnsiString &Text, bool LastItem) override
+    {
+        Texts.push_back(Text);
+        return ShowError(Code, LastItem);
+    }
+    HWND MainWindow() override { return nullptr; }
+    bool CopyCancelRequested() override
+    {
+        ++Polls;
+        return CancelAt > 0 && Polls >= CancelAt;
+    }
+};
+
+// A handler that answers at once, as the owner's does once All was chosen; it gives up with
+// Cancel after a number of questions that no sound run asks, so a loop ends the test.
+struct Answering
+{
+    int Answer;
+    int Asked = 0;
+    void operator()(TObject *, const char *, int *Flags, char *)
+    {
+        ++Asked;
+        if ((*Flags & feAll) && Asked < 20)
+            return;
+        *Flags = Asked < 20 ? Answer : feCancel;
+    }
+};
+
+class CopySafetyTest : public ::testing::Test
+{
+  protected:
+    fwtest::TempFolder Temp;
+    SafetySink Sink;
+    TFileCopy Copy{nullptr, Sink};
+    AnsiString Src = Temp / "src";
+    AnsiString Dst = Temp / "dst";
+
+    void SetUp() override
+    {
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+    }
+    void TearDown() override { ClearAttributes(Temp.Path()); }
+    void Select(std::initializer_list<AnsiString> Paths)
+    {
+        Copy.Selection->Clear();
+        for (const AnsiString &p : Paths)
+            Copy.Selection->Add(p);
+    }
+};
+
+// ---- the same folder by another name ----------------------------------------------------------
+
+TEST_F(CopySafetyTest, SameFolderUnderAnotherDriveLetterIsNeverOverwritten)
+{
+    FolderAliases aliases(Src);
+    if (aliases.Spellings.empty())
+        GTEST_SKIP() << "no second spelling of the folder (not Wine)";
+    struct Case
+    {
+        const char *What;
+        bool Move, Folder;
+        int Answer;
+    } cases[] = {
+        {"move file, Overwrite", true, false, feOverwrite},
+        {"move file, Overwrite+All", true, false, feOverwrite | feAll},
+        {"move folder, Overwrite", true, true, feOverwrite},
+        {"move folder, Overwrite+All", true, true, feOverwrite | feAll},
+        {"copy file, Overwrite+All", false, false, feOverwrite | feAll},
+        {"copy folder, Overwrite+All", false, true, feOverwrite | feAll},
+    };
+    for (const AnsiString &alias : aliases.Spellings)
+        for (const Case &c : cases)
+        {
+            const std::string what = std::string(c.What) + " to " + alias;
+            WriteAll(Src + "\\precious.txt", "the only copy");
+            CreateDirectoryA((Src + "\\box").c_str(), nullptr);
+            WriteAll(Src + "\\box\\inner.txt", "inside");
+            Sink.Errors.clear();
+            Answering handler{c.Answer};
+            Copy.OnFileExists = std::ref(handler);
+            Select({Src + (c.Folder ? "\\box" : "\\precious.txt")});
+
+            const int result = c.Move ? Copy.Move(alias) : Copy.Copy(alias);
+
+            EXPECT_EQ(result, ErrorOntoItself) << what;
+            EXPECT_EQ(ReadAll(Src + "\\precious.txt"), "the only copy") << what;
+            EXPECT_EQ(ReadAll(Src + "\\box\\inner.txt"), "inside") << what;
+            EXPECT_EQ(Copy.GetDoneCount(), 0) << what;
+            EXPECT_EQ(Sink.Errors, std::vector<int>{ErrorOntoItself}) << what;
+            EXPECT_EQ(handler.Asked, 0) << what;
+            std::map<std::string, std::string> left;
+            Files(Src, left);
+            EXPECT_EQ(left.size(), 2u) << what; // no temporary file stays behind
+        }
+}
+
+TEST_F(CopySafetyTest, FolderIntoItselfUnderAnotherSpellingIsRefused)
+{
+    FolderAliases aliases(Src);
+    if (aliases.Spellings.empty())
+        GTEST_SKIP() << "no second spelling of the folder (not Wine)";
+    CreateDirectoryA((Src + "\\box").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\box\\sub").c_str(), nullptr);
+    WriteAll(Src + "\\box\\a.txt", "a");
+    for (const AnsiString &alias : aliases.Spellings)
+    {
+        Select({Src + "\\box"});
+        EXPECT_EQ(Copy.Copy(alias + "\\box\\sub"), ErrorOntoItself) << alias;
+        EXPECT_EQ(Copy.Move(alias + "\\box\\sub"), ErrorOntoItself) << alias;
+        EXPECT_FALSE(Exists(Src + "\\box\\sub\\box")) << alias;
+        EXPECT_EQ(ReadAll(Src + "\\box\\a.txt"), "a") << alias;
+    }
+}
+
+// ---- a file and a folder of one name ----------------------------------------------------------
+
+TEST_F(CopySafetyTest, FileAndFolderOfOneNameEndWithAnErrorAndLoseNothing)
+{
+    struct Case
+    {
+        const char *What;
+        bool Move;
+        const char *Entry; // below src
+        int Answer;
+    } cases[] = {
+        {"copy folder onto file", false, "x", feOverwrite | feAll},
+        {"copy folder onto file, plain Overwrite", false, "x", feOverwrite},
+        {"copy file onto folder", false, "y", feOverwrite | feAll},
+        {"copy merging: subfolder onto file", false, "m", feOverwrite | feAll},
+        {"copy merging: file onto folder", false, "n", feOverwrite | feAll},
+        {"move folder onto file", true, "x", feOverwrite | feAll},
+        {"move folder onto file, plain Overwrite", true, "x", feOverwrite},
+        {"move file onto folder", true, "y", feOverwrite | feAll},
+        {"move merging: subfolder onto file", true, "m", feOverwrite | feAll},
+        {"move merging: file onto folder", true, "n", feOverwrite | feAll},
+    };
+    for (const Case &c : cases)
+    {
+        RemoveTree(Src);
+        RemoveTree(Dst);
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+        // src\x folder / dst\x file; src\y file / dst\y folder; merges of m and n.
+        CreateDirectoryA((Src + "\\x").c_str(), nullptr);
+        WriteAll(Src + "\\x\\in.txt", "x in");
+        WriteAll(Dst + "\\x", "dst x file");
+        WriteAll(Src + "\\y", "src y file");
+        CreateDirectoryA((Dst + "\\y").c_str(), nullptr);
+        WriteAll(Dst + "\\y\\keep.txt", "dst y in");
+        CreateDirectoryA((Src + "\\m").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\m\\sub").c_str(), nullptr);
+        WriteAll(Src + "\\m\\sub\\s.txt", "m sub");
+        CreateDirectoryA((Dst + "\\m").c_str(), nullptr);
+        WriteAll(Dst + "\\m\\sub", "dst m sub file");
+        CreateDirectoryA((Src + "\\n").c_str(), nullptr);
+        WriteAll(Src + "\\n\\f", "n f file");
+        CreateDirectoryA((Dst + "\\n").c_str(), nullptr);
+        CreateDirectoryA((Dst + "\\n\\f").c_str(), nullptr);
+        WriteAll(Dst + "\\n\\f\\keep.txt", "dst n f in");
+        std::map<std::string, std::string> srcBefore, dstBefore;
+        Files(Src, srcBefore);
+        Files(Dst, dstBefore);
+
+        Sink.Errors.clear();
+        Sink.Texts.clear();
+        Answering handler{c.Answer};
+        Copy.OnFileExists = std::ref(handler);
+        Select({Src + "\\" + c.Entry});
+        const int result = c.Move ? Copy.Move(Dst) : Copy.Copy(Dst);
+
+        EXPECT_EQ(result, ERROR_DIRECTORY) << c.What;
+        EXPECT_LE(handler.Asked, 1) << c.What;
+        EXPECT_EQ(Copy.GetDoneCount(), 0) << c.What;
+        EXPECT_EQ(Sink.Errors, std::vector<int>{ERROR_DIRECTORY}) << c.What;
+        ASSERT_EQ(Sink.Texts.size(), 1u) << c.What;
+        EXPECT_NE(Sink.Texts[0].find(Dst), AnsiString::npos) << c.What << ": " << Sink.Texts[0];
+        std::map<std::string, std::string> srcAfter, dstAfter;
+        Files(Src, srcAfter);
+        Files(Dst, dstAfter);
+        // Every source file is where it was or, moved, has its bytes at the target; nothing
+        // of the target was lost.
+        for (const auto &[name, bytes] : srcBefore)
+            if (!srcAfter.count(name))
+            {
+                ASSERT_TRUE(c.Move) << c.What << ": " << name;
+                EXPECT_EQ(dstAfter[name], bytes) << c.What << ": " << name;
+            }
+        for (const auto &[name, bytes] : dstBefore)
+            EXPECT_EQ(dstAfter[name], bytes) << c.What << ": " << name;
+    }
+}
+
+// ---- names the code page cannot hold -----------------------------------------------------------
+
+TEST_F(CopySafetyTest, NameOutsideTheCodePageIsAnErrorAndKeepsItsFolder)
+{
+    CreateDirectoryA((Src + "\\box").c_str(), nullptr);
+    WriteAll(Src + "\\box\\plain.txt", "plain");
+    std::wstring wide(Src.begin(), Src.end());
+    wide += L"\\box\\\x4e2d\x6587.txt";
+    {
+        vcl::KernelHandle f(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(f);
+    }
+    auto stillThere = [&] { return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES; };
+
+    Select({Src + "\\box"});
+    EXPECT_EQ(Copy.Copy(Dst), ERROR_INVALID_NAME);
+    ASSERT_EQ(Sink.Texts.size(), 1u);
+    EXPECT_NE(Sink.Texts[0].find("box\\?"), AnsiString::npos) << Sink.Texts[0];
+
+    // A move to another volume copies and deletes: the source folder must stay.
+    class OtherVolume : public TFileSystem
+    {
+      public:
+        AnsiString Target;
+        bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+        {
+            if (!TFileSystem::GetIdentity(Path, Identity))
+                return false;
+            if (Path.compare(0, Target.size(), Target) == 0)
+                Identity.Volume ^= 0x5a5a;
+            return true;
+        }
+    } other;
+    other.Target = Temp / "far";
+    CreateDirectoryA(other.Target.c_str(), nullptr);
+    Copy.FileSystem = &other;
+    EXPECT_EQ(Copy.Move(other.Target), ERROR_INVALID_NAME);
+    EXPECT_TRUE(stillThere());
+    EXPECT_EQ(ReadAll(Src + "\\box\\plain.txt"), "plain");
+
+    // Merging into an existing folder moves file by file: the folder stays with the file.
+    CreateDirectoryA((Dst + "\\box").c_str(), nullptr);
+    Copy.FileSystem = &DefaultFileSystem();
+    Answering handler{feOverwrite | feAll};
+    Copy.OnFileExists = std::ref(handler);
+    EXPECT_EQ(Copy.Move(Dst), ERROR_INVALID_NAME);
+    EXPECT_TRUE(stillThere());
+
+    TFileDelete deleter(nullptr, Sink);
+    deleter.SetRecycle(false);
+    deleter.Selection->Add(Src + "\\box");
+    EXPECT_EQ(deleter.Execute(), ERROR_INVALID_NAME);
+    EXPECT_TRUE(stillThere());
+    DeleteFileW(wide.c_str());
+}
+
+// ---- every failure point, every cancel point -------------------------------------------------
+
+// Fails the FailAt-th call that changes or reads file data (once); counts them all. Paths below
+// OtherVolume are reported on another volume, so a move there copies and deletes.
+class FailingFileSystem : public TFileSystem
+{
+  public:
+    int FailAt = -1;
+    int Calls = 0;
+    AnsiString OtherVolume;
+
+    HANDLE OpenRead(const AnsiString &Path) override
+    {
+        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::OpenRead(Path);
+    }
+    HANDLE CreateNew(const AnsiString &Path) override
+    {
+        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::CreateNew(Path);
+    }
+    bool Read(HANDLE File, void *Buffer, DWORD Count, DWORD &Got) override
+    {
+        Got = 0;
+        return !Fail() && TFileSystem::Read(File, Buffer, Count, Got);
+    }
+    bool Write(HANDLE File, const void *Buffer, DWORD Count, DWORD &Put) override
+    {
+        // A write that fails may have put part of the block.
+        if (Fail())
+        {
+            Put = 0;
+            if (Count > 1)
+                TFileSystem::Write(File, Buffer, Count / 2, Put);
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        return TFileSystem::Write(File, Buffer, Count, Put);
+    }
+    bool Close(HANDLE File) override
+    {
+        // The handle goes either way; the failure says the data may not be on disk.
+        const bool failed = Fail();
+        const bool closed = TFileSystem::Close(File);
+        if (failed)
+            SetLastError(ERROR_WRITE_FAULT);
+        return closed && !failed;
+    }
+    bool SetLastWriteTime(HANDLE File, const FILETIME &Time) override
+    {
+        return !Fail() && TFileSystem::SetLastWriteTime(File, Time);
+    }
+    bool RemoveFile(const AnsiString &Path) override
+    {
+        return !Fail() && TFileSystem::RemoveFile(Path);
+    }
+    bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace) override
+    {
+        return !Fail() && TFileSystem::RenameFile(From, To, Replace);
+    }
+    bool SetAttributes(const AnsiString &Path, DWORD Attributes) override
+    {
+        return !Fail() && TFileSystem::SetAttributes(Path, Attributes);
+    }
+    bool CreateFolder(const AnsiString &Path) override
+    {
+        return !Fail() && TFileSystem::CreateFolder(Path);
+    }
+    bool RemoveFolder(const AnsiString &Path) override
+    {
+        return !Fail() && TFileSystem::RemoveFolder(Path);
+    }
+    bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+    {
+        if (!TFileSystem::GetIdentity(Path, Identity))
+            return false;
+        if (!OtherVolume.empty() && Path.compare(0, OtherVolume.size(), OtherVolume) == 0)
+            Identity.Volume ^= 0x5a5a;
+        return true;
+    }
+
+  private:
+    bool Fail()
+    {
+        if (++Calls != FailAt)
+            return false;
+        SetLastError(ERROR_WRITE_FAULT);
+        return true;
+    }
+};
+
+enum class RunKind
+{
+    Copy,
+    Move,
+    MoveToOtherVolume
+};
+
+const char *RunName(RunKind R)
+{
+    return R == RunKind::Copy ? "copy" : R == RunKind::Move ? "move" : "move to another volume";
+}
+
+class EveryPointTest : public CopySafetyTest
+{
+  protected:
+    FailingFileSystem Fs;
+    std::map<std::string, std::string> Source; // relative to src
+    const std::string OldTarget = "the old target";
+
+    // src: top.bin (three blocks), ro.txt (read-only), sub\b.txt, sub\inner\deep.txt;
+    // dst: top.bin, an older file that the run replaces.
+    void MakeFixture()
+    {
+        ClearAttributes(Src);
+        ClearAttributes(Dst);
+        RemoveTree(Src);
+        RemoveTree(Dst);
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+        CreateDirectoryA((Src + "\\sub").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\sub\\inner").c_str(), nullptr);
+        Source = {{"top.bin", Pattern(150000, 't')},
+                  {"ro.txt", "read only"},
+                  {"sub\\b.txt", "bee"},
+                  {"sub\\inner\\deep.txt", Pattern(70000, 'd')}};
+        for (const auto &[name, bytes] : Source)
+            WriteAll(Src + "\\" + name, bytes);
+        SetFileAttributesA((Src + "\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        WriteAll(Dst + "\\top.bin", OldTarget);
+    }
+
+    int Execute(RunKind R)
+    {
+        Sink.Errors.clear();
+        Sink.Texts.clear();
+        Sink.Polls = 0;
+        Fs.Calls = 0;
+        Fs.OtherVolume = R == RunKind::MoveToOtherVolume ? Dst : AnsiString();
+        Copy.FileSystem = &Fs;
+        Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+            *Flags = feOverwrite | feAll;
+        };
+        Select({Src + "\\top.bin", Src + "\\ro.txt", Src + "\\sub"});
+        return R == RunKind::Copy ? Copy.Copy(Dst) : Copy.Move(Dst);
+    }
+
+    // Whether the run did all it was asked: every file at the target, and for a move none left
+    // at the source.
+    bool Complete(RunKind R)
+    {
+        std::map<std::string, std::string> src, dst;
+        Files(Src, src);
+        Files(Dst, dst);
+        return dst == Source && (R == RunKind::Copy ? src == Source : src.empty());
+    }
+
+    // What must hold after any run, however it ended.
+    void CheckNothingLost(RunKind R, const std::string &What)
+    {
+        std::map<std::string, std::string> src, dst;
+        Files(Src, src);
+        Files(Dst, dst);
+        for (const auto &[name, bytes] : Source)
+        {
+            if (src.count(name))
+                EXPECT_EQ(src[name], bytes) << What << ": source " << name;
+            else
+            {
+                EXPECT_NE(R, RunKind::Copy) << What << ": a copy lost its source " << name;
+                EXPECT_EQ(dst[name], bytes) << What << ": " << name << " is neither here nor there";
+            }
+        }
+        // No half-written file under a real name, and nothing else left behind.
+        for (const auto &[name, bytes] : dst)
+        {
+            ASSERT_TRUE(Source.count(name)) << What << ": stray file " << name;
+            if (name == "top.bin" && bytes == OldTarget)
+                continue;
+            EXPECT_EQ(bytes, Source[name]) << What << ": " << name << " is half-written";
+        }
+        EXPECT_TRUE(dst.count("top.bin")) << What << ": the old target is gone";
+    }
+};
+
+TEST_F(EveryPointTest, AFailureAtAnyCallLosesNothingAndIsReported)
+{
+    for (RunKind r : {RunKind::Copy, RunKind::Move, RunKind::MoveToOtherVolume})
+    {
+        int points = 0;
+        for (int n = 1;; ++n)
+        {
+            MakeFixture();
+            Fs.FailAt = n;
+            const int result = Execute(r);
+            const std::string what = std::string(RunName(r)) + ", call " + std::to_string(n);
+            if (Fs.Calls < n)
+            {
+                // Every call has been failed once: this run had none to fail.
+                EXPECT_EQ(result, 0) << what;
+                EXPECT_EQ(Copy.GetDoneCount(), 3) << what;
+                EXPECT_TRUE(Sink.Errors.empty()) << what;
+                break;
+            }
+            ++points;
+            CheckNothingLost(r, what);
+            if (result == 0 && Sink.Errors.empty())
+            {
+                // A failure the run could step round (closing a file it only read, before a
+                // retry) may pass unreported, but only when the whole work was done.
+                EXPECT_EQ(Copy.GetDoneCount(), 3) << what;
+                EXPECT_TRUE(Complete(r)) << what << ": a failure was reported as success";
+            }
+            else
+            {
+                EXPECT_FALSE(Sink.Errors.empty()) << what << ": the failure was not reported";
+                EXPECT_LT(Copy.GetDoneCount(), 3) << what;
+            }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GE(points, r == RunKind::Move ? 3 : 20) << RunName(r);
+    }
+}
+
+TEST_F(EveryPointTest, CancelAtAnyPollLosesNothing)
+{
+    Fs.FailAt = -1;
+    for (RunKind r : {RunKind::Copy, RunKind::Move, RunKind::MoveToOtherVolume})
+        for (int k = 1;; ++k)
+        {
+            MakeFixture();
+            Sink.CancelAt = k;
+            const int result = Execute(r);
+            const std::string what = std::string(RunName(r)) + ", poll " + std::to_string(k);
+            if (Sink.Polls < k)
+            {
+                EXPECT_EQ(result, 0) << what;
+                break;
+            }
+            EXPECT_EQ(result, ERROR_CANCELLED) << what;
+            EXPECT_TRUE(Copy.Cancelled) << what;
+            EXPECT_TRUE(Sink.Errors.empty()) << what;
+            CheckNothingLost(r, what);
+            if (HasFailure())
+                return;
+        }
+    Sink.CancelAt = -1;
+}
+
+} // namespace
