@@ -1,63 +1,19 @@
-// The user function keys without a window: the internal command table, the parts of a stored
-// function-key string, the macro expansion of parameters, the function-key bar's captions and
-// running a bound key through a TCommandSite that the main window implements (tests use a
-// fake).
-//
-// A function-key string (the value of "F2".."F8" or "^F1".."^F11" in [Function]) is one of
-//   #name                 an internal command, for example "#copy"
-//   program params        a command line; the program may be in double quotes
-// either optionally preceded by a display name in square brackets: "[Edit]#textedit",
-// "[Notepad]notepad.exe !.!". The bracketed name is only the caption.
+// The user function keys without a window: the macro expansion of parameters, the
+// function-key bar's captions and running a bound key (its stored form is in
+// dialogs/Functionstring.h) through a TCommandSite that the main window implements (tests use
+// a fake).
 //
 // Command lines are built in growing strings. What limits them is the longest command line
 // Windows starts a program with (MaxCommandLineLength); a longer one is refused with a message
 // rather than cut, because a cut list of names would run the program on other files.
 #pragma once
 
+#include "dialogs/Functionstring.h"
 #include "framework/Types.h"
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-// The internal commands; the id is the position in the table.
-enum TFunctionCommand
-{
-    fcCopy,
-    fcMove,
-    fcDelete,
-    fcRename,
-    fcNewFolder,
-    fcSelectAll,
-    fcTextView,
-    fcAttrib,
-    fcAddCopy,
-    fcExtract,
-    fcDesktop,
-    fcMyDoc,
-    fcFindNext,
-    fcTextEdit,
-    fcAddMove,
-    fcRefresh,
-    fcNone // every unknown name; does nothing
-};
-constexpr int FunctionCommandCount = fcNone + 1;
-
-// The stored name of a command id ("copy" .. "refresh", "none"); empty outside 0..16.
-AnsiString GetFunctionName(int Id);
-// The id of a name: one leading "#" dropped, compared in lower case; fcNone for any other
-// name, also for one of 32 characters or more.
-int GetFunctionId(const AnsiString &Name);
-
-// The string without its bracketed display name. A string that begins with "[" but has no
-// "]" gives an empty command: nothing runs.
-AnsiString GetFunctionCommand(const AnsiString &S);
-// False when the string names an internal command ("#..." after an optional bracketed name);
-// an empty or one-character string counts as a program.
-bool IsProgramCommand(const AnsiString &S);
-// The short caption: the bracketed name; else the command name after "#"; else the program's
-// file name without folder and extension ("C:\Tools\ed.exe" -> "ed").
-AnsiString GetFunctionCaption(const AnsiString &S);
 
 // The longest command line (program and parameters) that Windows starts a program with.
 constexpr std::size_t MaxCommandLineLength = 32767;
@@ -127,7 +83,8 @@ class TCommandSite
 // Runs the internal command of a name (with or without "#"); unknown names do nothing.
 void RunCommand(TCommandSite &Site, const AnsiString &Name);
 // Runs a function-key string: "#name" as an internal command, else the program with its
-// parameters macro-expanded (the program part is not expanded). An empty string does nothing;
+// parameters macro-expanded (the program part is not expanded). An empty string, or one with
+// an empty program (the editor stores empty fields as two quotation marks), does nothing;
 // a cancelled parameter box runs nothing; a command line too long or a program that cannot be
 // started is reported through ShowErrorMessage.
 void RunFunctionString(TCommandSite &Site, const AnsiString &S);

@@ -10,61 +10,6 @@
 namespace
 {
 
-TEST(FunctionkeysTest, PartsOfAFunctionKeyString)
-{
-    const struct
-    {
-        const char *S;
-        const char *Command;
-        bool Program;
-        const char *Caption;
-    } cases[] = {
-        {"", "", true, ""},
-        {"#", "#", true, ""},
-        {"#copy", "#copy", false, "copy"},
-        {"[Edit]#textedit", "#textedit", false, "Edit"},
-        {"[Notepad]notepad.exe !.!", "notepad.exe !.!", true, "Notepad"},
-        {"C:\\Tools\\ed.exe", "C:\\Tools\\ed.exe", true, "ed"},
-        {"\"C:\\Program Files\\my ed.exe\" -a", "\"C:\\Program Files\\my ed.exe\" -a", true,
-         "my ed"},
-        {"cmd.exe /k cd !\\", "cmd.exe /k cd !\\", true, "cmd"},
-        {"notepad", "notepad", true, "notepad"},
-        // A bracket that is never closed: nothing runs and there is no caption.
-        {"[Broken", "", true, ""},
-        {"[]", "", true, ""},
-        {"[]#copy", "#copy", false, ""},
-        {"[x]", "", true, "x"},
-    };
-    for (const auto &c : cases)
-    {
-        EXPECT_EQ(c.Command, GetFunctionCommand(c.S)) << c.S;
-        EXPECT_EQ(c.Program, IsProgramCommand(c.S)) << c.S;
-        EXPECT_EQ(c.Caption, GetFunctionCaption(c.S)) << c.S;
-    }
-}
-
-TEST(FunctionkeysTest, CommandIdsByName)
-{
-    const struct
-    {
-        const char *Name;
-        int Id;
-    } cases[] = {
-        {"copy", fcCopy},        {"#COPY", fcCopy},
-        {"#Refresh", fcRefresh}, {"mydoc", fcMyDoc},
-        {"cp", fcNone},          {"##copy", fcNone},
-        {"none", fcNone},        {"", fcNone},
-        {"copy ", fcNone},       {"selectallselectallselectallselectall", fcNone},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.Id, GetFunctionId(c.Name)) << c.Name;
-    for (int id = 0; id < FunctionCommandCount; ++id)
-        EXPECT_EQ(id, GetFunctionId(GetFunctionName(id))) << id;
-    EXPECT_EQ("addcopy", GetFunctionName(fcAddCopy));
-    EXPECT_EQ("", GetFunctionName(-1));
-    EXPECT_EQ("", GetFunctionName(FunctionCommandCount));
-}
-
 TEST(FunctionkeysTest, MacroExpansion)
 {
     FakeCommandSite site;
@@ -208,6 +153,8 @@ TEST(FunctionkeysTest, RunningBoundStrings)
         {"#none", {}, nullptr, nullptr},
         {"", {}, nullptr, nullptr},
         {"[Broken#copy", {}, nullptr, nullptr},
+        // The editor's empty fields.
+        {"\"\"", {}, nullptr, nullptr},
         {"notepad.exe !.!", {}, "notepad.exe", "a b.txt"},
         {"[N]\"C:\\Program Files\\ed.exe\" !..!",
          {},
