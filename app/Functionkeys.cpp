@@ -163,7 +163,9 @@ bool LaunchReported(TCommandSite &Site, const AnsiString &Program, const AnsiStr
     const unsigned long error = Site.Launch(Program, Params);
     if (error == 0)
         return true;
-    Site.ShowErrorMessage(SysErrorMessage(error));
+    // Some system texts name the file as "%1" (for a document without a program: "Bad EXE
+    // format for %1."); the user is shown which file was meant.
+    Site.ShowErrorMessage(Fileutil::ReplaceString(SysErrorMessage(error), "%1", Program));
     return false;
 }
 

@@ -192,6 +192,17 @@ TEST(FunctionkeysTest, ProgramThatCannotStartIsReportedWithTheSystemText)
     EXPECT_FALSE(site.Errors[0].empty());
 }
 
+TEST(FunctionkeysTest, SystemTextNamesTheFile)
+{
+    FakeCommandSite site;
+    site.LaunchError = ERROR_BAD_EXE_FORMAT;
+    ASSERT_NE(AnsiString::npos, SysErrorMessage(ERROR_BAD_EXE_FORMAT).find("%1"));
+    RunWithParameters(site, "C:\\Data\\notes.xyz", "");
+    ASSERT_EQ(1u, site.Errors.size());
+    EXPECT_EQ(AnsiString::npos, site.Errors[0].find("%1"));
+    EXPECT_NE(AnsiString::npos, site.Errors[0].find("C:\\Data\\notes.xyz"));
+}
+
 TEST(FunctionkeysTest, OpenWithParametersExpandsTheTypedText)
 {
     FakeCommandSite site;
