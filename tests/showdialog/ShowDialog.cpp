@@ -1,8 +1,10 @@
-// Shows one of the rename, attributes and case dialogs filled with sample values, for looking
-// at them (scripts/screenshot). The argument names the dialog: rename, attrib or charcase.
+// Shows one of the small dialogs filled with sample values, for looking at them
+// (scripts/screenshot). The argument names the dialog: rename, attrib, charcase, editfunc (the
+// program page) or editfunc-command (the internal-command page).
 #include "controls/Xpcheckbox.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
+#include "dialogs/Editfunc.h"
 #include "dialogs/Rename.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
@@ -15,7 +17,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
 {
     Application->Initialize();
     Application->SetTitle("Velmora 4.2");
-    if (std::strstr(CommandLine, "attrib"))
+    if (std::strstr(CommandLine, "editfunc"))
+    {
+        Application->CreateForm(fEditFunc);
+        fEditFunc->SetFunction(std::strstr(CommandLine, "command") ? "[Edit]#textedit"
+                                                                   : "[Notepad]notepad.exe !.!");
+        fEditFunc->CenterOn(nullptr);
+        fEditFunc->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "attrib"))
     {
         Application->CreateForm(fAttrib);
         fAttrib->FileName->SetCaption("C:\\Data\\report.txt (1/3)");

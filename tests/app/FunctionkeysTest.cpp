@@ -1,0 +1,296 @@
+#include "app/Functionkeys.h"
+
+#include "FakeCommandSite.h"
+#include "framework/SysUtils.h"
+#include "framework/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace
+{
+
+TEST(FunctionkeysTest, MacroExpansion)
+{
+    FakeCommandSite site;
+    const struct
+    {
+        const char *Text;
+        const char *Expected;
+    } cases[] = {
+        // Only "!..!" quotes the names it inserts.
+        {"!.!", "a b.txt"},
+        {"!..!", "\"one.txt\" \"two words.doc\""},
+        {"/k cd !\\", "/k cd C:\\Data\\"},
+        {"!:", "C:"},
+        {"!,.bak", "a b.bak"},
+        {",!", "txt"},
+        {"x !:!\\!.!", "x C:C:\\Data\\a b.txt"},
+        {"  lead  ", "  lead"},
+        {"plain text", "plain text"},
+        {"!", "!"},
+        {"!!.!", "!a b.txt"},
+        // One pass from the left: a macro that starts first wins.
+        {",!,", "txt,"},
+        {"", ""},
+    };
+    const TMacroContext context = site.MacroContext();
+    for (const auto &c : cases)
+    {
+        const TMacroResult r = ExpandMacros(c.Text, context);
+        EXPECT_EQ(TMacroStatus::Done, r.Status) << c.Text;
+        EXPECT_EQ(c.Expected, r.Text) << c.Text;
+    }
+    EXPECT_TRUE(site.ParameterQuestions.empty());
+}
+
+TEST(FunctionkeysTest, FolderAtTheRootGetsNoSecondBackslash)
+{
+    FakeCommandSite site;
+    site.Folder = "D:\\";
+    EXPECT_EQ("D:\\ D:", ExpandMacros("!\\ !:", site.MacroContext()).Text);
+}
+
+TEST(FunctionkeysTest, InsertedNamesAreNeverExpandedAgain)
+{
+    FakeCommandSite site;
+    site.FocusedName = "a!.!b!\\";
+    site.FocusedBase = "50%p";
+    site.Selected = {"x!..!", "y%P"};
+    const TMacroResult r = ExpandMacros("!.! !, !..!", site.MacroContext());
+    EXPECT_EQ(TMacroStatus::Done, r.Status);
+    EXPECT_EQ("a!.!b!\\ 50%p \"x!..!\" \"y%P\"", r.Text);
+    // "%p" in a name is not a request to edit the parameters.
+    EXPECT_TRUE(site.ParameterQuestions.empty());
+}
+
+TEST(FunctionkeysTest, SelectionIsAskedOnlyWhenUsed)
+{
+    int asked = 0;
+    TMacroContext context;
+    context.SelectedNames = [&] {
+        ++asked;
+        return std::vector<AnsiString>{"f"};
+    };
+    ExpandMacros("!.! !\\", context);
+    EXPECT_EQ(0, asked);
+    EXPECT_EQ("\"f\"", ExpandMacros("!..!", context).Text);
+    EXPECT_EQ(1, asked);
+}
+
+TEST(FunctionkeysTest, ParameterBoxEditsTheExpandedText)
+{
+    const struct
+    {
+        const char *Text;
+        const char *Question;
+    } cases[] = {
+        {"%p!.!", "a b.txt"},
+        {"-x %P !,", "-x  a b"},
+        {"%p%P", ""},
+    };
+    for (const auto &c : cases)
+    {
+        FakeCommandSite site;
+        site.ParameterAnswer = AnsiString("edited  ");
+        const TMacroResult r = ExpandMacros(c.Text, site.MacroContext());
+        ASSERT_EQ(1u, site.ParameterQuestions.size()) << c.Text;
+        EXPECT_EQ(c.Question, site.ParameterQuestions[0]) << c.Text;
+        EXPECT_EQ(TMacroStatus::Done, r.Status);
+        EXPECT_EQ("edited", r.Text);
+    }
+}
+
+TEST(FunctionkeysTest, CancelledParameterBoxRunsNothing)
+{
+    FakeCommandSite site;
+    site.ParameterAnswer.reset();
+    EXPECT_EQ(TMacroStatus::Cancelled, ExpandMacros("%p !.!", site.MacroContext()).Status);
+    RunFunctionString(site, "notepad.exe %p !.!");
+    EXPECT_TRUE(site.Launches.empty());
+    EXPECT_TRUE(site.Errors.empty());
+}
+
+TEST(FunctionkeysTest, LongSelectionsGrowUpToTheCommandLineLimit)
+{
+    FakeCommandSite site;
+    site.Selected.assign(400, AnsiString(30, 'n'));
+    // Far beyond the 255 characters of the old buffers.
+    const TMacroResult fits = ExpandMacros("!..!", site.MacroContext());
+    EXPECT_EQ(TMacroStatus::Done, fits.Status);
+    EXPECT_EQ(400u * 33 - 1, fits.Text.size());
+
+    site.Selected.assign(1000, AnsiString(40, 'n'));
+    const TMacroResult tooLong = ExpandMacros("!..!", site.MacroContext());
+    EXPECT_EQ(TMacroStatus::TooLong, tooLong.Status);
+
+    RunFunctionString(site, "ed.exe !..!");
+    EXPECT_TRUE(site.Launches.empty());
+    ASSERT_EQ(1u, site.Errors.size());
+    EXPECT_EQ(CommandLineTooLongText(), site.Errors[0]);
+    EXPECT_NE(AnsiString::npos, site.Errors[0].find("32767"));
+}
+
+TEST(FunctionkeysTest, EditedParametersTooLongAreRefused)
+{
+    FakeCommandSite site;
+    site.ParameterAnswer = AnsiString(MaxCommandLineLength + 1, 'x');
+    EXPECT_EQ(TMacroStatus::TooLong, ExpandMacros("%p", site.MacroContext()).Status);
+}
+
+TEST(FunctionkeysTest, RunningBoundStrings)
+{
+    const struct
+    {
+        const char *S;
+        std::vector<TFunctionCommand> Commands;
+        const char *Program; // nullptr: nothing started
+        const char *Params;
+    } cases[] = {
+        {"[Edit]#textedit", {fcTextEdit}, nullptr, nullptr},
+        {"#COPY", {fcCopy}, nullptr, nullptr},
+        {"#cp", {}, nullptr, nullptr},
+        {"#none", {}, nullptr, nullptr},
+        {"", {}, nullptr, nullptr},
+        {"[Broken#copy", {}, nullptr, nullptr},
+        // The editor's empty fields.
+        {"\"\"", {}, nullptr, nullptr},
+        {"notepad.exe !.!", {}, "notepad.exe", "a b.txt"},
+        {"[N]\"C:\\Program Files\\ed.exe\" !..!",
+         {},
+         "C:\\Program Files\\ed.exe",
+         "\"one.txt\" \"two words.doc\""},
+        {"cmd.exe /k cd !\\", {}, "cmd.exe", "/k cd C:\\Data\\"},
+        // The program part is never expanded.
+        {"!.!.exe x", {}, "!.!.exe", "x"},
+        {"calc.exe", {}, "calc.exe", ""},
+    };
+    for (const auto &c : cases)
+    {
+        FakeCommandSite site;
+        RunFunctionString(site, c.S);
+        EXPECT_EQ(c.Commands, site.Commands) << c.S;
+        if (c.Program)
+        {
+            ASSERT_EQ(1u, site.Launches.size()) << c.S;
+            EXPECT_EQ(c.Program, site.Launches[0].Program) << c.S;
+            EXPECT_EQ(c.Params, site.Launches[0].Params) << c.S;
+        }
+        else
+            EXPECT_TRUE(site.Launches.empty()) << c.S;
+        EXPECT_TRUE(site.Errors.empty()) << c.S;
+    }
+}
+
+TEST(FunctionkeysTest, ProgramThatCannotStartIsReportedWithTheSystemText)
+{
+    FakeCommandSite site;
+    site.LaunchError = ERROR_NO_ASSOCIATION;
+    RunWithParameters(site, "C:\\Data\\a b.txt", "");
+    ASSERT_EQ(1u, site.Errors.size());
+    EXPECT_EQ(SysErrorMessage(ERROR_NO_ASSOCIATION), site.Errors[0]);
+    EXPECT_FALSE(site.Errors[0].empty());
+}
+
+TEST(FunctionkeysTest, SystemTextNamesTheFile)
+{
+    FakeCommandSite site;
+    site.LaunchError = ERROR_BAD_EXE_FORMAT;
+    ASSERT_NE(AnsiString::npos, SysErrorMessage(ERROR_BAD_EXE_FORMAT).find("%1"));
+    RunWithParameters(site, "C:\\Data\\notes.xyz", "");
+    ASSERT_EQ(1u, site.Errors.size());
+    EXPECT_EQ(AnsiString::npos, site.Errors[0].find("%1"));
+    EXPECT_NE(AnsiString::npos, site.Errors[0].find("C:\\Data\\notes.xyz"));
+}
+
+TEST(FunctionkeysTest, OpenWithParametersExpandsTheTypedText)
+{
+    FakeCommandSite site;
+    RunWithParameters(site, "C:\\Tools\\x.exe", "-f !.!");
+    ASSERT_EQ(1u, site.Launches.size());
+    EXPECT_EQ("-f a b.txt", site.Launches[0].Params);
+}
+
+TEST(FunctionkeysTest, BarCaptions)
+{
+    const AnsiString bindings[7] = {
+        "", "[Edit]#textedit", "C:\\Tools\\ed.exe", "#copy", "[Broken", "notepad.exe !.!", ""};
+    const std::vector<AnsiString> expected = {"F2=", "F3=Edit",    "F4=ed", "F5=copy",
+                                              "F6=", "F7=notepad", "F8="};
+    EXPECT_EQ(expected, NormalFunctionBarItems(bindings));
+
+    const std::vector<AnsiString> alt = {"C=Copy",      "M=Move",      "D=Delete",  "R=Rename",
+                                         "K=NewFolder", "U=SelectAll", "V=TextView"};
+    EXPECT_EQ(alt, AltFunctionBarItems());
+    std::vector<AnsiString> ctrl = {"Z=Attr/Time", "A=Add (Archive)", "X=Extract",
+                                    "D=Desktop",   "W=MyDocuments",   "L=FindNext"};
+    EXPECT_EQ(ctrl, CtrlFunctionBarItems(false));
+    ctrl[2] = "E=Extract";
+    EXPECT_EQ(ctrl, CtrlFunctionBarItems(true));
+}
+
+TEST(FunctionkeysTest, BarClicksRunWhatTheCaptionsSay)
+{
+    const struct
+    {
+        TFunctionBarState State;
+        int Index;
+        int FunctionKey;
+        int Command;
+    } cases[] = {
+        {fbNormal, 0, 0, -1},        {fbNormal, 6, 6, -1},      {fbNormal, 7, -1, -1},
+        {fbNormal, -1, -1, -1},      {fbAlt, 0, -1, fcCopy},    {fbAlt, 6, -1, fcTextView},
+        {fbAlt, 7, -1, -1},          {fbCtrl, 0, -1, fcAttrib}, {fbCtrl, 2, -1, fcExtract},
+        {fbCtrl, 5, -1, fcFindNext}, {fbCtrl, 6, -1, -1},
+    };
+    for (const auto &c : cases)
+    {
+        const TBarClick click = FunctionBarClick(c.State, c.Index);
+        EXPECT_EQ(c.FunctionKey, click.FunctionKey) << c.State << " " << c.Index;
+        EXPECT_EQ(c.Command, click.Command) << c.State << " " << c.Index;
+    }
+    // Each caption of the Alt and Ctrl rows names the command its click runs.
+    const std::vector<AnsiString> alt = AltFunctionBarItems();
+    for (int i = 0; i < static_cast<int>(alt.size()); ++i)
+        EXPECT_EQ(LowerCase(alt[i].substr(2)), GetFunctionName(FunctionBarClick(fbAlt, i).Command));
+}
+
+TEST(FunctionkeysTest, BarStateFollowsModifierKeys)
+{
+    TFunctionBarStateMachine bar;
+    EXPECT_EQ(fbNormal, bar.State());
+    EXPECT_FALSE(bar.ShortCut('A'));
+    EXPECT_TRUE(bar.ShortCut(VK_MENU));
+    EXPECT_EQ(fbAlt, bar.State());
+    // Auto-repeat of the held key changes nothing.
+    EXPECT_FALSE(bar.ShortCut(VK_MENU));
+    EXPECT_TRUE(bar.ShortCut(VK_CONTROL));
+    EXPECT_EQ(fbCtrl, bar.State());
+    EXPECT_TRUE(bar.ShortCut('X'));
+    EXPECT_EQ(fbNormal, bar.State());
+
+    bar.ShortCut(VK_CONTROL);
+    EXPECT_FALSE(bar.KeyUp('X'));
+    EXPECT_EQ(fbCtrl, bar.State());
+    EXPECT_TRUE(bar.KeyUp(VK_CONTROL));
+    EXPECT_EQ(fbNormal, bar.State());
+    EXPECT_TRUE(bar.KeyUp(VK_MENU));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(FunctionkeysTest, RealLaunchGivesTheSystemsReason)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile("notes.velmoranoprogram", "x");
+    const unsigned long noProgram = LaunchProgram(temp / "notes.velmoranoprogram", "");
+    EXPECT_NE(0ul, noProgram);
+    EXPECT_FALSE(SysErrorMessage(noProgram).empty());
+    EXPECT_NE(0ul, LaunchProgram(temp / "missing.exe", ""));
+    EXPECT_EQ(static_cast<unsigned long>(ERROR_FILE_NOT_FOUND), LaunchProgram("", ""));
+}
+
+} // namespace

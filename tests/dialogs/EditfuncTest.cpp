@@ -1,0 +1,282 @@
+#include "controls/Xpbutton.h"
+#include "controls/Xpcombobox.h"
+#include "controls/Xpedit.h"
+#include "controls/Xpgroupbox.h"
+#include "controls/Xpradiobutton.h"
+#include "dialogs/Editfunc.h"
+#include "dialogs/Functionstring.h"
+#include "framework/ExtCtrls.h"
+
+#include "framework/WindowTesting.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+TEST(FunctionstringTest, PartsOfAFunctionKeyString)
+{
+    const struct
+    {
+        const char *S;
+        const char *Command;
+        bool Program;
+        const char *Caption;
+    } cases[] = {
+        {"", "", true, ""},
+        {"#", "#", true, ""},
+        {"#copy", "#copy", false, "copy"},
+        {"[Edit]#textedit", "#textedit", false, "Edit"},
+        {"[Notepad]notepad.exe !.!", "notepad.exe !.!", true, "Notepad"},
+        {"C:\\Tools\\ed.exe", "C:\\Tools\\ed.exe", true, "ed"},
+        {"\"C:\\Program Files\\my ed.exe\" -a", "\"C:\\Program Files\\my ed.exe\" -a", true,
+         "my ed"},
+        {"cmd.exe /k cd !\\", "cmd.exe /k cd !\\", true, "cmd"},
+        {"notepad", "notepad", true, "notepad"},
+        // A bracket that is never closed: nothing runs and there is no caption.
+        {"[Broken", "", true, ""},
+        {"[]", "", true, ""},
+        {"[]#copy", "#copy", false, ""},
+        {"[x]", "", true, "x"},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(c.Command, GetFunctionCommand(c.S)) << c.S;
+        EXPECT_EQ(c.Program, IsProgramCommand(c.S)) << c.S;
+        EXPECT_EQ(c.Caption, GetFunctionCaption(c.S)) << c.S;
+    }
+}
+
+TEST(FunctionstringTest, CommandIdsByName)
+{
+    const struct
+    {
+        const char *Name;
+        int Id;
+    } cases[] = {
+        {"copy", fcCopy},        {"#COPY", fcCopy},
+        {"#Refresh", fcRefresh}, {"mydoc", fcMyDoc},
+        {"cp", fcNone},          {"##copy", fcNone},
+        {"none", fcNone},        {"", fcNone},
+        {"copy ", fcNone},       {"selectallselectallselectallselectall", fcNone},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.Id, GetFunctionId(c.Name)) << c.Name;
+    for (int id = 0; id < FunctionCommandCount; ++id)
+        EXPECT_EQ(id, GetFunctionId(GetFunctionName(id))) << id;
+    EXPECT_EQ("addcopy", GetFunctionName(fcAddCopy));
+    EXPECT_EQ("", GetFunctionName(-1));
+    EXPECT_EQ("", GetFunctionName(FunctionCommandCount));
+}
+
+TEST(EditfuncTest, FieldsOfAString)
+{
+    const struct
+    {
+        const char *S;
+        TEditFuncFields Expected;
+    } cases[] = {
+        {"", {true, "", "", "", "", 0}},
+        {"#refresh", {false, "", "", "", "refresh", fcRefresh}},
+        {"#COPY", {false, "", "", "", "COPY", fcCopy}},
+        {"[Editor]\"notepad.exe\" !.!", {true, "Editor", "notepad.exe", "!.!", "", 0}},
+        {"notepad.exe !.!", {true, "notepad", "notepad.exe", "!.!", "", 0}},
+        {"\"C:\\Program Files\\ed.exe\" -n %P",
+         {true, "ed", "C:\\Program Files\\ed.exe", "-n %P", "", 0}},
+        {"[X]#zz", {false, "", "", "", "X", -1}},
+        {"[Broken", {true, "", "", "", "", 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.Expected, ParseFunctionString(c.S)) << c.S;
+}
+
+TEST(EditfuncTest, StringOfTheFields)
+{
+    const struct
+    {
+        TEditFuncFields Fields;
+        const char *Expected;
+    } cases[] = {
+        {{true, "", "", "", "", 0}, "\"\""},
+        {{true, "Editor", "notepad.exe", "!.!", "", 0}, "[Editor]\"notepad.exe\" !.!"},
+        {{true, "", "C:\\Tools\\ed.exe", "", "", 0}, "\"C:\\Tools\\ed.exe\""},
+        {{false, "", "", "", "refresh", fcRefresh}, "[refresh]#refresh"},
+        {{false, "", "", "", "", fcCopy}, "#copy"},
+        {{false, "", "", "", "Pack", fcAddMove}, "[Pack]#addmove"},
+        // No command chosen (an unknown name was loaded): the key does nothing.
+        {{false, "", "", "", "X", -1}, "[X]#none"},
+    };
+    for (const auto &c : cases)
+    {
+        const std::optional<AnsiString> text = BuildFunctionString(c.Fields);
+        ASSERT_TRUE(text.has_value()) << c.Expected;
+        EXPECT_EQ(c.Expected, *text);
+    }
+}
+
+TEST(EditfuncTest, StringsLongerThanAKeyCanHoldAreRefused)
+{
+    TEditFuncFields fields;
+    fields.Command = AnsiString(253, 'c'); // with its quotes: 255
+    EXPECT_EQ(255u, BuildFunctionString(fields)->size());
+    fields.Parameters = "x";
+    EXPECT_FALSE(BuildFunctionString(fields).has_value());
+    fields.Parameters.clear();
+    fields.LinkDisplayName = "n";
+    EXPECT_FALSE(BuildFunctionString(fields).has_value());
+}
+
+TEST(EditfuncTest, LoadingAndSavingGivesTheSameStringBack)
+{
+    for (const char *s : {"[Editor]\"notepad.exe\" !.!", "[refresh]#refresh", "[Edit]#textedit",
+                          "[ed]\"C:\\Program Files\\ed.exe\" !..! %P"})
+        EXPECT_EQ(s, BuildFunctionString(ParseFunctionString(s)).value_or("?"));
+}
+
+// --- The form ----------------------------------------------------------------------------------
+
+constexpr UINT WM_EDITFUNC_STEP = WM_APP + 73;
+
+class EditFuncFormTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Application->OnMessage = [this](MSG &Msg, bool &Handled) {
+            if (Msg.message != WM_EDITFUNC_STEP || steps.empty())
+                return;
+            Handled = true;
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+        };
+        Application->CreateForm(fEditFunc);
+        dialog.reset(fEditFunc);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        steps.clear();
+        WindowTest::TearDown();
+    }
+    void WhenShown(std::function<void()> Action)
+    {
+        steps.push_back(std::move(Action));
+        PostThreadMessageA(GetCurrentThreadId(), WM_EDITFUNC_STEP, 0, 0);
+    }
+    static void PostKey(HWND Wnd, WORD Key)
+    {
+        PostMessageA(Wnd, WM_KEYDOWN, Key, 1);
+        PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
+    }
+
+    std::deque<std::function<void()>> steps;
+    std::unique_ptr<TfEditFunc> dialog;
+};
+
+TEST_F(EditFuncFormTest, StartsOnTheLinkPage)
+{
+    EXPECT_EQ("Edit Function Key", dialog->Caption());
+    EXPECT_TRUE(dialog->Link->Checked());
+    EXPECT_TRUE(dialog->LinkPage->Visible());
+    EXPECT_FALSE(dialog->VelmoraFuncPage->Visible());
+    EXPECT_EQ(dialog->lDisplayName, dialog->ActiveControl());
+    EXPECT_EQ("", dialog->Result());
+    EXPECT_FALSE(dialog->Browse->Enabled());
+    ASSERT_EQ(16, dialog->VelmoraFunction->Items()->Count());
+    EXPECT_EQ("Copy", dialog->VelmoraFunction->Items()->Strings(0));
+    EXPECT_EQ("Refresh", dialog->VelmoraFunction->Items()->Strings(15));
+}
+
+TEST_F(EditFuncFormTest, InternalCommandShowsTheFunctionPage)
+{
+    dialog->SetFunction("#refresh");
+    EXPECT_TRUE(dialog->VelmoraFunc->Checked());
+    EXPECT_FALSE(dialog->Link->Checked());
+    EXPECT_TRUE(dialog->VelmoraFuncPage->Visible());
+    EXPECT_FALSE(dialog->LinkPage->Visible());
+    EXPECT_EQ("Refresh", dialog->VelmoraFunction->Text());
+    EXPECT_EQ("refresh", dialog->dDisplayName->Text());
+    EXPECT_EQ(205, dialog->Height());
+    EXPECT_EQ(150, dialog->OK->Top());
+    EXPECT_EQ(105, dialog->gbOptions->Height());
+    EXPECT_EQ(dialog->dDisplayName, dialog->ActiveControl());
+    EXPECT_EQ("#refresh", dialog->Result());
+
+    dialog->OKClick(dialog->OK);
+    EXPECT_EQ("[refresh]#refresh", dialog->Result());
+    EXPECT_EQ(mrOk, dialog->ModalResult());
+}
+
+TEST_F(EditFuncFormTest, LinkShowsItsThreeValues)
+{
+    dialog->SetFunction("#copy");
+    dialog->SetFunction("[Editor]\"notepad.exe\" !.!");
+    EXPECT_TRUE(dialog->Link->Checked());
+    EXPECT_TRUE(dialog->LinkPage->Visible());
+    EXPECT_FALSE(dialog->VelmoraFuncPage->Visible());
+    EXPECT_EQ("Editor", dialog->lDisplayName->Text());
+    EXPECT_EQ("notepad.exe", dialog->Command->Text());
+    EXPECT_EQ("!.!", dialog->Parameters->Text());
+    EXPECT_EQ(300, dialog->Height());
+    EXPECT_EQ(247, dialog->Cancel->Top());
+    EXPECT_EQ(200, dialog->gbOptions->Height());
+    dialog->OKClick(dialog->OK);
+    EXPECT_EQ("[Editor]\"notepad.exe\" !.!", dialog->Result());
+}
+
+TEST_F(EditFuncFormTest, EmptyStringGivesTwoQuotationMarks)
+{
+    dialog->SetFunction("");
+    EXPECT_TRUE(dialog->Link->Checked());
+    EXPECT_EQ("", dialog->Command->Text());
+    dialog->OKClick(dialog->OK);
+    EXPECT_EQ("\"\"", dialog->Result());
+}
+
+TEST_F(EditFuncFormTest, ChoosingTheFunctionPageStartsAtCopy)
+{
+    dialog->SetFunction("#rename");
+    EXPECT_EQ(fcRename, dialog->VelmoraFunction->ItemIndex());
+    dialog->Link->SetChecked(true);
+    dialog->VelmoraFunc->SetChecked(true);
+    EXPECT_EQ(0, dialog->VelmoraFunction->ItemIndex());
+
+    dialog->VelmoraFunction->SetItemIndex(fcExtract);
+    dialog->VelmoraFunctionChange(dialog->VelmoraFunction);
+    EXPECT_EQ("Extract", dialog->dDisplayName->Text());
+    dialog->OKClick(dialog->OK);
+    EXPECT_EQ("[Extract]#extract", dialog->Result());
+}
+
+TEST_F(EditFuncFormTest, TooLongStaysOpenWithAMessage)
+{
+    dialog->SetFunction("[a]\"b.exe\"");
+    dialog->Command->SetText(AnsiString(300, 'c'));
+    dialog->OKClick(dialog->OK);
+    EXPECT_EQ(mrNone, dialog->ModalResult());
+    EXPECT_EQ("[a]\"b.exe\"", dialog->Result());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(AnsiString::npos, boxes[0].find("255"));
+}
+
+TEST_F(EditFuncFormTest, ModalOkAndCancel)
+{
+    dialog->SetFunction("#copy");
+    WhenShown([] { PostKey(fEditFunc->OK->Handle(), VK_ESCAPE); });
+    EXPECT_EQ(mrCancel, dialog->ShowModal());
+    EXPECT_EQ("#copy", dialog->Result());
+
+    dialog->SetModalResult(mrNone);
+    WhenShown([] {
+        fEditFunc->dDisplayName->SetText("Dup");
+        PostKey(fEditFunc->OK->Handle(), VK_RETURN);
+    });
+    EXPECT_EQ(mrOk, dialog->ShowModal());
+    EXPECT_EQ("[Dup]#copy", dialog->Result());
+}
+
+} // namespace
