@@ -307,6 +307,8 @@ void TToolBar::UpdateButtons()
                 b.iBitmap = button->FImageIndex >= 0 ? button->FImageIndex : I_IMAGENONE;
                 if (FShowCaptions)
                 {
+                    // A button with a caption is as wide as its text needs.
+                    b.fsStyle |= BTNS_AUTOSIZE;
                     texts.push_back(button->Caption());
                     b.iString = reinterpret_cast<INT_PTR>(texts.back().c_str());
                 }
