@@ -1,4 +1,5 @@
 #include "framework/ExtCtrls.h"
+#include "framework/SysUtils.h"
 
 #include <algorithm>
 
@@ -324,4 +325,118 @@ void TImage::Paint()
     {
         canvas->Draw(0, 0, &FPicture);
     }
+}
+
+// --- TNotebook --------------------------------------------------------------------------------
+
+TPage::TPage(TComponent *AOwner) : TCustomControl(AOwner)
+{
+    ControlStyle = TControlStyle{csAcceptsControls};
+    TControl::SetVisible(false);
+    SetAlign(alClient);
+}
+
+// The page names; adding a name makes a page, deleting one frees the page and its controls.
+class TNotebook::TPageStrings : public TStrings
+{
+  public:
+    explicit TPageStrings(TNotebook *Notebook) : FNotebook(Notebook) {}
+    void Insert(int Index, const AnsiString &S) override
+    {
+        if (Index < 0 || Index > Count())
+            throw EListError(Format("List index out of bounds (%d)", Index));
+        auto *page = new TPage(FNotebook);
+        page->Name = S;
+        page->SetParent(FNotebook);
+        FNotebook->FPages.insert(FNotebook->FPages.begin() + Index, page);
+        if (FNotebook->FPageIndex >= Index && FNotebook->FPageIndex >= 0)
+            ++FNotebook->FPageIndex;
+        if (FNotebook->FPageIndex < 0)
+            FNotebook->SetPageIndex(0);
+    }
+    void Delete(int Index) override
+    {
+        CheckIndex(Index);
+        TPage *page = FNotebook->FPages[static_cast<size_t>(Index)];
+        FNotebook->FPages.erase(FNotebook->FPages.begin() + Index);
+        delete page;
+        int current = FNotebook->FPageIndex;
+        FNotebook->FPageIndex = -1;
+        if (!FNotebook->FPages.empty())
+            FNotebook->SetPageIndex(
+                std::min(current > Index ? current - 1 : current, FNotebook->PageCount() - 1));
+    }
+    void Clear() override
+    {
+        while (Count() > 0)
+            Delete(Count() - 1);
+    }
+
+  protected:
+    AnsiString Get(int Index) const override
+    {
+        CheckIndex(Index);
+        return FNotebook->FPages[static_cast<size_t>(Index)]->Name;
+    }
+    void Put(int Index, const AnsiString &S) override
+    {
+        CheckIndex(Index);
+        FNotebook->FPages[static_cast<size_t>(Index)]->Name = S;
+    }
+    int GetCount() const override { return FNotebook->PageCount(); }
+
+  private:
+    TNotebook *FNotebook;
+};
+
+TNotebook::TNotebook(TComponent *AOwner)
+    : TCustomControl(AOwner), FPageNames(std::make_unique<TPageStrings>(this))
+{
+    ControlStyle = TControlStyle{csAcceptsControls};
+    SetBounds(0, 0, 150, 150);
+}
+
+TNotebook::~TNotebook() = default;
+
+TStrings *TNotebook::Pages()
+{
+    return FPageNames.get();
+}
+
+TPage *TNotebook::PageByName(const AnsiString &Name) const
+{
+    for (TPage *page : FPages)
+        if (CompareText(page->Name, Name) == 0)
+            return page;
+    return nullptr;
+}
+
+AnsiString TNotebook::ActivePage() const
+{
+    return FPageIndex >= 0 ? FPages[static_cast<size_t>(FPageIndex)]->Name : AnsiString();
+}
+
+void TNotebook::SetActivePage(const AnsiString &Name)
+{
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (CompareText(FPages[i]->Name, Name) == 0)
+        {
+            SetPageIndex(static_cast<int>(i));
+            return;
+        }
+}
+
+void TNotebook::SetPageIndex(int Value)
+{
+    if (Value < 0 || Value >= PageCount() || Value == FPageIndex)
+        return;
+    FPageIndex = Value;
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (static_cast<int>(i) != Value)
+            FPages[i]->SetVisible(false);
+    FPages[static_cast<size_t>(Value)]->SetVisible(true);
+    FPages[static_cast<size_t>(Value)]->BringToFront();
+    Realign();
+    if (OnPageChanged)
+        OnPageChanged(this);
 }

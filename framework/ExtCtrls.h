@@ -3,7 +3,11 @@
 #pragma once
 
 #include "framework/Controls.h"
+#include "framework/StringList.h"
 #include "framework/Timers.h"
+
+#include <memory>
+#include <vector>
 
 enum TBevelCut
 {
@@ -156,4 +160,42 @@ class TImage : public TGraphicControl
     bool FCenter = false;
     bool FTransparent = false;
     bool FAutoSize = false;
+};
+
+// --- TNotebook --------------------------------------------------------------------------------
+
+class TNotebook;
+
+// One named page of a notebook; controls placed on it show while it is the active page.
+class TPage : public TCustomControl
+{
+  public:
+    explicit TPage(TComponent *AOwner);
+};
+
+// Pages stacked on one another, one shown at a time, chosen by name (ActivePage) or by
+// position (PageIndex). Pages()->Add("Name") makes a page; Page(i) is where controls go.
+class TNotebook : public TCustomControl
+{
+  public:
+    explicit TNotebook(TComponent *AOwner);
+    ~TNotebook() override;
+
+    TStrings *Pages();
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TPage *Page(int Index) const { return FPages.at(Index); }
+    TPage *PageByName(const AnsiString &Name) const;
+    AnsiString ActivePage() const;
+    void SetActivePage(const AnsiString &Name); // an unknown name changes nothing
+    int PageIndex() const { return FPageIndex; }
+    void SetPageIndex(int Value);
+
+    TNotifyEvent OnPageChanged;
+
+  private:
+    class TPageStrings;
+    friend class TPageStrings;
+    std::unique_ptr<TPageStrings> FPageNames;
+    std::vector<TPage *> FPages;
+    int FPageIndex = -1;
 };

@@ -1,5 +1,6 @@
 #include "framework/Forms.h"
 
+#include "framework/Menus.h"
 #include "framework/SysUtils.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ TCustomForm::TCustomForm(TComponent *AOwner) : TWinControl(AOwner), FSerial(Next
 
 TCustomForm::~TCustomForm()
 {
+    // The window would destroy the menu bar it shows; the menu owns it.
+    DetachMenu();
     if (OnDestroy)
     {
         try
@@ -145,11 +148,63 @@ void TCustomForm::CreateParams(TCreateParams &Params)
 void TCustomForm::HandleCreated()
 {
     TWinControl::HandleCreated();
+    if (FMenu && !Parent())
+    {
+        ::SetMenu(Handle(), FMenu->Handle());
+        FMenu->SetWindowHandle(Handle());
+    }
     // A default position chosen by the system comes back into the fields.
     RECT r;
     GetWindowRect(Handle(), &r);
     FLeft = r.left;
     FTop = r.top;
+}
+
+void TCustomForm::DestroyWnd()
+{
+    DetachMenu();
+    TWinControl::DestroyWnd();
+}
+
+void TCustomForm::DetachMenu()
+{
+    if (!FMenu)
+        return;
+    if (HandleAllocated() && GetMenu(Handle()) == FMenu->Handle())
+        ::SetMenu(Handle(), nullptr);
+    FMenu->SetWindowHandle(nullptr);
+}
+
+void TCustomForm::SetMenu(TMainMenu *Value)
+{
+    if (Value == FMenu)
+        return;
+    DetachMenu();
+    if (FMenu)
+        RemoveFreeNotification(FMenu);
+    FMenu = Value;
+    if (!FMenu)
+    {
+        if (HandleAllocated())
+            DrawMenuBar(Handle());
+        return;
+    }
+    FreeNotification(FMenu);
+    if (HandleAllocated() && !Parent())
+    {
+        ::SetMenu(Handle(), FMenu->Handle());
+        FMenu->SetWindowHandle(Handle());
+    }
+}
+
+void TCustomForm::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMenu)
+    {
+        DetachMenu();
+        FMenu = nullptr;
+    }
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value)
@@ -449,7 +504,14 @@ bool TCustomForm::IsShortCut(TWMKey &Key)
     bool handled = false;
     if (OnShortCut)
         OnShortCut(Key, handled);
-    return handled;
+    if (handled)
+        return true;
+    // The context menus of the focused control and its parents, then the menu bar.
+    for (TControl *c = FFocusedControl; c; c = c->Parent())
+        if (auto *popup = dynamic_cast<TPopupMenu *>(c->PopupMenu());
+            popup && popup->IsShortCut(Key))
+            return true;
+    return FMenu && FMenu->IsShortCut(Key);
 }
 
 void TCustomForm::Activate()
@@ -533,6 +595,20 @@ void TCustomForm::WndProc(TMessage &Message)
         return;
     case WM_SYSCOMMAND:
         PostMessageA(Application->Handle(), CM_APPSYSCOMMAND, Message.WParam, Message.LParam);
+        Dispatch(Message);
+        return;
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+        if (FMenu && FMenu->DispatchMenuMessage(Message))
+            return;
+        break;
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+        // The menu's own work first (a sub-menu's OnClick, the hint); the form's Dispatch
+        // still sees the message.
+        if (FMenu)
+            FMenu->DispatchMenuMessage(Message);
         Dispatch(Message);
         return;
     case WM_WINDOWPOSCHANGED:

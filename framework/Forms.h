@@ -24,6 +24,7 @@
 #include <vector>
 
 class TCustomForm;
+class TMainMenu;
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -134,6 +135,11 @@ class TCustomForm : public TWinControl
     // inside the work area.
     void CenterOn(TControl *Other);
 
+    // The menu bar. The form hands the menu its messages (commands, owner drawing, opening
+    // sub-menus, hints) and offers it every key as a shortcut after OnShortCut.
+    TMainMenu *Menu() const { return FMenu; }
+    void SetMenu(TMainMenu *Value);
+
     TSizeConstraints Constraints;
 
     TNotifyEvent OnCreate;
@@ -162,6 +168,8 @@ class TCustomForm : public TWinControl
     virtual void Activate();
     virtual void Deactivate();
     void HandleCreated() override;
+    void DestroyWnd() override;
+    void Notification(TComponent *AComponent, TOperation Operation) override;
 
   private:
     friend class TApplication;
@@ -170,6 +178,7 @@ class TCustomForm : public TWinControl
     void HandleDialogKeyMessage(TMessage &Message);
     void HandleActivate(TMessage &Message);
     void ShowWindowNow(bool Value);
+    void DetachMenu();
 
     TModalResult FModalResult = mrNone;
     bool FModal = false;
@@ -182,6 +191,7 @@ class TCustomForm : public TWinControl
     bool FKeyPreview = false;
     TWinControl *FActiveControl = nullptr;
     TWinControl *FFocusedControl = nullptr;
+    TMainMenu *FMenu = nullptr;
     unsigned FSerial;
     std::function<void()> FClearReference;
 };

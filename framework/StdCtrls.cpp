@@ -1128,3 +1128,471 @@ TLabel *PlaceFixedLabel(TWinControl *Parent, TComponent *Owner, int Left, int To
     label->SetParent(Parent);
     return label;
 }
+
+// --- TListBoxStrings --------------------------------------------------------------------------
+
+HWND TListBoxStrings::Wnd() const
+{
+    return FListBox->Handle();
+}
+
+AnsiString TListBoxStrings::Get(int Index) const
+{
+    CheckIndex(Index);
+    LRESULT len = SendMessageA(Wnd(), LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
+    if (len == LB_ERR)
+        return "";
+    AnsiString s(static_cast<size_t>(len) + 1, '\0');
+    LRESULT got = SendMessageA(Wnd(), LB_GETTEXT, static_cast<WPARAM>(Index),
+                               reinterpret_cast<LPARAM>(s.data()));
+    s.resize(got == LB_ERR ? 0 : static_cast<size_t>(got));
+    return s;
+}
+
+void TListBoxStrings::Put(int Index, const AnsiString &S)
+{
+    // The system has no "replace": the entry is made again with its object and selection.
+    TObject *object = GetItemObject(Index);
+    int selected = FListBox->ItemIndex();
+    Delete(Index);
+    Insert(Index, S);
+    PutItemObject(Index, object);
+    if (selected == Index)
+        FListBox->SetItemIndex(Index);
+}
+
+int TListBoxStrings::GetCount() const
+{
+    return static_cast<int>(SendMessageA(Wnd(), LB_GETCOUNT, 0, 0));
+}
+
+TObject *TListBoxStrings::GetItemObject(int Index) const
+{
+    CheckIndex(Index);
+    return reinterpret_cast<TObject *>(
+        SendMessageA(Wnd(), LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+}
+
+void TListBoxStrings::PutItemObject(int Index, TObject *AObject)
+{
+    CheckIndex(Index);
+    SendMessageA(Wnd(), LB_SETITEMDATA, static_cast<WPARAM>(Index),
+                 reinterpret_cast<LPARAM>(AObject));
+}
+
+int TListBoxStrings::Add(const AnsiString &S)
+{
+    LRESULT index = SendMessageA(Wnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
+    if (index < 0)
+        throw EListError("Cannot add to the list: out of memory");
+    return static_cast<int>(index);
+}
+
+void TListBoxStrings::Insert(int Index, const AnsiString &S)
+{
+    if (Index < 0 || Index > Count())
+        throw EListError(Format("List index out of bounds (%d)", Index));
+    if (SendMessageA(Wnd(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
+                     reinterpret_cast<LPARAM>(S.c_str())) < 0)
+        throw EListError("Cannot add to the list: out of memory");
+}
+
+void TListBoxStrings::Delete(int Index)
+{
+    CheckIndex(Index);
+    SendMessageA(Wnd(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+}
+
+void TListBoxStrings::Clear()
+{
+    SendMessageA(Wnd(), LB_RESETCONTENT, 0, 0);
+}
+
+void TListBoxStrings::Exchange(int Index1, int Index2)
+{
+    CheckIndex(Index1);
+    CheckIndex(Index2);
+    if (Index1 == Index2)
+        return;
+    int selected = FListBox->ItemIndex();
+    AnsiString s1 = Get(Index1), s2 = Get(Index2);
+    TObject *o1 = GetItemObject(Index1), *o2 = GetItemObject(Index2);
+    TStringsUpdate update(*this);
+    Put(Index1, s2);
+    PutItemObject(Index1, o2);
+    Put(Index2, s1);
+    PutItemObject(Index2, o1);
+    FListBox->SetItemIndex(selected);
+}
+
+void TListBoxStrings::SetUpdateState(bool Updating)
+{
+    SendMessageA(Wnd(), WM_SETREDRAW, !Updating, 0);
+    if (!Updating)
+        FListBox->Invalidate();
+}
+
+// --- TCustomListBox ---------------------------------------------------------------------------
+
+TCustomListBox::TCustomListBox(TComponent *AOwner)
+    : TWinControl(AOwner), FItems(this), FCanvas(this)
+{
+    // Clicks and double clicks come from the list's own notifications.
+    ControlStyle = TControlStyle{};
+    SetTabStop(true);
+    SetBorderStyle(bsSingle);
+    SetBounds(0, 0, 121, 97);
+}
+
+TCustomListBox::~TCustomListBox() = default;
+
+void TCustomListBox::CreateParams(TCreateParams &Params)
+{
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, "LISTBOX");
+    Params.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+    if (FStyle == lbOwnerDrawFixed)
+        Params.Style |= LBS_OWNERDRAWFIXED;
+    else if (FStyle == lbOwnerDrawVariable)
+        Params.Style |= LBS_OWNERDRAWVARIABLE;
+}
+
+void TCustomListBox::HandleCreated()
+{
+    TWinControl::HandleCreated();
+    if (FStyle == lbOwnerDrawFixed)
+        SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, FItemHeight);
+    if (FSaveItems)
+    {
+        std::unique_ptr<TStringList> saved = std::move(FSaveItems);
+        FItems.Assign(saved.get());
+        SetItemIndex(FSaveIndex);
+    }
+}
+
+void TCustomListBox::DestroyWnd()
+{
+    if (HandleAllocated())
+    {
+        FSaveItems = std::make_unique<TStringList>();
+        FSaveItems->Assign(&FItems);
+        FSaveIndex = ItemIndex();
+    }
+    TWinControl::DestroyWnd();
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    RecreateWnd();
+}
+
+int TCustomListBox::ItemIndex()
+{
+    return static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0));
+}
+
+void TCustomListBox::SetItemIndex(int Value)
+{
+    SendMessageA(Handle(), LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+}
+
+int TCustomListBox::TopIndex()
+{
+    return static_cast<int>(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0));
+}
+
+void TCustomListBox::SetTopIndex(int Value)
+{
+    SendMessageA(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0);
+}
+
+void TCustomListBox::SetItemHeight(int Value)
+{
+    if (Value <= 0 || Value == FItemHeight)
+        return;
+    FItemHeight = Value;
+    if (HandleAllocated() && FStyle == lbOwnerDrawFixed)
+    {
+        SendMessageA(Handle(), LB_SETITEMHEIGHT, 0, Value);
+        Invalidate();
+    }
+}
+
+int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing)
+{
+    LRESULT r = SendMessageA(Handle(), LB_ITEMFROMPOINT, 0, MAKELPARAM(Pos.x, Pos.y));
+    if (HIWORD(r) != 0)
+        return Existing ? -1 : FItems.Count();
+    return LOWORD(r);
+}
+
+TRect TCustomListBox::ItemRect(int Index)
+{
+    TRect r{};
+    SendMessageA(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index),
+                 reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State)
+{
+    if (OnDrawItem)
+    {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    FCanvas.FillRect(Rect);
+    if (Index >= 0 && Index < FItems.Count())
+        FCanvas.TextOut(Rect.left + 2, Rect.top, FItems.Strings(Index));
+}
+
+void TCustomListBox::WndProc(TMessage &Message)
+{
+    switch (Message.Msg)
+    {
+    case CN_COMMAND:
+        if (HIWORD(Message.WParam) == LBN_SELCHANGE)
+            Click();
+        else if (HIWORD(Message.WParam) == LBN_DBLCLK)
+            DblClick();
+        return;
+    case CN_MEASUREITEM: {
+        auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(Message.LParam);
+        int height = FItemHeight;
+        if (FStyle == lbOwnerDrawVariable && OnMeasureItem)
+            OnMeasureItem(this, static_cast<int>(mis->itemID), height);
+        mis->itemHeight = static_cast<UINT>(std::max(height, 1));
+        Message.Result = 1;
+        return;
+    }
+    case CN_DRAWITEM: {
+        auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
+        TOwnerDrawState state;
+        if (dis->itemState & ODS_SELECTED)
+            state << odSelected;
+        if (dis->itemState & ODS_DISABLED)
+            state << odDisabled;
+        if (dis->itemState & ODS_FOCUS)
+            state << odFocused;
+        CanvasScope scope(FCanvas, dis->hDC);
+        FCanvas.SetFont(Font());
+        FCanvas.Brush()->SetStyle(bsSolid);
+        FCanvas.Brush()->SetColor(state.Contains(odSelected) ? clHighlight : Color());
+        if (state.Contains(odSelected))
+            FCanvas.Font()->SetColor(clHighlightText);
+        DrawItem(static_cast<int>(dis->itemID), dis->rcItem, state);
+        if (state.Contains(odFocused) && !OnDrawItem)
+            FCanvas.DrawFocusRect(dis->rcItem);
+        Message.Result = 1;
+        return;
+    }
+    }
+    TWinControl::WndProc(Message);
+}
+
+// --- TMemo ------------------------------------------------------------------------------------
+
+// The memo's text as lines: read whole from the window and written back whole.
+class TMemo::TMemoStrings : public TStrings
+{
+  public:
+    explicit TMemoStrings(TMemo *Memo) : FMemo(Memo) {}
+    void Insert(int Index, const AnsiString &S) override
+    {
+        TStringList lines;
+        Load(lines);
+        lines.Insert(Index, S);
+        Store(lines);
+    }
+    void Delete(int Index) override
+    {
+        TStringList lines;
+        Load(lines);
+        lines.Delete(Index);
+        Store(lines);
+    }
+    void Clear() override { FMemo->SetText(""); }
+
+  protected:
+    AnsiString Get(int Index) const override
+    {
+        TStringList lines;
+        Load(lines);
+        return lines.Strings(Index);
+    }
+    void Put(int Index, const AnsiString &S) override
+    {
+        TStringList lines;
+        Load(lines);
+        lines.SetStrings(Index, S);
+        Store(lines);
+    }
+    int GetCount() const override
+    {
+        TStringList lines;
+        Load(lines);
+        return lines.Count();
+    }
+
+  private:
+    void Load(TStringList &Lines) const { Lines.SetText(FMemo->Text()); }
+    void Store(const TStringList &Lines)
+    {
+        AnsiString text = Lines.Text();
+        // No line break after the last line, as the user would type it.
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            text.resize(text.size() - 2);
+        FMemo->SetText(text);
+    }
+    TMemo *FMemo;
+};
+
+TMemo::TMemo(TComponent *AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this))
+{
+    SetAutoSize(false);
+    SetBounds(Left(), Top(), 185, 89);
+}
+
+TMemo::~TMemo() = default;
+
+TStrings *TMemo::Lines()
+{
+    return FLines.get();
+}
+
+void TMemo::CreateParams(TCreateParams &Params)
+{
+    TCustomEdit::CreateParams(Params);
+    Params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
+    Params.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+    if (!FWordWrap)
+        Params.Style |= ES_AUTOHSCROLL;
+    if (FScrollBars == ssVertical || FScrollBars == ssBoth)
+        Params.Style |= WS_VSCROLL;
+    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth)
+        Params.Style |= WS_HSCROLL;
+}
+
+void TMemo::SetScrollBars(TScrollStyle Value)
+{
+    if (Value == FScrollBars)
+        return;
+    FScrollBars = Value;
+    RecreateWnd();
+}
+
+void TMemo::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap)
+        return;
+    FWordWrap = Value;
+    RecreateWnd();
+}
+
+void TMemo::WndProc(TMessage &Message)
+{
+    // Without WantReturns, Enter belongs to the dialog (its default button).
+    if (Message.Msg == WM_GETDLGCODE && !FWantReturns)
+    {
+        TCustomEdit::WndProc(Message);
+        Message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+        return;
+    }
+    TCustomEdit::WndProc(Message);
+}
+
+// --- TRadioGroup ------------------------------------------------------------------------------
+
+TRadioGroup::TRadioGroup(TComponent *AOwner) : TCustomGroupBox(AOwner)
+{
+    FItems.OnChange = [this](TObject *) { UpdateButtons(); };
+}
+
+TRadioGroup::~TRadioGroup()
+{
+    FItems.OnChange = nullptr;
+}
+
+void TRadioGroup::UpdateButtons()
+{
+    FUpdating = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{FUpdating};
+    while (static_cast<int>(FButtons.size()) > FItems.Count())
+    {
+        delete FButtons.back();
+        FButtons.pop_back();
+    }
+    while (static_cast<int>(FButtons.size()) < FItems.Count())
+    {
+        auto *button = new TRadioButton(this);
+        int index = static_cast<int>(FButtons.size());
+        button->OnClick = [this, index](TObject *) {
+            if (!FUpdating && FButtons[static_cast<size_t>(index)]->Checked())
+                SetItemIndex(index);
+        };
+        button->SetParent(this);
+        FButtons.push_back(button);
+    }
+    for (int i = 0; i < FItems.Count(); ++i)
+    {
+        FButtons[static_cast<size_t>(i)]->SetCaption(FItems.Strings(i));
+        FButtons[static_cast<size_t>(i)]->SetChecked(i == FItemIndex);
+    }
+    if (FItemIndex >= FItems.Count())
+        FItemIndex = -1;
+    ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons()
+{
+    if (FButtons.empty())
+        return;
+    TRect r = ClientRect();
+    AdjustClientRect(r);
+    int columns = std::max(FColumns, 1);
+    int rows = (static_cast<int>(FButtons.size()) + columns - 1) / columns;
+    int w = (r.right - r.left - 8) / columns;
+    int h = std::max(static_cast<int>(r.bottom - r.top - 4) / std::max(rows, 1), 1);
+    for (size_t i = 0; i < FButtons.size(); ++i)
+    {
+        int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
+        FButtons[i]->SetBounds(r.left + 8 + col * w, r.top + 2 + row * h, w - 4,
+                               std::min(h, 17 + 4));
+    }
+}
+
+void TRadioGroup::BoundsChanged()
+{
+    TCustomGroupBox::BoundsChanged();
+    ArrangeButtons();
+}
+
+void TRadioGroup::SetItemIndex(int Value)
+{
+    if (Value < -1 || Value >= FItems.Count())
+        Value = -1;
+    if (Value == FItemIndex)
+        return;
+    FItemIndex = Value;
+    FUpdating = true;
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->SetChecked(static_cast<int>(i) == Value);
+    FUpdating = false;
+    Click();
+}
+
+void TRadioGroup::SetColumns(int Value)
+{
+    Value = std::clamp(Value, 1, 16);
+    if (Value == FColumns)
+        return;
+    FColumns = Value;
+    ArrangeButtons();
+}

@@ -382,3 +382,157 @@ class TGroupBox : public TCustomGroupBox
 // so that taking the parent's font does not shrink it to its (still empty) text.
 TLabel *PlaceFixedLabel(TWinControl *Parent, TComponent *Owner, int Left, int Top, int Width,
                         int Height);
+
+// --- TListBox ---------------------------------------------------------------------------------
+
+enum TListBoxStyle
+{
+    lbStandard,
+    lbOwnerDrawFixed,
+    lbOwnerDrawVariable
+};
+
+class TCustomListBox;
+
+// The list box's entries, read and written in the control's window; objects ride along as the
+// entries' item data.
+class TListBoxStrings : public TStrings
+{
+  public:
+    explicit TListBoxStrings(TCustomListBox *ListBox) : FListBox(ListBox) {}
+
+    int Add(const AnsiString &S) override;
+    void Insert(int Index, const AnsiString &S) override;
+    void Delete(int Index) override;
+    void Clear() override;
+    void Exchange(int Index1, int Index2) override;
+
+  protected:
+    AnsiString Get(int Index) const override;
+    void Put(int Index, const AnsiString &S) override;
+    int GetCount() const override;
+    TObject *GetItemObject(int Index) const override;
+    void PutItemObject(int Index, TObject *AObject) override;
+    void SetUpdateState(bool Updating) override;
+
+  private:
+    HWND Wnd() const;
+    TCustomListBox *FListBox;
+};
+
+// A list of entries; owner-drawn styles paint each row through OnDrawItem on Canvas (fixed
+// rows of ItemHeight, or variable rows measured by OnMeasureItem). Entries and the selection
+// survive a re-made window.
+class TCustomListBox : public TWinControl
+{
+  public:
+    explicit TCustomListBox(TComponent *AOwner);
+    ~TCustomListBox() override;
+
+    TListBoxStyle Style() const { return FStyle; }
+    void SetStyle(TListBoxStyle Value);
+    TStrings *Items() { return &FItems; }
+    int ItemIndex();
+    void SetItemIndex(int Value);
+    int TopIndex();
+    void SetTopIndex(int Value);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value);
+    // The entry at a client point (-1 when none).
+    int ItemAtPos(TPoint Pos, bool Existing = true);
+    TRect ItemRect(int Index);
+    void Clear() { FItems.Clear(); }
+    TCanvas *Canvas() { return &FCanvas; }
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+  protected:
+    void CreateParams(TCreateParams &Params) override;
+    void WndProc(TMessage &Message) override;
+    void HandleCreated() override;
+    void DestroyWnd() override;
+    virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+
+  private:
+    friend class TListBoxStrings;
+    TListBoxStyle FStyle = lbStandard;
+    TListBoxStrings FItems;
+    TControlCanvas FCanvas;
+    int FItemHeight = 16;
+    std::unique_ptr<TStringList> FSaveItems;
+    int FSaveIndex = -1;
+};
+
+class TListBox : public TCustomListBox
+{
+  public:
+    using TCustomListBox::TCustomListBox;
+};
+
+// --- TMemo ------------------------------------------------------------------------------------
+
+enum TScrollStyle
+{
+    ssNone,
+    ssHorizontal,
+    ssVertical,
+    ssBoth
+};
+
+// A multi-line edit; Lines is its text one line per string (read and written whole).
+class TMemo : public TCustomEdit
+{
+  public:
+    explicit TMemo(TComponent *AOwner);
+    ~TMemo() override;
+    TStrings *Lines();
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    bool WantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool Value) { FWantReturns = Value; }
+
+  protected:
+    void CreateParams(TCreateParams &Params) override;
+    void WndProc(TMessage &Message) override;
+    void AdjustHeight() override {}
+
+  private:
+    class TMemoStrings;
+    std::unique_ptr<TMemoStrings> FLines;
+    TScrollStyle FScrollBars = ssNone;
+    bool FWordWrap = true;
+    bool FWantReturns = true;
+};
+
+// --- TRadioGroup ------------------------------------------------------------------------------
+
+// A group box with one radio button per entry of Items, in Columns columns; ItemIndex is the
+// checked entry (-1: none) and a change fires OnClick.
+class TRadioGroup : public TCustomGroupBox
+{
+  public:
+    explicit TRadioGroup(TComponent *AOwner);
+    ~TRadioGroup() override;
+    TStrings *Items() { return &FItems; }
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int Value);
+    int Columns() const { return FColumns; }
+    void SetColumns(int Value);
+    TRadioButton *Buttons(int Index) const { return FButtons.at(Index); }
+
+  protected:
+    void BoundsChanged() override;
+
+  private:
+    void UpdateButtons();
+    void ArrangeButtons();
+
+    TStringList FItems;
+    std::vector<TRadioButton *> FButtons;
+    int FItemIndex = -1;
+    int FColumns = 1;
+    bool FUpdating = false;
+};

@@ -1095,7 +1095,10 @@ void TWinControl::WndProc(TMessage &Message)
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!DoKeyDown(Message))
+        // Alt+Space belongs to the system menu: the control must not also take the Space.
+        if (Message.Msg == WM_SYSKEYDOWN && Message.WParam == VK_SPACE)
+            Dispatch(Message);
+        else if (!DoKeyDown(Message))
             Dispatch(Message);
         return;
     case WM_KEYUP:

@@ -1,9 +1,15 @@
-// A small form built only from the class-library layer: edit, combo box, buttons, check and
-// radio boxes, panels, a label with an accelerator, speed buttons, a bevel, a shape and a
-// custom-painted control. It answers the keyboard as a dialog does (Tab, arrows, Enter, Esc,
-// Alt+letter) and reports what happened in its status panel.
+// A small form built only from the class-library layer: an owner-drawn menu bar with a context
+// menu, a tool bar with a drop-down button, a page control with owner-drawn tabs holding the
+// find page (edit, combo box, buttons, check and radio boxes, a label with an accelerator,
+// speed buttons, a bevel, a shape, a custom-painted control, a notebook with a spin edit) and
+// an owner-data list of 100,000 rows, and a status bar. It answers the keyboard as a dialog
+// does (Tab, arrows, Enter, Esc, Alt+letter), takes menu shortcuts, and reports what happened
+// in its status bar.
 #include "framework/Buttons.h"
+#include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Menus.h"
+#include "framework/Spin.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
@@ -74,11 +80,20 @@ class TDemoForm : public TForm
         c->SetParent(Parent);
         return c;
     }
-    void Report(const AnsiString &Text) { Status->SetCaption("  " + Text); }
+    void Report(const AnsiString &Text) { Status->Panels(1)->SetText(Text); }
     void OkClick(TObject *Sender);
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildFilesPage(TTabSheet *Sheet);
+    void DrawMenuItem(TObject *Sender, TCanvas *Canvas, TRect R, bool Selected);
 
     TPanel *Header = nullptr;
-    TPanel *Status = nullptr;
+    TStatusBar *Status = nullptr;
+    TMainMenu *Menu = nullptr;
+    TPopupMenu *ViewMenu = nullptr;
+    TPageControl *Pages = nullptr;
+    TNotebook *Book = nullptr;
+    TCSpinEdit *Depth = nullptr;
     TEdit *NameEdit = nullptr;
     TComboBox *KindCombo = nullptr;
     TCheckBox *HiddenCheck = nullptr;
@@ -91,12 +106,39 @@ class TDemoForm : public TForm
 TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Velmora class library demo");
-    SetBorderStyle(bsDialog);
-    SetClientSize(440, 330);
+    SetClientSize(470, 420);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
 
-    Header = Make<TPanel>(this, 0, 0, 0, 34);
+    Status = Make<TStatusBar>(this, 0, 0, 0, 20);
+    Status->AddPanel()->SetWidth(90);
+    Status->AddPanel();
+    Status->Panels(0)->SetText("Demo");
+    BuildMenus();
+    BuildToolBar();
+
+    Pages = Make<TPageControl>(this, 0, 0, 0, 0);
+    Pages->SetAlign(alClient);
+    Pages->SetOwnerDraw(true);
+    Pages->OnDrawTab = [this](TWinControl *, int Index, const TRect &R, bool Active) {
+        TCanvas *c = Pages->Canvas();
+        c->Brush()->SetColor(Active ? static_cast<TColor>(0xF4BC97) : clBtnFace);
+        c->FillRect(R);
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetStyle(Active ? TFontStyles{fsBold} : TFontStyles{});
+        TRect text = R;
+        c->DrawText(Pages->Pages(Index)->Caption(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    };
+    auto *findSheet = new TTabSheet(this);
+    findSheet->SetCaption("Find");
+    findSheet->SetPageControl(Pages);
+    auto *filesSheet = new TTabSheet(this);
+    filesSheet->SetCaption("Files");
+    filesSheet->SetPageControl(Pages);
+    BuildFilesPage(filesSheet);
+    TWinControl *page = findSheet;
+
+    Header = Make<TPanel>(page, 0, 0, 0, 34);
     Header->SetAlign(alTop);
     Header->SetCaption("Find files");
     Header->SetColor(clNavy);
@@ -104,23 +146,18 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
     Header->Font()->SetStyle(TFontStyles{fsBold});
     Header->SetBevelOuter(bvNone);
 
-    Status = Make<TPanel>(this, 0, 0, 0, 22);
-    Status->SetAlign(alBottom);
-    Status->SetBevelOuter(bvLowered);
-    Status->SetAlignment(taLeftJustify);
-
-    auto *nameLabel = Make<TLabel>(this, 12, 50, 0, 0);
+    auto *nameLabel = Make<TLabel>(page, 12, 50, 0, 0);
     nameLabel->SetCaption("&Name:");
-    NameEdit = Make<TEdit>(this, 80, 46, 200, 21);
+    NameEdit = Make<TEdit>(page, 80, 46, 200, 21);
     NameEdit->SetText("*.txt");
     NameEdit->SetHint("Names to look for|Wildcards * and ? are allowed");
     NameEdit->SetShowHint(true);
     nameLabel->SetFocusControl(NameEdit);
     NameEdit->OnChange = [this](TObject *) { Report("Name: " + NameEdit->Text()); };
 
-    auto *kindLabel = Make<TLabel>(this, 12, 80, 0, 0);
+    auto *kindLabel = Make<TLabel>(page, 12, 80, 0, 0);
     kindLabel->SetCaption("&Kind:");
-    KindCombo = Make<TComboBox>(this, 80, 76, 200, 21);
+    KindCombo = Make<TComboBox>(page, 80, 76, 200, 21);
     KindCombo->SetStyle(csDropDownList);
     for (const char *kind : {"All files", "Documents", "Pictures", "Programs"})
         KindCombo->Items()->Add(kind);
@@ -128,9 +165,9 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
     kindLabel->SetFocusControl(KindCombo);
     KindCombo->OnChange = [this](TObject *) { Report("Kind: " + KindCombo->Text()); };
 
-    HiddenCheck = Make<TCheckBox>(this, 12, 112, 130, 17);
+    HiddenCheck = Make<TCheckBox>(page, 12, 112, 130, 17);
     HiddenCheck->SetCaption("&Hidden files");
-    SystemCheck = Make<TCheckBox>(this, 12, 134, 130, 17);
+    SystemCheck = Make<TCheckBox>(page, 12, 134, 130, 17);
     SystemCheck->SetCaption("S&ystem files");
     SystemCheck->SetChecked(true);
     for (TCheckBox *check : {HiddenCheck, SystemCheck})
@@ -138,7 +175,7 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
             Report(check->Caption() + (check->Checked() ? " on" : " off"));
         };
 
-    auto *sortBox = Make<TGroupBox>(this, 150, 104, 130, 86);
+    auto *sortBox = Make<TGroupBox>(page, 150, 104, 130, 86);
     sortBox->SetCaption("&Sort by");
     const char *sorts[] = {"N&ame", "&Extension", "Si&ze"};
     for (int i = 0; i < 3; ++i)
@@ -150,16 +187,16 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
     }
     SortRadio[0]->SetChecked(true);
 
-    auto *bevel = Make<TBevel>(this, 12, 200, 416, 2);
+    auto *bevel = Make<TBevel>(page, 12, 200, 416, 2);
     bevel->SetShape(bsTopLine);
 
-    Gauge = Make<TDemoGauge>(this, 12, 212, 268, 22);
+    Gauge = Make<TDemoGauge>(page, 12, 212, 268, 22);
     Gauge->OnMouseDown = [this](TObject *, TMouseButton, TShiftState, int X, int) {
         Gauge->SetPosition(X * 100 / std::max(Gauge->Width(), 1));
         Report("Gauge " + IntToStr(Gauge->Position()) + " %");
     };
 
-    Light = Make<TShape>(this, 296, 212, 22, 22);
+    Light = Make<TShape>(page, 296, 212, 22, 22);
     Light->SetShape(stCircle);
     Light->Brush()->SetColor(clLime);
     Light->Pen()->SetColor(clGreen);
@@ -167,7 +204,7 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
     const char *modes[] = {"L", "I", "D"};
     for (int i = 0; i < 3; ++i)
     {
-        auto *speed = Make<TSpeedButton>(this, 296 + 26 * i, 46, 24, 22);
+        auto *speed = Make<TSpeedButton>(page, 296 + 26 * i, 46, 24, 22);
         speed->SetCaption(modes[i]);
         speed->SetGroupIndex(1);
         speed->SetFlat(true);
@@ -175,15 +212,36 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
         speed->OnClick = [this, speed](TObject *) { Report("View " + speed->Caption()); };
     }
 
-    auto *ok = Make<TButton>(this, 352, 250, 75, 25);
+    auto *ok = Make<TButton>(page, 352, 250, 75, 25);
     ok->SetCaption("OK");
     ok->SetDefault(true);
     ok->OnClick = [this](TObject *Sender) { OkClick(Sender); };
-    auto *cancel = Make<TButton>(this, 352, 280, 75, 25);
+    auto *cancel = Make<TButton>(page, 352, 280, 75, 25);
     cancel->SetCaption("Cancel");
     cancel->SetCancel(true);
     cancel->OnClick = [this](TObject *) { Close(); };
-    auto *more = Make<TButton>(this, 352, 76, 75, 25);
+    Book = Make<TNotebook>(page, 12, 244, 268, 30);
+    for (const char *name : {"Depth", "Note"})
+        Book->Pages()->Add(name);
+    auto *depthLabel = Make<TLabel>(Book->PageByName("Depth"), 0, 4, 0, 0);
+    depthLabel->SetCaption("&Depth:");
+    Depth = Make<TCSpinEdit>(Book->PageByName("Depth"), 60, 0, 60, 21);
+    Depth->SetMinValue(1);
+    Depth->SetMaxValue(9);
+    Depth->SetValue(3);
+    depthLabel->SetFocusControl(Depth);
+    Depth->OnChange = [this](TObject *) { Report("Depth " + IntToStr(Depth->Value())); };
+    auto *note = Make<TLabel>(Book->PageByName("Note"), 0, 4, 0, 0);
+    note->SetCaption("Depth is off on this page");
+    auto *flip = Make<TButton>(page, 290, 244, 50, 23);
+    flip->SetCaption("Fl&ip");
+    flip->OnClick = [this](TObject *) {
+        Book->SetPageIndex(1 - Book->PageIndex());
+        Report("Notebook page " + Book->ActivePage());
+    };
+
+    auto *more = Make<TButton>(page, 352, 76, 75, 25);
+
     more->SetCaption("&More");
     more->OnClick = [this](TObject *) {
         Gauge->SetPosition(Gauge->Position() + 10);
@@ -200,6 +258,176 @@ TDemoForm::TDemoForm(TComponent *AOwner) : TForm(AOwner)
     };
     Report("Ready");
     SetActiveControl(NameEdit);
+}
+
+void TDemoForm::DrawMenuItem(TObject *Sender, TCanvas *Canvas, TRect R, bool Selected)
+{
+    auto *item = static_cast<TMenuItem *>(Sender);
+    bool top = item->Parent() == Menu->Items();
+    Canvas->Brush()->SetColor(top ? clBtnFace : clWhite);
+    if (Selected)
+        Canvas->Brush()->SetColor(top ? static_cast<TColor>(0xCC6614)
+                                      : static_cast<TColor>(0xF4BC97));
+    Canvas->FillRect(R);
+    if (!top)
+    {
+        TRect strip = Rect(R.left, R.top, R.left + 4, R.bottom);
+        Canvas->Brush()->SetColor(static_cast<TColor>(0xE37E2F));
+        Canvas->FillRect(strip);
+    }
+    if (item->IsLine())
+    {
+        Canvas->Pen()->SetColor(static_cast<TColor>(0xDCDCDC));
+        Canvas->MoveTo(R.left + 8, R.top + 4);
+        Canvas->LineTo(R.right - 4, R.top + 4);
+        return;
+    }
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->Font()->SetColor(!item->Enabled() ? clGrayText : Selected ? clWhite : clBlack);
+    AnsiString caption = item->Caption(), right = ShortCutToText(item->ShortCut());
+    if (size_t tab = caption.find('\t'); tab != AnsiString::npos)
+    {
+        right = caption.substr(tab + 1);
+        caption = caption.substr(0, tab);
+    }
+    TRect text = R;
+    if (top)
+    {
+        Canvas->DrawText(caption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return;
+    }
+    if (item->Checked())
+    {
+        TRect mark = Rect(R.left + 8, R.top, R.left + 24, R.bottom);
+        Canvas->DrawText(item->RadioItem() ? "o" : "v", mark,
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    text.left += 28;
+    Canvas->DrawText(caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    text.right -= 8;
+    Canvas->DrawText(right, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TDemoForm::BuildMenus()
+{
+    Menu = new TMainMenu(this);
+    Menu->SetOwnerDraw(true);
+    auto draw = [this](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
+        DrawMenuItem(Sender, Canvas, R, Selected);
+    };
+    auto report = [this](TObject *Sender) {
+        Report("Menu: " + static_cast<TMenuItem *>(Sender)->Caption());
+    };
+    auto *file = NewItem(this, "&File");
+    auto *view = NewItem(this, "&View");
+    for (TMenuItem *top : {file, view})
+        Menu->Items()->Add(top);
+    file->Add(NewItem(this, "&Open\tEnter", scNone, report));
+    file->Add(NewItem(this, "&Copy", ShortCut('C', TShiftState{ssAlt}), report));
+    file->Add(NewItem(this, "&Tree...", ShortCut(VK_F10, {}), report));
+    file->Add(NewLine(this));
+    file->Add(
+        NewItem(this, "E&xit", ShortCut('X', TShiftState{ssAlt}), [this](TObject *) { Close(); }));
+    for (const char *caption : {"L&ist", "Lar&ge Icons"})
+    {
+        auto *item = NewItem(this, caption);
+        item->SetRadioItem(true);
+        item->SetGroupIndex(1);
+        item->OnClick = [item, report](TObject *Sender) {
+            item->SetChecked(true);
+            report(Sender);
+        };
+        view->Add(item);
+    }
+    view->Items(0)->SetChecked(true);
+    std::function<void(TMenuItem *)> ownerDraw = [&](TMenuItem *item) {
+        item->OnDrawItem = draw;
+        for (int i = 0; i < item->Count(); ++i)
+            ownerDraw(item->Items(i));
+    };
+    ownerDraw(file);
+    ownerDraw(view);
+    SetMenu(Menu);
+
+    ViewMenu = new TPopupMenu(this);
+    ViewMenu->SetOwnerDraw(true);
+    for (const char *caption : {"&List", "&Icons", "-", "&Details"})
+    {
+        auto *item = NewItem(this, caption, scNone, report);
+        item->OnDrawItem = draw;
+        ViewMenu->Items()->Add(item);
+    }
+}
+
+void TDemoForm::BuildToolBar()
+{
+    auto *bar = Make<TToolBar>(this, 0, 0, 0, 30);
+    bar->SetFlat(true);
+    bar->SetShowCaptions(true);
+    bar->SetList(true);
+    bar->SetButtonHeight(24);
+    bar->SetAutoSize(true);
+    bar->SetShowHint(true);
+    const char *captions[] = {"Back", "Up", "", "Views"};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto *button = Make<TToolButton>(bar, 0, 0, 0, 0);
+        button->SetCaption(captions[i]);
+        button->SetHint(AnsiString(captions[i]) + "|The " + captions[i] + " command");
+        if (i == 2)
+            button->SetStyle(tbsSeparator);
+        if (i == 3)
+        {
+            button->SetStyle(tbsDropDown);
+            button->SetDropdownMenu(ViewMenu);
+        }
+        button->OnClick = [this, button](TObject *) { Report("Tool button " + button->Caption()); };
+    }
+    bar->OnAdvancedCustomDraw = [bar](TToolBar *, const TRect &R, TCustomDrawStage, bool &) {
+        // The bar's gradient: from row 14 down, each pair of rows a little darker.
+        TColor base = ColorToRGB(clBtnFace);
+        int r = GetRValue(base), g = GetGValue(base), b = GetBValue(base);
+        TCanvas *c = bar->Canvas();
+        c->Brush()->SetColor(base);
+        c->FillRect(R);
+        for (int y = 14; y < R.bottom; y += 2)
+        {
+            r -= r * 8 / 1000;
+            g -= g * 8 / 1000;
+            b -= b * 8 / 1000;
+            c->Pen()->SetColor(static_cast<TColor>(RGB(r, g, b)));
+            for (int row : {y, y + 1})
+            {
+                c->MoveTo(R.left, row);
+                c->LineTo(R.right, row);
+            }
+        }
+    };
+}
+
+void TDemoForm::BuildFilesPage(TTabSheet *Sheet)
+{
+    auto *files = Make<TListView>(Sheet, 0, 0, 0, 0);
+    files->SetAlign(alClient);
+    files->SetOwnerData(true);
+    files->SetRowSelect(true);
+    files->SetGridLines(true);
+    files->SetReadOnly(true);
+    files->AddColumn("Name", 200);
+    files->AddColumn("Size", 90)->SetAlignment(taRightJustify);
+    files->OnData = [](TObject *, TListItem *Item) {
+        Item->SetCaption(Format("file%06d.txt", Item->Index()));
+        Item->SubItems()->Add(IntToStr(Item->Index() * 37));
+    };
+    files->OnCustomDrawItem = [files](TListView *, TListItem *Item, TCustomDrawState, bool &) {
+        if (Item->Index() % 10 == 0)
+            files->Canvas()->Font()->SetColor(clBlue);
+    };
+    files->OnChange = [this](TObject *, TListItem *Item, TItemChange) {
+        Report("Row " + IntToStr(Item->Index()));
+    };
+    files->Items()->SetCount(100000);
+    files->SetPopupMenu(ViewMenu);
 }
 
 void TDemoForm::OkClick(TObject *)
