@@ -4,6 +4,7 @@
 #include "framework/SysUtils.h"
 #include "framework/TempFolder.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -81,8 +82,11 @@ TEST(SettingsTest, NumbersThatCannotBeUsedGiveTheKeysDefault)
         {
             EXPECT_EQ(key.Max, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max))));
             EXPECT_EQ(key.Min, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min))));
-            EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max + 1))));
-            EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min - 1))));
+            // A key without a range (Esc) keeps every number.
+            if (key.Max != INT_MAX)
+                EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max + 1))));
+            if (key.Min != INT_MIN)
+                EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min - 1))));
         }
     }
 }
