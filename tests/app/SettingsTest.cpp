@@ -368,3 +368,18 @@ TEST_F(SettingsFileTest, ReadsTheFileAndWritingOneKeyKeepsTheOthers)
 }
 
 } // namespace
+
+namespace
+{
+
+// Esc values outside 0..3 mean "Esc does nothing", so they are kept rather than read as the
+// default (which minimises the window).
+TEST(SettingsTest, EscKeepsValuesThatDoNothing)
+{
+    for (const char *value : {"5", "-1", "4"})
+        EXPECT_EQ(atoi(value), ReadSettings(MapSource().Set("Option", "ESC", value).Source()).Option.Esc)
+            << value;
+    EXPECT_EQ(2, ReadSettings(MapSource().Set("Option", "Esc", "x").Source()).Option.Esc);
+}
+
+} // namespace
