@@ -180,6 +180,33 @@ TEST_F(MainWindowTest, EnterOnAFolderInTheAddressBoxMovesTheFocusToTheList)
     EXPECT_EQ("b", Form->FileView->GetItemFocused()->GetFullName());
 }
 
+TEST_F(MainWindowTest, AFolderPathLongerThanMaxPathIsShown)
+{
+    // The system reports no current directory longer than MAX_PATH; the list can still enter
+    // such a folder one step at a time.
+    const AnsiString a = Temp / AnsiString(90, 'a');
+    const AnsiString b = a + "\\" + AnsiString(90, 'b');
+    const AnsiString c = b + "\\" + AnsiString(90, 'c');
+    ASSERT_GT(c.size(), size_t(MAX_PATH));
+    // The ANSI calls refuse such paths even with the long-path prefix; the wide ones take them.
+    const auto wide = [](const AnsiString &Path) {
+        const std::string text = "\\\\?\\" + Path;
+        return std::wstring(text.begin(), text.end());
+    };
+    for (const AnsiString &folder : {a, b, c})
+        ASSERT_TRUE(CreateDirectoryW(wide(folder).c_str(), nullptr)) << folder.size();
+    Go(b);
+    Go(AnsiString(90, 'c'));
+    EXPECT_EQ(c, Shown());
+    EXPECT_EQ(c, Form->cbAddress->Text());
+    EXPECT_EQ(AnsiString(90, 'c'), Form->FileView->Title());
+    Nav().Up1Click(nullptr);
+    EXPECT_EQ(b, Shown());
+    Go(Temp.Path());
+    for (const AnsiString &folder : {c, b, a})
+        RemoveDirectoryW(wide(folder).c_str());
+}
+
 TEST_F(MainWindowTest, WorkFolderButtonsSetGoAndClear)
 {
     const HWND panel = Nav().pWorkFolder->Handle();
