@@ -142,8 +142,8 @@ void TFolderSettingsCommands::CustomizeThisFolder1Click(TObject *)
     TFolderSettings settings = CurrentSettings();
     bool recursive = false;
     const AnsiString name = Fileutil::ExtractFileName(Fileutil::StripLastSlash(folder));
-    const bool ok = AskSettings ? AskSettings(name, settings, recursive)
-                                : RunDialog(name, settings, recursive);
+    const bool ok =
+        AskSettings ? AskSettings(name, settings, recursive) : RunDialog(name, settings, recursive);
     if (!ok)
         return;
     TStringList lines;

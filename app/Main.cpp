@@ -112,7 +112,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FNavigation = std::make_unique<TNavigation>(*this);
 
     TNavigation &nav = *FNavigation;
-    cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) { nav.cbAddressKeyPress(Sender, Key); };
+    cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
+        nav.cbAddressKeyPress(Sender, Key);
+    };
     cbAddress->OnDropDown = [&nav](TObject *Sender) { nav.cbAddressDropDown(Sender); };
     cbAddress->OnClick = [&nav](TObject *Sender) { nav.cbAddressClick(Sender); };
     AddressPanel->OnResize = [this](TObject *) {
@@ -120,7 +122,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
-    FileView->OnOpen = [&nav](TObject *Sender, bool &Handled) { nav.FileViewOpen(Sender, Handled); };
+    FileView->OnOpen = [&nav](TObject *Sender, bool &Handled) {
+        nav.FileViewOpen(Sender, Handled);
+    };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
     FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
@@ -176,7 +180,8 @@ void TMainForm::FormShow(TObject *)
     SetStatusBarVisible(FWindowSettings.Status);
     ColorShapes();
     for (int i = 0; i < 3; ++i)
-        Navigation().AssignWorkFolder(i, ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1)));
+        Navigation().AssignWorkFolder(i,
+                                      ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1)));
     Status().UpdateStatus(true, true);
 }
 
@@ -245,8 +250,7 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
         FIniFile->WriteBool("Window", "Toolbar", ToolbarVisible());
         FIniFile->WriteBool("Window", "Status", StatusBarVisible());
         for (int i = 0; i < 3; ++i)
-            FIniFile->WriteString("WorkFolder", IntToStr(i + 1),
-                                  Navigation().WorkFolders().Get(i));
+            FIniFile->WriteString("WorkFolder", IntToStr(i + 1), Navigation().WorkFolders().Get(i));
         FIniFile->UpdateFile();
 
         if (ReadBoolSetting(IniSettingSource(*FIniFile), "Option", "SaveLastDir"))

@@ -50,9 +50,8 @@ TNavigation::TNavigation(TMainForm &Form) : FForm(Form)
     pWorkFolder->SetAlign(alRight);
     for (int i = 0; i < 3; ++i)
     {
-        TSpeedButton *button =
-            PlaceControl<TSpeedButton>(pWorkFolder, &Form, 2 + i * WorkButtonSize, 3,
-                                       WorkButtonSize, WorkButtonSize);
+        TSpeedButton *button = PlaceControl<TSpeedButton>(
+            pWorkFolder, &Form, 2 + i * WorkButtonSize, 3, WorkButtonSize, WorkButtonSize);
         button->Name = Format("bWork%d", i + 1);
         button->SetCaption(IntToStr(i + 1));
         button->Tag = i + 1;

@@ -3,8 +3,7 @@
 #include "framework/SysUtils.h"
 #include "services/Functions.h"
 
-TNavigationHistory::TNavigationHistory()
-    : FHistory(std::make_unique<TStringHistory>(Capacity))
+TNavigationHistory::TNavigationHistory() : FHistory(std::make_unique<TStringHistory>(Capacity))
 {
     FHistory->OnChange = [this](TObject *) {
         if (OnChange)

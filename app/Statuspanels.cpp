@@ -103,8 +103,8 @@ TStatusPanels::TStatusPanels(TMainForm &Form) : FForm(Form)
     lDiskInfo = MakeLabel(&Form, pDiskInfo, 0);
 
     const auto click = [this](TObject *Sender) { pDiskInfoClick(Sender); };
-    for (TControl *part : std::initializer_list<TControl *>{pDiskInfo, iDisk, lDrive, DiskUsage,
-                                                           lDiskInfo})
+    for (TControl *part :
+         std::initializer_list<TControl *>{pDiskInfo, iDisk, lDrive, DiskUsage, lDiskInfo})
         part->OnClick = click;
 }
 

@@ -17,8 +17,8 @@ AnsiString SizeText(uint64_t Bytes)
 
 AnsiString DriveTypeName(UINT DriveType)
 {
-    static const char *const names[] = {"Unknown",      "",         "Floppy Disk", "Local Disk",
-                                        "Network",      "Compact Disc", "Ram Disk"};
+    static const char *const names[] = {
+        "Unknown", "", "Floppy Disk", "Local Disk", "Network", "Compact Disc", "Ram Disk"};
     return DriveType < std::size(names) ? names[DriveType] : names[0];
 }
 

@@ -20,12 +20,12 @@ class TViewCommands
   public:
     explicit TViewCommands(TMainForm &Form) : FForm(Form) {}
 
-    void List1Click(TObject *Sender);    // tag 0 list, 1 large icons
+    void List1Click(TObject *Sender); // tag 0 list, 1 large icons
     void pmiListClick(TObject *Sender) { List1Click(Sender); }
-    void byName1Click(TObject *Sender);  // tag = sort key 0..4
+    void byName1Click(TObject *Sender); // tag = sort key 0..4
     void Descend1Click(TObject *Sender);
-    void Auto1Click(TObject *Sender);    // tag 0 automatic, 1..6 columns
-    void FilterClick(TObject *Sender);   // tag 0..5, the filter table
+    void Auto1Click(TObject *Sender);  // tag 0 automatic, 1..6 columns
+    void FilterClick(TObject *Sender); // tag 0..5, the filter table
     void CustomFilter1Click(TObject *Sender);
     void ShowHiddenFile1Click(TObject *Sender);
     void ShowLongFilename1Click(TObject *Sender);

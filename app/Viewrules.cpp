@@ -57,8 +57,8 @@ TMenuState MenuStateOf(const TViewState &State)
         m.ColumnItem = 0;
     else
         m.ColumnItem = State.Columns >= 1 && State.Columns <= 6 ? State.Columns : -1;
-    m.FilterItem = State.FilterTag >= 0 && State.FilterTag < FilterCount ? State.FilterTag
-                                                                          : CustomFilterItem;
+    m.FilterItem =
+        State.FilterTag >= 0 && State.FilterTag < FilterCount ? State.FilterTag : CustomFilterItem;
     for (int i = 0; i < 3; ++i)
     {
         m.WorkFolderChecked[i] = State.WorkFolderSet[i];

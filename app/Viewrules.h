@@ -33,8 +33,8 @@ struct TViewState
     TFileSortType SortType = fstName;
     bool Descend = false;
     bool AutoColumn = true;
-    int Columns = 0;      // the fixed count when not AutoColumn
-    int FilterTag = 0;    // 0..5 a fixed filter, -1 a custom one
+    int Columns = 0;   // the fixed count when not AutoColumn
+    int FilterTag = 0; // 0..5 a fixed filter, -1 a custom one
     bool LongName = true;
     bool ViewHidden = false;
     bool AutoRefresh = true; // the folder watcher is active

@@ -15,6 +15,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/TempFolder.h"
 #include "framework/WindowTesting.h"
+#include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
 
@@ -43,8 +44,7 @@ class MainWindowTest : public WindowTest
         MakeFolder("a\\b");
         MakeFolder("x");
         Form = std::make_unique<TMainForm>(nullptr);
-        Form->Status().DiskSpaceFunc = [this](const AnsiString &, uint64_t &Total,
-                                              uint64_t &Free) {
+        Form->Status().DiskSpaceFunc = [this](const AnsiString &, uint64_t &Total, uint64_t &Free) {
             Total = DiskTotal;
             Free = DiskFree;
         };
@@ -180,6 +180,28 @@ TEST_F(MainWindowTest, EnterOnAFolderInTheAddressBoxMovesTheFocusToTheList)
     EXPECT_EQ("b", Form->FileView->GetItemFocused()->GetFullName());
 }
 
+TEST_F(MainWindowTest, TheDriveListChangesDriveAndOpenEntersTheFocusedFolder)
+{
+    Nav().cbAddressDropDown(Form->cbAddress);
+    TStrings *items = Form->cbAddress->Items();
+    char letters[32] = {};
+    const int drives = Fileutil::GetDriveList(letters);
+    ASSERT_EQ(drives + 1, items->Count());
+    EXPECT_EQ("Network", items->Strings(drives));
+    const int z = AnsiString(letters).find('Z');
+    ASSERT_GE(z, 0);
+    EXPECT_NE(AnsiString::npos, items->Strings(z).find(" (Z:)"));
+    Form->cbAddress->SetItemIndex(z);
+    Nav().cbAddressClick(Form->cbAddress);
+    EXPECT_EQ("Z:", Form->FileView->Drive());
+    EXPECT_EQ(Shown(), Form->cbAddress->Text());
+
+    Go(Temp.Path());
+    Focus("a");
+    Nav().Open1Click(nullptr);
+    EXPECT_EQ(Temp / "a", Shown());
+}
+
 TEST_F(MainWindowTest, AFolderPathLongerThanMaxPathIsShown)
 {
     // The system reports no current directory longer than MAX_PATH; the list can still enter
@@ -266,8 +288,8 @@ TEST_F(MainWindowTest, OpeningAWaveFilePlaysItInsteadOfStartingAProgram)
 bool MakeFolderLink(const AnsiString &Link, const AnsiString &Target)
 {
     using TCreateLink = BOOLEAN(WINAPI *)(LPCSTR, LPCSTR, DWORD);
-    const auto create = reinterpret_cast<TCreateLink>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+    const auto create = reinterpret_cast<TCreateLink>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
     return create && create(Link.c_str(), Target.c_str(), 1 /* a folder */);
 }
 
@@ -289,7 +311,8 @@ TEST_F(FolderSettingsTest, CustomisingWritesEverySubfolderAndLeavingRestoresTheV
     MakeFolder("a\\.hidden");
     // A read-only hidden copy is replaced.
     Temp.WriteFile("a\\b\\velmorafolder.ini", "[FolderSetting]\r\nSort=0\r\n");
-    SetFileAttributesA(SettingsFile("a\\b").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA(SettingsFile("a\\b").c_str(),
+                       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     // A link inside the tree leads out of it: it is not followed.
     const bool link = MakeFolderLink(Temp / "a\\link", Temp / "x");
 

@@ -377,7 +377,8 @@ namespace
 TEST(SettingsTest, EscKeepsValuesThatDoNothing)
 {
     for (const char *value : {"5", "-1", "4"})
-        EXPECT_EQ(atoi(value), ReadSettings(MapSource().Set("Option", "ESC", value).Source()).Option.Esc)
+        EXPECT_EQ(atoi(value),
+                  ReadSettings(MapSource().Set("Option", "ESC", value).Source()).Option.Esc)
             << value;
     EXPECT_EQ(2, ReadSettings(MapSource().Set("Option", "Esc", "x").Source()).Option.Esc);
 }

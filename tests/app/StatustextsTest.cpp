@@ -40,13 +40,13 @@ TEST(StatusTextsTest, GaugeShowsTheUsedShareAndNothingWithoutATotal)
     {
         uint64_t Total, Free, Max, Progress;
     } const cases[] = {
-        {0, 0, 1000, 0},          // not ready: no bar, no division
+        {0, 0, 1000, 0}, // not ready: no bar, no division
         {0, 5, 1000, 0},
-        {100, 100, 1000, 0},      // empty drive
-        {100, 0, 1000, 1000},     // full
+        {100, 100, 1000, 0},  // empty drive
+        {100, 0, 1000, 1000}, // full
         {100, 25, 1000, 750},
-        {3, 2, 1000, 333},        // truncated
-        {100, 200, 1000, 0},      // free above total (a quota quirk): nothing used
+        {3, 2, 1000, 333},   // truncated
+        {100, 200, 1000, 0}, // free above total (a quota quirk): nothing used
         // Byte counts whose product with the maximum passes 64 bits.
         {UINT64_MAX, UINT64_MAX / 4, 1000, 750},
         {UINT64_MAX, 0, UINT64_MAX, UINT64_MAX},
@@ -79,8 +79,8 @@ TEST(StatusTextsTest, FileAndDriveLines)
     EXPECT_EQ("Network", DriveTypeName(4));
     EXPECT_EQ("Ram Disk", DriveTypeName(6));
     EXPECT_EQ("Unknown", DriveTypeName(99));
-    EXPECT_EQ("2024-01-15, 13:34\n_H__", DescriptionHint(true, "Folder", "2024-01-15", "13:34",
-                                                          "_H__"));
+    EXPECT_EQ("2024-01-15, 13:34\n_H__",
+              DescriptionHint(true, "Folder", "2024-01-15", "13:34", "_H__"));
     EXPECT_EQ("5 bytes\n2024-01-15, 13:34   A___",
               DescriptionHint(false, "5", "2024-01-15", "13:34", "A___"));
 }

@@ -20,18 +20,18 @@ TEST(ViewRulesTest, FilterTable)
 TEST(ViewRulesTest, FindLooksAtNamePartsAfterTheFocusWithCase)
 {
     TFiles files;
-    files.AddFile("a.txt", 1, 0, FILETIME{});        // 0
-    files.AddFile("report.doc", 1, 0, FILETIME{});   // 1
-    files.AddFile("Reply.doc", 1, 0, FILETIME{});    // 2
-    files.AddFile("prepare.txt", 1, 0, FILETIME{});  // 3
+    files.AddFile("a.txt", 1, 0, FILETIME{});       // 0
+    files.AddFile("report.doc", 1, 0, FILETIME{});  // 1
+    files.AddFile("Reply.doc", 1, 0, FILETIME{});   // 2
+    files.AddFile("prepare.txt", 1, 0, FILETIME{}); // 3
     struct Case
     {
         int From;
         const char *Text;
         int Found;
     } const cases[] = {
-        {-1, "rep", 1}, {1, "rep", 3}, {3, "rep", -1}, // no wrap-around
-        {-1, "Rep", 2}, {-1, "txt", -1},               // case, and not the extension
+        {-1, "rep", 1}, {1, "rep", 3},   {3, "rep", -1}, // no wrap-around
+        {-1, "Rep", 2}, {-1, "txt", -1},                 // case, and not the extension
         {-1, "", -1},   {10, "rep", -1},
     };
     for (const Case &c : cases)
