@@ -279,6 +279,14 @@ void TMainForm::FormDestroy(TObject *)
     SHChangeNotify->OnChange = nullptr;
     SHChangeNotify->Lock = false;
     SHChangeNotify->SetActive(false);
+    // The roles go before the components: nothing a component does while it is taken down
+    // (resizing, above all) may reach them.
+    OnResize = nullptr;
+    AddressPanel->OnResize = nullptr;
+    cbAddress->OnKeyPress = nullptr;
+    cbAddress->OnDropDown = nullptr;
+    cbAddress->OnClick = nullptr;
+    FileView->OnOpen = nullptr;
     FileView->OnChangeDir = nullptr;
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
