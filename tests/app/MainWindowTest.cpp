@@ -18,6 +18,7 @@
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
+#include "services/Shellutil.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -261,6 +262,18 @@ TEST_F(MainWindowTest, WorkFolderButtonsSetGoAndClear)
     EXPECT_EQ(Temp / "a", Shown());
     Nav().SetWorkFolder(&second); // set: cleared
     EXPECT_FALSE(Nav().WorkFolders().IsSet(1));
+}
+
+TEST_F(MainWindowTest, OpeningAShortcutToAFolderEntersTheFolder)
+{
+    ASSERT_EQ(1, Fileutil::CreateShortcut(Temp / "x", Temp / "a"));
+    Go(Temp / "a");
+    Focus("x.lnk");
+    ASSERT_NE(nullptr, Form->FileView->GetItemFocused());
+    PressKey(Form->FileView->Handle(), VK_RETURN);
+    char shown[MAX_PATH] = {};
+    GetLongPathNameA(Shown().c_str(), shown, MAX_PATH);
+    EXPECT_TRUE(SameText(Temp / "x", shown)) << Shown();
 }
 
 TEST_F(MainWindowTest, OpeningAWaveFilePlaysItInsteadOfStartingAProgram)
