@@ -1,15 +1,20 @@
 #include "app/Main.h"
 
+#include "app/Foldersettings.h"
+#include "app/Navigation.h"
 #include "app/Settings.h"
+#include "app/Sound.h"
 #include "app/Startup.h"
+#include "app/Statuspanels.h"
+#include "app/Viewcommands.h"
 #include "controls/Velmorafileview.h"
+#include "operations/Archive.h"
 #include "framework/ExtCtrls.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
-#include "services/Functions.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
 
@@ -44,6 +49,16 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     }
 }
 
+// Each channel of Color reduced by Share of itself, truncated toward zero.
+TColor DarkenColor(TColor Color, double Share)
+{
+    const auto channel = [&](int Shift) {
+        const int c = (Color >> Shift) & 0xFF;
+        return static_cast<TColor>(static_cast<int>(c - c * Share)) << Shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
 } // namespace
 
 TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
@@ -60,33 +75,66 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     AddressPanel->Name = "AddressPanel";
     AddressPanel->SetParent(this);
     AddressPanel->SetAlign(alTop);
-    AddressPanel->SetHeight(27);
+    AddressPanel->SetHeight(30);
     AddressPanel->SetBevelOuter(bvNone);
+    // Three lines along the panel's foot, darker downwards (coloured when shown).
+    for (TShape **shape : {&Shape1, &Shape2, &Shape3})
+    {
+        *shape = new TShape(this);
+        (*shape)->SetParent(AddressPanel);
+        (*shape)->SetHeight(1);
+        (*shape)->SetAlign(alBottom);
+    }
+    Shape1->Name = "Shape1";
+    Shape2->Name = "Shape2";
+    Shape3->Name = "Shape3";
 
     cbAddress = new TComboBox(this);
     cbAddress->Name = "cbAddress";
     cbAddress->SetParent(AddressPanel);
     cbAddress->SetBounds(2, 3, AddressPanel->Width() - 4, 200);
-    cbAddress->OnKeyPress = [this](TObject *Sender, char &Key) { cbAddressKeyPress(Sender, Key); };
-    AddressPanel->OnResize = [this](TObject *) {
-        cbAddress->SetWidth(AddressPanel->ClientWidth() - 4);
-    };
+
+    FStatus = std::make_unique<TStatusPanels>(*this);
 
     FileView = new TVelmoraFileView(this);
     FileView->Name = "FileView";
     FileView->SetParent(this);
     FileView->SetAlign(alClient);
-    FileView->OnChangeDir = [this](TObject *Sender) { FileViewChangeDir(Sender); };
     SetActiveControl(FileView);
 
     SHChangeNotify = new TShellChangeNotify(this);
     SHChangeNotify->Name = "SHChangeNotify";
     // Other programs often change a folder in bursts (an unpacker, a copy): one reload for each.
     SHChangeNotify->Delay = 2000;
-    SHChangeNotify->OnChange = [this](TObject *Sender) { SHChangeNotifyChange(Sender); };
+
+    FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
+    FView = std::make_unique<TViewCommands>(*this);
+    FNavigation = std::make_unique<TNavigation>(*this);
+
+    TNavigation &nav = *FNavigation;
+    cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
+        nav.cbAddressKeyPress(Sender, Key);
+    };
+    cbAddress->OnDropDown = [&nav](TObject *Sender) { nav.cbAddressDropDown(Sender); };
+    cbAddress->OnClick = [&nav](TObject *Sender) { nav.cbAddressClick(Sender); };
+    AddressPanel->OnResize = [this](TObject *) {
+        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() - 4);
+    };
+    AddressPanel->OnResize(AddressPanel);
+    FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
+    FileView->OnOpen = [&nav](TObject *Sender, bool &Handled) {
+        nav.FileViewOpen(Sender, Handled);
+    };
+    SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
+    FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
+    FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
+    FileView->OnFindChange = [this](TObject *Sender, const AnsiString &Text) {
+        View().FileViewFindChange(Sender, Text);
+    };
 
     OnShow = [this](TObject *Sender) { FormShow(Sender); };
     OnClose = [this](TObject *Sender, TCloseAction &Action) { FormClose(Sender, Action); };
+    OnResize = [this](TObject *Sender) { FormResize(Sender); };
 
     Application->OnMessage = [this](MSG &Msg, bool &Handled) { AppMessage(Msg, Handled); };
 
@@ -101,11 +149,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
     FLastSelection = std::make_unique<TStringList>();
     FCommandHistory = std::make_unique<TStringList>();
-    // The history menus are rebuilt from here once navigation has its menus.
-    FHistory = std::make_unique<TStringHistory>(12);
-    FNavigating = false;
-    // The file list's context-menu subclassing and the drop target come with the shell menu
-    // and drag-and-drop wiring.
+    // The file list's messages pass through the form first (its context menu and drag and
+    // drop take theirs there); everything else goes on to the list's own procedure.
+    FOldFileViewProc = FileView->WindowProc;
+    FileView->WindowProc = [this](TMessage &Message) { FileViewWndProc(Message); };
 
     // A drive without a medium gives an error code instead of a system box.
     ::SetErrorMode(SEM_FAILCRITICALERRORS);
@@ -127,13 +174,23 @@ void TMainForm::FormShow(TObject *)
         RestoreWindowAndFolder();
         LoadOptions();
     }
-    // Menu captions, the drop target and the separator shapes of the address panel come with
-    // the window chrome, and with it the tool bar and status area that [Window] shows or hides.
     const TSettingSource settings = IniSettingSource(*FIniFile);
     FWindowSettings = ReadWindowSettings(settings);
+    SetToolbarVisible(FWindowSettings.Toolbar);
+    SetStatusBarVisible(FWindowSettings.Status);
+    ColorShapes();
     for (int i = 0; i < 3; ++i)
-        FWorkFolders[i] = ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1));
-    FFindActive = false;
+        Navigation().AssignWorkFolder(i,
+                                      ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1)));
+    Status().UpdateStatus(true, true);
+}
+
+void TMainForm::ColorShapes()
+{
+    const TColor face = ::GetSysColor(COLOR_BTNFACE);
+    Shape3->Pen()->SetColor(DarkenColor(face, 0.03));
+    Shape2->Pen()->SetColor(DarkenColor(face, 0.06));
+    Shape1->Pen()->SetColor(DarkenColor(face, 0.13));
 }
 
 void TMainForm::RestoreWindowAndFolder()
@@ -162,11 +219,10 @@ void TMainForm::RestoreWindowAndFolder()
     {
         TStringList *driveFolders = FileView->DriveFolders();
         driveFolders->Clear();
+        // The remembered folders replace whatever showing the Start folder recorded: the
+        // start drive keeps the folder it had at the last close.
         for (const AnsiString &line : plan.DriveFolders)
             driveFolders->Add(line);
-        // The folder shown already is the one to remember for its drive.
-        if (!FileView->Folder().empty())
-            driveFolders->SetValues(Fileutil::RootPath(FileView->Drive()), FileView->Folder());
     }
     if (!plan.Drive.empty())
         FileView->SetDrive(plan.Drive);
@@ -191,8 +247,10 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
         placement.Width = Width();
         placement.Height = Height();
         FIniFile->WriteString("Window", "File", FormatWindowPlacement(placement));
+        FIniFile->WriteBool("Window", "Toolbar", ToolbarVisible());
+        FIniFile->WriteBool("Window", "Status", StatusBarVisible());
         for (int i = 0; i < 3; ++i)
-            FIniFile->WriteString("WorkFolder", IntToStr(i + 1), FWorkFolders[i]);
+            FIniFile->WriteString("WorkFolder", IntToStr(i + 1), Navigation().WorkFolders().Get(i));
         FIniFile->UpdateFile();
 
         if (ReadBoolSetting(IniSettingSource(*FIniFile), "Option", "SaveLastDir"))
@@ -211,6 +269,7 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
     catch (...)
     {
     }
+    FileView->WindowProc = FOldFileViewProc;
 }
 
 void TMainForm::FormDestroy(TObject *)
@@ -220,6 +279,20 @@ void TMainForm::FormDestroy(TObject *)
     SHChangeNotify->OnChange = nullptr;
     SHChangeNotify->Lock = false;
     SHChangeNotify->SetActive(false);
+    // The roles go before the components: nothing a component does while it is taken down
+    // (resizing, above all) may reach them.
+    OnResize = nullptr;
+    AddressPanel->OnResize = nullptr;
+    cbAddress->OnKeyPress = nullptr;
+    cbAddress->OnDropDown = nullptr;
+    cbAddress->OnClick = nullptr;
+    FileView->OnOpen = nullptr;
+    FileView->OnChangeDir = nullptr;
+    FileView->OnChange = nullptr;
+    FileView->OnChangeSelected = nullptr;
+    FileView->OnFindChange = nullptr;
+    FileView->WindowProc = FOldFileViewProc;
+    FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
     ::SetErrorMode(0);
@@ -298,34 +371,66 @@ void TMainForm::LoadOptions()
     // The function-key bar's captions are rebuilt here once the bar exists.
 }
 
-void TMainForm::FileViewChangeDir(TObject *)
+void TMainForm::FileViewWndProc(TMessage &Message)
 {
-    if (Application->Tag == 1)
-    {
-        Application->SetTitle(FileView->Folder());
-        SetCaption(FileView->Folder());
-    }
-    cbAddress->SetText(FileView->Folder());
-    SHChangeNotify->SetFolder(FileView->Folder());
+    FOldFileViewProc(Message);
 }
 
-void TMainForm::SHChangeNotifyChange(TObject *)
+void TMainForm::FormResize(TObject *Sender)
 {
-    if (!SHChangeNotify->Active())
-        return;
-    const TFile *focused = FileView->GetItemFocused();
-    FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+    if (FStatus && FileView)
+        Status().FormResize(Sender);
 }
 
-void TMainForm::cbAddressKeyPress(TObject *, char &Key)
+void TMainForm::CloseArchiveObject()
 {
-    if (Key != '\r')
-        return;
-    Key = 0;
-    const AnsiString path = Trim(cbAddress->Text());
-    if (Fileutil::DirExists(path))
-        FileView->SetFolder(path);
-    else if (!path.empty())
-        Fileutil::ExecuteFile(path, "", "", false);
-    cbAddress->SetText(FileView->Folder());
+    FileView->SetOwnerData(false);
+    FArchive.reset();
+}
+
+void TMainForm::SetToolbarVisible(bool Value)
+{
+    FToolbarVisible = Value;
+}
+
+bool TMainForm::StatusBarVisible() const
+{
+    return FStatus->StatusBar->Visible();
+}
+
+void TMainForm::SetStatusBarVisible(bool Value)
+{
+    FStatus->StatusBar->SetVisible(Value);
+}
+
+void TMainForm::ShowFindText(const AnsiString &Text)
+{
+    FFindCaption = Text;
+}
+
+TViewState TMainForm::ViewState() const
+{
+    TViewState s;
+    s.ViewStyle = FileView->ViewStyle();
+    s.SortType = FileView->SortType();
+    s.Descend = FileView->Descend();
+    s.AutoColumn = FileView->AutoColumn();
+    s.Columns = FileView->Column();
+    s.FilterTag = FView->FilterTag();
+    s.LongName = FileView->LongName();
+    s.ViewHidden = FileView->ViewHidden();
+    s.AutoRefresh = SHChangeNotify->Active();
+    s.Toolbar = ToolbarVisible();
+    s.StatusBar = StatusBarVisible();
+    for (int i = 0; i < 3; ++i)
+        s.WorkFolderSet[i] = FNavigation->WorkFolders().IsSet(i);
+    s.CanBack = FNavigation->History().CanBack();
+    s.CanForward = FNavigation->History().CanForward();
+    return s;
+}
+
+void TMainForm::PlayCompletionSound()
+{
+    if (FOptions.Sound)
+        PlayWaveFile(ProgramFile("complete.wav"));
 }

@@ -1,7 +1,15 @@
-// TMainForm: the program's one main window. This unit covers its life: construction, what
-// happens when it is first shown (window placement, start folder, saved lists), what it saves
-// when it closes, what it frees, and the window messages it handles itself. The address box
-// (cbAddress) sits above the file list (FileView).
+// TMainForm: the program's one main window. It owns the components (address panel and box,
+// file list, folder watcher, status area) and the window's life: construction, what happens
+// when it is first shown (window placement, start folder, saved lists), what it saves when it
+// closes, what it frees, and the window messages it handles itself.
+//
+// The commands live in one unit per role, each holding the handlers its menu items and
+// buttons call:
+//   Navigation.h     address box, opening, Back/Forward, Up/Root, work folders, after a change
+//   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
+//   Foldersettings.h per-folder view settings
+//   Statuspanels.h   the status area: focused item, selection, disk usage
+// Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -9,17 +17,25 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "app/Viewrules.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 
 #include <memory>
+#include <shlobj.h>
 
+class TArchive;
 class TComboBox;
+class TFolderSettingsCommands;
 class TIniFile;
+class TNavigation;
 class TPanel;
+class TShape;
 class TShellChangeNotify;
-class TStringHistory;
+class TStatusPanels;
 class TStringList;
 class TVelmoraFileView;
+class TViewCommands;
 
 // The executable's folder with its trailing backslash; empty when the name has no folder.
 extern char ProgramFolder[MAX_PATH];
@@ -32,13 +48,24 @@ class TMainForm : public TForm
 
     TPanel *AddressPanel = nullptr;
     TComboBox *cbAddress = nullptr;
+    // Separator lines under the address panel, shaded from the button face.
+    TShape *Shape1 = nullptr;
+    TShape *Shape2 = nullptr;
+    TShape *Shape3 = nullptr;
     TVelmoraFileView *FileView = nullptr;
     // Watches the shown folder, so the list follows changes made by other programs.
     TShellChangeNotify *SHChangeNotify = nullptr;
 
+    // The roles.
+    TNavigation &Navigation() { return *FNavigation; }
+    TViewCommands &View() { return *FView; }
+    TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
+    TStatusPanels &Status() { return *FStatus; }
+
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
     void FormDestroy(TObject *Sender);
+    void FormResize(TObject *Sender);
     // Places the window and shows the start folder.
     void RestoreWindowAndFolder();
     // Reads the [Option] settings again and applies them: the file list's font, view options and
@@ -48,10 +75,6 @@ class TMainForm : public TForm
     void AppMessage(MSG &Msg, bool &Handled);
     void Dispatch(TMessage &Message) override;
 
-    void FileViewChangeDir(TObject *Sender);
-    void cbAddressKeyPress(TObject *Sender, char &Key);
-    void SHChangeNotifyChange(TObject *Sender);
-
     // The settings file, open for the life of the window.
     TIniFile *IniFile() const { return FIniFile.get(); }
     // The [Option] settings as LoadOptions read them last, and the [Window] settings as read
@@ -59,25 +82,56 @@ class TMainForm : public TForm
     const TOptions &Options() const { return FOptions; }
     const TWindowSettings &WindowSettings() const { return FWindowSettings; }
 
+    // The list shows an archive (owner-data mode) instead of a disk folder.
+    bool InArchive() const { return FArchive != nullptr; }
+    // Leaves archive mode: the list back to the disk, the archive object freed.
+    void CloseArchiveObject();
+
+    // The tool bar's visibility, kept here so that the [Window] setting and the View menu have
+    // one place to set it; the tool bar follows it.
+    bool ToolbarVisible() const { return FToolbarVisible; }
+    void SetToolbarVisible(bool Value);
+    bool StatusBarVisible() const;
+    void SetStatusBarVisible(bool Value);
+    // The type-ahead text in capitals, for the tool bar's find panel.
+    const AnsiString &FindCaption() const { return FFindCaption; }
+    void ShowFindText(const AnsiString &Text);
+
+    // What the menus check and enable now.
+    TViewState ViewState() const;
+    TMenuState MenuState() const { return MenuStateOf(ViewState()); }
+
+    // Plays "complete.wav" from the program folder when [Option] Sound is on.
+    void PlayCompletionSound();
+
     // The smallest size the user (or the program) can give the window.
     static constexpr int MinWidth = 450;
     static constexpr int MinHeight = 400;
 
   private:
-    bool FNavigating = false;
-    AnsiString FLastFolder;
+    void FileViewWndProc(TMessage &Message);
+    void ColorShapes();
+
+    std::unique_ptr<TArchive> FArchive;
     AnsiString FLastDestination;
     std::unique_ptr<TStringList> FLastSelection;
-    std::unique_ptr<TStringHistory> FHistory;
-    AnsiString FWorkFolders[3];
+    // The shell context menu while one is shown.
+    vcl::ComPtr<IContextMenu> FShellMenu;
+    // The file list's own window procedure, called for every message the form does not take.
+    TWindowProc FOldFileViewProc;
     AnsiString FFunctionBarText;
-    bool FFindActive = false;
-    AnsiString FFindText;
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
+    bool FToolbarVisible = true;
+    AnsiString FFindCaption;
     // The command-line panel's history: read from and written back to "history.dat".
     std::unique_ptr<TStringList> FCommandHistory;
+
+    std::unique_ptr<TStatusPanels> FStatus;
+    std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
+    std::unique_ptr<TViewCommands> FView;
+    std::unique_ptr<TNavigation> FNavigation;
 };
 
 extern TMainForm *MainForm;

@@ -42,7 +42,9 @@ const TSettingKey Keys[] = {
     {"Option", "StartDir", stBool, "0"},
     {"Option", "Start", stString, "C:\\"},
     {"Option", "SaveLastDir", stBool, "1"},
-    {"Option", "Esc", stInt, "2", 0, 3},
+    // Any number: the Esc key does nothing for values other than 0 to 3, which is not the same as
+    // minimising (the default).
+    {"Option", "Esc", stInt, "2"},
     {"Option", "DelBtn", stInt, "2", 0, 2},
     {"Option", "RemRead", stBool, "0"},
     {"Option", "NoTreeA", stBool, "0"},

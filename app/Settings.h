@@ -126,7 +126,7 @@ struct TOptions
     AnsiString Start = "C:\\";
     bool SaveLastDir = true;
     // Commands.
-    int Esc = 2;    // 0 command line, 1 close, 2 minimise, 3 deselect all
+    int Esc = 2;    // 0 command line, 1 close, 2 minimise, 3 deselect all; others nothing
     int DelBtn = 2; // 0 delete all, 1 yes, 2 no
     bool RemRead = false;
     bool NoTreeA = false;

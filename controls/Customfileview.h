@@ -106,8 +106,8 @@ class TCustomFileView : public TCustomControl
     // --- Keyboard and type-ahead ----------------------------------------------------------------
     // The entry whose full name begins with Text (see FindEntry in Fileselect.h), or -1.
     int QuickSearch(const AnsiString &Text, bool FromFocused);
-    // One type-ahead step after FindText was edited by NewChars: focuses what it finds, clears
-    // the text when nothing matches, and fires OnFindChange.
+    // One type-ahead step after FindText was edited by NewChars: focuses what it finds (see
+    // TypeAheadSearch for the text kept) and fires OnFindChange.
     void QuickSearch(const AnsiString &NewChars);
     // Focuses the next entry that matches FindText (nothing when it is empty).
     void FindNext();

@@ -166,11 +166,10 @@ int TypeAheadSearch(const TFiles &Files, int Focused, AnsiString &Text, const An
     int found = FindEntry(Files, Focused, Text, true);
     if (found < 0 && NewChars.size() < Text.size())
     {
-        Text = NewChars;
-        found = FindEntry(Files, Focused, Text, false);
+        found = FindEntry(Files, Focused, NewChars, false);
+        if (found >= 0 || NewChars.empty())
+            Text = NewChars;
     }
-    if (found < 0)
-        Text.clear();
     return found;
 }
 

@@ -74,8 +74,9 @@ int FindEntry(const TFiles &Files, int Focused, const AnsiString &Text, bool Fro
 
 // One type-ahead step after Text was edited by NewChars: the entry to focus, or -1. When the
 // text matches nothing but the new characters alone are shorter, the search starts again with
-// them from the entry after the focused one; Text is then replaced by them. Text is cleared
-// when nothing matches.
+// them from the entry after the focused one; Text is replaced by them when they match (or are
+// empty: after Backspace or "." the empty text finds the top). When nothing matches, Text stays
+// as typed, so that Backspace corrects it instead of leaving the folder.
 int TypeAheadSearch(const TFiles &Files, int Focused, AnsiString &Text, const AnsiString &NewChars);
 
 // --- Selection -----------------------------------------------------------------------------------

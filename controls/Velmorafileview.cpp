@@ -23,6 +23,26 @@ constexpr int FileFolderTypeText = 113;
 constexpr DWORD EntryShellAttributes = 0xFC000;
 constexpr DWORD ShareShellAttribute = 0x20000;
 
+// Folder with a relative path applied ("." and ".." steps resolved): the name of a current
+// directory the system cannot report because it is longer than MAX_PATH.
+AnsiString ApplyRelativePath(AnsiString Folder, const AnsiString &Relative)
+{
+    std::size_t start = 0;
+    while (start <= Relative.size())
+    {
+        std::size_t end = Relative.find_first_of("\\/", start);
+        if (end == AnsiString::npos)
+            end = Relative.size();
+        const AnsiString step = Relative.substr(start, end - start);
+        if (step == "..")
+            Folder = Fileutil::ExtractFileDir(Folder);
+        else if (!step.empty() && step != ".")
+            Folder = Fileutil::AddToPath(Folder, step);
+        start = end + 1;
+    }
+    return Folder;
+}
+
 } // namespace
 
 TVelmoraFileView::TVelmoraFileView(TComponent *AOwner)
@@ -75,7 +95,10 @@ void TVelmoraFileView::SetFolder(const AnsiString &Path)
         focusName = below.substr(0, below.find('\\'));
     }
 
+    const AnsiString previous = FFolder;
     FFolder = GetCurrentDir();
+    if (FFolder.empty() && !previous.empty())
+        FFolder = ApplyRelativePath(previous, Path);
     FDrive = ExtractFileDrive(FFolder);
     FDriveFolders->SetValues(Fileutil::RootPath(FDrive), FFolder);
 

@@ -8,3 +8,59 @@
 #define sFunctionStringTooLong 555 // the function-key editor's OK with too much text
 #define sFunctionBarAlt 900       // the bar's captions while Alt is held, one per line
 #define sFunctionBarCtrl 901      // the bar's captions while Ctrl is held, one per line
+
+// --- The main window's strings ----------------------------------------------------------------
+// Menu captions set at start (the part after a tab is drawn right-aligned as the key).
+#define IDS_MENU_COMMAND_LINE 500
+#define IDS_MENU_INVERT_SELECTION 501
+#define IDS_MENU_SELECT_GROUP 502
+#define IDS_MENU_DESELECT_GROUP 503
+#define IDS_MENU_OPEN 504
+#define IDS_MENU_UP_ONE_LEVEL 505
+#define IDS_MENU_ROOT 506
+// Descriptions, new files, the folder chooser.
+#define IDS_DESCRIPTION_PROMPT 509
+#define IDS_DESCRIPTION_CAPTION 510
+#define IDS_CREATE_NEW_CAPTION 513
+#define IDS_CREATE_NEW_PROMPT 514
+#define IDS_SELECT_FOLDER 517
+// The custom filter box, drive formatting.
+#define IDS_FILTER_PROMPT 520
+#define IDS_FILTER_CAPTION 521
+#define IDS_FORMAT_QUESTION 522
+#define IDS_FORMAT_CAPTION 523
+// Archives, descriptions, favourites.
+#define IDS_INSERT_DISK 525
+#define IDS_EXTRACTING 526
+#define IDS_COMPRESSING 527
+#define IDS_DELETE_DESCRIPTIONS_QUESTION 528
+#define IDS_DELETE_DESCRIPTIONS_CAPTION 529
+#define IDS_DISPLAY_NAME 533
+// The status panels: a folder's size text and the selection panel.
+#define IDS_FOLDER 535
+#define IDS_SELECTED_ITEMS 536
+// Deleting to the recycle bin, installing, compressing, new folders.
+#define IDS_RECYCLE_ALL_QUESTION 539
+#define IDS_RECYCLE_FILE_QUESTION 540
+#define IDS_RECYCLE_FOLDER_QUESTION 541
+#define IDS_INSTALL_DONE 542
+#define IDS_INSTALL_CAPTION 543
+#define IDS_INSTALL_NOTHING 544
+#define IDS_COMPRESS_MOVE 545
+#define IDS_COMPRESS_COPY 546
+#define IDS_NEW_FOLDER 547
+#define IDS_NEW_FOLDER_PROMPT 548
+// The address box's last drive-list item, favourites, the temporary folder.
+#define IDS_NETWORK_ITEM 570
+#define IDS_ADD_FAVORITES 572
+#define IDS_EMPTY_TEMP_QUESTION 599
+// The file panel for the network row of the drive list.
+#define IDS_NETWORK_PLACES 800
+// The disk panel.
+#define IDS_TOTAL 1301
+#define IDS_FREE 1302
+// Find.
+#define IDS_FIND_CAPTION 1501
+#define IDS_FIND_PROMPT 1502
+// Clearing per-folder settings.
+#define IDS_CLEAR_SUBFOLDERS_QUESTION 1601

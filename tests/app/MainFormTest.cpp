@@ -267,6 +267,24 @@ TEST_F(MainFormTest, SecondStartReturnsToTheLastFolderByWayOfLastDir)
     EXPECT_EQ(0, second.Close());
 }
 
+TEST_F(MainFormTest, WithStartDirTheStartDrivesRememberedFolderSurvives)
+{
+    const AnsiString other = Temp / "other";
+    ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
+    const AnsiString drive = UpperCase(ExtractFileDrive(StartFolder()));
+    Temp.WriteFile("program\\last.dir", drive + "\\=" + other + "\r\n" + drive + "\r\n");
+    WriteSettings("[Option]\r\nStartDir=1\r\nStart=" + StartFolder() + "\r\n");
+    Program program(ProgramFolder());
+    ASSERT_NE(nullptr, program.Start(""));
+    EXPECT_TRUE(program.ShowsText(StartFolder()));
+    EXPECT_EQ(0, program.Close());
+    EXPECT_EQ(drive + "\\=" + other + "\r\n" + drive + "\r\n", ProgramFile("last.dir"));
+    // The tool bar and status area are remembered too.
+    const std::string ini = ProgramFile("velmora.ini");
+    EXPECT_NE(std::string::npos, ini.find("Toolbar=1"));
+    EXPECT_NE(std::string::npos, ini.find("Status=1"));
+}
+
 TEST_F(MainFormTest, EnterInTheAddressBoxGoesToTheTypedFolder)
 {
     const AnsiString sub = StartFolder() + "\\inner";

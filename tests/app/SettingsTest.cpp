@@ -4,6 +4,7 @@
 #include "framework/SysUtils.h"
 #include "framework/TempFolder.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -81,8 +82,11 @@ TEST(SettingsTest, NumbersThatCannotBeUsedGiveTheKeysDefault)
         {
             EXPECT_EQ(key.Max, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max))));
             EXPECT_EQ(key.Min, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min))));
-            EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max + 1))));
-            EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min - 1))));
+            // A key without a range (Esc) keeps every number.
+            if (key.Max != INT_MAX)
+                EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max + 1))));
+            if (key.Min != INT_MIN)
+                EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min - 1))));
         }
     }
 }
@@ -361,6 +365,22 @@ TEST_F(SettingsFileTest, ReadsTheFileAndWritingOneKeyKeepsTheOthers)
     EXPECT_EQ(3, s.Option.Sort);
     EXPECT_EQ("C:\\Work", s.WorkFolders[0]);
     EXPECT_EQ("#delete", s.FunctionKeys[8]);
+}
+
+} // namespace
+
+namespace
+{
+
+// Esc values outside 0..3 mean "Esc does nothing", so they are kept rather than read as the
+// default (which minimises the window).
+TEST(SettingsTest, EscKeepsValuesThatDoNothing)
+{
+    for (const char *value : {"5", "-1", "4"})
+        EXPECT_EQ(atoi(value),
+                  ReadSettings(MapSource().Set("Option", "ESC", value).Source()).Option.Esc)
+            << value;
+    EXPECT_EQ(2, ReadSettings(MapSource().Set("Option", "Esc", "x").Source()).Option.Esc);
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(FindEntryTest, SearchesFromTheFocusThenWrapsToTheTop)
             << c.Focused << " " << c.Text << " " << c.FromFocused;
 }
 
-TEST_F(FindEntryTest, TypeAheadStepsRestartClearOrFallBackToTheTop)
+TEST_F(FindEntryTest, TypeAheadStepsRestartKeepOrFallBackToTheTop)
 {
     struct Case
     {
@@ -203,8 +203,8 @@ TEST_F(FindEntryTest, TypeAheadStepsRestartClearOrFallBackToTheTop)
     } const cases[] = {
         {"a match from the focus", 0, "rep", "p", 3, "rep"},
         {"no match: the last character alone, from the next entry", 2, "rs", "s", 4, "s"},
-        {"no match at all: cleared", 2, "rq", "q", -1, ""},
-        {"one character that matches nothing: cleared", 2, "q", "q", -1, ""},
+        {"no match at all: kept for Backspace", 2, "rq", "q", -1, "rq"},
+        {"one character that matches nothing: kept", 2, "q", "q", -1, "q"},
         {"after a dot nothing matches: empty, the top", 2, "readme.x", "", 0, ""},
         {"backspace to empty: the top", 3, "", "", 0, ""},
     };

@@ -703,13 +703,14 @@ TEST_F(FileViewWindowTest, TypingSearchesNamesAndCapitalsWithoutCapsLockDoNothin
     TypeText(wnd, "\b");
     EXPECT_EQ("file1", View->FindText());
     EXPECT_EQ("file12.txt", Focused());
-    // Nothing begins with "file1q", nor with "q": cleared, the focus stays.
+    // Nothing begins with "file1q", nor with "q": the text stays for Backspace, the focus too.
     texts.clear();
     TypeText(wnd, "q");
-    EXPECT_EQ("", View->FindText());
+    EXPECT_EQ("file1q", View->FindText());
     EXPECT_EQ("file12.txt", Focused());
-    EXPECT_EQ(std::vector<AnsiString>{""}, texts);
+    EXPECT_EQ(std::vector<AnsiString>{"file1q"}, texts);
     // A dot with an empty text searches nothing: only the empty text is reported.
+    TypeText(wnd, "\x1b");
     texts.clear();
     TypeText(wnd, ".");
     EXPECT_EQ(std::vector<AnsiString>{""}, texts);
@@ -729,9 +730,9 @@ TEST_F(FileViewWindowTest, InputMethodCharactersSearchToo)
     SendMessageA(wnd, WM_IME_CHAR, 'u', 1);
     EXPECT_EQ("su", View->FindText());
     EXPECT_EQ("sub", Focused());
-    // A double-byte character adds both its bytes; no name here begins so: cleared.
+    // A double-byte character adds both its bytes; no name here begins so: kept, unmatched.
     SendMessageA(wnd, WM_IME_CHAR, 0x82A0, 1);
-    EXPECT_EQ("", View->FindText());
+    EXPECT_EQ("su\x82\xA0", View->FindText());
     EXPECT_EQ("sub", Focused());
 }
 
@@ -1194,4 +1195,18 @@ TEST_F(FileViewWindowTest, BackspaceEditsATypedSearchInsteadOfGoingUp)
     EXPECT_EQ("", View->FindText());
     PressKey(wnd, VK_BACK);
     EXPECT_EQ(Temp.Path(), View->Folder());
+}
+
+TEST_F(FileViewWindowTest, BackspaceCorrectsASearchThatFoundNothing)
+{
+    const HWND wnd = View->Handle();
+    TypeText(wnd, "fi");
+    const int found = View->ItemIndex();
+    TypeText(wnd, "q"); // nothing is called "fiq", nor "q"
+    EXPECT_EQ("fiq", View->FindText());
+    EXPECT_EQ(found, View->ItemIndex());
+    PressKey(wnd, VK_BACK);
+    EXPECT_EQ(Temp / "many", View->Folder());
+    EXPECT_EQ("fi", View->FindText());
+    EXPECT_EQ(found, View->ItemIndex());
 }

@@ -1,0 +1,355 @@
+#include "app/Navigation.h"
+
+#include "app/Foldersettings.h"
+#include "app/Main.h"
+#include "app/Sound.h"
+#include "app/Statuspanels.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/Customizefolder.h"
+#include "framework/Buttons.h"
+#include "framework/ExtCtrls.h"
+#include "framework/StdCtrls.h"
+#include "framework/SysUtils.h"
+#include "resources/resource.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+#include "services/Shellchangenotify.h"
+#include "services/Shellutil.h"
+
+namespace
+{
+
+const char *const WorkFolderHint = "Work Folder";
+constexpr int WorkButtonSize = 21;
+
+// A work button's slot (0..2) from its tag (1..3); -1 for anything else.
+int SlotOfButton(const TObject *Sender)
+{
+    const auto *component = dynamic_cast<const TComponent *>(Sender);
+    return component && component->Tag >= 1 && component->Tag <= 3 ? component->Tag - 1 : -1;
+}
+
+// A menu item's slot (its tag 0..2); -1 for anything else.
+int SlotOfItem(const TObject *Sender)
+{
+    const auto *component = dynamic_cast<const TComponent *>(Sender);
+    return component && component->Tag >= 0 && component->Tag <= 2 ? component->Tag : -1;
+}
+
+} // namespace
+
+TNavigation::TNavigation(TMainForm &Form) : FForm(Form)
+{
+    FHistory.OnChange = [this] { RebuildHistoryMenus(); };
+
+    pWorkFolder = new TPanel(&Form);
+    pWorkFolder->Name = "pWorkFolder";
+    pWorkFolder->SetParent(Form.AddressPanel);
+    pWorkFolder->SetBevelOuter(bvNone);
+    pWorkFolder->SetWidth(3 * WorkButtonSize + 4);
+    pWorkFolder->SetAlign(alRight);
+    for (int i = 0; i < 3; ++i)
+    {
+        TSpeedButton *button = PlaceControl<TSpeedButton>(
+            pWorkFolder, &Form, 2 + i * WorkButtonSize, 3, WorkButtonSize, WorkButtonSize);
+        button->Name = Format("bWork%d", i + 1);
+        button->SetCaption(IntToStr(i + 1));
+        button->Tag = i + 1;
+        button->SetFlat(true);
+        button->SetHint(WorkFolderHint);
+        button->SetShowHint(true);
+        button->Font()->SetStyle(TFontStyles{fsBold});
+        button->OnClick = [this](TObject *Sender) { bWork1Click(Sender); };
+        button->OnMouseUp = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
+                                   int Y) { bWork1MouseUp(Sender, Button, Shift, X, Y); };
+        bWork[i] = button;
+    }
+}
+
+void TNavigation::ShowFolder(const AnsiString &Folder)
+{
+    if (!Folder.empty())
+        FForm.FileView->SetFolder(Folder);
+}
+
+// --- Address box ------------------------------------------------------------------------------
+
+void TNavigation::cbAddressKeyPress(TObject *, char &Key)
+{
+    if (Key != '\r')
+        return;
+    Key = 0;
+    const AnsiString path = Trim(FForm.cbAddress->Text());
+    if (!path.empty() && Fileutil::DirExists(path))
+    {
+        ShowFolder(path);
+        // The list takes the keys next: arrows move in the folder just entered.
+        FForm.FileView->SetFocus();
+    }
+    else if (!path.empty())
+    {
+        Fileutil::ExecuteFile(path, "", "", false);
+    }
+    FForm.cbAddress->SetText(FForm.FileView->Folder());
+}
+
+void TNavigation::cbAddressDropDown(TObject *)
+{
+    FillDriveList();
+}
+
+void TNavigation::FillDriveList()
+{
+    TStrings *items = FForm.cbAddress->Items();
+    items->BeginUpdate();
+    items->Clear();
+    char letters[32] = {};
+    const int count = Fileutil::GetDriveList(letters);
+    for (int i = 0; i < count; ++i)
+        items->Add(Fileutil::GetVolumeName(Format("%c:\\", letters[i])) +
+                   Format(" (%c:)", letters[i]));
+    items->Add(LoadStr(IDS_NETWORK_ITEM));
+    items->EndUpdate();
+}
+
+void TNavigation::cbAddressClick(TObject *)
+{
+    const int index = FForm.cbAddress->ItemIndex();
+    char letters[32] = {};
+    const int count = Fileutil::GetDriveList(letters);
+    if (index >= 0 && index < count)
+    {
+        FForm.FileView->SetDrive(Format("%c:", letters[index]));
+    }
+    else if (index == count && BrowseNetwork)
+    {
+        const AnsiString path = BrowseNetwork("");
+        if (!path.empty())
+            FForm.FileView->SetDrive(ExtractFileDrive(path));
+    }
+    // The box shows the chosen item's text until the folder puts its own back.
+    FForm.cbAddress->SetText(FForm.FileView->Folder());
+}
+
+// --- Opening ----------------------------------------------------------------------------------
+
+void TNavigation::FileViewOpen(TObject *, bool &Handled)
+{
+    const TFile *item = FForm.FileView->GetItemFocused();
+    if (!item)
+        return;
+    if (item->GetKind() == fkDrive && !item->Name().empty() && item->Name()[0] == '/')
+    {
+        if (BrowseNetwork)
+        {
+            ShowFolder(BrowseNetwork(ExtractFileDrive(FForm.FileView->Folder())));
+            Handled = true;
+        }
+        return;
+    }
+    if (item->GetKind() != fkFile)
+        return;
+    const AnsiString fileName = FForm.FileView->GetFileName();
+    if (Fileutil::GetArcType(fileName) != 4 && !FForm.Options().ExtArcPrg && OpenArchive)
+    {
+        OpenArchive(fileName);
+        Handled = true;
+        return;
+    }
+    if (SameText(item->Ext(), "lnk"))
+    {
+        const AnsiString target = Fileutil::GetShortcutTarget(fileName);
+        const DWORD attributes = ::GetFileAttributesA(target.c_str());
+        if (!target.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        {
+            ShowFolder(target);
+            Handled = true;
+        }
+        return;
+    }
+    if (SameText(item->Ext(), "wav") && FForm.Options().Wav)
+    {
+        PlayWaveFile(fileName);
+        Handled = true;
+    }
+}
+
+void TNavigation::Open1Click(TObject *)
+{
+    FForm.FileView->SetFocus();
+    FForm.FileView->Perform(WM_KEYDOWN, VK_RETURN, 1);
+}
+
+void TNavigation::Refresh1Click(TObject *)
+{
+    FForm.FileView->Refresh("", true);
+}
+
+void TNavigation::Up1Click(TObject *)
+{
+    if (FForm.InArchive())
+    {
+        // The archive's own folder change; the disk's ".." would leave the archive and then
+        // take the list one level above the folder that holds it.
+        if (ArchiveChangeFolder)
+            ArchiveChangeFolder("..");
+        return;
+    }
+    FForm.FileView->SetFolder("..");
+}
+
+void TNavigation::Top1Click(TObject *)
+{
+    if (FForm.InArchive())
+    {
+        if (ArchiveChangeFolder)
+            ArchiveChangeFolder("\\");
+        return;
+    }
+    FForm.FileView->SetFolder("\\");
+}
+
+// --- History ----------------------------------------------------------------------------------
+
+void TNavigation::Back1Click(TObject *)
+{
+    const AnsiString folder = FHistory.Back();
+    ShowFolder(folder);
+    // Whether or not the folder could be shown: the next change is a visit again.
+    FHistory.MoveAttempted();
+    BackForwardChanged();
+}
+
+void TNavigation::Foward1Click(TObject *)
+{
+    const AnsiString folder = FHistory.Forward();
+    ShowFolder(folder);
+    FHistory.MoveAttempted();
+    BackForwardChanged();
+}
+
+void TNavigation::HistoryItemClick(const AnsiString &Folder)
+{
+    ShowFolder(Folder);
+}
+
+void TNavigation::RebuildHistoryMenus()
+{
+    if (OnHistoryMenus)
+        OnHistoryMenus(FHistory.BackEntries(), FHistory.ForwardEntries());
+}
+
+void TNavigation::BackForwardChanged()
+{
+    if (OnBackForwardState)
+        OnBackForwardState(FHistory.CanBack(), FHistory.CanForward());
+}
+
+// --- Work folders -----------------------------------------------------------------------------
+
+void TNavigation::ColorWorkButtons()
+{
+    for (int i = 0; i < 3; ++i)
+        bWork[i]->Font()->SetColor(WorkFolderColor(FWorkFolders.Get(i), FForm.FileView->Folder()));
+}
+
+bool TNavigation::AssignWorkFolder(int Index, const AnsiString &Path)
+{
+    const bool stored = FWorkFolders.Assign(Index, Path);
+    if (stored)
+        bWork[Index]->SetHint(Path);
+    ColorWorkButtons();
+    return stored;
+}
+
+void TNavigation::GoToWorkFolder(int Index)
+{
+    ShowFolder(FWorkFolders.Get(Index));
+}
+
+void TNavigation::bWork1Click(TObject *Sender)
+{
+    const int slot = SlotOfButton(Sender);
+    if (slot < 0)
+        return;
+    if (IsWorkFolderColor(bWork[slot]->Font()->Color()))
+        GoToWorkFolder(slot);
+    else if (AssignWorkFolder(slot, FForm.FileView->Folder()))
+        bWork[slot]->Font()->SetColor(WorkFolderHereColor);
+    FForm.FileView->SetFocus();
+}
+
+void TNavigation::bWork1MouseUp(TObject *Sender, TMouseButton Button, TShiftState, int, int)
+{
+    const int slot = SlotOfButton(Sender);
+    if (slot < 0 || Button != mbRight || !FWorkFolders.IsSet(slot))
+        return;
+    FWorkFolders.Clear(slot);
+    bWork[slot]->SetHint(WorkFolderHint);
+    bWork[slot]->Font()->SetColor(clWindowText);
+}
+
+void TNavigation::SetWorkFolder(TObject *Sender)
+{
+    const int slot = SlotOfItem(Sender);
+    if (slot < 0)
+        return;
+    if (FWorkFolders.IsSet(slot))
+        FWorkFolders.Clear(slot); // the button's colour follows at the next folder change
+    else
+        AssignWorkFolder(slot, FForm.FileView->Folder());
+}
+
+void TNavigation::GoWorkFolder(TObject *Sender)
+{
+    const int slot = SlotOfItem(Sender);
+    if (slot >= 0)
+        GoToWorkFolder(slot);
+}
+
+// --- After every change -----------------------------------------------------------------------
+
+void TNavigation::FileViewChangeDir(TObject *)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    const AnsiString folder = view->Folder();
+    if (FForm.InArchive() && Fileutil::DirExists(folder))
+    {
+        // A folder of the disk was chosen from outside the archive: leave archive mode and show
+        // the folder again, which comes back here as an ordinary change.
+        FForm.CloseArchiveObject();
+        view->SetFolder(folder);
+        FForm.SHChangeNotify->SetActive(true);
+        return;
+    }
+    const bool inArchive = FForm.InArchive();
+    if (!inArchive)
+        FForm.FolderSettings().ApplyFolderSettings(
+            FileExists(Fileutil::AddToPath(folder, FolderSettingsFileName)));
+    if (Application->Tag == 1)
+    {
+        Application->SetTitle(folder);
+        FForm.SetCaption(folder);
+    }
+    if (!inArchive)
+        FLastFolder = folder;
+    FForm.cbAddress->Font()->SetColor(inArchive ? TColor(0xFF0000) : clWindowText);
+    FForm.cbAddress->SetText(folder);
+    FHistory.FolderShown(folder, inArchive);
+    BackForwardChanged();
+    FForm.Status().UpdateStatus(true, true);
+    if (!inArchive)
+    {
+        ColorWorkButtons();
+        FForm.SHChangeNotify->SetFolder(folder);
+    }
+}
+
+void TNavigation::SHChangeNotifyChange(TObject *)
+{
+    if (FForm.InArchive() || !FForm.SHChangeNotify->Active())
+        return;
+    const TFile *focused = FForm.FileView->GetItemFocused();
+    FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+}

@@ -1,0 +1,92 @@
+// Navigation: everything by which the user changes the folder shown in the main window's file
+// list, and what the window does after every change. The address box, opening the focused
+// item, Refresh, Up and Root, Back and Forward with their history menus, and the three work
+// folders. Every change goes through the list's SetFolder, whose change-folder event comes back
+// to FileViewChangeDir, the one place that updates the rest of the window.
+//
+// Handlers keep the names the menu items and buttons will call; items that share a handler
+// carry their value in their Tag (work folders: buttons 1..3, menu items 0..2).
+#pragma once
+
+#include "app/Navigationrules.h"
+#include "framework/Controls.h"
+#include "framework/Types.h"
+
+#include <functional>
+#include <vector>
+
+class TMainForm;
+class TPanel;
+class TShape;
+class TSpeedButton;
+
+class TNavigation
+{
+  public:
+    explicit TNavigation(TMainForm &Form);
+
+    // The work-folder panel at the right of the address panel and its buttons (captions "1" to
+    // "3", tags 1..3), made here, owned by the form.
+    TPanel *pWorkFolder = nullptr;
+    TSpeedButton *bWork[3] = {nullptr, nullptr, nullptr};
+
+    // --- Handlers ------------------------------------------------------------------------------
+    void cbAddressKeyPress(TObject *Sender, char &Key);
+    void cbAddressDropDown(TObject *Sender);
+    void cbAddressClick(TObject *Sender);
+    void FileViewOpen(TObject *Sender, bool &Handled);
+    void Open1Click(TObject *Sender);
+    void Refresh1Click(TObject *Sender);
+    void Up1Click(TObject *Sender);
+    void Top1Click(TObject *Sender);
+    void Back1Click(TObject *Sender);
+    void Foward1Click(TObject *Sender);
+    // An item of the Back or Forward history menu: shows its folder as a new visit.
+    void HistoryItemClick(const AnsiString &Folder);
+    void bWork1Click(TObject *Sender);
+    void bWork1MouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SetWorkFolder(TObject *Sender);
+    void GoWorkFolder(TObject *Sender);
+    void FileViewChangeDir(TObject *Sender);
+    void SHChangeNotifyChange(TObject *Sender);
+
+    // --- Operations ----------------------------------------------------------------------------
+    void GoToWorkFolder(int Index);
+    // Stores Path in an empty slot (true) and sets its button's hint; recolours the buttons.
+    bool AssignWorkFolder(int Index, const AnsiString &Path);
+    // The address box's drop-down: one item per drive, then "Network".
+    void FillDriveList();
+    // Hands the history menus' entries to OnHistoryMenus.
+    void RebuildHistoryMenus();
+    // The work-button colours for the folder shown.
+    void ColorWorkButtons();
+
+    const TNavigationHistory &History() const { return FHistory; }
+    const TWorkFolders &WorkFolders() const { return FWorkFolders; }
+    // The last folder shown outside an archive.
+    const AnsiString &LastFolder() const { return FLastFolder; }
+
+    // --- Hooks for the parts of the window made elsewhere ---------------------------------------
+    // The history menus' entries changed (Back: oldest first; Forward: next first).
+    std::function<void(const std::vector<AnsiString> &Back, const std::vector<AnsiString> &Forward)>
+        OnHistoryMenus;
+    // After every folder change and history move: whether Back and Forward can go.
+    std::function<void(bool CanBack, bool CanForward)> OnBackForwardState;
+    // Changes the folder inside the archive shown (".." up, "\" its top); while an archive is
+    // shown Up and Root go through it instead of the disk.
+    std::function<void(const AnsiString &Folder)> ArchiveChangeFolder;
+    // Opens an archive file as a folder of the list; unset, archives are opened as files.
+    std::function<void(const AnsiString &FileName)> OpenArchive;
+    // The network browser, from a start path; returns the chosen path (empty when cancelled).
+    // Unset, the network item of the drive list and the network row do nothing of their own.
+    std::function<AnsiString(const AnsiString &StartPath)> BrowseNetwork;
+
+  private:
+    void ShowFolder(const AnsiString &Folder);
+    void BackForwardChanged();
+
+    TMainForm &FForm;
+    TNavigationHistory FHistory;
+    TWorkFolders FWorkFolders;
+    AnsiString FLastFolder;
+};
