@@ -255,19 +255,37 @@ TEST_F(ZipTest, UnsafeAndOverlongNamesAreListedSafely)
                                    {"C:\\windows\\x.dll", "d"},
                                    {"/abs.txt", "a"},
                                    {"..", ""},
-                                   {std::string(300, 'L'), "l"},
-                                   {std::string("nul\0tail", 8), "n"}};
+                                   {std::string(258, 'L'), "l"},
+                                   {std::string("nul\0tail", 8), "n"},
+                                   {std::string(300, 'T'), "t"}};
     TZip zip{WindowOperationSink()};
     ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
     std::vector<std::string> keys;
     for (int i = 0; i < zip.Files.Count(); ++i)
         keys.push_back(zip.Files.Strings(i));
+    // A path longer than any the system can create is counted, not listed.
     EXPECT_EQ((std::vector<std::string>{"evil.txt", "windows\\x.dll", "abs.txt",
-                                        std::string(300, 'L'), "nul"}),
+                                        std::string(258, 'L'), "nul"}),
               keys);
+    EXPECT_EQ(1, zip.OmittedCount);
+    // The record's name is cut, but the list shows the whole name, which can be opened.
     EXPECT_EQ(255u, strlen(zip.Files.Entries(3)->Name));
+    zip.List(); // derives the folders and the lookups (the file is not there: an error)
     for (int i = 0; i < zip.Folders.Count(); ++i)
         EXPECT_NE("..", zip.Folders.Strings(i));
+}
+
+TEST_F(ZipTest, LongNamesAreShownWholeSoTheirFoldersCanBeEntered)
+{
+    const std::string longFolder(257, 'F');
+    TZip zip{WindowOperationSink()};
+    ASSERT_EQ(0, Read(zip, WriteZip({{longFolder + "/", "", 0x10}}).Bytes));
+    zip.TArchive::List();
+    TFiles files;
+    zip.FillFiles(&files);
+    ASSERT_EQ(1, files.Count());
+    EXPECT_EQ(longFolder, files.Get(0)->GetFullName());
+    EXPECT_TRUE(zip.ChangeFolder(files.Get(0)->GetFullName().c_str()));
 }
 
 // Each malformed archive gives its error, never a crash, and keeps the members read before it.
@@ -689,17 +707,20 @@ TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAsk)
     EXPECT_STREQ("typed", fake.Answers[1].Text); // a later request asks the user
     EXPECT_EQ(1, fake.Answers[1].Code);
     EXPECT_EQ("typed", zip.Password);
-    EXPECT_EQ(1, fake.Returns[2]); // attempts used up: cancel
+    // The last try asks as well; an empty answer passes the member over and the run goes on.
+    EXPECT_EQ(0, fake.Answers[2].Code);
+    EXPECT_EQ(0, fake.Returns[2]);
 }
 
-TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchCancels)
+TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchAnswersNone)
 {
+    // No answer (Code 0) leaves the member to the library; the run itself is never cancelled.
     struct Case
     {
         std::vector<AnsiString> Typed;
         std::vector<bool> Confirmed;
         const char *Answer;
-        bool Cancelled;
+        bool Refused;
         size_t Boxes;
     } cases[] = {
         {{"same", "same"}, {true, true}, "same", false, 0},
@@ -720,9 +741,9 @@ TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchCancels)
         TZip zip{WindowOperationSink()};
         zip.Add();
         ASSERT_EQ(1u, fake.Answers.size());
-        EXPECT_EQ(c.Cancelled ? 1 : 0, fake.Returns[0]) << c.Answer;
-        EXPECT_EQ(c.Cancelled ? 0 : 1, fake.Answers[0].Code);
-        if (!c.Cancelled)
+        EXPECT_EQ(0, fake.Returns[0]) << c.Answer;
+        EXPECT_EQ(c.Refused ? 0 : 1, fake.Answers[0].Code);
+        if (!c.Refused)
         {
             EXPECT_STREQ(c.Answer, fake.Answers[0].Text);
         }
