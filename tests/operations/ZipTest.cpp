@@ -52,6 +52,7 @@ struct Member
     uint16_t Date = (44 << 9) | (3 << 5) | 15;   // 2024-03-15
     uint16_t Time = (10 << 11) | (20 << 5) | 15; // 10:20:30
     uint32_t SizeOverride = 0;                   // stored in place of the data's size when set
+    uint16_t Flags = 0;                          // general-purpose bits (0x800: UTF-8 name)
 };
 
 struct Built
@@ -73,7 +74,7 @@ Built WriteZip(const std::vector<Member> &Members, const std::string &Comment = 
         offsets.push_back(static_cast<uint32_t>(b.Bytes.size()));
         Put32(b.Bytes, 0x04034b50);
         Put16(b.Bytes, 10);
-        Put16(b.Bytes, 0);
+        Put16(b.Bytes, m.Flags);
         Put16(b.Bytes, 0); // stored
         Put16(b.Bytes, m.Time);
         Put16(b.Bytes, m.Date);
@@ -92,7 +93,7 @@ Built WriteZip(const std::vector<Member> &Members, const std::string &Comment = 
         Put32(b.Bytes, 0x02014b50);
         Put16(b.Bytes, 20);
         Put16(b.Bytes, 10);
-        Put16(b.Bytes, 0);
+        Put16(b.Bytes, m.Flags);
         Put16(b.Bytes, 0);
         Put16(b.Bytes, m.Time);
         Put16(b.Bytes, m.Date);
@@ -1019,4 +1020,132 @@ TEST_F(ZipRoundTripTest, MembersNamedOutsideTheTargetStayOut)
     EXPECT_EQ("o", temp.ReadFile("dst\\inner\\ok.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
     EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
+
+// Archives from other tools: each fixture shows one thing the reader and the extraction got
+// wrong before.
+TEST_F(ZipRoundTripTest, HarmlessOddNamesAreExtractedUnderTheirNormalName)
+{
+    temp.WriteFile("odd.zip", WriteZip({{"./dot.txt", "d"}, {"a//b.txt", "ab"}}).Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "odd.zip").c_str());
+    EXPECT_NE(-1, zip.Files.IndexOf("dot.txt"));
+    EXPECT_NE(-1, zip.Files.IndexOf("a\\b.txt"));
+    zip.Names.Add("dot.txt");
+    zip.Names.Add("a\\b.txt");
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ("d", temp.ReadFile("dst\\dot.txt"));
+    EXPECT_EQ("ab", temp.ReadFile("dst\\a\\b.txt"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ZipRoundTripTest, AStoredNameThatIsAMaskSelectsNothingElse)
+{
+    temp.WriteFile("mask.zip", WriteZip({{"*", "star"}, {"a.txt", "a"}, {"b.txt", "b"}}).Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "mask.zip").c_str());
+    zip.Names.Add("a.txt");
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ("a", temp.ReadFile("dst\\a.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\b.txt"));
+    // The member named "*" itself is listed under a file name and refused with a message.
+    EXPECT_NE(-1, zip.Files.IndexOf("_"));
+    zip.Names.Add("_");
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_FALSE(FileExists(temp / "dst\\b.txt"));
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
+
+TEST_F(ZipRoundTripTest, Utf8NamesAreShownAndWrittenInTheCodePageOrRefused)
+{
+    // "caf\xC3\xA9.txt" is "cafe" with an e acute, which code page 1252 holds; the Greek
+    // alpha does not fit.
+    temp.WriteFile("utf8.zip", WriteZip({{"caf\xC3\xA9.txt", "c", 0x20, 0, 0, 0, 0x800},
+                                         {"\xCE\xB1.txt", "g", 0x20, 0, 0, 0, 0x800},
+                                         {"caf\xC3\xA9.raw", "r"}})
+                                    .Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "utf8.zip").c_str());
+    EXPECT_NE(-1, zip.Files.IndexOf("caf\xE9.txt"));
+    EXPECT_NE(-1, zip.Files.IndexOf("_.txt"));
+    EXPECT_NE(-1, zip.Files.IndexOf("caf\xC3\xA9.raw")); // not flagged: taken as it is
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ("c", temp.ReadFile("dst\\caf\xE9.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\_.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\?.txt"));
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
+
+TEST_F(ZipRoundTripTest, AMissingTargetIsMadeAndTheCurrentFolderIsKept)
+{
+    AddSources();
+    const AnsiString before = GetCurrentDir();
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "out.zip").c_str());
+    zip.Extract((temp / "new\\deeper").c_str());
+    EXPECT_EQ("alpha", temp.ReadFile("new\\deeper\\a.txt"));
+    EXPECT_EQ(before, GetCurrentDir());
+    // A target that cannot be made is an error, and nothing goes anywhere else.
+    temp.WriteFile("file", "x");
+    zip.Extract((temp / "file\\sub").c_str());
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeTargetNotCreated) + temp / "file\\sub"},
+              boxes);
+    EXPECT_FALSE(FileExists(before + "\\a.txt"));
+}
+
+TEST_F(ZipRoundTripTest, ListingAgainStartsAfresh)
+{
+    AddSources();
+    temp.WriteFile("other.zip", WriteZip({{"x.txt", "x"}}).Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "out.zip").c_str());
+    zip.List();
+    EXPECT_EQ(2, zip.Files.Count());
+    zip.Open((temp / "other.zip").c_str());
+    EXPECT_EQ(1, zip.Files.Count());
+    EXPECT_EQ(0, zip.Folders.Count());
+}
+
+TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFollow)
+{
+    AddSources("pw");
+    temp.WriteFile("plain.txt", "plain");
+    int asked = 0;
+    ArchivePasswordPrompt = [&](AnsiString &Out) {
+        ++asked;
+        Out = "wrong";
+        return true;
+    };
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "out.zip").c_str());
+    zip.Extract((temp / "dst").c_str());
+    ArchivePasswordPrompt = nullptr;
+    EXPECT_FALSE(FileExists(temp / "dst\\a.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\sub\\b.txt"));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find(ZipMessageText(zeWrongPassword)));
+    EXPECT_NE(AnsiString::npos, boxes[0].find("a.txt"));
+    EXPECT_NE(AnsiString::npos, boxes[0].find("b.txt"));
+    EXPECT_GE(asked, 2); // every member was tried
+}
+
+TEST_F(ZipTest, DeepPathsAndManyMembersListWithEveryFolder)
+{
+    // 120 levels (the longest path that is listed) and 20000 members in descending order.
+    std::string deep;
+    for (int i = 0; i < 120; ++i)
+        deep += "d/";
+    std::vector<Member> members = {{deep + "x", "x"}};
+    for (int i = 20000; i > 0; --i)
+        members.push_back({"f" + std::to_string(i % 100) + "/m" + std::to_string(i), ""});
+    TZip zip{WindowOperationSink()};
+    ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
+    zip.TArchive::List();
+    EXPECT_EQ(120 + 100, zip.Folders.Count());
+    EXPECT_TRUE(zip.ChangeFolder("f7"));
+    TFiles files;
+    zip.FillFiles(&files);
+    EXPECT_EQ(200, files.Count());
+    EXPECT_TRUE(zip.ChangeFolder(("\\" + std::string(deep.size() - 1, 'd')).c_str()) ||
+                zip.ChangeFolder("\\d"));
 }
