@@ -178,9 +178,8 @@ void TArj::List()
     FMembers.clear();
     {
         TScreenCursor hourglass;
-        vcl::KernelHandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                           nullptr));
+        vcl::KernelHandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
         {
             ZipFormat::TFileSource source(file.get());

@@ -51,7 +51,7 @@ struct THeader
     uint32_t Original = 0;
     uint32_t Crc = 0;
     uint16_t Mode = 0;
-    AnsiString Name; // at most 512 characters, '/' turned into '\' for flag 0x10
+    AnsiString Name;         // at most 512 characters, '/' turned into '\' for flag 0x10
     uint64_t DataOffset = 0; // where the member's data starts
 };
 

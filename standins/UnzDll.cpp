@@ -65,8 +65,8 @@ std::string Utf8ToCodePage(const std::string &Raw)
 {
     if (Raw.empty())
         return Raw;
-    const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(),
-                                         int(Raw.size()), nullptr, 0);
+    const int wide =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(), int(Raw.size()), nullptr, 0);
     if (wide <= 0)
         return Raw;
     std::wstring w(size_t(wide), L'\0');
@@ -76,8 +76,8 @@ std::string Utf8ToCodePage(const std::string &Raw)
     {
         char one[8];
         BOOL lost = FALSE;
-        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &c, 1, one, sizeof one,
-                                          "?", &lost);
+        const int n =
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &c, 1, one, sizeof one, "?", &lost);
         wchar_t back = 0;
         if (lost || n <= 0 || MultiByteToWideChar(CP_ACP, 0, one, n, &back, 1) != 1 || back != c)
             out += '?';

@@ -41,10 +41,7 @@ class TConsoleSink : public TOperationSink
     AnsiString Messages;
 
   private:
-    void Note(const AnsiString &Text)
-    {
-        Messages += (Messages.empty() ? "" : "; ") + Text;
-    }
+    void Note(const AnsiString &Text) { Messages += (Messages.empty() ? "" : "; ") + Text; }
 };
 
 std::unique_ptr<TArchive> MakeArchive(uint8_t Kind, TOperationSink &Sink)

@@ -166,18 +166,20 @@ class ArchiveKinds : public ::testing::Test
 
 TEST_F(ArchiveKinds, ArjListsMembersFoldersAttributesAndSlashPaths)
 {
-    temp.WriteFile("t.arj", HandMadeArj({
-                                {"readme.txt", "hello", 0, 0, 0x21},
-                                {"docs", "", 3, 0, 0x10},
-                                {"src/main.c", "int main;", 0, 2, 0100644, 0x10},
-                                {"src/ro.c", "x", 0, 2, 0100444, 0x10},
-                                {"bin", "", 3, 2, 040755, 0x10},
-                            },
-                            std::string(1000, 'S'))); // a self-extractor's stub in front
+    temp.WriteFile("t.arj", HandMadeArj(
+                                {
+                                    {"readme.txt", "hello", 0, 0, 0x21},
+                                    {"docs", "", 3, 0, 0x10},
+                                    {"src/main.c", "int main;", 0, 2, 0100644, 0x10},
+                                    {"src/ro.c", "x", 0, 2, 0100444, 0x10},
+                                    {"bin", "", 3, 2, 040755, 0x10},
+                                },
+                                std::string(1000, 'S'))); // a self-extractor's stub in front
     TArj arj{WindowOperationSink()};
     arj.Open((temp / "t.arj").c_str());
     EXPECT_FALSE(arj.ListFailed);
-    EXPECT_EQ((std::vector<std::string>{"readme.txt", "src\\main.c", "src\\ro.c"}), Keys(arj.Files));
+    EXPECT_EQ((std::vector<std::string>{"readme.txt", "src\\main.c", "src\\ro.c"}),
+              Keys(arj.Files));
     // DOS hosts: the attribute byte; other hosts: the file type and the write bit.
     EXPECT_EQ(0x21u, arj.Files.Entries(0)->Attributes);
     EXPECT_EQ(uint32_t(FILE_ATTRIBUTE_ARCHIVE), arj.Files.Entries(1)->Attributes);
@@ -207,16 +209,24 @@ TEST_F(ArchiveKinds, ArjDamagedHeadersEndTheListingNeverTheProgram)
         {"whole", good, {"a.txt", "b.txt"}, false},
         {"cut in the second header", good.substr(0, good.size() - 20), {"a.txt"}, true},
         {"cut in the first data", good.substr(0, good.find("aaa") + 1), {}, true},
-        {"huge compressed size", HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFF0}}),
-         {"a.txt"}, true},
-        {"name offset past the header", HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFFF, 200}}),
-         {"a.txt"}, true},
-        {"name offset inside the fixed fields", HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFFF, 4}}),
-         {"a.txt"}, true},
+        {"huge compressed size",
+         HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFF0}}),
+         {"a.txt"},
+         true},
+        {"name offset past the header",
+         HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFFF, 200}}),
+         {"a.txt"},
+         true},
+        {"name offset inside the fixed fields",
+         HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFFF, 4}}),
+         {"a.txt"},
+         true},
         {"garbage", std::string(5000, '\x60'), {}, true},
         {"empty", "", {}, true},
-        {"climbing names", HandMadeArj({{"../../evil.txt", "e"}, {"C:\\abs.txt", "a"}}),
-         {"evil.txt", "abs.txt"}, false},
+        {"climbing names",
+         HandMadeArj({{"../../evil.txt", "e"}, {"C:\\abs.txt", "a"}}),
+         {"evil.txt", "abs.txt"},
+         false},
     };
     for (const Case &c : cases)
     {
@@ -235,7 +245,8 @@ TEST_F(ArchiveKinds, ArjDamagedHeadersEndTheListingNeverTheProgram)
 
 TEST_F(ArchiveKinds, ArjExtractWritesItsListToTheTemporaryFolderAndAsksBeforeReplacing)
 {
-    temp.WriteFile("my arc.arj", HandMadeArj({{"a.txt", "aaa"}, {"sub/b.txt", "bbb", 0, 0, 0x20, 0x10}}));
+    temp.WriteFile("my arc.arj",
+                   HandMadeArj({{"a.txt", "aaa"}, {"sub/b.txt", "bbb", 0, 0, 0x20, 0x10}}));
     CreateDirectoryA((temp / "out dir").c_str(), nullptr);
     temp.WriteFile("out dir\\a.txt", "old");
     TArj arj{WindowOperationSink()};
@@ -281,8 +292,8 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
     } cases[] = {
         {[] { return new TArj(WindowOperationSink()); }, afAdd | afRecurse, clNormal, 0, "",
          "prog| a -y -r -m1 \"" + archive + "\" !"},
-        {[] { return new TArj(WindowOperationSink()); }, afAdd | afMove | afUpdate, clFast, 5000, "",
-         "prog| m -y -v5000 -m0 \"" + archive + "\" !"},
+        {[] { return new TArj(WindowOperationSink()); }, afAdd | afMove | afUpdate, clFast, 5000,
+         "", "prog| m -y -v5000 -m0 \"" + archive + "\" !"},
         {[] { return new TRar(WindowOperationSink()); }, afAdd | afFreshen, clBest, 2000000, "a b",
          "prog| f -v2000 -p\"a b\" -m5 \"" + archive + "\" @"},
         {[] { return new TAce(WindowOperationSink()); }, afAdd | afUpdate, clNormal, 0, "pw",
@@ -324,9 +335,9 @@ TEST(ArchiveSelection, IsSelectedIsEqualOrBelowNeverABarePrefix)
     {
         const char *Path;
         bool Selected;
-    } cases[] = {{"dir", true},          {"DIR\\sub\\x", true}, {"dir2\\x", false},
-                 {"dirx", false},        {"di", false},         {"other\\FILE.txt", true},
-                 {"other\\file.txt2", false}};
+    } cases[] = {
+        {"dir", true}, {"DIR\\sub\\x", true},     {"dir2\\x", false},         {"dirx", false},
+        {"di", false}, {"other\\FILE.txt", true}, {"other\\file.txt2", false}};
     for (const Case &c : cases)
         EXPECT_EQ(c.Selected, rar.IsSelected(c.Path)) << c.Path;
     TAce ace{WindowOperationSink()};
@@ -489,8 +500,9 @@ TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
     rar.Extract((temp / "dst").c_str());
     ace.Extract((temp / "dst").c_str());
     ArchiveLibraryLoader = LoadArchiveLibrary;
-    EXPECT_EQ((std::vector<AnsiString>{"UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file",
-                                       "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file"}),
+    EXPECT_EQ((std::vector<AnsiString>{
+                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file",
+                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file"}),
               boxes);
     EXPECT_EQ((std::vector<int>{pkFinished, pkFinished}), kinds);
 }

@@ -1063,7 +1063,7 @@ TEST_F(ZipRoundTripTest, Utf8NamesAreShownAndWrittenInTheCodePageOrRefused)
     temp.WriteFile("utf8.zip", WriteZip({{"caf\xC3\xA9.txt", "c", 0x20, 0, 0, 0, 0x800},
                                          {"\xCE\xB1.txt", "g", 0x20, 0, 0, 0, 0x800},
                                          {"caf\xC3\xA9.raw", "r"}})
-                                    .Bytes);
+                                   .Bytes);
     TZip zip{WindowOperationSink()};
     zip.Open((temp / "utf8.zip").c_str());
     EXPECT_NE(-1, zip.Files.IndexOf("caf\xE9.txt"));
