@@ -555,3 +555,15 @@ TEST_F(LibraryKinds, AceAddedFilesListAndExtractAndReplaceWhenComplete)
         FindClose(find);
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(ArchiveKinds, ArjClimbingMembersAreNeverNamedToTheProgram)
+{
+    temp.WriteFile("evil.arj", HandMadeArj({{"../evil.txt", "e"}, {"ok.txt", "o"}}));
+    TArj arj{WindowOperationSink()};
+    arj.ArchiverPath = "arj.exe";
+    arj.Open((temp / "evil.arj").c_str());
+    arj.Extract((temp / "dst").c_str());
+    ASSERT_EQ(1u, lists.size());
+    EXPECT_EQ("ok.txt\r\n", lists[0]);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+}
