@@ -1,8 +1,10 @@
 #include "dialogs/Common.h"
 
+#include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Getstring.h"
 #include "framework/StdCtrls.h"
+#include "operations/Archive.h"
 
 TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
 {
@@ -43,3 +45,37 @@ TModalResult InputString(TInputStringParams Params)
                 *Params.Text = Box->Edit->Text();
         });
 }
+
+bool AskArchivePasswordDialog(AnsiString &Out)
+{
+    TModalResult result = RunModalForm(
+        fGetString,
+        [](TfGetString *Box) {
+            Box->SetCaption(LoadStr(30401));
+            Box->Descript->SetCaption(LoadStr(30400));
+            Box->Descript->SetHeight(24);
+            Box->Edit->SetText(AnsiString());
+            Box->Edit->SetPasswordChar('*');
+            auto *hide = new TXPCheckBox(Box);
+            hide->SetParent(Box);
+            hide->SetCaption(" &Hide Password Character");
+            hide->SetBounds(Box->Edit->Left(), Box->Edit->Top() - 2 - 17, Box->Edit->Width(), 17);
+            hide->SetChecked(true);
+            hide->OnClick = [Box](TObject *Sender) { Box->HidePasswordClick(Sender); };
+            CenterForm(Box, Application->MainForm());
+        },
+        [&Out](TfGetString *Box, TModalResult) { Out = Box->Edit->Text(); });
+    return result == mrOk;
+}
+
+namespace
+{
+
+// The archive classes live below the dialogs and cannot make this box themselves: it is
+// installed while the program starts, in every program that links this unit.
+const bool PasswordPromptInstalled = [] {
+    ArchivePasswordPromptSlot() = AskArchivePasswordDialog;
+    return true;
+}();
+
+} // namespace

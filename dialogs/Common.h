@@ -51,3 +51,11 @@ struct TInputStringParams
 // 1 (OK) writes the edited text to *Params.Text; anything else leaves it untouched. A nullptr
 // Text starts the box empty and receives nothing.
 TModalResult InputString(TInputStringParams Params);
+
+// The archive password prompt: the text-input box captioned "Confirm password" (30401) with the
+// prompt "\n\npassword" (30400, 24 pixels high), an empty edit showing '*', and a check box
+// " &Hide Password Character" above the edit, checked, that shows or hides the typed text. It is
+// centred over the application's main window. Out gets the edit's text whatever the answer;
+// true only for OK. This unit installs it as the archive classes' prompt (ArchivePasswordPrompt)
+// when the program starts, so the password question of an archive reaches the user.
+bool AskArchivePasswordDialog(AnsiString &Out);

@@ -2,11 +2,31 @@
 
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
+#include "services/Shellutil.h"
 
 #include <algorithm>
 #include <cstring>
 
-TArchivePasswordPrompt ArchivePasswordPrompt;
+TArchivePasswordPrompt &ArchivePasswordPromptSlot()
+{
+    static TArchivePasswordPrompt prompt;
+    return prompt;
+}
+TArchivePasswordPrompt &ArchivePasswordPrompt = ArchivePasswordPromptSlot();
+
+namespace
+{
+
+// The key of the folder lookup: the path in upper case (the code page's rules).
+std::string UpperKey(const AnsiString &Key)
+{
+    std::string upper = Key;
+    if (!upper.empty())
+        CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+    return upper;
+}
+
+} // namespace
 
 void SetEntryName(TArchiveEntry &Entry, const AnsiString &Value)
 {
@@ -17,14 +37,14 @@ void SetEntryName(TArchiveEntry &Entry, const AnsiString &Value)
 
 // --- TArchiveEntries -------------------------------------------------------------------------
 
-int TArchiveEntries::Add(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry)
+int TArchiveEntries::Add(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry, bool Derived)
 {
     auto at = FItems.end();
     if (FSorted)
         at = std::upper_bound(
             FItems.begin(), FItems.end(), Key,
             [](const AnsiString &k, const Item &item) { return AnsiCompareText(k, item.Key) < 0; });
-    at = FItems.insert(at, Item{Key, std::move(Entry)});
+    at = FItems.insert(at, Item{Key, std::move(Entry), Derived});
     return static_cast<int>(at - FItems.begin());
 }
 
@@ -78,10 +98,16 @@ AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged)
     if (!plain.empty() && plain.back() == '\\')
         plain.pop_back();
 
+    bool safe = true;
     AnsiString rest = plain;
     // A drive prefix would make the path absolute ("C:\x") or drive-relative ("C:x").
     if (rest.size() >= 2 && rest[1] == ':' && IsCharAlphaA(rest[0]))
+    {
         rest.erase(0, 2);
+        safe = false;
+    }
+    if (!rest.empty() && rest[0] == '\\')
+        safe = false;
 
     AnsiString result;
     size_t start = 0;
@@ -92,18 +118,46 @@ AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged)
             end = rest.size();
         AnsiString part = rest.substr(start, end - start);
         start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
         // Windows drops trailing dots and blanks from a name, so ". ." and "..." act like "."
         // or ".." there: none of them is a name to keep.
         if (part.find_first_not_of(". ") == AnsiString::npos)
+        {
+            safe = false;
             continue;
-        // A colon inside a name would address an alternate data stream.
-        std::replace(part.begin(), part.end(), ':', '_');
+        }
+        // A colon inside a name would address an alternate data stream; '*' and '?' are
+        // masks to the libraries (a member named "*" would select every member).
+        for (char &c : part)
+            if (c == ':' || c == '*' || c == '?')
+            {
+                c = '_';
+                safe = false;
+            }
         if (!result.empty())
             result += '\\';
         result += part;
     }
-    Unchanged = result == plain;
+    Unchanged = safe;
     return result;
+}
+
+bool IsSelectedPath(const TStringList &Names, const AnsiString &Path)
+{
+    if (Names.Count() == 0)
+        return true;
+    for (int i = 0; i < Names.Count(); ++i)
+    {
+        const AnsiString &name = Names.Strings(i);
+        if (name.empty() || name.size() > Path.size())
+            continue;
+        if (name.size() < Path.size() && Path[name.size()] != '\\')
+            continue;
+        if (AnsiCompareText(Path.substr(0, name.size()), name) == 0)
+            return true;
+    }
+    return false;
 }
 
 // --- TArchive --------------------------------------------------------------------------------
@@ -121,6 +175,15 @@ void TArchive::FreeEntries()
 {
     Files.Clear();
     Folders.Clear();
+    DropIndex();
+}
+
+void TArchive::ClearEntries()
+{
+    FreeEntries();
+    OmittedCount = 0;
+    ListFailed = false;
+    CurrentFolder.clear();
 }
 
 void TArchive::Open(const char *Path)
@@ -132,50 +195,147 @@ void TArchive::Open(const char *Path)
 
 void TArchive::AddFileEntry(const AnsiString &Path, std::unique_ptr<TArchiveEntry> Entry)
 {
+    DropIndex();
     Files.Add(Path, std::move(Entry));
 }
 
 void TArchive::AddFolderEntry(const AnsiString &Path, std::unique_ptr<TArchiveEntry> Entry)
 {
+    DropIndex();
     Folders.Add(Path, std::move(Entry));
+}
+
+bool TArchive::AddMember(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry, bool Folder)
+{
+    if (Key.empty())
+        return false;
+    if (Key.size() > MaxMemberPath)
+    {
+        ++OmittedCount;
+        return false;
+    }
+    Entry->Parent = -1;
+    if (Folder)
+        AddFolderEntry(Key, std::move(Entry));
+    else
+        AddFileEntry(Key, std::move(Entry));
+    return true;
+}
+
+void TArchive::DropIndex()
+{
+    if (!FIndexed)
+        return;
+    FIndexed = false;
+    FFolderIndex.clear();
+    FChildFolders.clear();
+    FChildFiles.clear();
+}
+
+void TArchive::BuildIndex()
+{
+    FFolderIndex.clear();
+    FFolderIndex.reserve(static_cast<size_t>(Folders.Count()));
+    for (int i = 0; i < Folders.Count(); ++i)
+        FFolderIndex.emplace(UpperKey(Folders.Strings(i)), i); // the first of equal keys
+    FChildFolders.assign(static_cast<size_t>(Folders.Count()) + 1, {});
+    FChildFiles.assign(static_cast<size_t>(Folders.Count()) + 1, {});
+    for (int i = 0; i < Folders.Count(); ++i)
+    {
+        int parent = Folders.Entries(i)->Parent;
+        if (parent >= -1 && parent < Folders.Count())
+            FChildFolders[static_cast<size_t>(parent + 1)].push_back(i);
+    }
+    for (int i = 0; i < Files.Count(); ++i)
+    {
+        int parent = Files.Entries(i)->Parent;
+        if (parent >= -1 && parent < Folders.Count())
+            FChildFiles[static_cast<size_t>(parent + 1)].push_back(i);
+    }
+    FIndexed = true;
+}
+
+int TArchive::FolderIndex(const AnsiString &Key) const
+{
+    if (!FIndexed)
+        return Folders.IndexOf(Key);
+    auto found = FFolderIndex.find(UpperKey(Key));
+    return found == FFolderIndex.end() ? -1 : found->second;
 }
 
 void TArchive::List()
 {
-    Folders.SetSorted(true);
+    // Folders are looked up by a hash of their upper-case keys while they are derived and
+    // sorted once at the end: the cost grows with the members and their path lengths, never
+    // with members x folders or the square of a path's depth.
+    DropIndex();
+    Folders.SetSorted(false);
+    std::unordered_map<std::string, int> known;
+    known.reserve(static_cast<size_t>(Folders.Count()) * 2 + 16);
+    for (int i = 0; i < Folders.Count(); ++i)
+        known.emplace(UpperKey(Folders.Strings(i)), i);
+    // complete[i]: every ancestor of folder i exists, so a walk upward can stop there.
+    std::vector<bool> complete(static_cast<size_t>(Folders.Count()), false);
+
+    auto ensure = [&](AnsiString d, const FILETIME &Time) {
+        while (!d.empty())
+        {
+            std::string upper = UpperKey(d);
+            auto found = known.find(upper);
+            if (found != known.end())
+            {
+                if (complete[static_cast<size_t>(found->second)])
+                    return;
+                complete[static_cast<size_t>(found->second)] = true;
+            }
+            else
+            {
+                auto folder = std::make_unique<TArchiveEntry>(); // zero-filled
+                SetEntryName(*folder, MemberName(d));
+                folder->Attributes = FILE_ATTRIBUTE_DIRECTORY;
+                folder->Time = Time;
+                Folders.Add(d, std::move(folder), true);
+                known.emplace(std::move(upper), Folders.Count() - 1);
+                complete.push_back(true);
+            }
+            d = MemberFolder(d);
+        }
+    };
+
+    // Folders the archive lists itself imply their parents just as file paths do.
+    const int listed = Folders.Count();
+    for (int i = 0; i < listed; ++i)
+        ensure(MemberFolder(Folders.Strings(i)), Folders.Entries(i)->Time);
     std::vector<AnsiString> dirs;
     dirs.reserve(static_cast<size_t>(Files.Count()));
     AnsiString previous;
+    bool first = true;
     for (int i = 0; i < Files.Count(); ++i)
     {
-        AnsiString d = MemberFolder(Files.Strings(i));
-        dirs.push_back(d);
-        if (d == previous)
+        dirs.push_back(MemberFolder(Files.Strings(i)));
+        if (!first && dirs.back() == previous)
             continue;
-        previous = d;
-        const FILETIME time = Files.Entries(i)->Time;
-        for (; !d.empty(); d = MemberFolder(d))
-        {
-            if (FindFolderIndex(Folders, d) != -1)
-                continue;
-            auto folder = std::make_unique<TArchiveEntry>(); // zero-filled
-            SetEntryName(*folder, MemberName(d));
-            folder->Attributes = FILE_ATTRIBUTE_DIRECTORY;
-            folder->Time = time;
-            AddFolderEntry(d, std::move(folder));
-        }
+        first = false;
+        previous = dirs.back();
+        ensure(previous, Files.Entries(i)->Time);
     }
+
+    Folders.SetSorted(true);
+    FFolderIndex.clear();
     for (int i = 0; i < Folders.Count(); ++i)
-    {
-        AnsiString up = MemberFolder(Folders.Strings(i));
-        Folders.Entries(i)->Parent = up.empty() ? -1 : FindFolderIndex(Folders, up);
-    }
+        FFolderIndex.emplace(UpperKey(Folders.Strings(i)), i);
+    auto indexOf = [this](const AnsiString &Key) {
+        if (Key.empty())
+            return -1;
+        auto found = FFolderIndex.find(UpperKey(Key));
+        return found == FFolderIndex.end() ? -1 : found->second;
+    };
+    for (int i = 0; i < Folders.Count(); ++i)
+        Folders.Entries(i)->Parent = indexOf(MemberFolder(Folders.Strings(i)));
     for (int i = 0; i < Files.Count(); ++i)
-    {
-        const AnsiString &d = dirs[static_cast<size_t>(i)];
-        Files.Entries(i)->Parent = d.empty() ? -1 : FindFolderIndex(Folders, d);
-    }
+        Files.Entries(i)->Parent = indexOf(dirs[static_cast<size_t>(i)]);
     Folders.SetSorted(false);
+    BuildIndex();
 }
 
 void TArchive::FillFiles(TFiles *Target) const
@@ -183,16 +343,29 @@ void TArchive::FillFiles(TFiles *Target) const
     int current = -1;
     if (!CurrentFolder.empty())
     {
-        current = Folders.IndexOf(CurrentFolder);
+        current = FolderIndex(CurrentFolder);
         if (current == -1)
             return;
+    }
+    // The names come from the keys: a record's Name is cut at 255 bytes, and a cut name could
+    // not be entered or extracted again.
+    auto add = [Target](const AnsiString &Key, const TArchiveEntry *e) {
+        Target->AddFile(MemberName(Key), e->OriginalSize, e->Attributes, e->Time);
+    };
+    if (FIndexed)
+    {
+        for (int i : FChildFolders[static_cast<size_t>(current + 1)])
+            add(Folders.Strings(i), Folders.Entries(i));
+        for (int i : FChildFiles[static_cast<size_t>(current + 1)])
+            add(Files.Strings(i), Files.Entries(i));
+        return;
     }
     for (const TArchiveEntries *list : {&Folders, &Files})
         for (int i = 0; i < list->Count(); ++i)
         {
             const TArchiveEntry *e = list->Entries(i);
             if (e->Parent == current)
-                Target->AddFile(e->Name, e->OriginalSize, e->Attributes, e->Time);
+                add(list->Strings(i), e);
         }
 }
 
@@ -211,7 +384,7 @@ bool TArchive::ChangeFolder(const char *Name)
         folder = old.empty() ? name : old + "\\" + name;
     if (!folder.empty() && folder.back() == '\\')
         folder.pop_back();
-    if (!folder.empty() && Folders.IndexOf(folder) == -1)
+    if (!folder.empty() && FolderIndex(folder) == -1)
         return false;
     CurrentFolder = folder;
     return true;
@@ -252,6 +425,23 @@ void TArchive::Progress(uint8_t Kind, int64_t Value, const char *Name)
         OnProgress(this, Kind, Value, Name);
 }
 
+bool ForceFolder(const AnsiString &Folder)
+{
+    AnsiString f = Folder;
+    while (f.size() > 3 && f.back() == '\\')
+        f.pop_back();
+    if (f.empty())
+        return false;
+    if (DirectoryExists(f))
+        return true;
+    const AnsiString up = MemberFolder(f);
+    // Stop at a drive ("C:") or a server share's root, which cannot be made.
+    if (!up.empty() && up != f && !(up.size() == 2 && up[1] == ':') && !DirectoryExists(up) &&
+        !ForceFolder(up))
+        return false;
+    return CreateDirectoryA(f.c_str(), nullptr) || DirectoryExists(f);
+}
+
 void AppendWildcardToFolders(TStringList *Names)
 {
     for (int i = 0; i < Names->Count(); ++i)
@@ -266,4 +456,142 @@ bool AskArchivePassword(AnsiString &Out)
 {
     Out.clear();
     return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out) : false;
+}
+
+// --- Archiver programs and libraries ---------------------------------------------------------
+
+bool RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters)
+{
+    return Fileutil::ExecuteFile(Program, Parameters, AnsiString(), true);
+}
+
+TArchiverRun ArchiverRun = RunArchiverProgram;
+
+AnsiString QuotedPath(const AnsiString &Path)
+{
+    size_t slashes = 0;
+    while (slashes < Path.size() && Path[Path.size() - 1 - slashes] == '\\')
+        ++slashes;
+    return "\"" + Path + AnsiString(slashes, '\\') + "\"";
+}
+
+AnsiString ShortOrQuoted(const AnsiString &Path)
+{
+    char buffer[MAX_PATH];
+    DWORD n = GetShortPathNameA(Path.c_str(), buffer, sizeof buffer);
+    if (n == 0 || n >= sizeof buffer)
+        return QuotedPath(Path);
+    AnsiString shortPath(buffer, n);
+    // A short form with a blank (some file systems keep the long name) needs quotes as well.
+    return shortPath.find(' ') == AnsiString::npos ? shortPath : QuotedPath(shortPath);
+}
+
+bool SaveNameList(const TStringList &Names, const AnsiString &Path)
+{
+    AnsiString text;
+    for (int i = 0; i < Names.Count(); ++i)
+        text += Names.Strings(i) + "\r\n";
+    HANDLE file = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+              written == text.size();
+    CloseHandle(file);
+    return ok;
+}
+
+AnsiString ExtractTargetFolder(const char *Target)
+{
+    AnsiString folder = Target && *Target ? AnsiString(Target) : GetCurrentDir();
+    return IncludeTrailingBackslash(folder);
+}
+
+AnsiString TempFileBeside(const AnsiString &Path)
+{
+    char buffer[MAX_PATH];
+    AnsiString folder = MemberFolder(Path);
+    if (folder.empty() || !GetTempFileNameA(folder.c_str(), "vlm", 0, buffer))
+        return AnsiString();
+    return buffer;
+}
+
+bool ReplaceWithExtracted(const AnsiString &Temp, const AnsiString &Path)
+{
+    const DWORD old = GetFileAttributesA(Path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY))
+    {
+        DeleteFileA(Temp.c_str());
+        return false;
+    }
+    if (old != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (MoveFileExA(Temp.c_str(), Path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    if (old != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesA(Path.c_str(), old);
+    DeleteFileA(Temp.c_str());
+    return false;
+}
+
+HMODULE LoadArchiveLibrary(const char *Name)
+{
+    char folder[MAX_PATH + 1] = {};
+    const AnsiString candidates[2] = {
+        ExtractFilePath(AnsiString(folder, GetModuleFileNameA(nullptr, folder, MAX_PATH))),
+        AnsiString(folder, GetSystemDirectoryA(folder, MAX_PATH))};
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    HMODULE module = nullptr;
+    for (const AnsiString &place : candidates)
+        if (!place.empty() && !module)
+            module = LoadLibraryA((IncludeTrailingBackslash(place) + Name).c_str());
+    SetErrorMode(oldMode);
+    return module;
+}
+
+TArchiveLibraryLoader ArchiveLibraryLoader = LoadArchiveLibrary;
+
+AnsiString TempFolderIn(const AnsiString &Folder)
+{
+    char buffer[MAX_PATH];
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        if (!GetTempFileNameA(Folder.c_str(), "vlm", 0, buffer))
+            return AnsiString();
+        // The name is reserved by the file just made; the folder takes its place.
+        DeleteFileA(buffer);
+        if (CreateDirectoryA(buffer, nullptr))
+            return IncludeTrailingBackslash(buffer);
+    }
+    return AnsiString();
+}
+
+void RemoveFolderTree(const AnsiString &Folder)
+{
+    const AnsiString base = IncludeTrailingBackslash(Folder);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((base + "*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            const AnsiString name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const AnsiString path = base + name;
+            // A folder link is removed, never followed.
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                RemoveFolderTree(path);
+            else
+            {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (!DeleteFileA(path.c_str()))
+                    RemoveDirectoryA(path.c_str());
+            }
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryA(base.substr(0, base.size() - 1).c_str());
 }

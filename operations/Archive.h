@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include <windows.h>
 
@@ -47,8 +49,10 @@ class TArchiveEntries
     int Count() const { return static_cast<int>(FItems.size()); }
     const AnsiString &Strings(int Index) const { return FItems.at(Index).Key; }
     TArchiveEntry *Entries(int Index) const { return FItems.at(Index).Entry.get(); }
+    // Whether the folder derivation made the item (the archive does not store it).
+    bool Derived(int Index) const { return FItems.at(Index).Derived; }
     // Takes ownership of Entry; a sorted list inserts after equal keys, else appends.
-    int Add(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry);
+    int Add(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry, bool Derived = false);
     // The first key equal to Key without regard to case, or -1.
     int IndexOf(const AnsiString &Key) const;
     void Clear() { FItems.clear(); }
@@ -63,6 +67,7 @@ class TArchiveEntries
     {
         AnsiString Key;
         std::unique_ptr<TArchiveEntry> Entry;
+        bool Derived = false;
     };
     std::vector<Item> FItems;
     bool FSorted = false;
@@ -78,10 +83,22 @@ AnsiString MemberName(const AnsiString &Path);
 
 // Makes a stored member name safe to show and to use as a key: slashes become backslashes; a
 // drive prefix ("C:"), leading backslashes, empty components and components made only of dots
-// and blanks ("." "..") are dropped; a colon left inside a component becomes '_'. Unchanged is
-// set to false when anything was changed beyond the slashes and one trailing backslash: such a
-// member must never be written to disk under its stored name. The result may be empty.
+// and blanks ("." "..") are dropped; a colon, '*' or '?' left inside a component becomes '_'.
+// Unchanged is set to false when the name had to be changed to stay inside the target (a drive,
+// a leading backslash, a ".." or a name Windows shortens to it, a colon) or holds wildcard
+// characters, which no file name may hold and which the libraries read as masks: such a member
+// must never be written to disk under its stored name. "." and empty components ("./a", "a//b")
+// are harmless and only dropped. The result may be empty.
 AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged);
+
+// The longest member path that is listed. A longer one could never be extracted or opened (the
+// system's paths end at 259 characters), and its folders alone would cost the square of its
+// length: such members are counted in TArchive::OmittedCount instead.
+constexpr size_t MaxMemberPath = 259;
+
+// Whether Path is one of Names (equal without regard to case) or lies below one of them (a
+// name followed by "\"). An empty Names selects everything.
+bool IsSelectedPath(const TStringList &Names, const AnsiString &Path);
 
 // Add flags.
 enum : uint8_t
@@ -183,20 +200,89 @@ class TArchive : public TObject
     // Frees every record of Files and Folders.
     void FreeEntries();
 
+    // Members the last listing left out because their paths were longer than MaxMemberPath.
+    int OmittedCount = 0;
+    // The last listing stopped at damage or an error (what was read before stays listed).
+    bool ListFailed = false;
+    // The index in Folders of Key (without regard to case), or -1; quick after List.
+    int FolderIndex(const AnsiString &Key) const;
+
   protected:
     // Sends OnProgress when assigned.
     void Progress(uint8_t Kind, int64_t Value, const char *Name = "");
+    // Forgets an earlier listing: entries, the omitted count and the folder shown.
+    void ClearEntries();
+    // Adds a member read from the archive as a folder or file entry under Key, unless Key is
+    // empty or longer than MaxMemberPath (then it is counted in OmittedCount). True when added.
+    bool AddMember(const AnsiString &Key, std::unique_ptr<TArchiveEntry> Entry, bool Folder);
 
   private:
+    // Builds the lookups FillFiles and ChangeFolder use: folder keys (upper case) to indexes,
+    // and the children of every folder (slot 0 = the root) in list order.
+    void BuildIndex();
+    void DropIndex();
+
     TOperationSink *FSink;
+    bool FIndexed = false;
+    std::unordered_map<std::string, int> FFolderIndex;
+    std::vector<std::vector<int>> FChildFolders, FChildFiles;
 };
+
+// Creates Folder with every missing folder above it; true when it exists afterwards.
+bool ForceFolder(const AnsiString &Folder);
+
+// --- Helpers of the kinds that work through external archiver programs and libraries --------
+
+// Starts an archiver program with Parameters, no working folder, and waits for it to end
+// while the application's messages are handled; false when it could not be started. Tests
+// replace it to see the command lines or to run the stand-ins directly.
+using TArchiverRun = std::function<bool(const AnsiString &Program, const AnsiString &Parameters)>;
+extern TArchiverRun ArchiverRun;
+bool RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters);
+
+// Path in double quotes as one argument of a command line. Trailing backslashes are doubled:
+// before a closing quote a single one would escape it.
+AnsiString QuotedPath(const AnsiString &Path);
+// The short (8.3) form of an existing path when the system gives one, else the quoted long
+// path (file systems without short names give none).
+AnsiString ShortOrQuoted(const AnsiString &Path);
+// Writes Names one per line to Path; false when the file cannot be written.
+bool SaveNameList(const TStringList &Names, const AnsiString &Path);
+
+// The folder a library extracts into: Target, or the current folder when Target is empty,
+// always with one trailing backslash.
+AnsiString ExtractTargetFolder(const char *Target);
+
+// Loads an archive library by name from the program's folder, else from the system folder,
+// never from the current folder (often the folder of a downloaded archive); no critical-error
+// box meanwhile. Tests replace it.
+using TArchiveLibraryLoader = std::function<HMODULE(const char *Name)>;
+extern TArchiveLibraryLoader ArchiveLibraryLoader;
+HMODULE LoadArchiveLibrary(const char *Name);
+
+// A new folder inside Folder for one member to be extracted into before it is moved into
+// place; empty when none can be made. RemoveFolderTree deletes it with what is left in it.
+AnsiString TempFolderIn(const AnsiString &Folder);
+void RemoveFolderTree(const AnsiString &Folder);
+
+// A new, empty file beside Path (in its folder) that a member is first written to; empty when
+// none can be made.
+AnsiString TempFileBeside(const AnsiString &Path);
+// Puts a completely extracted Temp in place of Path: a file of that name loses its attributes
+// only now, and gets them back when the replace fails. False when the replace failed (Temp is
+// deleted then, and Path is as it was).
+bool ReplaceWithExtracted(const AnsiString &Temp, const AnsiString &Path);
 
 // Appends "\*.*" to every item whose attached TFile is a folder.
 void AppendWildcardToFolders(TStringList *Names);
 
 // The password prompt: true only when the user confirmed; Out receives the typed text either
-// way. The dialog lives above this layer and installs itself in ArchivePasswordPrompt; with
-// none installed the prompt counts as cancelled.
+// way. The dialog (TfGetString) lives above this layer and is installed in
+// ArchivePasswordPrompt by the dialogs' unit (dialogs/Common.cpp) when the program links it;
+// with none installed the prompt counts as cancelled.
 bool AskArchivePassword(AnsiString &Out);
 using TArchivePasswordPrompt = std::function<bool(AnsiString &Out)>;
-extern TArchivePasswordPrompt ArchivePasswordPrompt;
+// The installed prompt. The slot is a function's static, so that a unit installing its prompt
+// while the program starts never runs before the slot exists; ArchivePasswordPrompt names it.
+TArchivePasswordPrompt &ArchivePasswordPromptSlot();
+extern TArchivePasswordPrompt &ArchivePasswordPrompt;

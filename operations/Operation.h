@@ -125,6 +125,11 @@ class TOperationSink
     // confirmed; Out gets the typed text either way), and a turn of the message queue while a
     // library works.
     virtual void ShowMessage(const AnsiString & /*Text*/) {}
+    // An archive library's error box: Caption ("UnRAR", "UnACE") over Text with the error icon.
+    virtual void ShowArchiveError(const AnsiString & /*Caption*/, const AnsiString &Text)
+    {
+        ShowMessage(Text);
+    }
     virtual bool AskPassword(AnsiString & /*Out*/) { return false; }
     virtual void ProcessMessages() {}
 };

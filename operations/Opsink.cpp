@@ -178,6 +178,14 @@ void TWindowOperationSink::ShowMessage(const AnsiString &Text)
         MessageBoxA(nullptr, Text.c_str(), LoadStr(1).c_str(), MB_OK);
 }
 
+void TWindowOperationSink::ShowArchiveError(const AnsiString &Caption, const AnsiString &Text)
+{
+    if (Application)
+        Application->MessageBox(Text, Caption, MB_OK | MB_ICONERROR);
+    else
+        MessageBoxA(nullptr, Text.c_str(), Caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
 bool TWindowOperationSink::AskPassword(AnsiString &Out)
 {
     return AskArchivePassword(Out);

@@ -37,6 +37,7 @@ class TWindowOperationSink : public TOperationSink
     void RestartCopy() override;
     void ShowNoSpace(TCustomForm *Owner) override;
     void ShowMessage(const AnsiString &Text) override;
+    void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override;
     bool AskPassword(AnsiString &Out) override;
     void ProcessMessages() override;
 

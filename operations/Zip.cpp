@@ -280,6 +280,10 @@ class TCurrentDirRestore
     AnsiString FOld;
 };
 
+// The message code with which the extract library passes a member over for want of a valid
+// password.
+constexpr int LibraryNoPassword = 7;
+
 bool Bit(uint8_t Flags, int Index)
 {
     return (Flags >> Index) & 1;
@@ -303,6 +307,48 @@ void TZip::ShowMessageId(int Id, const AnsiString &Extra)
         OnMessage(this, 0, text);
 }
 
+namespace
+{
+
+// A name flagged as UTF-8 (general-purpose bit 11) in the code page. Characters the code page
+// cannot hold become '?', which no file name may hold, so such a member is listed but never
+// written under a wrong name. Bytes that are not UTF-8 stay as they are (as the extract
+// library reads them).
+AnsiString Utf8Name(const AnsiString &Raw)
+{
+    if (Raw.empty())
+        return Raw;
+    int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(),
+                                   static_cast<int>(Raw.size()), nullptr, 0);
+    if (wide <= 0)
+        return Raw;
+    std::wstring w(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Raw.data(), static_cast<int>(Raw.size()), w.data(), wide);
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), wide, nullptr, 0, nullptr,
+                                nullptr);
+    AnsiString out(static_cast<size_t>(std::max(n, 0)), '\0');
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), wide, out.data(), n, "?", &lost);
+    // A character that fits only by a look-alike would give a wrong name: mark it as well.
+    std::wstring back(static_cast<size_t>(wide), L'\0');
+    if (!lost && MultiByteToWideChar(CP_ACP, 0, out.data(), n, back.data(), wide) == wide &&
+        back == w)
+        return out;
+    for (size_t i = 0, k = 0; i < w.size() && k < out.size(); ++i, ++k)
+    {
+        char one[8];
+        BOOL miss = FALSE;
+        int m = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &w[i], 1, one, sizeof one, "?",
+                                    &miss);
+        if (miss)
+            out[k] = '?';
+        k += static_cast<size_t>(std::max(m, 1)) - 1;
+    }
+    return out;
+}
+
+} // namespace
+
 void TZip::ReadDirectory(ZipFormat::TByteSource &Source)
 {
     ZipFormat::TEndLocation end = ZipFormat::FindEndRecord(Source);
@@ -315,12 +361,13 @@ void TZip::ReadDirectory(ZipFormat::TByteSource &Source)
         Source, end, CentralDirOffset, [this](const ZipFormat::TCentralHeader &h) {
             bool folder = (h.ExternalAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
                           (!h.Name.empty() && (h.Name.back() == '/' || h.Name.back() == '\\'));
+            const AnsiString stored = (h.Flags & 0x800) ? Utf8Name(h.Name) : h.Name;
             bool safe = true;
-            AnsiString key = SafeMemberPath(h.Name, safe);
-            FMembers.push_back(TMember{h.Name, key, safe && !key.empty(), folder});
-            // Nothing is left of a name such as "/" or "..": there is nothing to show.
-            if (key.empty())
-                return;
+            AnsiString key = SafeMemberPath(stored, safe);
+            AnsiString plain = stored;
+            std::replace(plain.begin(), plain.end(), '/', '\\');
+            if (!plain.empty() && plain.back() == '\\')
+                plain.pop_back();
             auto entry = std::make_unique<TArchiveEntry>(); // zero-filled
             SetEntryName(*entry, MemberName(key));
             entry->OriginalSize = h.UncompressedSize;
@@ -329,28 +376,28 @@ void TZip::ReadDirectory(ZipFormat::TByteSource &Source)
                 (h.ExternalAttributes & 0xFF) | (folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
             if (!DosDateTimeToFileTime(h.DosDate, h.DosTime, &entry->Time))
                 entry->Time = FILETIME{0, 0};
-            entry->Parent = -1;
-            if (folder)
-                AddFolderEntry(key, std::move(entry));
-            else
-                AddFileEntry(key, std::move(entry));
+            // Nothing is left of a name such as "/" or "..": there is nothing to show. A path
+            // too long to use is counted instead of listed.
+            if (!AddMember(key, std::move(entry), folder))
+                key.clear();
+            FMembers.push_back(
+                TMember{stored, key, safe && !key.empty(), safe && key == plain, folder});
         });
 }
 
 void TZip::List()
 {
     CentralDirOffset = 0;
-    {
-        TScreenCursor hourglass;
+    ClearEntries();
+    FMembers.clear();
+    TScreenCursor hourglass;
+    // Errors of the reader and of the folder derivation end the listing with a message; the
+    // entries read before an error stay listed with their folders.
+    auto report = [this](auto Step) {
         try
         {
-            EndRecordOffset = 0;
-            Handle.reset(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!Handle)
-                throw EZipBuilder(zeNoInputFile);
-            ZipFormat::TFileSource source(Handle.get());
-            ReadDirectory(source);
+            Step();
+            return true;
         }
         catch (const EZipBuilder &e)
         {
@@ -363,29 +410,51 @@ void TZip::List()
                 if (OnMessage)
                     OnMessage(this, 0, ErrMessage);
             }
-            FileName.clear();
         }
         catch (const std::bad_alloc &)
         {
             ShowMessageId(zeNoMemory);
-            FileName.clear();
         }
         catch (const std::exception &e)
         {
             ShowMessageId(zeListUnknown, "\n" + AnsiString(e.what()));
-            FileName.clear();
         }
-        Handle.reset();
+        FileName.clear();
+        ListFailed = true;
+        return false;
+    };
+    report([this] {
+        EndRecordOffset = 0;
+        Handle.reset(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!Handle)
+            throw EZipBuilder(zeNoInputFile);
+        ZipFormat::TFileSource source(Handle.get());
+        ReadDirectory(source);
+    });
+    Handle.reset();
+    if (!report([this] { TArchive::List(); }))
+    {
+        ClearEntries();
+        FMembers.clear();
+        ListFailed = true;
     }
-    TArchive::List();
+    if (OmittedCount != 0)
+    {
+        AnsiString text = Format(ZipMessageText(zeOmittedMembers).c_str(), OmittedCount);
+        ErrCode = zeOmittedMembers;
+        ErrMessage = text;
+        Sink().ShowMessage(text);
+    }
 }
 
-bool TZip::HasUnsafeMembers() const
+bool TZip::NeedsExplicitNames() const
 {
-    return std::any_of(FMembers.begin(), FMembers.end(), [](const TMember &m) { return !m.Safe; });
+    return std::any_of(FMembers.begin(), FMembers.end(),
+                       [](const TMember &m) { return !m.Exact || m.Key.empty(); });
 }
 
-std::vector<AnsiString> TZip::SafeSelection()
+std::vector<AnsiString> TZip::ExplicitSelection()
 {
     // Which members a name of Names selects: the member itself, or with "\*.*" every member
     // below that folder.
@@ -511,20 +580,37 @@ void TZip::Extract(const char *Target)
         ShowMessageId(zeUnzDllMissing);
         return;
     }
-    // The library extracts into the current folder; the target is not in the block.
+    // The library extracts into the current folder; the target is not in the block. A target
+    // that does not exist is made first: extracting into whatever folder happens to be current
+    // would scatter the files and still report success.
     TCurrentDirRestore restore;
-    if (Target && DirectoryExists(Target))
-        SetCurrentDir(Target);
+    if (Target && *Target)
+    {
+        if (!DirectoryExists(Target) && !ForceFolder(Target))
+        {
+            ShowMessageId(zeTargetNotCreated, Target);
+            Names.Clear();
+            return;
+        }
+        if (!SetCurrentDir(Target))
+        {
+            ShowMessageId(zeTargetNotCreated, Target);
+            Names.Clear();
+            return;
+        }
+    }
     AppendWildcardToFolders(&Names);
     UnzipBusy = true;
+    FPasswordSkipped.clear();
 
     std::vector<AnsiString> names;
     bool call = true;
-    if (HasUnsafeMembers())
+    if (NeedsExplicitNames())
     {
-        // The library would write such members under their stored names, outside the
-        // target: it gets an explicit list of the safe ones instead.
-        names = SafeSelection();
+        // The library selects by the stored names, which it also reads as masks; where a
+        // stored name differs from its key (a name made safe, "./a", a UTF-8 name, one too
+        // long to list) it gets an explicit list of the stored names of the safe members.
+        names = ExplicitSelection();
         call = !names.empty();
     }
     else
@@ -564,6 +650,15 @@ void TZip::Extract(const char *Target)
         if (FCallbackFailed)
             ShowMessageId(zeUnzDllFatal);
         UnzipParams = nullptr;
+    }
+    if (!FPasswordSkipped.empty())
+    {
+        AnsiString list;
+        for (size_t i = 0; i < FPasswordSkipped.size() && i < 20; ++i)
+            list += "\n" + FPasswordSkipped[i];
+        if (FPasswordSkipped.size() > 20)
+            list += "\n...";
+        ShowMessageId(zeWrongPassword, list);
     }
     Names.Clear();
     Cancel = false;
@@ -624,6 +719,13 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 if (Record->Code != 0)
                     ErrCode = static_cast<int8_t>(Record->Code & 0xFF);
                 ErrMessage = t;
+                // The library passed the member it asked a password for over: it is named in
+                // one message after the run, and the run goes on with the next member.
+                if ((Record->Code & 0xFF) == LibraryNoPassword && !FPasswordMember.empty())
+                {
+                    FPasswordSkipped.push_back(FPasswordMember);
+                    FPasswordMember.clear();
+                }
                 if (OnMessage)
                     OnMessage(this, Record->Code, t);
                 break;
@@ -634,21 +736,20 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 Record->Code = 0;
                 break;
             case 8: {
+                // A wrong password or a cancelled prompt passes this member over (the library
+                // says so with a message) instead of ending the whole extraction.
+                FPasswordMember = t;
                 AnsiString answer;
-                if (Record->Size == 1)
-                {
-                    Cancel = true;
-                    break;
-                }
                 if (Record->Size == PasswordReqCount + 1 && !Password.empty())
                     answer = Password;
                 else
-                    Password = answer = AskPassword(Record->Code & 1);
-                if (answer.empty())
                 {
-                    Record->Code = 0;
-                    Cancel = true;
+                    answer = AskPassword(Record->Code & 1);
+                    if (!answer.empty())
+                        Password = answer;
                 }
+                if (answer.empty())
+                    Record->Code = 0;
                 else
                 {
                     size_t n = std::min<size_t>(answer.size(), 81);

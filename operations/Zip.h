@@ -48,6 +48,9 @@ enum TZipMessageId
     zeNotZip = 11036,             // "This archive is not a valid Zip archive"
     zeZip64 = 11037,              // the directory lies beyond the 32-bit fields (ZIP64)
     zeUnsafeNamesSkipped = 11038, // members with names outside the target were left out
+    zeTargetNotCreated = 11039,   // the target folder cannot be created (its path follows)
+    zeWrongPassword = 11040,      // members left out for want of a valid password (names follow)
+    zeOmittedMembers = 30310,     // "%d members were left out of the list ..."
 };
 
 // The string of Id, or "Error String ID is: <Id>" when the table has none.
@@ -360,17 +363,21 @@ class TZip : public TArchive
   private:
     struct TMember
     {
-        AnsiString Stored; // the name as the archive stores it
-        AnsiString Key;    // the safe path it is listed under
+        AnsiString Stored; // the name as the library sees it (UTF-8 names in the code page)
+        AnsiString Key;    // the safe path it is listed under ("" when it is not listed)
         bool Safe;         // Stored may be written to disk as it is
+        bool Exact;        // Stored names the member exactly as Key does (so Names may be used)
         bool Folder;
     };
-    // The stored names to extract when the archive holds unsafe ones, chosen by Names; shows
-    // zeUnsafeNamesSkipped when a chosen member had to be left out.
-    std::vector<AnsiString> SafeSelection();
-    bool HasUnsafeMembers() const;
+    // The stored names to extract, chosen by Names, when the archive holds names that differ
+    // from their keys; shows zeUnsafeNamesSkipped when a chosen member had to be left out.
+    std::vector<AnsiString> ExplicitSelection();
+    bool NeedsExplicitNames() const;
     AnsiString AskPassword(bool NewPassword);
 
     std::vector<TMember> FMembers;
     bool FCallbackFailed = false; // a handler raised during the library call
+    // Members the library passed over for want of a valid password in the current Extract.
+    std::vector<AnsiString> FPasswordSkipped;
+    AnsiString FPasswordMember; // the member the library asks a password for
 };

@@ -10,11 +10,15 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 using namespace zipfmt;
 
 namespace
 {
+
+// General-purpose bit 11: the name and comment are UTF-8.
+constexpr uint16_t FlagUtf8 = 0x0800;
 
 enum class Outcome
 {
@@ -48,18 +52,58 @@ class Extractor
     std::string Base_; // the current folder, with a trailing backslash
     std::string GoodPassword_;
     std::vector<uint8_t> In_, Out_;
+    // The names given, split for a quick choice: plain names (upper case, '\\' separators)
+    // are looked up, only masks with wildcards are matched one by one.
+    std::unordered_set<std::string> Plain_;
+    std::vector<std::string> Masks_;
 };
+
+// A name flagged as UTF-8 (general-purpose bit 11) in the code page; characters that do not
+// fit become '?', which no file name may hold, so such a member is refused, never misnamed.
+// Bytes that are not UTF-8 stay as they are.
+std::string Utf8ToCodePage(const std::string &Raw)
+{
+    if (Raw.empty())
+        return Raw;
+    const int wide =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(), int(Raw.size()), nullptr, 0);
+    if (wide <= 0)
+        return Raw;
+    std::wstring w(size_t(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Raw.data(), int(Raw.size()), w.data(), wide);
+    std::string out;
+    for (wchar_t c : w)
+    {
+        char one[8];
+        BOOL lost = FALSE;
+        const int n =
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &c, 1, one, sizeof one, "?", &lost);
+        wchar_t back = 0;
+        if (lost || n <= 0 || MultiByteToWideChar(CP_ACP, 0, one, n, &back, 1) != 1 || back != c)
+            out += '?';
+        else
+            out.append(one, size_t(n));
+    }
+    return out;
+}
+
+std::string UpperPath(const std::string &Name)
+{
+    std::string n = Slashes(Name, '/', '\\');
+    if (!n.empty())
+        CharUpperBuffA(n.data(), DWORD(n.size()));
+    return n;
+}
 
 bool Extractor::Selected(const Member &M) const
 {
     if (P_.FileCount <= 0 || !P_.Files)
         return true;
     const std::string name = Slashes(M.Name, '/', '\\');
-    for (int i = 0; i < P_.FileCount; ++i)
+    if (Plain_.count(UpperPath(name)))
+        return true;
+    for (const std::string &mask : Masks_)
     {
-        const char *mask = P_.Files[i].Name;
-        if (!mask || !*mask)
-            continue;
         // A folder member also counts as chosen by "folder\*.*".
         if (MatchMask(mask, name) || (M.IsFolder() && MatchMask(mask, name + "\\")))
             return true;
@@ -375,9 +419,14 @@ Outcome Extractor::ExtractOne(const Member &M)
     out.reset();
     if (keep)
     {
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL); // a read-only file is replaced too
+        // A read-only file is replaced too; it gets its attributes back when it stays.
+        const DWORD old = GetFileAttributesA(full.c_str());
+        if (old != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (!MoveFileExA(tempName.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING))
         {
+            if (old != INVALID_FILE_ATTRIBUTES)
+                SetFileAttributesA(full.c_str(), old);
             S_.Message(zeWrite, "Cannot write " + full);
             keep = false;
         }
@@ -424,6 +473,19 @@ int Extractor::Run()
     Base_.assign(cwd, n);
     if (Base_.back() != '\\')
         Base_ += '\\';
+    for (Member &m : Dir_.Members)
+        if (m.Flags & FlagUtf8)
+            m.Name = Utf8ToCodePage(m.Name);
+    for (int i = 0; P_.Files && i < P_.FileCount; ++i)
+    {
+        const char *mask = P_.Files[i].Name;
+        if (!mask || !*mask)
+            continue;
+        if (std::strpbrk(mask, "*?"))
+            Masks_.push_back(mask);
+        else
+            Plain_.insert(UpperPath(mask));
+    }
 
     std::vector<const Member *> chosen;
     uint32_t files = 0;

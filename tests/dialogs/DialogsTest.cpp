@@ -10,6 +10,7 @@
 #include "dialogs/Getstring.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
 
 #include "framework/TempFolder.h"
 #include "framework/WindowTesting.h"
@@ -246,6 +247,49 @@ TEST_F(InputStringTest, HidePasswordClickTogglesThePasswordCharacterAndFocusesTh
     EXPECT_TRUE(editFocused);
     EXPECT_EQ(typed, "secret"); // re-making the edit for the style kept the text
     EXPECT_EQ(text, "secret");
+}
+
+// The archive classes ask through the prompt this unit installs: the password box with its
+// check box, which answers OK with the typed text and Cancel as not confirmed.
+TEST_F(InputStringTest, ArchivePasswordPromptIsTheInstalledPasswordBox)
+{
+    struct Case
+    {
+        UINT Key;
+        bool Confirmed;
+    } cases[] = {{VK_RETURN, true}, {VK_ESCAPE, false}};
+    for (const Case &c : cases)
+    {
+        AnsiString caption, prompt, hideCaption;
+        char passwordChar = 0;
+        bool hideChecked = false;
+        int hideWidth = 0, editWidth = 0;
+        WhenShown([&] {
+            caption = fGetString->Caption();
+            prompt = fGetString->Descript->Caption();
+            passwordChar = fGetString->Edit->PasswordChar();
+            for (int i = 0; i < fGetString->ComponentCount(); ++i)
+                if (auto *hide = dynamic_cast<TXPCheckBox *>(fGetString->Components(i)))
+                {
+                    hideCaption = hide->Caption();
+                    hideChecked = hide->Checked();
+                    hideWidth = hide->Width();
+                }
+            editWidth = fGetString->Edit->Width();
+            Type(fGetString->Edit->Handle(), "pw 1");
+            PostKey(fGetString->Edit->Handle(), c.Key);
+        });
+        AnsiString out;
+        EXPECT_EQ(c.Confirmed, AskArchivePassword(out));
+        EXPECT_EQ("pw 1", out); // the text comes back whatever the answer
+        EXPECT_EQ("Confirm password", caption);
+        EXPECT_EQ("\n\npassword", prompt);
+        EXPECT_EQ('*', passwordChar);
+        EXPECT_EQ(" &Hide Password Character", hideCaption);
+        EXPECT_TRUE(hideChecked);
+        EXPECT_EQ(editWidth, hideWidth);
+        EXPECT_EQ(fGetString, nullptr);
+    }
 }
 
 // --- The shared front-end frame ---------------------------------------------------------------

@@ -131,8 +131,11 @@ TEST(Archive, FoldersAreSortedWithoutCaseAndParentsMatchAfterMixedInput)
     std::vector<std::string> keys;
     for (int i = 0; i < a.Folders.Count(); ++i)
         keys.push_back(a.Folders.Strings(i));
-    EXPECT_EQ((std::vector<std::string>{"a", "a\\c", "b", "Docs\\Empty", "Zeta"}), keys);
-    EXPECT_EQ(-1, a.Folders.Entries(FolderIndex(a, "Docs\\Empty"))->Parent);
+    // A folder stored only as its own entry implies its parent just as a file path does.
+    EXPECT_EQ((std::vector<std::string>{"a", "a\\c", "b", "Docs", "Docs\\Empty", "Zeta"}), keys);
+    EXPECT_EQ(FolderIndex(a, "Docs"), a.Folders.Entries(FolderIndex(a, "Docs\\Empty"))->Parent);
+    EXPECT_TRUE(a.Folders.Derived(FolderIndex(a, "Docs")));
+    EXPECT_FALSE(a.Folders.Derived(FolderIndex(a, "Docs\\Empty")));
     EXPECT_EQ(FolderIndex(a, "Zeta"), a.Files.Entries(0)->Parent);
     ExpectParentsConsistent(a);
     EXPECT_EQ(a.Files.Count() + a.Folders.Count(), a.GetCount());
@@ -253,10 +256,13 @@ TEST(Archive, SafeMemberPathStripsEverythingThatLeavesTheTarget)
         {"c:x", "x", false},
         {"\\x", "x", false},
         {"//server/share/x", "server\\share\\x", false},
-        {"a/./b", "a\\b", false},
+        {"a/./b", "a\\b", true}, // harmless: only normalised
+        {"./a", "a", true},
         {"a/. ./b", "a\\b", false},
         {"a/.../b", "a\\b", false},
-        {"a\\\\b", "a\\b", false},
+        {"a\\\\b", "a\\b", true},
+        {"*", "_", false}, // a mask to the libraries, and no file name
+        {"dir/a?.txt", "dir\\a_.txt", false},
         {"name:stream", "name_stream", false},
         {"..", "", false},
         {"/", "", true}, // nothing is left to write

@@ -52,6 +52,7 @@ struct Member
     uint16_t Date = (44 << 9) | (3 << 5) | 15;   // 2024-03-15
     uint16_t Time = (10 << 11) | (20 << 5) | 15; // 10:20:30
     uint32_t SizeOverride = 0;                   // stored in place of the data's size when set
+    uint16_t Flags = 0;                          // general-purpose bits (0x800: UTF-8 name)
 };
 
 struct Built
@@ -73,7 +74,7 @@ Built WriteZip(const std::vector<Member> &Members, const std::string &Comment = 
         offsets.push_back(static_cast<uint32_t>(b.Bytes.size()));
         Put32(b.Bytes, 0x04034b50);
         Put16(b.Bytes, 10);
-        Put16(b.Bytes, 0);
+        Put16(b.Bytes, m.Flags);
         Put16(b.Bytes, 0); // stored
         Put16(b.Bytes, m.Time);
         Put16(b.Bytes, m.Date);
@@ -92,7 +93,7 @@ Built WriteZip(const std::vector<Member> &Members, const std::string &Comment = 
         Put32(b.Bytes, 0x02014b50);
         Put16(b.Bytes, 20);
         Put16(b.Bytes, 10);
-        Put16(b.Bytes, 0);
+        Put16(b.Bytes, m.Flags);
         Put16(b.Bytes, 0);
         Put16(b.Bytes, m.Time);
         Put16(b.Bytes, m.Date);
@@ -255,19 +256,37 @@ TEST_F(ZipTest, UnsafeAndOverlongNamesAreListedSafely)
                                    {"C:\\windows\\x.dll", "d"},
                                    {"/abs.txt", "a"},
                                    {"..", ""},
-                                   {std::string(300, 'L'), "l"},
-                                   {std::string("nul\0tail", 8), "n"}};
+                                   {std::string(258, 'L'), "l"},
+                                   {std::string("nul\0tail", 8), "n"},
+                                   {std::string(300, 'T'), "t"}};
     TZip zip{WindowOperationSink()};
     ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
     std::vector<std::string> keys;
     for (int i = 0; i < zip.Files.Count(); ++i)
         keys.push_back(zip.Files.Strings(i));
+    // A path longer than any the system can create is counted, not listed.
     EXPECT_EQ((std::vector<std::string>{"evil.txt", "windows\\x.dll", "abs.txt",
-                                        std::string(300, 'L'), "nul"}),
+                                        std::string(258, 'L'), "nul"}),
               keys);
+    EXPECT_EQ(1, zip.OmittedCount);
+    // The record's name is cut, but the list shows the whole name, which can be opened.
     EXPECT_EQ(255u, strlen(zip.Files.Entries(3)->Name));
+    zip.List(); // derives the folders and the lookups (the file is not there: an error)
     for (int i = 0; i < zip.Folders.Count(); ++i)
         EXPECT_NE("..", zip.Folders.Strings(i));
+}
+
+TEST_F(ZipTest, LongNamesAreShownWholeSoTheirFoldersCanBeEntered)
+{
+    const std::string longFolder(257, 'F');
+    TZip zip{WindowOperationSink()};
+    ASSERT_EQ(0, Read(zip, WriteZip({{longFolder + "/", "", 0x10}}).Bytes));
+    zip.TArchive::List();
+    TFiles files;
+    zip.FillFiles(&files);
+    ASSERT_EQ(1, files.Count());
+    EXPECT_EQ(longFolder, files.Get(0)->GetFullName());
+    EXPECT_TRUE(zip.ChangeFolder(files.Get(0)->GetFullName().c_str()));
 }
 
 // Each malformed archive gives its error, never a crash, and keeps the members read before it.
@@ -689,17 +708,20 @@ TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAsk)
     EXPECT_STREQ("typed", fake.Answers[1].Text); // a later request asks the user
     EXPECT_EQ(1, fake.Answers[1].Code);
     EXPECT_EQ("typed", zip.Password);
-    EXPECT_EQ(1, fake.Returns[2]); // attempts used up: cancel
+    // The last try asks as well; an empty answer passes the member over and the run goes on.
+    EXPECT_EQ(0, fake.Answers[2].Code);
+    EXPECT_EQ(0, fake.Returns[2]);
 }
 
-TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchCancels)
+TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchAnswersNone)
 {
+    // No answer (Code 0) leaves the member to the library; the run itself is never cancelled.
     struct Case
     {
         std::vector<AnsiString> Typed;
         std::vector<bool> Confirmed;
         const char *Answer;
-        bool Cancelled;
+        bool Refused;
         size_t Boxes;
     } cases[] = {
         {{"same", "same"}, {true, true}, "same", false, 0},
@@ -720,9 +742,9 @@ TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchCancels)
         TZip zip{WindowOperationSink()};
         zip.Add();
         ASSERT_EQ(1u, fake.Answers.size());
-        EXPECT_EQ(c.Cancelled ? 1 : 0, fake.Returns[0]) << c.Answer;
-        EXPECT_EQ(c.Cancelled ? 0 : 1, fake.Answers[0].Code);
-        if (!c.Cancelled)
+        EXPECT_EQ(0, fake.Returns[0]) << c.Answer;
+        EXPECT_EQ(c.Refused ? 0 : 1, fake.Answers[0].Code);
+        if (!c.Refused)
         {
             EXPECT_STREQ(c.Answer, fake.Answers[0].Text);
         }
@@ -998,4 +1020,132 @@ TEST_F(ZipRoundTripTest, MembersNamedOutsideTheTargetStayOut)
     EXPECT_EQ("o", temp.ReadFile("dst\\inner\\ok.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
     EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
+
+// Archives from other tools: each fixture shows one thing the reader and the extraction got
+// wrong before.
+TEST_F(ZipRoundTripTest, HarmlessOddNamesAreExtractedUnderTheirNormalName)
+{
+    temp.WriteFile("odd.zip", WriteZip({{"./dot.txt", "d"}, {"a//b.txt", "ab"}}).Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "odd.zip").c_str());
+    EXPECT_NE(-1, zip.Files.IndexOf("dot.txt"));
+    EXPECT_NE(-1, zip.Files.IndexOf("a\\b.txt"));
+    zip.Names.Add("dot.txt");
+    zip.Names.Add("a\\b.txt");
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ("d", temp.ReadFile("dst\\dot.txt"));
+    EXPECT_EQ("ab", temp.ReadFile("dst\\a\\b.txt"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ZipRoundTripTest, AStoredNameThatIsAMaskSelectsNothingElse)
+{
+    temp.WriteFile("mask.zip", WriteZip({{"*", "star"}, {"a.txt", "a"}, {"b.txt", "b"}}).Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "mask.zip").c_str());
+    zip.Names.Add("a.txt");
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ("a", temp.ReadFile("dst\\a.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\b.txt"));
+    // The member named "*" itself is listed under a file name and refused with a message.
+    EXPECT_NE(-1, zip.Files.IndexOf("_"));
+    zip.Names.Add("_");
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_FALSE(FileExists(temp / "dst\\b.txt"));
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
+
+TEST_F(ZipRoundTripTest, Utf8NamesAreShownAndWrittenInTheCodePageOrRefused)
+{
+    // "caf\xC3\xA9.txt" is "cafe" with an e acute, which code page 1252 holds; the Greek
+    // alpha does not fit.
+    temp.WriteFile("utf8.zip", WriteZip({{"caf\xC3\xA9.txt", "c", 0x20, 0, 0, 0, 0x800},
+                                         {"\xCE\xB1.txt", "g", 0x20, 0, 0, 0, 0x800},
+                                         {"caf\xC3\xA9.raw", "r"}})
+                                   .Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "utf8.zip").c_str());
+    EXPECT_NE(-1, zip.Files.IndexOf("caf\xE9.txt"));
+    EXPECT_NE(-1, zip.Files.IndexOf("_.txt"));
+    EXPECT_NE(-1, zip.Files.IndexOf("caf\xC3\xA9.raw")); // not flagged: taken as it is
+    zip.Extract((temp / "dst").c_str());
+    EXPECT_EQ("c", temp.ReadFile("dst\\caf\xE9.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\_.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\?.txt"));
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+}
+
+TEST_F(ZipRoundTripTest, AMissingTargetIsMadeAndTheCurrentFolderIsKept)
+{
+    AddSources();
+    const AnsiString before = GetCurrentDir();
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "out.zip").c_str());
+    zip.Extract((temp / "new\\deeper").c_str());
+    EXPECT_EQ("alpha", temp.ReadFile("new\\deeper\\a.txt"));
+    EXPECT_EQ(before, GetCurrentDir());
+    // A target that cannot be made is an error, and nothing goes anywhere else.
+    temp.WriteFile("file", "x");
+    zip.Extract((temp / "file\\sub").c_str());
+    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeTargetNotCreated) + temp / "file\\sub"},
+              boxes);
+    EXPECT_FALSE(FileExists(before + "\\a.txt"));
+}
+
+TEST_F(ZipRoundTripTest, ListingAgainStartsAfresh)
+{
+    AddSources();
+    temp.WriteFile("other.zip", WriteZip({{"x.txt", "x"}}).Bytes);
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "out.zip").c_str());
+    zip.List();
+    EXPECT_EQ(2, zip.Files.Count());
+    zip.Open((temp / "other.zip").c_str());
+    EXPECT_EQ(1, zip.Files.Count());
+    EXPECT_EQ(0, zip.Folders.Count());
+}
+
+TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFollow)
+{
+    AddSources("pw");
+    temp.WriteFile("plain.txt", "plain");
+    int asked = 0;
+    ArchivePasswordPrompt = [&](AnsiString &Out) {
+        ++asked;
+        Out = "wrong";
+        return true;
+    };
+    TZip zip{WindowOperationSink()};
+    zip.Open((temp / "out.zip").c_str());
+    zip.Extract((temp / "dst").c_str());
+    ArchivePasswordPrompt = nullptr;
+    EXPECT_FALSE(FileExists(temp / "dst\\a.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\sub\\b.txt"));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find(ZipMessageText(zeWrongPassword)));
+    EXPECT_NE(AnsiString::npos, boxes[0].find("a.txt"));
+    EXPECT_NE(AnsiString::npos, boxes[0].find("b.txt"));
+    EXPECT_GE(asked, 2); // every member was tried
+}
+
+TEST_F(ZipTest, DeepPathsAndManyMembersListWithEveryFolder)
+{
+    // 120 levels (the longest path that is listed) and 20000 members in descending order.
+    std::string deep;
+    for (int i = 0; i < 120; ++i)
+        deep += "d/";
+    std::vector<Member> members = {{deep + "x", "x"}};
+    for (int i = 20000; i > 0; --i)
+        members.push_back({"f" + std::to_string(i % 100) + "/m" + std::to_string(i), ""});
+    TZip zip{WindowOperationSink()};
+    ASSERT_EQ(0, Read(zip, WriteZip(members).Bytes));
+    zip.TArchive::List();
+    EXPECT_EQ(120 + 100, zip.Folders.Count());
+    EXPECT_TRUE(zip.ChangeFolder("f7"));
+    TFiles files;
+    zip.FillFiles(&files);
+    EXPECT_EQ(200, files.Count());
+    EXPECT_TRUE(zip.ChangeFolder(("\\" + std::string(deep.size() - 1, 'd')).c_str()) ||
+                zip.ChangeFolder("\\d"));
 }

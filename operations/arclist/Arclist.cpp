@@ -1,0 +1,101 @@
+// arclist ARCHIVE: lists an archive through the same reader the file list uses (chosen by the
+// archive's kind as the program chooses it) and prints one line per stored member,
+// "SIZE<TAB>PATH" for a file and "-<TAB>PATH\" for a folder, paths as the program holds them.
+// A file that cannot be read prints one line "error: ..." and exits with 1. It lets the readers
+// be compared with other tools.
+#include "framework/SysUtils.h"
+#include "operations/Ace.h"
+#include "operations/Arj.h"
+#include "operations/Rar.h"
+#include "operations/Zip.h"
+#include "services/Fileutil.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+// Messages of the readers are kept, not shown: the first one explains an error.
+class TConsoleSink : public TOperationSink
+{
+  public:
+    void BeginDelete(TCustomForm *, int) override {}
+    void EndDelete() override {}
+    bool CancelRequested() override { return false; }
+    void SetDeleteItem(const AnsiString &) override {}
+    void StepDelete() override {}
+    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; }
+    bool ShowError(int Code, bool) override
+    {
+        Note("error " + IntToStr(Code));
+        return false;
+    }
+    HWND MainWindow() override { return nullptr; }
+    void ShowMessage(const AnsiString &Text) override { Note(Text); }
+    void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override
+    {
+        Note(Caption + ": " + Text);
+    }
+
+    AnsiString Messages;
+
+  private:
+    void Note(const AnsiString &Text) { Messages += (Messages.empty() ? "" : "; ") + Text; }
+};
+
+std::unique_ptr<TArchive> MakeArchive(uint8_t Kind, TOperationSink &Sink)
+{
+    switch (Kind)
+    {
+    case 0:
+        return std::make_unique<TZip>(Sink);
+    case 1:
+        return std::make_unique<TRar>(Sink);
+    case 2:
+        return std::make_unique<TArj>(Sink);
+    case 3:
+        return std::make_unique<TAce>(Sink);
+    default:
+        return nullptr;
+    }
+}
+
+int Fail(const AnsiString &Why)
+{
+    AnsiString line = Why;
+    for (char &c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    std::printf("error: %s\n", line.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: arclist ARCHIVE\n");
+        return 2;
+    }
+    const AnsiString path = argv[1];
+    TConsoleSink sink;
+    std::unique_ptr<TArchive> archive = MakeArchive(Fileutil::GetArcType(path), sink);
+    if (!archive)
+        return Fail("not an archive kind the program opens: " + path);
+    if (!FileExists(path))
+        return Fail("no such file: " + path);
+    archive->Open(path.c_str());
+    if (archive->ListFailed)
+        return Fail(sink.Messages.empty() ? AnsiString("the archive cannot be read")
+                                          : sink.Messages);
+    for (int i = 0; i < archive->Folders.Count(); ++i)
+        if (!archive->Folders.Derived(i))
+            std::printf("-\t%s\\\n", archive->Folders.Strings(i).c_str());
+    for (int i = 0; i < archive->Files.Count(); ++i)
+        std::printf("%u\t%s\n", archive->Files.Entries(i)->OriginalSize,
+                    archive->Files.Strings(i).c_str());
+    return 0;
+}

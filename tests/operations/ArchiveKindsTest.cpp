@@ -1,0 +1,569 @@
+// TArj, TRar and TAce: the ARJ header reader on hand-made archives (damaged and hostile ones
+// too), the command lines of the archiver programs, and listing and extraction through the
+// UnRAR and UnACE stand-ins built beside the tests.
+#include "operations/Ace.h"
+#include "operations/Arj.h"
+#include "operations/Rar.h"
+
+#include "controls/Files.h"
+#include "framework/Forms.h"
+#include "framework/TempFolder.h"
+#include "services/Checksum.h"
+#include "services/Fileutil.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+void Put16(std::string &S, uint32_t V)
+{
+    S += static_cast<char>(V & 0xFF);
+    S += static_cast<char>((V >> 8) & 0xFF);
+}
+void Put32(std::string &S, uint32_t V)
+{
+    Put16(S, V & 0xFFFF);
+    Put16(S, V >> 16);
+}
+std::string ReadWhole(const AnsiString &Path)
+{
+    std::string bytes;
+    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got != 0)
+        bytes.append(chunk, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+uint32_t Crc(const std::string &Data)
+{
+    return ~Fileutil::UpdateCRC32(0xFFFFFFFF, Data.data(), Data.size());
+}
+
+constexpr uint32_t Stamp = (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) |
+                           ((10 << 11) | (30 << 5) | 0); // 2021-06-15 10:30:00
+
+// --- ARJ by hand -------------------------------------------------------------------------------
+
+struct ArjMember
+{
+    std::string Name, Data;
+    uint8_t Type = 0; // 0 file, 3 folder
+    uint8_t Host = 0; // 0 MS-DOS, 2 Unix
+    uint16_t Mode = 0x20;
+    uint8_t Flags = 0;
+    uint32_t SizeOverride = 0xFFFFFFFF; // stored compressed size instead of the data's
+    int FirstSize = 30;
+};
+
+std::string ArjHeader(const ArjMember &M, bool Main)
+{
+    std::string b;
+    b += static_cast<char>(M.FirstSize);
+    b += char(11);
+    b += char(1);
+    b += static_cast<char>(M.Host);
+    b += static_cast<char>(M.Flags);
+    b += char(0); // stored
+    b += static_cast<char>(Main ? 2 : M.Type);
+    b += char(0);
+    Put32(b, Stamp);
+    Put32(b, M.SizeOverride != 0xFFFFFFFF ? M.SizeOverride : uint32_t(M.Data.size()));
+    Put32(b, uint32_t(M.Data.size()));
+    Put32(b, Crc(M.Data));
+    Put16(b, 0);
+    Put16(b, M.Mode);
+    Put16(b, 0);
+    while (b.size() < size_t(std::min(M.FirstSize, 30)))
+        b += char(0);
+    b += M.Name + std::string(1, '\0') + std::string(1, '\0'); // name, empty comment
+    std::string out;
+    Put16(out, 0xEA60);
+    Put16(out, uint32_t(b.size()));
+    out += b;
+    Put32(out, Crc(b));
+    Put16(out, 0); // no extended header
+    return out;
+}
+
+std::string HandMadeArj(const std::vector<ArjMember> &Members, const std::string &Prefix = "")
+{
+    ArjMember main;
+    main.Name = "test.arj";
+    std::string out = Prefix + ArjHeader(main, true);
+    for (const ArjMember &m : Members)
+        out += ArjHeader(m, false) + m.Data;
+    Put16(out, 0xEA60);
+    Put16(out, 0);
+    return out;
+}
+
+std::vector<std::string> Keys(const TArchiveEntries &List)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < List.Count(); ++i)
+        keys.push_back(List.Strings(i));
+    return keys;
+}
+
+// Message boxes and commands of the archiver programs, captured for the whole test.
+class ArchiveKinds : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
+                                             UINT) {
+            boxes.push_back(Text);
+            return IDOK;
+        };
+        ArchiverRun = [this](const AnsiString &Program, const AnsiString &Parameters) {
+            runs.push_back(Program + "|" + Parameters);
+            // The list file is read while it exists.
+            size_t bang = Parameters.find_last_of("!@");
+            if (bang != AnsiString::npos)
+            {
+                AnsiString path = Parameters.substr(bang + 1);
+                path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+                lists.push_back(ReadWhole(path));
+                char longPath[MAX_PATH] = {};
+                GetLongPathNameA(path.c_str(), longPath, MAX_PATH);
+                listPaths.push_back(longPath);
+            }
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        Application->MessageBoxFunc = nullptr;
+        ArchiverRun = RunArchiverProgram;
+        ArchivePasswordPrompt = nullptr;
+    }
+    static AnsiString ExeFolder()
+    {
+        char exe[MAX_PATH];
+        return ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
+    }
+
+    fwtest::TempFolder temp;
+    std::vector<AnsiString> boxes, runs;
+    std::vector<std::string> lists;
+    std::vector<AnsiString> listPaths;
+};
+
+} // namespace
+
+// --- ARJ -----------------------------------------------------------------------------------------
+
+TEST_F(ArchiveKinds, ArjListsMembersFoldersAttributesAndSlashPaths)
+{
+    temp.WriteFile("t.arj", HandMadeArj(
+                                {
+                                    {"readme.txt", "hello", 0, 0, 0x21},
+                                    {"docs", "", 3, 0, 0x10},
+                                    {"src/main.c", "int main;", 0, 2, 0100644, 0x10},
+                                    {"src/ro.c", "x", 0, 2, 0100444, 0x10},
+                                    {"bin", "", 3, 2, 040755, 0x10},
+                                },
+                                std::string(1000, 'S'))); // a self-extractor's stub in front
+    TArj arj{WindowOperationSink()};
+    arj.Open((temp / "t.arj").c_str());
+    EXPECT_FALSE(arj.ListFailed);
+    EXPECT_EQ((std::vector<std::string>{"readme.txt", "src\\main.c", "src\\ro.c"}),
+              Keys(arj.Files));
+    // DOS hosts: the attribute byte; other hosts: the file type and the write bit.
+    EXPECT_EQ(0x21u, arj.Files.Entries(0)->Attributes);
+    EXPECT_EQ(uint32_t(FILE_ATTRIBUTE_ARCHIVE), arj.Files.Entries(1)->Attributes);
+    EXPECT_EQ(uint32_t(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY),
+              arj.Files.Entries(2)->Attributes);
+    EXPECT_EQ(9u, arj.Files.Entries(1)->OriginalSize);
+    const int bin = arj.Folders.IndexOf("bin");
+    ASSERT_NE(-1, bin);
+    EXPECT_EQ(uint32_t(FILE_ATTRIBUTE_DIRECTORY), arj.Folders.Entries(bin)->Attributes);
+    EXPECT_NE(-1, arj.Folders.IndexOf("docs"));
+    EXPECT_NE(-1, arj.Folders.IndexOf("src"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Damaged and hostile headers end the listing with what was read before; nothing is read
+// outside the header or the file.
+TEST_F(ArchiveKinds, ArjDamagedHeadersEndTheListingNeverTheProgram)
+{
+    const std::string good = HandMadeArj({{"a.txt", "aaa"}, {"b.txt", "bbb"}});
+    struct Case
+    {
+        const char *What;
+        std::string Bytes;
+        std::vector<std::string> Files;
+        bool Failed;
+    } cases[] = {
+        {"whole", good, {"a.txt", "b.txt"}, false},
+        {"cut in the second header", good.substr(0, good.size() - 20), {"a.txt"}, true},
+        {"cut in the first data", good.substr(0, good.find("aaa") + 1), {}, true},
+        {"huge compressed size",
+         HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFF0}}),
+         {"a.txt"},
+         true},
+        {"name offset past the header",
+         HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFFF, 200}}),
+         {"a.txt"},
+         true},
+        {"name offset inside the fixed fields",
+         HandMadeArj({{"a.txt", "aaa"}, {"b", "b", 0, 0, 0x20, 0, 0xFFFFFFFF, 4}}),
+         {"a.txt"},
+         true},
+        {"garbage", std::string(5000, '\x60'), {}, true},
+        {"empty", "", {}, true},
+        {"climbing names",
+         HandMadeArj({{"../../evil.txt", "e"}, {"C:\\abs.txt", "a"}}),
+         {"evil.txt", "abs.txt"},
+         false},
+    };
+    for (const Case &c : cases)
+    {
+        temp.WriteFile("d.arj", c.Bytes);
+        TArj arj{WindowOperationSink()};
+        arj.Open((temp / "d.arj").c_str());
+        EXPECT_EQ(c.Files, Keys(arj.Files)) << c.What;
+        EXPECT_EQ(c.Failed, arj.ListFailed) << c.What;
+    }
+    // A candidate id whose header CRC is wrong is passed over.
+    temp.WriteFile("d.arj", std::string("\x60\xEA\x10\x00", 4) + good);
+    TArj arj{WindowOperationSink()};
+    arj.Open((temp / "d.arj").c_str());
+    EXPECT_EQ(2, arj.Files.Count());
+}
+
+TEST_F(ArchiveKinds, ArjExtractWritesItsListToTheTemporaryFolderAndAsksBeforeReplacing)
+{
+    temp.WriteFile("my arc.arj",
+                   HandMadeArj({{"a.txt", "aaa"}, {"sub/b.txt", "bbb", 0, 0, 0x20, 0x10}}));
+    CreateDirectoryA((temp / "out dir").c_str(), nullptr);
+    temp.WriteFile("out dir\\a.txt", "old");
+    TArj arj{WindowOperationSink()};
+    arj.ArchiverPath = "arj.exe";
+    arj.Open((temp / "my arc.arj").c_str());
+    std::vector<AnsiString> asked;
+    arj.OnFileExists = [&](TObject *, TFile *Member, int *Flags, char *Path) {
+        asked.push_back(Member->GetFullName() + "|" + Path);
+        *Flags = feSkip;
+    };
+    arj.Extract((temp / "out dir").c_str());
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt|" + temp / "out dir\\a.txt"}), asked);
+    // The kept file is left out of an explicit list; the list is in the temporary folder.
+    ASSERT_EQ(1u, lists.size());
+    EXPECT_EQ("sub\\b.txt\r\n", lists[0]);
+    EXPECT_EQ(0u, runs[0].find("arj.exe|x -v -y "));
+    EXPECT_EQ(AnsiCompareText(Fileutil::GetTempDir() + "velmoratmp.$$$", listPaths[0]), 0)
+        << listPaths[0];
+    EXPECT_FALSE(FileExists(temp / "out dir\\velmoratmp.$$$"));
+    EXPECT_FALSE(FileExists(Fileutil::GetTempDir() + "velmoratmp.$$$"));
+
+    // Everything, nothing in the way: no list file at all.
+    runs.clear();
+    lists.clear();
+    DeleteFileA((temp / "out dir\\a.txt").c_str());
+    arj.Extract((temp / "out dir").c_str());
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_TRUE(lists.empty());
+}
+
+TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
+{
+    const AnsiString archive = temp / "with blank\\x.arc";
+    struct Case
+    {
+        std::function<TArchive *()> Make;
+        uint8_t Flags;
+        uint8_t Level;
+        int Volume;
+        const char *Password;
+        AnsiString Expected;
+    } cases[] = {
+        {[] { return new TArj(WindowOperationSink()); }, afAdd | afRecurse, clNormal, 0, "",
+         "prog| a -y -r -m1 \"" + archive + "\" !"},
+        {[] { return new TArj(WindowOperationSink()); }, afAdd | afMove | afUpdate, clFast, 5000,
+         "", "prog| m -y -v5000 -m0 \"" + archive + "\" !"},
+        {[] { return new TRar(WindowOperationSink()); }, afAdd | afFreshen, clBest, 2000000, "a b",
+         "prog| f -v2000 -p\"a b\" -m5 \"" + archive + "\" @"},
+        {[] { return new TAce(WindowOperationSink()); }, afAdd | afUpdate, clNormal, 0, "pw",
+         "prog| u -y -p\"pw\" -m3 \"" + archive + "\" @"},
+    };
+    for (const Case &c : cases)
+    {
+        runs.clear();
+        std::unique_ptr<TArchive> a(c.Make());
+        a->FileName = archive;
+        a->ArchiverPath = "prog";
+        a->AddFlags = c.Flags;
+        a->Level = c.Level;
+        a->VolumeSize = c.Volume;
+        a->Password = c.Password;
+        a->Names.Add("one.txt");
+        a->Add();
+        ASSERT_EQ(1u, runs.size());
+        EXPECT_EQ(0u, runs[0].find(c.Expected)) << runs[0];
+        EXPECT_EQ("one.txt\r\n", lists.back());
+        EXPECT_FALSE(FileExists(listPaths.back())) << listPaths.back();
+    }
+}
+
+TEST_F(ArchiveKinds, QuotedPathsKeepTheirClosingQuote)
+{
+    EXPECT_EQ("\"C:\\a b\"", QuotedPath("C:\\a b"));
+    EXPECT_EQ("\"C:\\a b\\\\\"", QuotedPath("C:\\a b\\"));
+    // A path the system has no short form for is quoted whole.
+    EXPECT_EQ("\"Z:\\no\\such folder\\x\"", ShortOrQuoted("Z:\\no\\such folder\\x"));
+}
+
+TEST(ArchiveSelection, IsSelectedIsEqualOrBelowNeverABarePrefix)
+{
+    TRar rar{WindowOperationSink()};
+    rar.Names.Add("dir");
+    rar.Names.Add("Other\\file.txt");
+    struct Case
+    {
+        const char *Path;
+        bool Selected;
+    } cases[] = {
+        {"dir", true}, {"DIR\\sub\\x", true},     {"dir2\\x", false},         {"dirx", false},
+        {"di", false}, {"other\\FILE.txt", true}, {"other\\file.txt2", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Selected, rar.IsSelected(c.Path)) << c.Path;
+    TAce ace{WindowOperationSink()};
+    ace.Names.Add("dir");
+    EXPECT_FALSE(ace.IsSelected("dir2"));
+    EXPECT_TRUE(ace.IsSelected("dir\\a"));
+    rar.Names.Clear();
+    EXPECT_TRUE(rar.IsSelected("anything"));
+}
+
+// --- RAR and ACE through the library stand-ins ---------------------------------------------------
+
+namespace
+{
+
+std::string Rar4Block(const std::string &Body)
+{
+    std::string out;
+    Put16(out, Crc(Body) & 0xFFFF);
+    return out + Body;
+}
+
+struct Rar4Member
+{
+    std::string Name, Data;
+    uint8_t Method = 0x30;
+    uint32_t Attributes = 0x20;
+};
+
+std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
+{
+    std::string out("Rar!\x1a\x07\x00", 7);
+    std::string main;
+    main += char(0x73);
+    Put16(main, 0);
+    Put16(main, 13);
+    Put16(main, 0);
+    Put32(main, 0);
+    out += Rar4Block(main);
+    for (const Rar4Member &m : Members)
+    {
+        std::string h;
+        h += char(0x74);
+        Put16(h, 0x8000 | ((m.Attributes & 0x10) ? 0xE0 : 0));
+        Put16(h, uint32_t(32 + m.Name.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        h += char(2);
+        Put32(h, Crc(m.Data));
+        Put32(h, Stamp);
+        h += char(29);
+        h += char(m.Method);
+        Put16(h, uint32_t(m.Name.size()));
+        Put32(h, m.Attributes);
+        out += Rar4Block(h + m.Name) + m.Data;
+    }
+    std::string end;
+    end += char(0x7B);
+    Put16(end, 0x4000);
+    Put16(end, 7);
+    return out + Rar4Block(end);
+}
+
+class LibraryKinds : public ArchiveKinds
+{
+  protected:
+    void SetUp() override
+    {
+        ArchiveKinds::SetUp();
+        if (!FileExists(ExeFolder() + "UnRAR.dll") || !FileExists(ExeFolder() + "UnACE.dll"))
+            GTEST_SKIP() << "the library stand-ins are not built beside the tests";
+        CreateDirectoryA((temp / "dst").c_str(), nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
+{
+    temp.WriteFile("t.rar", HandMadeRar4({{"a.txt", "alpha"},
+                                          {"sub", "", 0x30, 0x10},
+                                          {"sub\\b.txt", "beta"},
+                                          {"packed.txt", "zz", 0x33},
+                                          {"..\\evil.txt", "evil"}}));
+    temp.WriteFile("dst\\a.txt", "old a");
+    temp.WriteFile("dst\\packed.txt", "old packed");
+    SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    TRar rar{WindowOperationSink()};
+    rar.Open((temp / "t.rar").c_str());
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "sub\\b.txt", "packed.txt", "evil.txt"}),
+              Keys(rar.Files));
+    EXPECT_EQ(rar.Folders.IndexOf("sub"), rar.Files.Entries(1)->Parent);
+    uint64_t total = 0;
+    EXPECT_EQ(4, rar.GetSelectedTotal(total));
+    EXPECT_EQ(5u + 4 + 2 + 4, total);
+
+    // The member that cannot be unpacked keeps the old file as it was, attributes included;
+    // the extraction stops at it with the library's message.
+    std::vector<int> kinds;
+    rar.OnProgress = [&](TObject *, uint8_t Kind, int64_t, const char *) { kinds.push_back(Kind); };
+    rar.OnFileExists = [](TObject *, TFile *, int *Flags, char *) { *Flags = feOverwrite; };
+    rar.Names.Add("a.txt");
+    rar.Names.Add("sub");
+    rar.Names.Add("packed.txt");
+    rar.Extract((temp / "dst").c_str());
+    EXPECT_EQ("alpha", temp.ReadFile("dst\\a.txt"));
+    EXPECT_EQ("beta", temp.ReadFile("dst\\sub\\b.txt"));
+    EXPECT_EQ("old packed", temp.ReadFile("dst\\packed.txt"));
+    EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY),
+              GetFileAttributesA((temp / "dst\\packed.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(30103)}), boxes);
+    EXPECT_EQ(pkFinished, kinds.back());
+    SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // The climbing member is never written outside the target.
+    boxes.clear();
+    rar.Names.Clear();
+    rar.Names.Add("evil.txt");
+    rar.Extract((temp / "dst").c_str());
+    EXPECT_FALSE(FileExists(temp / "evil.txt"));
+    EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+}
+
+TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
+{
+    const std::string whole = HandMadeRar4({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+    struct Case
+    {
+        const char *What;
+        std::string Bytes;
+        size_t Files;
+    } cases[] = {{"cut", whole.substr(0, whole.size() - 30), 1},
+                 {"garbage", std::string(300, 'g'), 0},
+                 {"empty", "", 0}};
+    for (const Case &c : cases)
+    {
+        boxes.clear();
+        temp.WriteFile("bad.rar", c.Bytes);
+        TRar rar{WindowOperationSink()};
+        rar.Open((temp / "bad.rar").c_str());
+        EXPECT_TRUE(rar.ListFailed) << c.What;
+        EXPECT_EQ(c.Files, size_t(rar.Files.Count())) << c.What;
+        EXPECT_FALSE(boxes.empty()) << c.What;
+    }
+}
+
+TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
+{
+    ArchiveLibraryLoader = [](const char *) -> HMODULE { return nullptr; };
+    temp.WriteFile("t.rar", HandMadeRar4({{"a.txt", "alpha"}}));
+    TRar rar{WindowOperationSink()};
+    rar.Open((temp / "t.rar").c_str());
+    TAce ace{WindowOperationSink()};
+    ace.Open((temp / "t.rar").c_str());
+    std::vector<int> kinds;
+    auto progress = [&](TObject *, uint8_t Kind, int64_t, const char *) { kinds.push_back(Kind); };
+    rar.OnProgress = progress;
+    ace.OnProgress = progress;
+    rar.Extract((temp / "dst").c_str());
+    ace.Extract((temp / "dst").c_str());
+    ArchiveLibraryLoader = LoadArchiveLibrary;
+    EXPECT_EQ((std::vector<AnsiString>{
+                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file",
+                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file"}),
+              boxes);
+    EXPECT_EQ((std::vector<int>{pkFinished, pkFinished}), kinds);
+}
+
+// The ACE stand-in program writes the archive (through TAce::Add) that the library then lists
+// and extracts.
+TEST_F(LibraryKinds, AceAddedFilesListAndExtractAndReplaceWhenComplete)
+{
+    if (!FileExists(ExeFolder() + "ace32.exe"))
+        GTEST_SKIP() << "ace32.exe is not built beside the tests";
+    ArchiverRun = RunArchiverProgram;
+    CreateDirectoryA((temp / "src").c_str(), nullptr);
+    CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);
+    temp.WriteFile("src\\a.txt", "alpha");
+    temp.WriteFile("src\\sub\\b.txt", "beta");
+    const AnsiString old = GetCurrentDir();
+    SetCurrentDir(temp / "src");
+    TAce add{WindowOperationSink()};
+    add.FileName = temp / "my arc.ace";
+    add.ArchiverPath = ExeFolder() + "ace32.exe";
+    add.AddFlags = afAdd | afRecurse;
+    add.Names.Add("a.txt");
+    add.Names.Add("sub");
+    add.Add();
+    SetCurrentDir(old);
+    ASSERT_TRUE(FileExists(temp / "my arc.ace")) << add.LastCommand;
+
+    TAce ace{WindowOperationSink()};
+    ace.Open((temp / "my arc.ace").c_str());
+    EXPECT_FALSE(ace.ListFailed);
+    std::vector<std::string> keys = Keys(ace.Files);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "sub\\b.txt"}), keys);
+
+    temp.WriteFile("dst\\a.txt", "old");
+    int asked = 0;
+    ace.OnFileExists = [&](TObject *, TFile *, int *Flags, char *) {
+        ++asked;
+        *Flags = feOverwrite;
+    };
+    ace.Extract((temp / "dst").c_str()); // no trailing backslash
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ("alpha", temp.ReadFile("dst\\a.txt"));
+    EXPECT_EQ("beta", temp.ReadFile("dst\\sub\\b.txt"));
+    // Nothing of the work folders is left behind.
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((temp / "dst\\vlm*").c_str(), &data);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, find);
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ArchiveKinds, ArjClimbingMembersAreNeverNamedToTheProgram)
+{
+    temp.WriteFile("evil.arj", HandMadeArj({{"../evil.txt", "e"}, {"ok.txt", "o"}}));
+    TArj arj{WindowOperationSink()};
+    arj.ArchiverPath = "arj.exe";
+    arj.Open((temp / "evil.arj").c_str());
+    arj.Extract((temp / "dst").c_str());
+    ASSERT_EQ(1u, lists.size());
+    EXPECT_EQ("ok.txt\r\n", lists[0]);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+}
