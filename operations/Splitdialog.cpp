@@ -6,6 +6,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "operations/Opwindow.h"
 #include "services/Fileutil.h"
 
 #include <memory>
@@ -57,7 +58,7 @@ TfSplit::TfSplit(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Split File");
     SetBorderStyle(bsDialog);
-    SetClientSize(356, 178);
+    SetClientSize(356, 196);
 
     Label1 = PlaceControl<TLabel>(this, this, 12, 12, 120, 13);
     Label1->SetCaption("Path to Sa&ve :");
@@ -75,19 +76,20 @@ TfSplit::TfSplit(TComponent *AOwner) : TForm(AOwner)
     for (const char *item : SplitSizeItems)
         FileSize->Items()->Add(item);
     Label2->SetFocusControl(FileSize);
-    FileName = PlaceFixedLabel(this, this, 144, 86, 200, 13);
+    // A long name is shortened in its middle, so that the size at its end stays readable.
+    FileName = PlaceControl<TEllipsisLabel>(this, this, 12, 114, 332, 16);
     FileName->SetShowAccelChar(false); // a file name may hold '&'
 
-    Bevel1 = PlaceControl<TBevel>(this, this, 12, 126, 332, 2);
+    Bevel1 = PlaceControl<TBevel>(this, this, 12, 142, 332, 2);
     Bevel1->SetShape(bsTopLine);
-    Label3 = PlaceControl<TLabel>(this, this, 12, 146, 150, 13);
+    Label3 = PlaceControl<TLabel>(this, this, 12, 164, 150, 13);
     Label3->SetCaption("Compatible with rzJoin");
 
-    OK = PlaceControl<TXPButton>(this, this, 188, 140, 75, 25);
+    OK = PlaceControl<TXPButton>(this, this, 188, 158, 75, 25);
     OK->SetCaption("OK");
     OK->SetDefault(true);
     OK->SetModalResult(mrOk);
-    Cancel = PlaceControl<TXPButton>(this, this, 269, 140, 75, 25);
+    Cancel = PlaceControl<TXPButton>(this, this, 269, 158, 75, 25);
     Cancel->SetCaption("Cancel");
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class TBevel;
+class TEllipsisLabel;
 class TLabel;
 class TXPButton;
 class TXPComboBox;
@@ -33,13 +34,13 @@ class TfSplit : public TForm
   public:
     explicit TfSplit(TComponent *AOwner);
 
-    TLabel *Label1 = nullptr;        // "Path to Sa&ve :"
-    TXPEdit *Path = nullptr;         // the target folder
-    TXPButton *bBrowse = nullptr;    // "..."
-    TLabel *Label2 = nullptr;        // "&Size per File :"
-    TXPComboBox *FileSize = nullptr; // a size from the list, or one typed
-    TLabel *FileName = nullptr;      // "<name> (<size> bytes)"
-    TLabel *Label3 = nullptr;        // "Compatible with rzJoin"
+    TLabel *Label1 = nullptr;           // "Path to Sa&ve :"
+    TXPEdit *Path = nullptr;            // the target folder
+    TXPButton *bBrowse = nullptr;       // "..."
+    TLabel *Label2 = nullptr;           // "&Size per File :"
+    TXPComboBox *FileSize = nullptr;    // a size from the list, or one typed
+    TEllipsisLabel *FileName = nullptr; // "<name> (<size> bytes)"
+    TLabel *Label3 = nullptr;           // "Compatible with rzJoin"
     TBevel *Bevel1 = nullptr;
     TXPButton *OK = nullptr;     // default, modal result 1
     TXPButton *Cancel = nullptr; // cancel, modal result 2
