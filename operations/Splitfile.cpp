@@ -298,9 +298,11 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
     if (SameFile(listPath, Source))
         return ERROR_FILE_EXISTS;
 
-    AnsiString target = Fileutil::StripLastSlash(TargetFolder);
-    if (!Fileutil::PathIsRoot(TargetFolder))
-        target = Fileutil::ExtractFileName(target);
+    // The progress names a root folder whole, any other folder by its last name.
+    const AnsiString target =
+        Fileutil::PathIsRoot(TargetFolder)
+            ? TargetFolder
+            : Fileutil::ExtractFileName(Fileutil::StripLastSlash(TargetFolder));
     Sink().BeginCopy(Owner, LoadStr(SplitFileCaption), static_cast<int>(parts), size, cpmBytes,
                      name, target);
     struct EndOnExit
