@@ -3,7 +3,7 @@
 //
 // Parts: the target base is the target folder joined with the source's file name; part k is the
 // base with its extension replaced by ".%03d" of k (report.doc -> report.001, report.002...; a
-// name without extension gets the suffix appended). Part 1 starts with the header
+// name without extension gets the suffix appended). The first part starts with the header
 // "<name>   <size>/" (the source's file name, three blanks, its size in decimal, a slash), which
 // is not counted in the part size; the parts then hold the file's bytes in order.
 //
