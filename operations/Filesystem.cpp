@@ -29,6 +29,15 @@ bool TFileSystem::Close(HANDLE File)
     return CloseHandle(File) != FALSE;
 }
 
+bool TFileSystem::GetSize(HANDLE File, std::uint64_t &Size)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(File, &size))
+        return false;
+    Size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
 bool TFileSystem::SetLastWriteTime(HANDLE File, const FILETIME &Time)
 {
     return SetFileTime(File, nullptr, nullptr, &Time) != FALSE;

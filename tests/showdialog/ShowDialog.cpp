@@ -1,14 +1,17 @@
 // Shows one of the small dialogs filled with sample values, for looking at them
-// (scripts/screenshot). The argument names the dialog: rename, attrib, charcase, editfunc (the
-// program page) or editfunc-command (the internal-command page).
+// (scripts/screenshot). The argument names the dialog: rename, attrib, charcase, split, editfunc
+// (the program page) or editfunc-command (the internal-command page).
 #include "controls/Xpcheckbox.h"
+#include "controls/Xpedit.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
 #include "dialogs/Editfunc.h"
 #include "dialogs/Rename.h"
+#include "operations/Splitdialog.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
+#include "framework/SysUtils.h"
 
 #include <cstring>
 #include <windows.h>
@@ -44,6 +47,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
         fCharCase->Text->SetCaption("Are you sure you want to uppercase filename?");
         fCharCase->CenterOn(nullptr);
         fCharCase->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "split"))
+    {
+        // A sample file of 123,456,789 bytes that takes no disk space (only its end is set).
+        char folder[MAX_PATH];
+        GetTempPathA(sizeof folder, folder);
+        const AnsiString source = IncludeTrailingBackslash(folder) + "Annual report 2023.doc";
+        HANDLE file = CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        SetFilePointer(file, 123456789, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        CloseHandle(file);
+        Application->CreateForm(fSplit);
+        fSplit->SetSource(source);
+        fSplit->Path->SetText("C:\\Data\\Backup");
+        fSplit->CenterOn(nullptr);
+        fSplit->ShowModal();
+        DeleteFileA(source.c_str());
     }
     else
     {

@@ -1,0 +1,169 @@
+// Split and join benchmark: TFileSplit's split and join of one large file against CopyFileA of
+// the same file in one process, the best of several runs each; everything written is removed
+// between runs (not timed). Prints MB/s of all three and the ratios (CopyFileA time / split
+// time, CopyFileA time / join time).
+//
+//   split_join folder [runs]
+//
+// folder holds "big.bin" (bench/run-split-join makes it); the parts go to "parts", the joined
+// file to "joined" and the copy to "api" beside it.
+#include "operations/Splitfile.h"
+
+#include "framework/SysUtils.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <windows.h>
+
+namespace
+{
+
+double Seconds()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Progress goes nowhere; the engine still makes every call it makes for the windows.
+class QuietSink : public TOperationSink
+{
+  public:
+    void BeginDelete(TCustomForm *, int) override {}
+    void EndDelete() override {}
+    bool CancelRequested() override { return false; }
+    void SetDeleteItem(const AnsiString &) override {}
+    void StepDelete() override {}
+    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
+    bool ShowError(int Code, bool) override
+    {
+        std::printf("  error %d\n", Code);
+        return false;
+    }
+    bool ShowErrorText(int Code, const AnsiString &Text, bool) override
+    {
+        std::printf("  error %d: %s\n", Code, Text.c_str());
+        return false;
+    }
+    HWND MainWindow() override { return nullptr; }
+    void ShowMessage(const AnsiString &Text) override { std::printf("  %s\n", Text.c_str()); }
+};
+
+// Says yes to everything and names the joined file.
+class Answers : public TSplitJoinPrompts
+{
+  public:
+    AnsiString Output;
+    bool AskSplit(const AnsiString &, AnsiString &, AnsiString &) override { return false; }
+    bool Confirm(const AnsiString &) override { return true; }
+    bool AskOutputName(const AnsiString &, const AnsiString &, AnsiString &Path) override
+    {
+        Path = Output;
+        return true;
+    }
+    void PlayCompletionSound() override {}
+};
+
+void RemoveFolder(const std::string &Folder)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
+    if (find != INVALID_HANDLE_VALUE)
+    {
+        do
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileA((Folder + "\\" + fd.cFileName).c_str());
+        while (FindNextFileA(find, &fd));
+        FindClose(find);
+    }
+    RemoveDirectoryA(Folder.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+    {
+        std::printf("usage: split_join folder [runs]\n");
+        return 2;
+    }
+    const std::string base = argv[1];
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const std::string source = base + "\\big.bin";
+    const std::string parts = base + "\\parts", joined = base + "\\joined", api = base + "\\api";
+    // The largest size of the dialog's list: 100,000,000 bytes per part.
+    const std::int64_t partSize = 100000000;
+
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data))
+    {
+        std::printf("no %s\n", source.c_str());
+        return 2;
+    }
+    const std::uint64_t bytes = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+
+    QuietSink sink;
+    Answers answers;
+    answers.Output = (joined + "\\big.bin").c_str();
+    double bestSplit = 1e9, bestJoin = 1e9, bestApi = 1e9;
+    bool same = true;
+    for (int run = 0; run < runs; ++run)
+    {
+        RemoveFolder(parts);
+        RemoveFolder(joined);
+        RemoveFolder(api);
+        CreateDirectoryA(parts.c_str(), nullptr);
+        CreateDirectoryA(joined.c_str(), nullptr);
+        CreateDirectoryA(api.c_str(), nullptr);
+
+        TFileSplit split(nullptr, sink, answers);
+        double start = Seconds();
+        int result = split.SplitFile(source.c_str(), parts.c_str(), partSize);
+        bestSplit = std::min(bestSplit, Seconds() - start);
+        if (result != 0)
+            std::printf("  split returned %d\n", result);
+
+        start = Seconds();
+        result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
+        bestJoin = std::min(bestJoin, Seconds() - start);
+        if (result != 0)
+            std::printf("  join returned %d\n", result);
+
+        start = Seconds();
+        if (!CopyFileA(source.c_str(), (api + "\\big.bin").c_str(), TRUE))
+            std::printf("  CopyFileA failed: %lu\n", GetLastError());
+        bestApi = std::min(bestApi, Seconds() - start);
+
+        WIN32_FILE_ATTRIBUTE_DATA out;
+        same = same && GetFileAttributesExA(answers.Output.c_str(), GetFileExInfoStandard, &out) &&
+               ((std::uint64_t{out.nFileSizeHigh} << 32) | out.nFileSizeLow) == bytes;
+    }
+    RemoveFolder(parts);
+    RemoveFolder(joined);
+    RemoveFolder(api);
+
+    const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    std::printf("big.bin: %.1f MiB in parts of %lld bytes, best of %d runs\n", mb,
+                static_cast<long long>(partSize), runs);
+    std::printf("  split:     %8.1f ms  %8.1f MB/s\n", bestSplit * 1000, mb / bestSplit);
+    std::printf("  join:      %8.1f ms  %8.1f MB/s\n", bestJoin * 1000, mb / bestJoin);
+    std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s\n", bestApi * 1000, mb / bestApi);
+    std::printf("  split ratio (CopyFileA time / split time): %.2f (goal at least 0.8)\n",
+                bestApi / bestSplit);
+    std::printf("  join ratio (CopyFileA time / join time): %.2f\n", bestApi / bestJoin);
+    if (!same)
+    {
+        std::printf("the joined file has not the size of the original\n");
+        return 1;
+    }
+    return 0;
+}
