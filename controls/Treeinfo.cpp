@@ -72,23 +72,27 @@ bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
     if (!target)
         return true;
 
-    for (int i = 0; Sources && i < Sources->Count(); ++i)
     {
-        TTreeItem *item = sourceTree.FindPath(Sources->Strings(i));
-        if (!item)
-            continue;
-        if (oneFile)
+        // Numbered once at the end, not after every copy and delete of a long list.
+        TTreeItemsUpdate sourceUpdate(sourceTree);
+        TTreeItemsUpdate targetUpdate(targetTreeOfItsOwn);
+        for (int i = 0; Sources && i < Sources->Count(); ++i)
         {
-            // Into itself or below itself cannot have happened on disk; moving a folder to the
-            // folder it is in already leaves it where it is. Either way the entry stays.
-            if (item == target || target->IsChildOf(item) || item->Parent == target)
+            TTreeItem *item = sourceTree.FindPath(Sources->Strings(i));
+            if (!item)
                 continue;
+            if (oneFile)
+            {
+                // Into itself or below itself cannot have happened on disk; moving a folder to the
+                // folder it is in already leaves it where it is. Either way the entry stays.
+                if (item == target || target->IsChildOf(item) || item->Parent == target)
+                    continue;
+            }
+            targetTree.CopyItem(target, item);
+            if (Move)
+                sourceTree.Delete(item);
         }
-        targetTree.CopyItem(target, item);
-        if (Move)
-            sourceTree.Delete(item);
     }
-
     bool saved = true;
     if (oneFile || Move)
         saved = SaveTree(sourceTree, SourceFile);
@@ -125,7 +129,11 @@ bool DeleteTreeInfo(const AnsiString &TreeFile, const TStrings *Folders)
     TTreeItems tree;
     if (!LoadTree(tree, TreeFile))
         return false;
-    for (int i = 0; Folders && i < Folders->Count(); ++i)
-        tree.Delete(tree.FindPath(Folders->Strings(i)));
+    {
+        // Numbered once at the end, not after every delete of a long list.
+        TTreeItemsUpdate update(tree);
+        for (int i = 0; Folders && i < Folders->Count(); ++i)
+            tree.Delete(tree.FindPath(Folders->Strings(i)));
+    }
     return SaveTree(tree, TreeFile);
 }

@@ -5,6 +5,7 @@
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -33,6 +34,29 @@ int CompareNames(const AnsiString &A, const AnsiString &B)
 bool SameName(const AnsiString &A, const AnsiString &B)
 {
     return SameText(A, B);
+}
+
+// The key under which SameName finds a name: upper-casing keeps the length, so two names are
+// one folder exactly when their keys are equal.
+AnsiString NameKey(const AnsiString &Name)
+{
+    return UpperCase(Name);
+}
+
+// Below this many children a folder's chain is walked: an index would cost more than it saves.
+constexpr int IndexedChildren = 16;
+
+// Where the sorted insertion walk stops in a chain sorted strictly: at the first child the new
+// name does not compare greater than. A saved tree comes in order, so the end is tried first.
+size_t SortedPlace(const std::vector<TTreeItem *> &Chain, const TTreeItem *Item)
+{
+    if (Chain.empty() || CompareNames(Item->Name(), Chain.back()->Name()) > 0)
+        return Chain.size();
+    const auto place = std::lower_bound(Chain.begin(), Chain.end(), Item,
+                                        [](const TTreeItem *Child, const TTreeItem *New) {
+                                            return CompareNames(New->Name(), Child->Name()) > 0;
+                                        });
+    return static_cast<size_t>(place - Chain.begin());
 }
 
 bool Writable(const TTreeItem *Item)
@@ -70,6 +94,14 @@ TTreeItemsUpdate::~TTreeItemsUpdate() noexcept(false)
 
 // ---------------------------------------------------------------------------------------------
 // TTreeItem
+
+void TTreeItem::SetName(const AnsiString &Value)
+{
+    // The index of the siblings knows the item by its old name.
+    if (Owner && Parent)
+        Owner->DropChildIndex(Parent);
+    FName = Value;
+}
 
 void TTreeItem::SetExpanded(bool Value)
 {
@@ -235,29 +267,87 @@ void TTreeItems::Changed()
     FireChange();
 }
 
-TTreeItem *TTreeItems::InsertSibling(TTreeItem *At, TTreeItem *Item)
+TTreeItems::TChildIndex *TTreeItems::ChildIndex(const TTreeItem *Parent) const
 {
-    if (!At || !Item || !At->Parent)
-        return Item;
-    TTreeItem *parent = At->Parent;
-    TTreeItem *passed = nullptr;
-    TTreeItem *child = parent->FirstChild;
-    while (child && CompareNames(Item->Name(), child->Name()) > 0)
+    const auto found = FChildIndexes.find(Parent);
+    if (found != FChildIndexes.end())
+        return found->second.get();
+    int count = 0;
+    for (const TTreeItem *child = Parent->FirstChild; child && count < IndexedChildren;
+         child = child->NextSibling)
+        ++count;
+    if (count < IndexedChildren)
+        return nullptr;
+    auto index = std::make_unique<TChildIndex>();
+    for (TTreeItem *child = Parent->FirstChild; child; child = child->NextSibling)
     {
-        passed = child;
-        child = child->NextSibling;
+        if (index->Sorted && !index->Chain.empty() &&
+            CompareNames(index->Chain.back()->Name(), child->Name()) >= 0)
+            index->Sorted = false;
+        index->Chain.push_back(child);
+        if (index->Unique && !index->Keys.emplace(NameKey(child->Name()), child).second)
+            index->Unique = false;
+    }
+    if (!index->Unique)
+        index->Keys.clear();
+    return FChildIndexes.emplace(Parent, std::move(index)).first->second.get();
+}
+
+void TTreeItems::DropChildIndex(const TTreeItem *Parent)
+{
+    FChildIndexes.erase(Parent);
+}
+
+void TTreeItems::LinkChild(TTreeItem *Parent, TTreeItem *Item)
+{
+    TChildIndex *index = ChildIndex(Parent);
+    TTreeItem *passed = nullptr;
+    if (index && index->Sorted)
+    {
+        std::vector<TTreeItem *> &chain = index->Chain;
+        const size_t place = SortedPlace(chain, Item);
+        passed = place ? chain[place - 1] : nullptr;
+        // An equal name goes before its twin; the chain is no longer strictly sorted then.
+        if (place < chain.size() && CompareNames(Item->Name(), chain[place]->Name()) == 0)
+            index->Sorted = false;
+        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(place), Item);
+    }
+    else
+    {
+        // Walk from the first child while the new name compares greater.
+        size_t place = 0;
+        for (TTreeItem *child = Parent->FirstChild;
+             child && CompareNames(Item->Name(), child->Name()) > 0; child = child->NextSibling)
+        {
+            passed = child;
+            ++place;
+        }
+        if (index)
+            index->Chain.insert(index->Chain.begin() + static_cast<std::ptrdiff_t>(place), Item);
+    }
+    if (index && index->Unique && !index->Keys.emplace(NameKey(Item->Name()), Item).second)
+    {
+        index->Unique = false;
+        index->Keys.clear();
     }
     if (!passed)
     {
-        Item->NextSibling = parent->FirstChild;
-        parent->FirstChild = Item;
+        Item->NextSibling = Parent->FirstChild;
+        Parent->FirstChild = Item;
     }
     else
     {
         Item->NextSibling = passed->NextSibling;
         passed->NextSibling = Item;
     }
-    Item->Parent = parent;
+    Item->Parent = Parent;
+}
+
+TTreeItem *TTreeItems::InsertSibling(TTreeItem *At, TTreeItem *Item)
+{
+    if (!At || !Item || !At->Parent)
+        return Item;
+    LinkChild(At->Parent, Item);
     Item->Level = At->Level;
     Item->Owner = this;
     ++FCount;
@@ -271,14 +361,21 @@ TTreeItem *TTreeItems::InsertChild(TTreeItem *AParent, TTreeItem *Item)
         return nullptr;
     if (AParent->FirstChild)
     {
-        for (TTreeItem *child = AParent->FirstChild; child; child = child->NextSibling)
-            if (SameName(child->Name(), Item->Name()))
+        const TChildIndex *index = ChildIndex(AParent);
+        if (index && index->Unique)
+        {
+            if (index->Keys.count(NameKey(Item->Name())))
                 return nullptr;
+        }
+        else
+        {
+            for (TTreeItem *child = AParent->FirstChild; child; child = child->NextSibling)
+                if (SameName(child->Name(), Item->Name()))
+                    return nullptr;
+        }
         return InsertSibling(AParent->FirstChild, Item);
     }
-    AParent->FirstChild = Item;
-    Item->Parent = AParent;
-    Item->NextSibling = nullptr;
+    LinkChild(AParent, Item);
     Item->Level = AParent->Level + 1;
     Item->Owner = this;
     ++FCount;
@@ -306,6 +403,41 @@ TTreeItem *TTreeItems::NextAfterSubtree(const TTreeItem *Item)
     return nullptr;
 }
 
+void TTreeItems::UnlinkChild(TTreeItem *Item)
+{
+    TTreeItem *parent = Item->Parent;
+    TTreeItem *prev = nullptr;
+    if (TChildIndex *index = ChildIndex(parent))
+    {
+        std::vector<TTreeItem *> &chain = index->Chain;
+        size_t place = index->Sorted ? SortedPlace(chain, Item) : chain.size();
+        if (place >= chain.size() || chain[place] != Item)
+            place =
+                static_cast<size_t>(std::find(chain.begin(), chain.end(), Item) - chain.begin());
+        if (place < chain.size())
+        {
+            prev = place ? chain[place - 1] : nullptr;
+            chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(place));
+            if (index->Unique)
+                index->Keys.erase(NameKey(Item->Name()));
+        }
+        else
+        {
+            DropChildIndex(parent);
+            prev = Item->PrevSibling();
+        }
+    }
+    else
+    {
+        prev = Item->PrevSibling();
+    }
+    if (prev)
+        prev->NextSibling = Item->NextSibling;
+    else
+        parent->FirstChild = Item->NextSibling;
+    Item->NextSibling = nullptr;
+}
+
 void TTreeItems::Delete(TTreeItem *Item)
 {
     if (!Item || Item == FRoot || Item->Owner != this || !Item->Parent)
@@ -320,11 +452,7 @@ void TTreeItems::Delete(TTreeItem *Item)
             View->SetFocused(Item->NextSibling ? Item->NextSibling : Item->Parent);
         View->ItemsRemoving(Item);
     }
-    if (Item->IsFirstChild())
-        Item->Parent->FirstChild = Item->NextSibling;
-    else if (TTreeItem *prev = Item->PrevSibling())
-        prev->NextSibling = Item->NextSibling;
-    Item->NextSibling = nullptr;
+    UnlinkChild(Item);
 
     // Pre-order through the unlinked subtree; Item has no sibling now, so the climb ends there.
     std::vector<TTreeItem *> doomed;
@@ -341,7 +469,12 @@ void TTreeItems::Delete(TTreeItem *Item)
         item = item == Item ? nullptr : item->NextSibling;
     }
     for (TTreeItem *item : doomed)
+    {
+        // A freed address may come back as another item.
+        if (!FChildIndexes.empty())
+            FChildIndexes.erase(item);
         delete item;
+    }
     FCount -= static_cast<int>(doomed.size());
 }
 
@@ -350,6 +483,7 @@ void TTreeItems::FreeAll()
     std::vector<TTreeItem *> all;
     for (TTreeItem *item = FRoot; item; item = GetNext(item))
         all.push_back(item);
+    FChildIndexes.clear();
     for (TTreeItem *item : all)
         delete item;
     FRoot = nullptr;
@@ -439,12 +573,16 @@ TTreeItem *TTreeItems::PrevVisible(const TTreeItem *Item) const
     return nullptr;
 }
 
-namespace
+TTreeItem *TTreeItems::FindNames(const TTreeItem *Parent, const std::vector<AnsiString> &Names,
+                                 size_t From) const
 {
-
-// The first item in pre-order below Parent whose names, level by level, are Names[From..].
-TTreeItem *FindNames(const TTreeItem *Parent, const std::vector<AnsiString> &Names, size_t From)
-{
+    if (const TChildIndex *index = ChildIndex(Parent); index && index->Unique)
+    {
+        const auto found = index->Keys.find(NameKey(Names[From]));
+        if (found == index->Keys.end())
+            return nullptr;
+        return From + 1 == Names.size() ? found->second : FindNames(found->second, Names, From + 1);
+    }
     for (TTreeItem *child = Parent->FirstChild; child; child = child->NextSibling)
     {
         if (!SameName(child->Name(), Names[From]))
@@ -458,8 +596,6 @@ TTreeItem *FindNames(const TTreeItem *Parent, const std::vector<AnsiString> &Nam
     }
     return nullptr;
 }
-
-} // namespace
 
 TTreeItem *TTreeItems::FindPath(const AnsiString &Path) const
 {
@@ -606,6 +742,8 @@ TTreeItem *TTreeItems::LoadFromList(TStrings *List)
         ShowMessage(E.Message());
         return nullptr;
     }
+    // The indexes served the load; later look-ups make them again for the folders they meet.
+    FChildIndexes.clear();
     return FRoot;
 }
 

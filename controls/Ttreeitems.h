@@ -19,6 +19,9 @@
 #include "framework/Types.h"
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 #include <windows.h>
 
 class TStrings;
@@ -49,7 +52,8 @@ class TTreeItem : public TObject
     explicit TTreeItem(TTreeItems *AOwner) : Owner(AOwner) {}
 
     const AnsiString &Name() const { return FName; }
-    void SetName(const AnsiString &Value) { FName = Value; }
+    // The item keeps its place among its siblings (no re-sorting).
+    void SetName(const AnsiString &Value);
 
     bool Expanded() const { return FExpanded; }
     // Outside an update of the owner this tells the owner's OnChange directly (the numbering
@@ -178,10 +182,36 @@ class TTreeItems : public TObject
 
   private:
     friend class TTreeItem;
+
+    // The children of a wide folder in an array, with their names by the case-insensitive key,
+    // so that inserting, finding and deleting one of them does not walk all its siblings: a
+    // folder of thousands of subfolders would otherwise cost the square of their number to
+    // load, copy or patch. Kept in step with the chain by every change of the model; dropped
+    // when a child is renamed.
+    struct TChildIndex
+    {
+        std::vector<TTreeItem *> Chain;                   // the children in chain order
+        std::unordered_map<AnsiString, TTreeItem *> Keys; // by NameKey, when Unique
+        bool Unique = true; // no two children with one key (a rename may make two alike)
+        bool Sorted = true; // Chain strictly ascending by the sibling order
+    };
+    // The index of Parent's children, made when first asked for; null for a folder with few
+    // children, which are walked.
+    TChildIndex *ChildIndex(const TTreeItem *Parent) const;
+    void DropChildIndex(const TTreeItem *Parent);
+    // Links Item (not linked yet) among Parent's children at its sorted place.
+    void LinkChild(TTreeItem *Parent, TTreeItem *Item);
+    // Takes Item out of its parent's chain (its subtree stays below it).
+    void UnlinkChild(TTreeItem *Item);
+    // The first item in pre-order below Parent whose names, level by level, are Names[From..].
+    TTreeItem *FindNames(const TTreeItem *Parent, const std::vector<AnsiString> &Names,
+                         size_t From) const;
     // The next item in pre-order outside Item's subtree.
     static TTreeItem *NextAfterSubtree(const TTreeItem *Item);
     void FreeAll();
     void FireChange();
+
+    mutable std::unordered_map<const TTreeItem *, std::unique_ptr<TChildIndex>> FChildIndexes;
 
     TTreeItem *FRoot = nullptr;
     TTreeItem *FLast = nullptr;

@@ -6,6 +6,8 @@
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -336,22 +338,33 @@ void TVelmoraFolderView::RefreshFirstLevel()
                     names.Add(fd.cFileName);
             } while (::FindNextFileA(find.get(), &fd));
     }
+    // The names sorted once and searched by halves, with the list's own comparison (the
+    // system's, ignoring case), instead of one walk of the list per child.
+    std::vector<AnsiString> sortedNames;
+    for (int i = 0; i < names.Count(); ++i)
+        sortedNames.push_back(names[i]);
+    std::sort(sortedNames.begin(), sortedNames.end(),
+              [](const AnsiString &A, const AnsiString &B) { return AnsiCompareText(A, B) < 0; });
+    const auto listed = [&sortedNames](const AnsiString &Name) {
+        const auto at = std::lower_bound(
+            sortedNames.begin(), sortedNames.end(), Name,
+            [](const AnsiString &A, const AnsiString &B) { return AnsiCompareText(A, B) < 0; });
+        return at != sortedNames.end() && AnsiCompareText(*at, Name) == 0;
+    };
     TTreeItemsUpdate update(*Items());
     for (TTreeItem *child = root->FirstChild; child;)
     {
         TTreeItem *next = child->NextSibling;
-        if (!Fileutil::DirExists(child->GetPath()) || names.IndexOf(child->Name()) < 0)
+        if (!Fileutil::DirExists(child->GetPath()) || !listed(child->Name()))
             Items()->Delete(child);
         child = next;
     }
+    std::unordered_set<AnsiString> known;
+    for (TTreeItem *child = root->FirstChild; child; child = child->NextSibling)
+        known.insert(UpperCase(child->Name()));
     for (int i = 0; i < names.Count(); ++i)
-    {
-        bool known = false;
-        for (TTreeItem *child = root->FirstChild; child && !known; child = child->NextSibling)
-            known = SameText(child->Name(), names[i]);
-        if (!known)
+        if (!known.count(UpperCase(names[i])))
             Items()->AddChild(root, names[i]);
-    }
 }
 
 void TVelmoraFolderView::SetShowHiddenFolder(bool Value)

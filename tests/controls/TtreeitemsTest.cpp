@@ -7,6 +7,8 @@
 #include "framework/SysUtils.h"
 #include "framework/TempFolder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -361,6 +363,132 @@ TEST_F(TreeItemsTest, ChildrenAreInsertedAtTheirSortedPlace)
         EXPECT_EQ(&Tree, child->Owner);
     }
     EXPECT_EQ("C", Tree.Last()->Name());
+}
+
+// A folder far wider than a handful of children, with names whose case-insensitive order is
+// not their byte order, in a shuffled order as a scan of the disk gives them.
+Lines WideFolderNames(int Count)
+{
+    static const char Pool[] = "aAbBzZ-_ .'~0\xE9\xC9\xF6";
+    uint32_t state = 7;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    Lines names;
+    for (int i = 0; i < Count; ++i)
+    {
+        AnsiString name;
+        for (int n = 1 + static_cast<int>(next() % 3); n > 0; --n)
+            name += Pool[next() % (sizeof Pool - 1)];
+        names.push_back(name + IntToStr(i));
+    }
+    for (size_t i = names.size(); i > 1; --i)
+        std::swap(names[i - 1], names[next() % i]);
+    return names;
+}
+
+// The order the model promises: each name in turn goes before the first child it does not
+// compare greater than (lstrcmpiA).
+Lines InsertedOneByOne(const Lines &Names)
+{
+    Lines order;
+    for (const AnsiString &name : Names)
+    {
+        auto at = order.begin();
+        while (at != order.end() && lstrcmpiA(name.c_str(), at->c_str()) > 0)
+            ++at;
+        order.insert(at, name);
+    }
+    return order;
+}
+
+TEST_F(TreeItemsTest, WideFolderKeepsTheOrderOfInsertionOneByOne)
+{
+    const Lines names = WideFolderNames(600);
+    Lines text{"1 0C:", "1 1Wide"};
+    for (const AnsiString &name : names)
+        text.push_back("0 2" + name);
+    // A short folder after the wide one must still find its place.
+    text.push_back("1 1Next");
+    text.push_back("0 2Inner");
+    ASSERT_TRUE(Load(text));
+    TTreeItem *wide = Find("C:\\Wide");
+    ASSERT_NE(nullptr, wide);
+    const Lines expected = InsertedOneByOne(names);
+    EXPECT_EQ(expected, ChildNames(wide));
+    EXPECT_EQ(static_cast<int>(names.size()) + 4, Tree.Count());
+
+    // Read back from its own lines (sorted now), the tree is the same.
+    const Lines saved = Saved(Tree);
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(saved, Saved(Tree));
+
+    // Every child is found by its path in any case, and the folder's name is still refused.
+    wide = Find("C:\\Wide");
+    for (const AnsiString &name : names)
+    {
+        TTreeItem *item = Tree.FindPath("C:\\WIDE\\" + UpperCase(name));
+        ASSERT_NE(nullptr, item) << name;
+        EXPECT_EQ(name, item->Name());
+    }
+    EXPECT_EQ(nullptr, Tree.FindPath("C:\\Wide\\" + names[0] + "x"));
+    EXPECT_EQ(nullptr, Tree.AddChild(wide, UpperCase(names[5])));
+
+    // Further children, deletes and a copy into the wide folder land where one-by-one
+    // insertion puts them.
+    Lines model = expected;
+    Lines more = WideFolderNames(40);
+    for (AnsiString &name : more)
+    {
+        name += "+";
+        ASSERT_NE(nullptr, Tree.AddChild(wide, name)) << name;
+        auto at = model.begin();
+        while (at != model.end() && lstrcmpiA(name.c_str(), at->c_str()) > 0)
+            ++at;
+        model.insert(at, name);
+    }
+    for (size_t i = 0; i < names.size(); i += 3)
+    {
+        Tree.Delete(Tree.FindPath("C:\\Wide\\" + names[i]));
+        model.erase(std::find(model.begin(), model.end(), names[i]));
+    }
+    ASSERT_NE(nullptr, Tree.CopyItem(wide, Find("C:\\Next")));
+    model.insert(
+        std::find_if(model.begin(), model.end(),
+                     [](const AnsiString &Name) { return lstrcmpiA("Next", Name.c_str()) <= 0; }),
+        "Next");
+    EXPECT_EQ(model, ChildNames(wide));
+    EXPECT_NE(nullptr, Tree.FindPath("C:\\Wide\\Next\\Inner"));
+    EXPECT_EQ(nullptr, Tree.FindPath("C:\\Wide\\" + names[0]));
+
+    // A renamed child keeps its place and is found by its new name, its old name is free.
+    TTreeItem *renamed = Find("C:\\Wide\\" + names[1]);
+    TTreeItem *after = renamed->NextSibling;
+    renamed->SetName("0 renamed");
+    EXPECT_EQ(after, renamed->NextSibling);
+    EXPECT_EQ(renamed, Tree.FindPath("C:\\Wide\\0 RENAMED"));
+    EXPECT_EQ(nullptr, Tree.FindPath("C:\\Wide\\" + names[1]));
+    EXPECT_NE(nullptr, Tree.AddChild(wide, names[1]));
+}
+
+TEST_F(TreeItemsTest, WideFolderRefusesATwinAndFindsBelowTheSecondOfTwoAlikeNames)
+{
+    const Lines names = WideFolderNames(100);
+    Lines text{"1 0C:"};
+    for (const AnsiString &name : names)
+        text.push_back("1 1" + name);
+    text.push_back("1 1" + UpperCase(names[50]));
+    ASSERT_FALSE(Load(text));
+    EXPECT_EQ((Lines{"Invalid Format"}), Boxes);
+    EXPECT_EQ(nullptr, Tree.Root());
+
+    text.pop_back();
+    text.push_back("1 1Second");
+    text.push_back("1 2Below");
+    ASSERT_TRUE(Load(text));
+    Find("C:\\Second")->SetName(names[0]);
+    ASSERT_NE(nullptr, Tree.FindPath("C:\\" + names[0] + "\\Below"));
 }
 
 TEST_F(TreeItemsTest, NamesEqualIgnoringCaseAreRefusedAsChildren)
