@@ -16,6 +16,10 @@ constexpr uint16_t FlagAddSize = 0x0001;
 constexpr uint16_t FlagSplitBefore = 0x1000, FlagSplitAfter = 0x2000, FlagPassword = 0x4000;
 constexpr uint16_t MainMultiVolume = 0x0800;
 constexpr size_t FileFixed = 31; // type .. name size
+// Reserved zero bytes written after a member's name: unace's size check of file headers counts
+// four bytes beyond the name, and at a header without them it stops listing without a word.
+// Readers skip whatever follows the name.
+constexpr size_t FileTrailer = 4;
 
 uint32_t AceCrc(const void *Data, size_t Count) { return ~Crc32(0, Data, Count); }
 
@@ -190,7 +194,7 @@ class AceWriter : public Writer
             Put16(h, 0);
             Put16(h, 0);
             Put16(h, uint16_t(Name.size()));
-            return Sealed(h + Name);
+            return Sealed(h + Name + std::string(FileTrailer, '\0'));
         };
         if (!WriteAt(Out_, start, header(Crc32(0, nullptr, 0))))
             return false;

@@ -317,6 +317,68 @@ std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
     return out + Rar5Header(end);
 }
 
+// --- ACE by hand ---------------------------------------------------------------------------------
+
+std::string AceHeader(const std::string &Body) // Body from the type byte on
+{
+    std::string out;
+    Put16(out, ~Crc32(Body) & 0xFFFF); // ACE's CRC-32 lacks the final complement
+    Put16(out, uint32_t(Body.size()));
+    return out + Body;
+}
+
+struct AceMember
+{
+    std::string Name, Data; // name with '\' separators
+    std::string Comment;    // kept after the name when not empty, with the comment flag
+    std::string Trailer = std::string(4, '\0'); // what the writer puts after the name and comment
+    uint32_t Attributes = 0x20;
+};
+
+// An archive as ACE writers lay it out: an optional stub before the main header (self-extracting
+// archives), an advert in the main header, headers of other types with their own add size.
+std::string HandMadeAce(const std::vector<AceMember> &Members, const std::string &Stub = "")
+{
+    std::string main;
+    main += char(0);
+    Put16(main, 0x1000); // has an advert
+    main += "**ACE**";
+    main += "\x14\x14\x02\x00"; // needs 2.0, made by 2.0, Win32, first volume
+    Put32(main, Stamp);
+    main += std::string(8, '\0');
+    main += char(6);
+    main += "advert";
+    std::string out = Stub + AceHeader(main);
+    for (const AceMember &m : Members)
+    {
+        std::string h;
+        h += char(1);
+        Put16(h, 0x0001 | (m.Comment.empty() ? 0 : 0x0002));
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, Stamp);
+        Put32(h, m.Attributes);
+        Put32(h, ~Crc32(m.Data));
+        h += std::string("\0\0", 2); // stored
+        Put16(h, 0);
+        Put16(h, 0);
+        Put16(h, uint32_t(m.Name.size()));
+        h += m.Name;
+        if (!m.Comment.empty())
+        {
+            Put16(h, uint32_t(m.Comment.size()));
+            h += m.Comment;
+        }
+        out += AceHeader(h + m.Trailer) + m.Data;
+    }
+    std::string recovery; // a recovery record: skipped by its add size
+    recovery += char(2);
+    Put16(recovery, 0x0001);
+    Put32(recovery, 16);
+    recovery += std::string(10, '\0');
+    return out + AceHeader(recovery) + std::string(16, '\x5a');
+}
+
 // --- the UnRAR library ----------------------------------------------------------------------------
 
 template <class F> F Proc(HMODULE Module, const char *Name)
@@ -697,6 +759,64 @@ TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
     EXPECT_EQ(nullptr, open(&bad));
     EXPECT_EQ(uint32_t(AceNotAce), bad.OpenResult);
     close(nullptr);
+    FreeLibrary(module);
+}
+
+TEST(UnaceLibrary, ReadsArchivesLaidOutAsOtherWritersDo)
+{
+    HMODULE module = LoadLibraryA((ExeFolder() + "\\UnACE.dll").c_str());
+    if (!module)
+        GTEST_SKIP() << "UnACE.dll is not built beside the tests";
+    auto open = Proc<HANDLE(WINAPI *)(ACEOpenArchiveData *)>(module, "ACEOpenArchive");
+    auto close = Proc<int(WINAPI *)(HANDLE)>(module, "ACECloseArchive");
+    auto read = Proc<int(WINAPI *)(HANDLE, ACEHeaderData *)>(module, "ACEReadHeader");
+    auto process = Proc<int(WINAPI *)(HANDLE, int, char *)>(module, "ACEProcessFile");
+    ASSERT_TRUE(open && close && read && process);
+
+    AceMember plain{"docs\\readme.txt", "hello ace", ""};
+    AceMember commented{"note.txt", "with a comment", "a member comment"};
+    AceMember bare{"bare.txt", "nothing after the name", ""};
+    bare.Trailer.clear();
+    AceMember folder{"docs", "", ""};
+    folder.Attributes = 0x10;
+    const struct
+    {
+        const char *Case;
+        std::string Bytes;
+    } cases[] = {
+        {"plain", HandMadeAce({folder, plain, commented, bare})},
+        {"self-extracting", HandMadeAce({folder, plain, commented, bare}, std::string(3000, 'M'))},
+    };
+    for (const auto &c : cases)
+    {
+        TempDir dir;
+        dir.Write("a.ace", c.Bytes);
+        const std::string path = dir / "a.ace";
+        ACEOpenArchiveData record = {};
+        record.ArcName = path.c_str();
+        record.OpenMode = AceOmExtract;
+        HANDLE h = open(&record);
+        ASSERT_NE(nullptr, h) << c.Case << ": open result " << record.OpenResult;
+        ACEHeaderData header;
+        std::vector<std::string> listed;
+        std::string target = dir / "out";
+        int r;
+        while ((r = read(h, &header)) == 0)
+        {
+            listed.push_back(std::string(header.FileName) + " " + std::to_string(header.PackSize) +
+                             " " + std::to_string(header.UnpSize));
+            EXPECT_EQ(0, process(h, AceExtract, target.data())) << c.Case << " " << header.FileName;
+        }
+        EXPECT_EQ(AceEndArchive, r) << c.Case;
+        close(h);
+        EXPECT_EQ((std::vector<std::string>{"docs 0 0", "docs\\readme.txt 9 9", "note.txt 14 14",
+                                            "bare.txt 22 22"}),
+                  listed)
+            << c.Case;
+        EXPECT_EQ("hello ace", dir.Read("out\\docs\\readme.txt")) << c.Case;
+        EXPECT_EQ("with a comment", dir.Read("out\\note.txt")) << c.Case;
+        EXPECT_EQ("nothing after the name", dir.Read("out\\bare.txt")) << c.Case;
+    }
     FreeLibrary(module);
 }
 

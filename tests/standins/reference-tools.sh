@@ -26,6 +26,39 @@ expected="a.txt sub/b.bin sub/deep/c.txt"
 same_files() { # folder
   for f in $expected; do cmp -s "$work/src/$f" "$1/$f" || { echo "differs: $f"; return 1; }; done
 }
+# ACE: "size path" of each member ace32.exe should have stored (folders 0), compared with the
+# listings; a one-member archive (probe.txt, stored) written from the published layout.
+ace_members=$(cd "$work/src" && { find a.txt sub empty -type f -printf '%s %p\n'
+  find sub empty -type d -printf '0 %p\n'; } | sort)
+ace_probe='\xb1\x48\x1b\x00\x00\x00\x00**ACE**\x0a\x0a\x02\x00\x43\x92\x8c\x5d\x00\x00\x00\x00\x00'
+ace_probe+='\x00\x00\x00\x00\x80\x0a\x2c\x00\x01\x01\x00\x06\x00\x00\x00\x06\x00\x00\x00\x43\x92\x8c'
+ace_probe+='\x5d\x20\x00\x00\x00\xd5\x6e\x44\x16\x00\x00\x00\x00\x00\x00\x09\x00probe.txt\x00\x00\x00'
+ace_probe+='\x00probe\x0a'
+same_members() { # listing as "size path" lines
+  local listed; listed=$(sort)
+  [ "$listed" = "$ace_members" ] && return 0
+  printf 'listed:\n%s\nexpected:\n%s\n' "$listed" "$ace_members"; return 1
+}
+lsar_reads_ace() {
+  lsar "$work/t.ace" >"$work/lsar.out" 2>&1 && cat "$work/lsar.out" &&
+    grep -q ': Ace$' "$work/lsar.out" && ! grep -qi 'fail' "$work/lsar.out"
+}
+lsar_lists_ace() {
+  lsar -l "$work/t.ace" | awk '/^ *[0-9]+\. /{ sub(/\/$/, "", $NF); print $3, $NF }' | same_members
+}
+unace_lists_ace() { # rows: date|time|packed|size|ratio|path
+  unace v "$work/t.ace" | awk -F'|' 'NF == 6 && $1 != "Date    " {
+    sub(/^ /, "", $6); print $4 + 0, $6 }' | same_members
+}
+unace_tests_ace() { # unace ends with 0 on a broken header, saying so
+  unace t "$work/t.ace" >"$work/unace.out" && cat "$work/unace.out" &&
+    ! grep -qi 'error\|broken' "$work/unace.out"
+}
+unace_extracts_ace() {
+  mkdir -p "$work/xu" && (cd "$work/xu" && unace x -y ../t.ace) && same_files "$work/xu" &&
+    [ -d "$work/xu/empty" ]
+}
+printf '%b' "$ace_probe" >"$work/probe.ace"
 if have arj; then
   check "arj t on arj.exe's archive" arj t "$work/t.arj"
   check "arj x on arj.exe's archive" bash -c "cd '$work' && mkdir -p xa && cd xa && arj x -y ../t.arj >/dev/null && $(declare -f same_files); expected='$expected'; work='$work'; same_files '$work/xa'"
@@ -34,12 +67,20 @@ if have arj; then
 fi
 if have lsar; then
   check "lsar -t on rar.exe's archive" lsar -t "$work/t.rar"
-  # Known gap: lsar and unace accept the headers of ace32.exe's archives (CRCs check out) but
-  # list no members yet; reported here without failing until the cause is found.
-  lsar "$work/t.ace" | grep -q 'sub/deep/c.txt' || echo "known gap: lsar lists no members of ace32.exe's archive"
+  check "lsar reads the headers of ace32.exe's archive" lsar_reads_ace
+  # lsar checks the CRCs of the ACE headers up to the first member, but some versions hand no
+  # member to their listing at all: the probe archive tells which kind is installed.
+  if lsar "$work/probe.ace" | grep -q 'probe\.txt'; then
+    check "lsar lists ace32.exe's archive" lsar_lists_ace
+  else
+    echo "skipped: this lsar lists no members of any ACE archive"
+  fi
 fi
 if have unace; then
-  unace t "$work/t.ace" | grep -q 'c.txt' || echo "known gap: unace lists no members of ace32.exe's archive"
+  check "unace v on the probe archive" bash -c "unace v '$work/probe.ace' | grep -q '| probe\.txt$'"
+  check "unace v on ace32.exe's archive" unace_lists_ace
+  check "unace t on ace32.exe's archive" unace_tests_ace
+  check "unace x on ace32.exe's archive" unace_extracts_ace
 fi
 if have 7z; then
   check "7z t on rar.exe's archive" 7z t "$work/t.rar"
