@@ -1,7 +1,10 @@
 #include "app/Main.h"
 
+#include "app/Dragdrop.h"
+#include "app/Filecommands.h"
 #include "app/Foldersettings.h"
 #include "app/Navigation.h"
+#include "app/Selectioncommands.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
@@ -110,6 +113,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
     FView = std::make_unique<TViewCommands>(*this);
     FNavigation = std::make_unique<TNavigation>(*this);
+    FFileCommands = std::make_unique<TFileCommands>(*this);
+    FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
+    FDragDrop = std::make_unique<TDragDropCommands>(*this);
 
     TNavigation &nav = *FNavigation;
     cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
@@ -182,6 +188,7 @@ void TMainForm::FormShow(TObject *)
     for (int i = 0; i < 3; ++i)
         Navigation().AssignWorkFolder(i,
                                       ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1)));
+    DragDrop().RegisterTarget();
     Status().UpdateStatus(true, true);
 }
 
@@ -292,6 +299,7 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
     FileView->WindowProc = FOldFileViewProc;
+    FDragDrop.reset();
     FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
@@ -373,6 +381,20 @@ void TMainForm::LoadOptions()
 
 void TMainForm::FileViewWndProc(TMessage &Message)
 {
+    // Owner-drawn items of shell extensions in the shell's context menu are drawn by the menu
+    // itself; the list only passes their messages on while that menu is up.
+    switch (Message.Msg)
+    {
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_INITMENUPOPUP:
+    case WM_MENUCHAR:
+        if (FShellMenu)
+            FShellMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+        break;
+    default:
+        break;
+    }
     FOldFileViewProc(Message);
 }
 

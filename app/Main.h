@@ -9,7 +9,10 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
-// Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
+//   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
+//   Selectioncommands.h selection, clipboard, list file and description commands
+//   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
+// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h and Filerules.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -26,12 +29,17 @@
 
 class TArchive;
 class TComboBox;
+class TDragDropCommands;
+class TDropFileSource;
+class TDropFileTarget;
+class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
 class TNavigation;
 class TPanel;
 class TShape;
 class TShellChangeNotify;
+class TSelectionCommands;
 class TStatusPanels;
 class TStringList;
 class TVelmoraFileView;
@@ -55,12 +63,18 @@ class TMainForm : public TForm
     TVelmoraFileView *FileView = nullptr;
     // Watches the shown folder, so the list follows changes made by other programs.
     TShellChangeNotify *SHChangeNotify = nullptr;
+    // The file list's drag source (also the clipboard writer) and drop target.
+    TDropFileSource *DropSource = nullptr;
+    TDropFileTarget *DropTarget = nullptr;
 
     // The roles.
     TNavigation &Navigation() { return *FNavigation; }
     TViewCommands &View() { return *FView; }
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
+    TFileCommands &FileCommands() { return *FFileCommands; }
+    TSelectionCommands &SelectionCommands() { return *FSelectionCommands; }
+    TDragDropCommands &DragDrop() { return *FDragDrop; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -84,6 +98,7 @@ class TMainForm : public TForm
 
     // The list shows an archive (owner-data mode) instead of a disk folder.
     bool InArchive() const { return FArchive != nullptr; }
+    TArchive *Archive() const { return FArchive.get(); }
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
 
@@ -104,6 +119,14 @@ class TMainForm : public TForm
     // Plays "complete.wav" from the program folder when [Option] Sound is on.
     void PlayCompletionSound();
 
+    // The last folder chosen as a copy or move target (empty at start), and the operands of
+    // the last command that collected any.
+    AnsiString &LastDestination() { return FLastDestination; }
+    TStringList &LastSelection() { return *FLastSelection; }
+    // The shell context menu while one is shown; the list's window procedure hands it the
+    // messages its owner-drawn items need.
+    vcl::ComPtr<IContextMenu2> &ShellMenu() { return FShellMenu; }
+
     // The smallest size the user (or the program) can give the window.
     static constexpr int MinWidth = 450;
     static constexpr int MinHeight = 400;
@@ -116,7 +139,7 @@ class TMainForm : public TForm
     AnsiString FLastDestination;
     std::unique_ptr<TStringList> FLastSelection;
     // The shell context menu while one is shown.
-    vcl::ComPtr<IContextMenu> FShellMenu;
+    vcl::ComPtr<IContextMenu2> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.
     TWindowProc FOldFileViewProc;
     AnsiString FFunctionBarText;
@@ -132,6 +155,9 @@ class TMainForm : public TForm
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TSelectionCommands> FSelectionCommands;
+    std::unique_ptr<TDragDropCommands> FDragDrop;
 };
 
 extern TMainForm *MainForm;

@@ -62,5 +62,8 @@
 // Find.
 #define IDS_FIND_CAPTION 1501
 #define IDS_FIND_PROMPT 1502
+// The context menu's extract item.
+#define IDS_EXTRACT_TO 1100
+#define IDS_EXTRACT_TO_FOLDERS 1101
 // Clearing per-folder settings.
 #define IDS_CLEAR_SUBFOLDERS_QUESTION 1601
