@@ -561,4 +561,220 @@ TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
     EXPECT_EQ(scNone, cut.ShortCut());
 }
 
+// --- Clipboard
+// ------------------------------------------------------------------------------------
+
+// Runs the other program on the clipboard and waits for it; its exit code.
+DWORD RunPeer(const AnsiString &Arguments)
+{
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    AnsiString line = "\"" + ExtractFilePath(exe) + "clipboard_peer.exe\" " + Arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 99;
+    WaitForSingleObject(pi.hProcess, 20000);
+    DWORD code = 98;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+TEST_F(FileCommandsTest, CopyThenPasteCopiesAndAnotherProgramReadsTheClipboard)
+{
+    Select({"a.txt", "tree"});
+    Item copy(0);
+    Selection().Copy2Click(&copy);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatA("Preferred DropEffect")));
+    // A cut or copy leaves the file list and the effect; the item-id lists and name maps are
+    // offered by drags only.
+    EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatA("Shell IDList Array")));
+    EXPECT_EQ(0, Form->DropSource->Files()->Count());
+    ASSERT_EQ(0u, RunPeer("get \"" + Temp / "seen.txt" + "\""));
+    EXPECT_EQ(Src + "\\tree\n" + Src + "\\a.txt\neffect=1\n", Temp.ReadFile("seen.txt"));
+
+    Form->FileView->SetFolder(Dst);
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_EQ(Read(Src + "\\tree\\inner\\deep.bin"), Read(Dst + "\\tree\\inner\\deep.bin"));
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+    EXPECT_GE(IndexOf("a.txt"), 0);                    // the list shows the pasted items
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP)); // a copy can be pasted again
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, CutThenPasteMovesOnceAndEmptiesTheClipboard)
+{
+    Select({"a.txt", "c.txt"});
+    Item cut(1);
+    Selection().Copy2Click(&cut);
+    EXPECT_TRUE(View().Files()->Get(IndexOf("a.txt"))->Dimmed);
+    EXPECT_FALSE(View().Files()->Get(IndexOf("b.dat"))->Dimmed);
+    ASSERT_EQ(0u, RunPeer("get \"" + Temp / "seen.txt" + "\""));
+    EXPECT_NE(std::string::npos, Temp.ReadFile("seen.txt").find("effect=2\n"));
+
+    // Pasting into the items' own folder is refused and the cut stays.
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+
+    Form->FileView->SetFolder(Dst);
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_EQ("gamma", Read(Dst + "\\c.txt"));
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+    Selection().Paste1Click(nullptr); // nothing left to paste
+    EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(FileCommandsTest, FilesCutByAnotherProgramAreMovedHereAndShortcutsPasted)
+{
+    ASSERT_EQ(0u, RunPeer("put 2 \"" + Src + "\\b.dat\""));
+    Form->FileView->SetFolder(Dst);
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ(std::string("\0\x01\x02\xff binary", 12), Read(Dst + "\\b.dat"));
+    EXPECT_FALSE(Exists(Src + "\\b.dat"));
+
+    ASSERT_EQ(0u, RunPeer("put 1 \"" + Src + "\\a.txt\""));
+    Selection().PasteShortcut1Click(nullptr);
+    EXPECT_TRUE(Exists(Dst + "\\a.txt.lnk"));
+    EXPECT_FALSE(Exists(Dst + "\\a.txt"));
+}
+
+TEST_F(FileCommandsTest, CopyPathNamePutsTheFocusedPathAsText)
+{
+    Focus("b.dat");
+    Selection().CopyPathName1Click(nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE text = GetClipboardData(CF_TEXT);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(Src + "\\b.dat", AnsiString(static_cast<const char *>(GlobalLock(text))));
+    GlobalUnlock(text);
+    CloseClipboard();
+}
+
+// --- Drag and drop
+// --------------------------------------------------------------------------------
+
+// A drag entering the list with Files, from the left button unless Right.
+void Enter(TMainForm &Form, const std::vector<AnsiString> &Files, bool Right = false)
+{
+    Form.DropTarget->Files()->Clear();
+    for (const AnsiString &f : Files)
+        Form.DropTarget->Files()->Add(f);
+    int effect = 7;
+    Form.DragDrop().DropTargetEnter(Form.DropTarget,
+                                    Right ? TShiftState{ssRight} : TShiftState{ssLeft}, {}, effect);
+}
+
+TEST_F(FileCommandsTest, DropEffectsFollowTheTargetFolderAndTheKeys)
+{
+    TDragDropCommands &drag = Drag();
+    const TRect tree = View().ItemRect(View().Files()->Get(IndexOf("tree")));
+    const TPoint overTree{tree.left + 30, (tree.top + tree.bottom) / 2};
+    const TPoint overFile = [&] {
+        const TRect r = View().ItemRect(View().Files()->Get(IndexOf("a.txt")));
+        return TPoint{r.left + 30, (r.top + r.bottom) / 2};
+    }();
+    int effect = 7;
+    Enter(*Form, {Src + "\\a.txt"});
+    drag.DropTargetDragOver(nullptr, {}, overFile, effect);
+    EXPECT_TRUE(drag.OwnFolder());
+    drag.DropTargetGetDropEffect(nullptr, {}, overFile, effect);
+    EXPECT_EQ(0, effect & EffectMask); // its own folder: no drop
+
+    drag.DropTargetDragOver(nullptr, {}, overTree, effect);
+    EXPECT_EQ(Src + "\\tree", drag.DropFolder());
+    EXPECT_EQ("tree", View().GetItemFocused()->GetFullName());
+    effect = 7;
+    drag.DropTargetGetDropEffect(nullptr, {}, overTree, effect);
+    EXPECT_EQ(EffectMove, effect & EffectMask); // one drive: move
+    effect = 7;
+    drag.DropTargetGetDropEffect(nullptr, TShiftState{ssCtrl}, overTree, effect);
+    EXPECT_EQ(EffectCopy, effect & EffectMask);
+
+    // The scroll bit alone is no drop.
+    int scroll = static_cast<int>(EffectScroll);
+    drag.DropTargetDrop(nullptr, {}, overTree, scroll);
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+
+    int move = EffectMove | static_cast<int>(EffectScroll);
+    drag.DropTargetDrop(nullptr, {}, overTree, move);
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\tree\\a.txt"));
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_EQ(-1, IndexOf("a.txt")); // the list was refreshed
+    EXPECT_EQ(0, Form->DropTarget->Files()->Count());
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
+{
+    TDragDropCommands &drag = Drag();
+    std::vector<TPopupMenu *> shown;
+    drag.PopupFunc = [&](TPopupMenu *Menu, int, int) { shown.push_back(Menu); };
+    Form->FileView->SetFolder(Dst);
+    // Below the entries: the shown folder is the target.
+    const TPoint empty{5, View().ClientHeight() - 20};
+    for (int tag : {0, 2})
+    {
+        Enter(*Form, {Src + "\\c.txt"}, true);
+        int effect = 7;
+        drag.DropTargetDragOver(nullptr, {}, empty, effect);
+        EXPECT_EQ(Dst, drag.DropFolder());
+        drag.DropTargetGetDropEffect(nullptr, {}, empty, effect);
+        EXPECT_EQ(7, effect & EffectMask);
+        drag.DropTargetDrop(nullptr, {}, empty, effect);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(drag.pmDrop, shown[0]);
+        EXPECT_EQ(5, drag.pmDrop->Items()->Count());
+        shown.clear();
+        Item choice(tag);
+        drag.DropMenuClick(&choice);
+        EXPECT_EQ(tag == 2, Exists(Dst + "\\c.txt")) << tag; // Cancel changes nothing
+    }
+    EXPECT_FALSE(Exists(Src + "\\c.txt"));
+
+    // Dropped as links: shortcuts named after the files.
+    Enter(*Form, {Src + "\\b.dat"});
+    int effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, empty, effect);
+    drag.DropTargetGetDropEffect(nullptr, TShiftState{ssShift, ssCtrl}, empty, effect);
+    EXPECT_EQ(EffectLink, effect & EffectMask);
+    drag.DropTargetDrop(nullptr, TShiftState{ssShift, ssCtrl}, empty, effect);
+    EXPECT_TRUE(Exists(Dst + "\\b.dat.lnk"));
+}
+
+TEST_F(FileCommandsTest, ADragStartsBeyondEightPixelsWithTheOperandsAndAllowedEffects)
+{
+    TDragDropCommands &drag = Drag();
+    std::vector<std::pair<unsigned, AnsiString>> drags;
+    drag.ExecuteDragFunc = [&] {
+        drags.emplace_back(Form->DropSource->Dragtypes.Bits(), Form->DropSource->Files()->Text());
+    };
+    const TRect r = View().ItemRect(View().Files()->Get(IndexOf("c.txt")));
+    const int x = r.left + 40, y = (r.top + r.bottom) / 2;
+    Focus("c.txt"); // as the list's own press does
+    drag.FileViewMouseDown(nullptr, mbLeft, TShiftState{ssLeft}, x, y);
+    drag.FileViewMouseMove(nullptr, TShiftState{ssLeft}, x + 8, y);
+    EXPECT_TRUE(drags.empty());
+    drag.FileViewMouseMove(nullptr, TShiftState{ssLeft, ssCtrl}, x + 9, y);
+    ASSERT_EQ(1u, drags.size());
+    EXPECT_EQ(TDragTypes{dtCopy}.Bits(), drags[0].first);
+    EXPECT_EQ(Src + "\\c.txt\r\n", drags[0].second);
+    EXPECT_EQ(0, Form->DropSource->Files()->Count());
+    // One drag per press.
+    drag.FileViewMouseMove(nullptr, TShiftState{ssLeft}, x + 20, y);
+    EXPECT_EQ(1u, drags.size());
+    drag.FileViewMouseUp(nullptr, mbLeft, {}, x + 20, y);
+    drag.FileViewMouseDown(nullptr, mbRight, TShiftState{ssRight}, x, y);
+    drag.FileViewMouseMove(nullptr, TShiftState{ssRight}, x, y + 9);
+    ASSERT_EQ(2u, drags.size());
+    EXPECT_EQ((TDragTypes{dtCopy, dtMove, dtLink}.Bits()), drags[1].first);
+}
+
 } // namespace
