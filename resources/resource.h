@@ -8,3 +8,11 @@
 #define sFunctionStringTooLong 555 // the function-key editor's OK with too much text
 #define sFunctionBarAlt 900       // the bar's captions while Alt is held, one per line
 #define sFunctionBarCtrl 901      // the bar's captions while Ctrl is held, one per line
+
+// Advanced rename: the caption of the edit for Head, Tail, Cut and Change Extension, and the
+// help text of Change Extension.
+#define sRenameHeadCaption 1401
+#define sRenameTailCaption 1402
+#define sRenameCutCaption 1403
+#define sRenameExtCaption 1404
+#define sRenameExtHelp 1405
