@@ -192,6 +192,7 @@ void TMainForm::FormShow(TObject *)
     FWindowSettings = ReadWindowSettings(settings);
     SetToolbarVisible(FWindowSettings.Toolbar);
     SetStatusBarVisible(FWindowSettings.Status);
+    MenusAndToolBar().ToolBar1Resize(this);
     ColorShapes();
     for (int i = 0; i < 3; ++i)
         Navigation().AssignWorkFolder(i,

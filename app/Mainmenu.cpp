@@ -114,8 +114,8 @@ const std::vector<const char *> &PendingCommandItems()
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
         // File
-        "OpenWithParam1", "Copy1", "Move1", "Delete1", "Rename1", "AttributesTime1",
-        "Description1", "Properties1", "CreateNew1",
+        "OpenWithParam1", "Copy1", "Move1", "Delete1", "Rename1", "AttributesTime1", "Description1",
+        "Properties1", "CreateNew1",
         // Folder
         "Favorites1", "CreateNewFolder1", "LastDestination1",
         // Edit
@@ -236,20 +236,20 @@ void TMenusAndToolBar::BuildMainMenu()
     AddLine(File1);
     AddItem(File1, "CreateNew1", "Create Ne&w", Key('N', Ctrl));
     AddLine(File1);
-    Exit1 = AddItem(File1, "Exit1", "E&xit", Key('X', Alt), [&f](TObject *) { f.Close(); }, 0,
-                    miExit);
+    Exit1 = AddItem(
+        File1, "Exit1", "E&xit", Key('X', Alt), [&f](TObject *) { f.Close(); }, 0, miExit);
 
     // Folder (Tree and Network come with their windows)
     AddItem(Folder1, "Favorites1", "&Favorites", Key(VK_F11), nullptr, 0, miFavorites);
     AddItem(Folder1, "CreateNewFolder1", "&Create New Folder", Key('K', Alt), nullptr, 0,
             miNewFolder);
     AddLine(Folder1);
-    Back1 = AddItem(Folder1, "Back1", "&Back", Key(VK_LEFT, Alt), navigate(&TNavigation::Back1Click),
-                    0, miBack);
+    Back1 = AddItem(Folder1, "Back1", "&Back", Key(VK_LEFT, Alt),
+                    navigate(&TNavigation::Back1Click), 0, miBack);
     Foward1 = AddItem(Folder1, "Foward1", "&Foward", Key(VK_RIGHT, Alt),
                       navigate(&TNavigation::Foward1Click), 0, miForward);
-    Up1 = AddItem(Folder1, "Up1", "&Up One Level", scNone, navigate(&TNavigation::Up1Click), 0,
-                  miUp);
+    Up1 =
+        AddItem(Folder1, "Up1", "&Up One Level", scNone, navigate(&TNavigation::Up1Click), 0, miUp);
     Top1 = AddItem(Folder1, "Top1", "Roo&t", scNone, navigate(&TNavigation::Top1Click), 0, miRoot);
     AddItem(Folder1, "LastDestination1", "Last &Destination", Key(VK_BACK, Ctrl));
     AddLine(Folder1);
@@ -277,15 +277,14 @@ void TMenusAndToolBar::BuildMainMenu()
     AddItem(Edit1, "CopyPathName1", "Copy Pat&h Name", Key('C', CtrlAlt));
     AddLine(Edit1);
     AddItem(Edit1, "SelectAll1", "Select &All", Key('U', Alt), nullptr, 0, miSelectAll);
-    InvertSelection1 =
-        AddItem(Edit1, "InvertSelection1", "&Invert Selection", Key('I', CtrlShift));
+    InvertSelection1 = AddItem(Edit1, "InvertSelection1", "&Invert Selection", Key('I', CtrlShift));
     AddItem(Edit1, "Restorelastselection1", "&Restore Selection", Key('R', CtrlShift));
     SelectGroup1 = AddItem(Edit1, "SelectGroup1", "Select &Group");
     UnselectGroup1 = AddItem(Edit1, "UnselectGroup1", "&Unselect Group");
     AddItem(Edit1, "SelectSameExtension1", "Select Same &Ext", Key(VK_DIVIDE));
     AddLine(Edit1);
-    Find1 = AddItem(Edit1, "Find1", "&Find", Key('F', Ctrl), viewing(&TViewCommands::Find1Click),
-                    0, miFind);
+    Find1 = AddItem(Edit1, "Find1", "&Find", Key('F', Ctrl), viewing(&TViewCommands::Find1Click), 0,
+                    miFind);
     FindNext1 = AddItem(Edit1, "FindNext1", "Find Ne&xt", Key('L', Ctrl),
                         viewing(&TViewCommands::FindNext1Click));
 
@@ -295,7 +294,8 @@ void TMenusAndToolBar::BuildMainMenu()
     StatusBar1 = AddItem(View1, "StatusBar1", "Status &Bar", scNone,
                          viewing(&TViewCommands::StatusBar1Click));
     AddLine(View1);
-    List1 = AddItem(View1, "List1", "L&ist", scNone, viewing(&TViewCommands::List1Click), 0, miList);
+    List1 =
+        AddItem(View1, "List1", "L&ist", scNone, viewing(&TViewCommands::List1Click), 0, miList);
     LargeIcon1 = AddItem(View1, "LargeIcon1", "Lar&ge Icons", scNone,
                          viewing(&TViewCommands::List1Click), 1, miLargeIcon);
     for (TMenuItem *item : {List1, LargeIcon1})
@@ -316,8 +316,9 @@ void TMenusAndToolBar::BuildMainMenu()
                  {"None1", "None", 'O'}};
     for (int i = 0; i < 5; ++i)
     {
-        TMenuItem *item = AddItem(Sort1, sorts[i].Name, sorts[i].Caption, Key(sorts[i].Letter, CtrlAlt),
-                                  viewing(&TViewCommands::byName1Click), i);
+        TMenuItem *item =
+            AddItem(Sort1, sorts[i].Name, sorts[i].Caption, Key(sorts[i].Letter, CtrlAlt),
+                    viewing(&TViewCommands::byName1Click), i);
         item->SetRadioItem(true);
         item->SetGroupIndex(SortGroup);
         if (i == 4)
@@ -327,7 +328,8 @@ void TMenusAndToolBar::BuildMainMenu()
     Descend1 = AddItem(Sort1, "Descend1", "Descend", Key(VK_OEM_MINUS, Alt),
                        viewing(&TViewCommands::Descend1Click));
     Column1 = AddItem(View1, "Column1", "&Column");
-    Auto1 = AddItem(Column1, "Auto1", "&Auto", Key('0', Alt), viewing(&TViewCommands::Auto1Click), 0);
+    Auto1 =
+        AddItem(Column1, "Auto1", "&Auto", Key('0', Alt), viewing(&TViewCommands::Auto1Click), 0);
     AddLine(Column1);
     for (int n = 1; n <= 6; ++n)
         AddItem(Column1, Format("N%dCol1", n).c_str(), Format("&%d Col", n).c_str(),
@@ -342,9 +344,12 @@ void TMenusAndToolBar::BuildMainMenu()
     const struct
     {
         const char *Name, *Caption;
-    } filters[] = {{"AllFiles1", "&All Files"},          {"ProgramFiles1", "Pro&gram Files"},
-                   {"Documentsfiles1", "&Document files"}, {"Imagefiles1", "&Image files"},
-                   {"Multimediafiles1", "&Multimedia files"}, {"Archivefiles1", "A&rchive files"}};
+    } filters[] = {{"AllFiles1", "&All Files"},
+                   {"ProgramFiles1", "Pro&gram Files"},
+                   {"Documentsfiles1", "&Document files"},
+                   {"Imagefiles1", "&Image files"},
+                   {"Multimediafiles1", "&Multimedia files"},
+                   {"Archivefiles1", "A&rchive files"}};
     for (int i = 0; i < FilterCount; ++i)
         AddItem(Filter1, filters[i].Name, filters[i].Caption, scNone,
                 viewing(&TViewCommands::FilterClick), i);
@@ -363,14 +368,12 @@ void TMenusAndToolBar::BuildMainMenu()
     ShowHiddenFile1 = AddItem(View1, "ShowHiddenFile1", "&Hidden File", Key('Z', Alt),
                               viewing(&TViewCommands::ShowHiddenFile1Click));
     AddLine(View1);
-    CustomizeThisFolder1 = AddItem(View1, "CustomizeThisFolder1", "Customi&ze This Folder...",
-                                   scNone, [&folders](TObject *Sender) {
-                                       folders.CustomizeThisFolder1Click(Sender);
-                                   });
-    ClearCustomizeSetting1 = AddItem(View1, "ClearCustomizeSetting1", "Clear Customize Settin&g",
-                                     scNone, [&folders](TObject *Sender) {
-                                         folders.ClearCustomizeSetting1Click(Sender);
-                                     });
+    CustomizeThisFolder1 =
+        AddItem(View1, "CustomizeThisFolder1", "Customi&ze This Folder...", scNone,
+                [&folders](TObject *Sender) { folders.CustomizeThisFolder1Click(Sender); });
+    ClearCustomizeSetting1 =
+        AddItem(View1, "ClearCustomizeSetting1", "Clear Customize Settin&g", scNone,
+                [&folders](TObject *Sender) { folders.ClearCustomizeSetting1Click(Sender); });
     AddLine(View1);
     AutoRefreshList1 = AddItem(View1, "AutoRefreshList1", "&Auto Refresh List", scNone,
                                viewing(&TViewCommands::AutoRefreshList1Click));
@@ -430,7 +433,8 @@ void TMenusAndToolBar::BuildMainMenu()
 
     for (int i = 0; i < bar->Count(); ++i)
     {
-        bar->Items(i)->OnDrawItem = [this](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
+        bar->Items(i)->OnDrawItem = [this](TObject *Sender, TCanvas *Canvas, TRect R,
+                                           bool Selected) {
             MainMenuDrawItem(Sender, Canvas, R, Selected);
         };
         OwnerDrawItems(bar->Items(i));
@@ -532,8 +536,9 @@ void TMenusAndToolBar::BuildPopupMenus()
     pmFolder->SetOwnerDraw(true);
     AddItem(pmFolder->Items(), "CreateFolder2", "Create Folder", scNone, nullptr, 0, miNewFolder);
     AddItem(pmFolder->Items(), "SelectAll2", "Select All", scNone, nullptr, 0, miSelectAll);
-    AddItem(pmFolder->Items(), "Refresh2", "Refresh", scNone,
-            [&nav](TObject *Sender) { nav.Refresh1Click(Sender); }, 0, miRefresh);
+    AddItem(
+        pmFolder->Items(), "Refresh2", "Refresh", scNone,
+        [&nav](TObject *Sender) { nav.Refresh1Click(Sender); }, 0, miRefresh);
     AddItem(pmFolder->Items(), "Properties3", "Properties", scNone, nullptr, 0, miProperties);
     OwnerDrawItems(pmFolder->Items());
 
@@ -704,8 +709,9 @@ void TMenusAndToolBar::RebuildHistoryMenus(const std::vector<AnsiString> &Back,
     {
         menu->Items()->Clear();
         for (const AnsiString &folder : *entries)
-            menu->Items()->Add(NewItem(&FForm, EscapeAmpersands(folder), scNone,
-                                       [&nav, folder](TObject *) { nav.HistoryItemClick(folder); }));
+            menu->Items()->Add(
+                NewItem(&FForm, EscapeAmpersands(folder), scNone,
+                        [&nav, folder](TObject *) { nav.HistoryItemClick(folder); }));
     }
 }
 
@@ -924,9 +930,9 @@ void TMenusAndToolBar::ToolBar1AdvancedCustomDrawButton(TToolBar *Sender, TToolB
 {
     if (Stage != cdPrePaint || Button->ImageIndex() < 0)
         return;
-    const TPoint at = ToolButtonImageOrigin(
-        Sender->ButtonRect(Button), !Button->Caption().empty(), Button->Style() == tbsDropDown,
-        State.Contains(cdsSelected) || Button->Down());
+    const TPoint at = ToolButtonImageOrigin(Sender->ButtonRect(Button), !Button->Caption().empty(),
+                                            Button->Style() == tbsDropDown,
+                                            State.Contains(cdsSelected) || Button->Down());
     TCanvas *c = Sender->Canvas();
     if (Button->Enabled())
     {

@@ -29,8 +29,8 @@ class TMenusAndToolBar
     explicit TMenusAndToolBar(TMainForm &Form);
 
     // --- Images --------------------------------------------------------------------------------
-    TImageList *ilMenu = nullptr;      // menu pictures; 25 the check mark, 26 the radio mark
-    TImageList *ilToolbar = nullptr;   // tool-bar pictures, 16 x 16
+    TImageList *ilMenu = nullptr;       // menu pictures; 25 the check mark, 26 the radio mark
+    TImageList *ilToolbar = nullptr;    // tool-bar pictures, 16 x 16
     TImageList *ilAdjustSize = nullptr; // gives the tool bars their button size; never drawn
 
     // --- Menu bar ------------------------------------------------------------------------------
@@ -45,8 +45,8 @@ class TMenusAndToolBar
     TMenuItem *WorkFolder12 = nullptr, *WorkFolder22 = nullptr, *WorkFolder32 = nullptr;
     TMenuItem *Cut1 = nullptr, *InvertSelection1 = nullptr, *SelectGroup1 = nullptr,
               *UnselectGroup1 = nullptr, *Find1 = nullptr, *FindNext1 = nullptr;
-    TMenuItem *Toolbars1 = nullptr, *StatusBar1 = nullptr, *List1 = nullptr,
-              *LargeIcon1 = nullptr, *Sort1 = nullptr, *Column1 = nullptr, *Filter1 = nullptr,
+    TMenuItem *Toolbars1 = nullptr, *StatusBar1 = nullptr, *List1 = nullptr, *LargeIcon1 = nullptr,
+              *Sort1 = nullptr, *Column1 = nullptr, *Filter1 = nullptr,
               *ShowLongFilename1 = nullptr, *ShowHiddenFile1 = nullptr,
               *CustomizeThisFolder1 = nullptr, *ClearCustomizeSetting1 = nullptr,
               *AutoRefreshList1 = nullptr;
@@ -59,8 +59,8 @@ class TMenusAndToolBar
     TPopupMenu *pmBack = nullptr, *pmFoward = nullptr; // the history, on tbBack and tbFoward
     TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (filled later)
     TPopupMenu *pmArrange = nullptr, *pmColumn = nullptr; // sort key and columns
-    TPopupMenu *pmFolder = nullptr; // the list's empty area
-    TPopupMenu *pmDrop = nullptr;   // the end of a right-button drag
+    TPopupMenu *pmFolder = nullptr;                       // the list's empty area
+    TPopupMenu *pmDrop = nullptr;                         // the end of a right-button drag
 
     // --- Tool bar ------------------------------------------------------------------------------
     TToolBar *ToolBar1 = nullptr;
