@@ -72,15 +72,6 @@ TDragDropCommands::TDragDropCommands(TMainForm &Form) : FForm(Form)
     };
     target->OnLeave = [this](TObject *Sender) { DropTargetLeave(Sender); };
 
-    pmDrop = new TPopupMenu(&Form);
-    pmDrop->Name = "pmDrop";
-    const TNotifyEvent click = [this](TObject *Sender) { DropMenuClick(Sender); };
-    pmDrop->Items()->Add(NewItem(&Form, "&Copy Here", scNone, click, 1));
-    pmDrop->Items()->Add(NewItem(&Form, "&Move Here", scNone, click, 2));
-    pmDrop->Items()->Add(NewItem(&Form, "Create &Shortcut(s) Here", scNone, click, 3));
-    pmDrop->Items()->Add(NewLine(&Form));
-    pmDrop->Items()->Add(NewItem(&Form, "Cancel", scNone, click, 0));
-
     TVelmoraFileView *view = Form.FileView;
     view->OnMouseDown = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
                                int Y) { FileViewMouseDown(Sender, Button, Shift, X, Y); };

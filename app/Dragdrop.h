@@ -38,10 +38,12 @@ struct TFileListMenus
 class TDragDropCommands
 {
   public:
-    // Makes DropSource, DropTarget and pmDrop (owned by the form) and hooks the list's mouse.
+    // Makes DropSource and DropTarget (owned by the form) and hooks the list's mouse.
     explicit TDragDropCommands(TMainForm &Form);
     ~TDragDropCommands();
 
+    // The menu at the end of a right-button drag (made with the window's menus), and the other
+    // pop-up menus the list shows.
     TPopupMenu *pmDrop = nullptr;
     TFileListMenus Menus;
 

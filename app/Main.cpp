@@ -3,6 +3,7 @@
 #include "app/Dragdrop.h"
 #include "app/Filecommands.h"
 #include "app/Foldersettings.h"
+#include "app/Mainmenu.h"
 #include "app/Navigation.h"
 #include "app/Selectioncommands.h"
 #include "app/Settings.h"
@@ -13,7 +14,10 @@
 #include "controls/Velmorafileview.h"
 #include "operations/Archive.h"
 #include "framework/ExtCtrls.h"
+#include "controls/Xpanel.h"
+#include "framework/ComCtrls.h"
 #include "framework/IniFiles.h"
+#include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
@@ -117,7 +121,18 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
     FDragDrop = std::make_unique<TDragDropCommands>(*this);
 
+    FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
+    ConnectFileCommandItems();
+
     TNavigation &nav = *FNavigation;
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    nav.OnHistoryMenus = [&chrome](const std::vector<AnsiString> &Back,
+                                   const std::vector<AnsiString> &Forward) {
+        chrome.RebuildHistoryMenus(Back, Forward);
+    };
+    nav.OnBackForwardState = [&chrome](bool CanBack, bool CanForward) {
+        chrome.EnableBackForward(CanBack, CanForward);
+    };
     cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
         nav.cbAddressKeyPress(Sender, Key);
     };
@@ -180,10 +195,12 @@ void TMainForm::FormShow(TObject *)
         RestoreWindowAndFolder();
         LoadOptions();
     }
+    MenusAndToolBar().SetMenuCaptions();
     const TSettingSource settings = IniSettingSource(*FIniFile);
     FWindowSettings = ReadWindowSettings(settings);
     SetToolbarVisible(FWindowSettings.Toolbar);
     SetStatusBarVisible(FWindowSettings.Status);
+    MenusAndToolBar().ToolBar1Resize(this);
     ColorShapes();
     for (int i = 0; i < 3; ++i)
         Navigation().AssignWorkFolder(i,
@@ -299,6 +316,13 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
     FileView->WindowProc = FOldFileViewProc;
+    if (FNavigation)
+    {
+        FNavigation->OnHistoryMenus = nullptr;
+        FNavigation->OnBackForwardState = nullptr;
+    }
+    if (FMenusAndToolBar)
+        FMenusAndToolBar->Disconnect();
     FDragDrop.reset();
     FArchive.reset();
     if (Application && Application->MainForm() == this)
@@ -317,6 +341,11 @@ void TMainForm::Dispatch(TMessage &Message)
         if (FileView)
             FileView->HideToolTip();
         TForm::Dispatch(Message);
+        return;
+    case WM_INITMENUPOPUP:
+        // The checks and enabled states of the menu that opens; not passed on.
+        if (FMenusAndToolBar)
+            MenusAndToolBar().InitMenuPopup(reinterpret_cast<HMENU>(Message.WParam));
         return;
     default:
         TForm::Dispatch(Message);
@@ -365,7 +394,7 @@ void TMainForm::LoadOptions()
             o.PathCaption && !FileView->Folder().empty() ? FileView->Folder() : LoadStr(1);
         Application->SetTitle(title);
         SetCaption(title);
-        // CtrlX is kept in FOptions for the menus, which read it when they are made.
+        MenusAndToolBar().ApplyCtrlX(o.CtrlX);
 
         FileView->SetColorFile(ProgramFile("velmora.col"));
     }
@@ -398,6 +427,65 @@ void TMainForm::FileViewWndProc(TMessage &Message)
     FOldFileViewProc(Message);
 }
 
+void TMainForm::ConnectFileCommandItems()
+{
+    TFileCommands &files = *FFileCommands;
+    TSelectionCommands &selection = *FSelectionCommands;
+    TDragDropCommands &drag = *FDragDrop;
+    const auto connect = [this](const char *Name, TNotifyEvent OnClick) {
+        if (auto *item = dynamic_cast<TMenuItem *>(FindComponent(Name)))
+        {
+            item->OnClick = std::move(OnClick);
+            item->SetEnabled(true);
+        }
+    };
+    using F = TFileCommands;
+    using S = TSelectionCommands;
+    const auto fileItem = [&](void (F::*Handler)(TObject *)) {
+        return [&files, Handler](TObject *Sender) { (files.*Handler)(Sender); };
+    };
+    const auto selectionItem = [&](void (S::*Handler)(TObject *)) {
+        return [&selection, Handler](TObject *Sender) { (selection.*Handler)(Sender); };
+    };
+    connect("Copy1", fileItem(&F::Copy1Click));
+    connect("Move1", fileItem(&F::Move1Click));
+    connect("Delete1", fileItem(&F::Delete1Click));
+    connect("CreateNew1", fileItem(&F::CreateNew1Click));
+    connect("CreateNewFolder1", fileItem(&F::CreateNewFolder1Click));
+    connect("CreateFolder2", fileItem(&F::CreateNewFolder1Click));
+    connect("LastDestination1", fileItem(&F::LastDestination1Click));
+    connect("Restorelastselection1", fileItem(&F::Restorelastselection1Click));
+    connect("Description1", selectionItem(&S::Description1Click));
+    connect("Copy2", selectionItem(&S::Copy2Click));
+    connect("Cut1", selectionItem(&S::Copy2Click));
+    connect("Paste1", selectionItem(&S::Paste1Click));
+    connect("PasteShortcut1", selectionItem(&S::PasteShortcut1Click));
+    connect("CopyPathName1", selectionItem(&S::CopyPathName1Click));
+    connect("SelectAll1", selectionItem(&S::SelectAll1Click));
+    connect("SelectAll2", selectionItem(&S::SelectAll1Click));
+    connect("InvertSelection1", selectionItem(&S::InvertSelection1Click));
+    connect("SelectGroup1", selectionItem(&S::SelectGroup1Click));
+    connect("UnselectGroup1", selectionItem(&S::SelectGroup1Click));
+    connect("SelectSameExtension1", selectionItem(&S::SelectSameExtension1Click));
+    connect("DeleteAllDescriptions1", selectionItem(&S::DeleteAllDescriptions1Click));
+    connect("SaveSelectedList1", selectionItem(&S::SaveSelectedList1Click));
+    // Items that share a handler tell it apart by their tag.
+    if (auto *cut = dynamic_cast<TMenuItem *>(FindComponent("Cut1")))
+        cut->Tag = 1;
+    if (auto *group = dynamic_cast<TMenuItem *>(FindComponent("SelectGroup1")))
+        group->Tag = 1;
+
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    drag.pmDrop = chrome.pmDrop;
+    for (int i = 0; i < chrome.pmDrop->Items()->Count(); ++i)
+        if (!chrome.pmDrop->Items()->Items(i)->IsLine())
+            connect(chrome.pmDrop->Items()->Items(i)->Name.c_str(),
+                    [&drag](TObject *Sender) { drag.DropMenuClick(Sender); });
+    drag.Menus.pmFolder = chrome.pmFolder;
+    drag.Menus.pmColumn = chrome.pmColumn;
+    drag.Menus.pmArrange = chrome.pmArrange;
+}
+
 void TMainForm::FormResize(TObject *Sender)
 {
     if (FStatus && FileView)
@@ -410,9 +498,18 @@ void TMainForm::CloseArchiveObject()
     FArchive.reset();
 }
 
+bool TMainForm::ToolbarVisible() const
+{
+    return FMenusAndToolBar->ToolBar1->Visible();
+}
+
 void TMainForm::SetToolbarVisible(bool Value)
 {
-    FToolbarVisible = Value;
+    TToolBar *bar = FMenusAndToolBar->ToolBar1;
+    // Above the address panel again: top-aligned controls stand in the order of their tops.
+    if (Value && !bar->Visible())
+        bar->SetTop(-1);
+    bar->SetVisible(Value);
 }
 
 bool TMainForm::StatusBarVisible() const
@@ -428,6 +525,7 @@ void TMainForm::SetStatusBarVisible(bool Value)
 void TMainForm::ShowFindText(const AnsiString &Text)
 {
     FFindCaption = Text;
+    MenusAndToolBar().ShowFindText(Text);
 }
 
 TViewState TMainForm::ViewState() const

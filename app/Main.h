@@ -12,6 +12,7 @@
 //   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
 //   Selectioncommands.h selection, clipboard, list file and description commands
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
+//   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 // Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h and Filerules.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
@@ -35,6 +36,7 @@ class TDropFileTarget;
 class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
+class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
 class TShape;
@@ -75,6 +77,7 @@ class TMainForm : public TForm
     TFileCommands &FileCommands() { return *FFileCommands; }
     TSelectionCommands &SelectionCommands() { return *FSelectionCommands; }
     TDragDropCommands &DragDrop() { return *FDragDrop; }
+    TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -102,9 +105,9 @@ class TMainForm : public TForm
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
 
-    // The tool bar's visibility, kept here so that the [Window] setting and the View menu have
-    // one place to set it; the tool bar follows it.
-    bool ToolbarVisible() const { return FToolbarVisible; }
+    // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
+    // menu).
+    bool ToolbarVisible() const;
     void SetToolbarVisible(bool Value);
     bool StatusBarVisible() const;
     void SetStatusBarVisible(bool Value);
@@ -133,6 +136,8 @@ class TMainForm : public TForm
 
   private:
     void FileViewWndProc(TMessage &Message);
+    // Gives the file, selection and drop-menu items their handlers.
+    void ConnectFileCommandItems();
     void ColorShapes();
 
     std::unique_ptr<TArchive> FArchive;
@@ -146,7 +151,6 @@ class TMainForm : public TForm
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
-    bool FToolbarVisible = true;
     AnsiString FFindCaption;
     // The command-line panel's history: read from and written back to "history.dat".
     std::unique_ptr<TStringList> FCommandHistory;
@@ -158,6 +162,7 @@ class TMainForm : public TForm
     std::unique_ptr<TFileCommands> FFileCommands;
     std::unique_ptr<TSelectionCommands> FSelectionCommands;
     std::unique_ptr<TDragDropCommands> FDragDrop;
+    std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
 };
 
 extern TMainForm *MainForm;

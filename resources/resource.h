@@ -67,3 +67,11 @@
 #define IDS_EXTRACT_TO_FOLDERS 1101
 // Clearing per-folder settings.
 #define IDS_CLEAR_SUBFOLDERS_QUESTION 1601
+
+// Advanced rename: the caption of the edit for Head, Tail, Cut and Change Extension, and the
+// help text of Change Extension.
+#define sRenameHeadCaption 1401
+#define sRenameTailCaption 1402
+#define sRenameCutCaption 1403
+#define sRenameExtCaption 1404
+#define sRenameExtHelp 1405
