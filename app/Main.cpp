@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/Archivebrowsing.h"
 #include "app/Foldersettings.h"
 #include "app/Navigation.h"
 #include "app/Settings.h"
@@ -110,6 +111,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
     FView = std::make_unique<TViewCommands>(*this);
     FNavigation = std::make_unique<TNavigation>(*this);
+    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
 
     TNavigation &nav = *FNavigation;
     cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
@@ -126,6 +128,23 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
         nav.FileViewOpen(Sender, Handled);
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
+    nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
+    FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {
+        arc.FileViewOwnerData(Sender, Handled);
+    };
+    FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
+        arc.FileViewGetTitle(Sender, Text);
+    };
+    FileView->OnKeyDown = [&arc](TObject *Sender, WORD &Key, TShiftState Shift) {
+        arc.FileViewKeyDown(Sender, Key, Shift);
+    };
+    FileView->OnMouseUp = [&arc](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
+        if (Button == mbRight)
+            arc.ShowArchiveMenu(X, Y);
+    };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
     FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
     FileView->OnFindChange = [this](TObject *Sender, const AnsiString &Text) {
@@ -291,6 +310,10 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
+    FileView->OnOwnerData = nullptr;
+    FileView->OnGetTitle = nullptr;
+    FileView->OnKeyDown = nullptr;
+    FileView->OnMouseUp = nullptr;
     FileView->WindowProc = FOldFileViewProc;
     FArchive.reset();
     if (Application && Application->MainForm() == this)
@@ -386,6 +409,11 @@ void TMainForm::CloseArchiveObject()
 {
     FileView->SetOwnerData(false);
     FArchive.reset();
+}
+
+void TMainForm::SetArchive(std::unique_ptr<TArchive> Value)
+{
+    FArchive = std::move(Value);
 }
 
 void TMainForm::SetToolbarVisible(bool Value)

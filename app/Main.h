@@ -9,6 +9,7 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
+//   Archivebrowsing.h an archive file shown like a folder in the list
 // Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
@@ -25,6 +26,7 @@
 #include <shlobj.h>
 
 class TArchive;
+class TArchiveBrowsing;
 class TComboBox;
 class TFolderSettingsCommands;
 class TIniFile;
@@ -61,6 +63,7 @@ class TMainForm : public TForm
     TViewCommands &View() { return *FView; }
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
+    TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -86,6 +89,9 @@ class TMainForm : public TForm
     bool InArchive() const { return FArchive != nullptr; }
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
+    // The archive shown (null outside archive mode); setting one frees the one held before.
+    TArchive *Archive() const { return FArchive.get(); }
+    void SetArchive(std::unique_ptr<TArchive> Value);
 
     // The tool bar's visibility, kept here so that the [Window] setting and the View menu have
     // one place to set it; the tool bar follows it.
@@ -132,6 +138,7 @@ class TMainForm : public TForm
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 };
 
 extern TMainForm *MainForm;
