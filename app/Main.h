@@ -9,6 +9,7 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
+//   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
 // Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
 //
@@ -30,6 +31,7 @@ class TArchiveBrowsing;
 class TComboBox;
 class TFolderSettingsCommands;
 class TIniFile;
+class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
 class TShape;
@@ -63,6 +65,7 @@ class TMainForm : public TForm
     TViewCommands &View() { return *FView; }
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
+    TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
     TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     void FormShow(TObject *Sender);
@@ -93,9 +96,9 @@ class TMainForm : public TForm
     TArchive *Archive() const { return FArchive.get(); }
     void SetArchive(std::unique_ptr<TArchive> Value);
 
-    // The tool bar's visibility, kept here so that the [Window] setting and the View menu have
-    // one place to set it; the tool bar follows it.
-    bool ToolbarVisible() const { return FToolbarVisible; }
+    // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
+    // menu).
+    bool ToolbarVisible() const;
     void SetToolbarVisible(bool Value);
     bool StatusBarVisible() const;
     void SetStatusBarVisible(bool Value);
@@ -129,7 +132,6 @@ class TMainForm : public TForm
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
-    bool FToolbarVisible = true;
     AnsiString FFindCaption;
     // The command-line panel's history: read from and written back to "history.dat".
     std::unique_ptr<TStringList> FCommandHistory;
@@ -138,6 +140,7 @@ class TMainForm : public TForm
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
     std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 };
 

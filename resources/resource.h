@@ -64,3 +64,11 @@
 #define IDS_FIND_PROMPT 1502
 // Clearing per-folder settings.
 #define IDS_CLEAR_SUBFOLDERS_QUESTION 1601
+
+// Advanced rename: the caption of the edit for Head, Tail, Cut and Change Extension, and the
+// help text of Change Extension.
+#define sRenameHeadCaption 1401
+#define sRenameTailCaption 1402
+#define sRenameCutCaption 1403
+#define sRenameExtCaption 1404
+#define sRenameExtHelp 1405

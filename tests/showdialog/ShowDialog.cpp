@@ -1,11 +1,14 @@
 // Shows one of the small dialogs filled with sample values, for looking at them
-// (scripts/screenshot). The argument names the dialog: rename, attrib, charcase, split, editfunc
-// (the program page) or editfunc-command (the internal-command page).
+// (scripts/screenshot). The argument names the dialog: rename, arename (the advanced rename),
+// preview (the rename preview with names), attrib, charcase, split, editfunc (the program page)
+// or editfunc-command (the internal-command page).
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
+#include "dialogs/Arename.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
 #include "dialogs/Editfunc.h"
+#include "dialogs/Preview.h"
 #include "dialogs/Rename.h"
 #include "operations/Splitdialog.h"
 #include "framework/Forms.h"
@@ -27,6 +30,33 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
                                                                    : "[Notepad]notepad.exe !.!");
         fEditFunc->CenterOn(nullptr);
         fEditFunc->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "arename") || std::strstr(CommandLine, "preview"))
+    {
+        TStringList names, newNames;
+        for (const char *name : {"holiday 001.jpg", "holiday 002.jpg", "notes.txt", "README"})
+        {
+            names.Add(name);
+            newNames.Add("");
+        }
+        if (std::strstr(CommandLine, "preview"))
+        {
+            TRenameRule rule;
+            rule.Action = raCount;
+            rule.Digits = 3;
+            rule.CountAtHead = false;
+            ComputeNames(&names, &newNames, 0, rule);
+            Application->CreateForm(fPreview);
+            fPreview->CenterOn(nullptr);
+            fPreview->ShowNames(&names, &newNames, 0);
+        }
+        else
+        {
+            Application->CreateForm(fARename);
+            fARename->SetLists(&names, &newNames, 0);
+            fARename->CenterOn(nullptr);
+            fARename->ShowModal();
+        }
     }
     else if (std::strstr(CommandLine, "attrib"))
     {
