@@ -2,6 +2,7 @@
 
 #include "app/Dragdrop.h"
 #include "app/Filecommands.h"
+#include "app/Archivebrowsing.h"
 #include "app/Foldersettings.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
@@ -121,6 +122,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
     FDragDrop = std::make_unique<TDragDropCommands>(*this);
 
+    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
+
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
     ConnectFileCommandItems();
 
@@ -147,6 +150,27 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
         nav.FileViewOpen(Sender, Handled);
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
+    nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
+    FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {
+        arc.FileViewOwnerData(Sender, Handled);
+    };
+    FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
+        arc.FileViewGetTitle(Sender, Text);
+    };
+    FileView->OnKeyDown = [&arc](TObject *Sender, WORD &Key, TShiftState Shift) {
+        arc.FileViewKeyDown(Sender, Key, Shift);
+    };
+    // A right click inside an archive shows the archive's own menu; everything else (drag
+    // end, the file and shell menus) is the drag-and-drop role's.
+    FileView->OnMouseUp = [this, &arc](TObject *Sender, TMouseButton Button, TShiftState Shift,
+                                       int X, int Y) {
+        if (Button == mbRight && InArchive() && arc.ShowArchiveMenu(X, Y))
+            return;
+        DragDrop().FileViewMouseUp(Sender, Button, Shift, X, Y);
+    };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
     FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
     FileView->OnFindChange = [this](TObject *Sender, const AnsiString &Text) {
@@ -315,6 +339,10 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
+    FileView->OnOwnerData = nullptr;
+    FileView->OnGetTitle = nullptr;
+    FileView->OnKeyDown = nullptr;
+    FileView->OnMouseUp = nullptr;
     FileView->WindowProc = FOldFileViewProc;
     if (FNavigation)
     {
@@ -496,6 +524,11 @@ void TMainForm::CloseArchiveObject()
 {
     FileView->SetOwnerData(false);
     FArchive.reset();
+}
+
+void TMainForm::SetArchive(std::unique_ptr<TArchive> Value)
+{
+    FArchive = std::move(Value);
 }
 
 bool TMainForm::ToolbarVisible() const

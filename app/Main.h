@@ -13,7 +13,9 @@
 //   Selectioncommands.h selection, clipboard, list file and description commands
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
-// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h and Filerules.h.
+//   Archivebrowsing.h an archive file shown like a folder in the list
+// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h and
+// Archivebrowsing.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -29,6 +31,7 @@
 #include <shlobj.h>
 
 class TArchive;
+class TArchiveBrowsing;
 class TComboBox;
 class TDragDropCommands;
 class TDropFileSource;
@@ -78,6 +81,7 @@ class TMainForm : public TForm
     TSelectionCommands &SelectionCommands() { return *FSelectionCommands; }
     TDragDropCommands &DragDrop() { return *FDragDrop; }
     TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
+    TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -101,9 +105,11 @@ class TMainForm : public TForm
 
     // The list shows an archive (owner-data mode) instead of a disk folder.
     bool InArchive() const { return FArchive != nullptr; }
-    TArchive *Archive() const { return FArchive.get(); }
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
+    // The archive shown (null outside archive mode); setting one frees the one held before.
+    TArchive *Archive() const { return FArchive.get(); }
+    void SetArchive(std::unique_ptr<TArchive> Value);
 
     // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
     // menu).
@@ -163,6 +169,7 @@ class TMainForm : public TForm
     std::unique_ptr<TSelectionCommands> FSelectionCommands;
     std::unique_ptr<TDragDropCommands> FDragDrop;
     std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
+    std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 };
 
 extern TMainForm *MainForm;
