@@ -560,8 +560,10 @@ void TArchiveCommands::Properties2Click(TObject *)
     totals.Path = shown->FileName;
     totals.FileName = ExtractFileName(shown->FileName);
     totals.Count = IntToStr(shown->GetCount());
-    totals.OriginalSize = FormatNumber(static_cast<std::int64_t>(shown->GetOriginalSize()));
-    totals.PackedSize = FormatNumber(static_cast<std::int64_t>(shown->GetPackedSize()));
+    // Byte counts read as everywhere else in the program: "1,234 bytes".
+    totals.OriginalSize =
+        FormatNumber(static_cast<std::int64_t>(shown->GetOriginalSize())) + " bytes";
+    totals.PackedSize = FormatNumber(static_cast<std::int64_t>(shown->GetPackedSize())) + " bytes";
     totals.Ratio = shown->GetRatio();
     FPrompts.ShowProperties(totals);
 }

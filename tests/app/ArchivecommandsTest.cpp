@@ -751,8 +751,9 @@ TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive
     ASSERT_EQ(1u, Totals_.size());
     EXPECT_EQ("p.zip", Totals_[0].FileName);
     EXPECT_EQ("4", Totals_[0].Count); // three files and the folder sub
-    EXPECT_EQ("14", Totals_[0].OriginalSize);
-    EXPECT_EQ(FormatNumber(static_cast<int64_t>(shown->GetPackedSize())), Totals_[0].PackedSize);
+    EXPECT_EQ("14 bytes", Totals_[0].OriginalSize);
+    EXPECT_EQ(FormatNumber(static_cast<int64_t>(shown->GetPackedSize())) + " bytes",
+              Totals_[0].PackedSize);
     EXPECT_EQ(shown->GetRatio(), Totals_[0].Ratio);
     EXPECT_LT(0, Totals_[0].Ratio);
 }
