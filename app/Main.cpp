@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/Foldersettings.h"
+#include "app/Mainmenu.h"
 #include "app/Navigation.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
@@ -10,6 +11,8 @@
 #include "controls/Velmorafileview.h"
 #include "operations/Archive.h"
 #include "framework/ExtCtrls.h"
+#include "controls/Xpanel.h"
+#include "framework/ComCtrls.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
@@ -111,7 +114,17 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FView = std::make_unique<TViewCommands>(*this);
     FNavigation = std::make_unique<TNavigation>(*this);
 
+    FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
+
     TNavigation &nav = *FNavigation;
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    nav.OnHistoryMenus = [&chrome](const std::vector<AnsiString> &Back,
+                                   const std::vector<AnsiString> &Forward) {
+        chrome.RebuildHistoryMenus(Back, Forward);
+    };
+    nav.OnBackForwardState = [&chrome](bool CanBack, bool CanForward) {
+        chrome.EnableBackForward(CanBack, CanForward);
+    };
     cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
         nav.cbAddressKeyPress(Sender, Key);
     };
@@ -174,10 +187,12 @@ void TMainForm::FormShow(TObject *)
         RestoreWindowAndFolder();
         LoadOptions();
     }
+    MenusAndToolBar().SetMenuCaptions();
     const TSettingSource settings = IniSettingSource(*FIniFile);
     FWindowSettings = ReadWindowSettings(settings);
     SetToolbarVisible(FWindowSettings.Toolbar);
     SetStatusBarVisible(FWindowSettings.Status);
+    MenusAndToolBar().ToolBar1Resize(this);
     ColorShapes();
     for (int i = 0; i < 3; ++i)
         Navigation().AssignWorkFolder(i,
@@ -292,6 +307,13 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
     FileView->WindowProc = FOldFileViewProc;
+    if (FNavigation)
+    {
+        FNavigation->OnHistoryMenus = nullptr;
+        FNavigation->OnBackForwardState = nullptr;
+    }
+    if (FMenusAndToolBar)
+        FMenusAndToolBar->Disconnect();
     FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
@@ -309,6 +331,11 @@ void TMainForm::Dispatch(TMessage &Message)
         if (FileView)
             FileView->HideToolTip();
         TForm::Dispatch(Message);
+        return;
+    case WM_INITMENUPOPUP:
+        // The checks and enabled states of the menu that opens; not passed on.
+        if (FMenusAndToolBar)
+            MenusAndToolBar().InitMenuPopup(reinterpret_cast<HMENU>(Message.WParam));
         return;
     default:
         TForm::Dispatch(Message);
@@ -357,7 +384,7 @@ void TMainForm::LoadOptions()
             o.PathCaption && !FileView->Folder().empty() ? FileView->Folder() : LoadStr(1);
         Application->SetTitle(title);
         SetCaption(title);
-        // CtrlX is kept in FOptions for the menus, which read it when they are made.
+        MenusAndToolBar().ApplyCtrlX(o.CtrlX);
 
         FileView->SetColorFile(ProgramFile("velmora.col"));
     }
@@ -388,9 +415,18 @@ void TMainForm::CloseArchiveObject()
     FArchive.reset();
 }
 
+bool TMainForm::ToolbarVisible() const
+{
+    return FMenusAndToolBar->ToolBar1->Visible();
+}
+
 void TMainForm::SetToolbarVisible(bool Value)
 {
-    FToolbarVisible = Value;
+    TToolBar *bar = FMenusAndToolBar->ToolBar1;
+    // Above the address panel again: top-aligned controls stand in the order of their tops.
+    if (Value && !bar->Visible())
+        bar->SetTop(-1);
+    bar->SetVisible(Value);
 }
 
 bool TMainForm::StatusBarVisible() const
@@ -406,6 +442,7 @@ void TMainForm::SetStatusBarVisible(bool Value)
 void TMainForm::ShowFindText(const AnsiString &Text)
 {
     FFindCaption = Text;
+    MenusAndToolBar().ShowFindText(Text);
 }
 
 TViewState TMainForm::ViewState() const

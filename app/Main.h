@@ -9,6 +9,7 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
+//   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 // Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
@@ -28,6 +29,7 @@ class TArchive;
 class TComboBox;
 class TFolderSettingsCommands;
 class TIniFile;
+class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
 class TShape;
@@ -61,6 +63,7 @@ class TMainForm : public TForm
     TViewCommands &View() { return *FView; }
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
+    TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -87,9 +90,9 @@ class TMainForm : public TForm
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
 
-    // The tool bar's visibility, kept here so that the [Window] setting and the View menu have
-    // one place to set it; the tool bar follows it.
-    bool ToolbarVisible() const { return FToolbarVisible; }
+    // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
+    // menu).
+    bool ToolbarVisible() const;
     void SetToolbarVisible(bool Value);
     bool StatusBarVisible() const;
     void SetStatusBarVisible(bool Value);
@@ -123,7 +126,6 @@ class TMainForm : public TForm
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
-    bool FToolbarVisible = true;
     AnsiString FFindCaption;
     // The command-line panel's history: read from and written back to "history.dat".
     std::unique_ptr<TStringList> FCommandHistory;
@@ -132,6 +134,7 @@ class TMainForm : public TForm
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
 };
 
 extern TMainForm *MainForm;

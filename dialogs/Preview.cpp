@@ -52,7 +52,7 @@ TfPreview::TfPreview(TComponent *AOwner) : TForm(AOwner)
 
     NameList = PlaceControl<TListView>(this, this, 0, 0, ClientWidth(), 100);
     NameList->SetAlign(alClient);
-    NameList->SetViewStyle(vsReport);
+    NameList->SetViewStyle(TListView::vsReport);
     NameList->SetGridLines(true);
     NameList->SetReadOnly(true);
     NameList->SetRowSelect(true);

@@ -318,13 +318,6 @@ class TListItems : public TObject
     int FUpdateCount = 0;
 };
 
-enum TViewStyle
-{
-    vsIcon,
-    vsSmallIcon,
-    vsList,
-    vsReport
-};
 enum TItemChange
 {
     ctText,
@@ -363,6 +356,16 @@ using TLVChangeEvent = std::function<void(TObject *Sender, TListItem *Item, TIte
 class TListView : public TWinControl
 {
   public:
+    // Inside the class: the file list control has a view style of its own (list or large
+    // icons) with the same names, and a window that shows both includes both headers.
+    enum TViewStyle
+    {
+        vsIcon,
+        vsSmallIcon,
+        vsList,
+        vsReport
+    };
+
     explicit TListView(TComponent *AOwner);
     ~TListView() override;
 

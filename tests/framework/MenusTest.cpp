@@ -187,6 +187,29 @@ TEST_F(MenusTest, AltLetterShortcutThenAltReleaseLeavesTheMenuBarClosed)
     EXPECT_TRUE(keyMenus.empty());
 }
 
+TEST_F(MenusTest, AltShortcutReleasedAsSystemKeyLeavesTheMenuBarClosed)
+{
+    // Wine reports the Alt release after Alt+key as WM_SYSKEYUP; the control takes the key's own
+    // release (as the file list does with its keys), so the system never sees another key.
+    edit->OnKeyUp = [](TObject *, WORD &Key, TShiftState) {
+        if (Key == 'C')
+            Key = 0;
+    };
+    SetKey(VK_MENU, true);
+    PostMessageA(edit->Handle(), WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+    PostKey(WM_SYSKEYDOWN, 'C', AltDown);
+    SetKey(VK_MENU, false);
+    PostMessageA(edit->Handle(), WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    EXPECT_EQ(clicks, std::vector<int>{3});
+    EXPECT_TRUE(keyMenus.empty());
+    // Alt alone still reaches the menu bar.
+    PostMessageA(edit->Handle(), WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+    PostMessageA(edit->Handle(), WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    EXPECT_EQ(1u, keyMenus.size());
+}
+
 TEST_F(MenusTest, AltMnemonicStillOpensTheMenuBar)
 {
     PostKey(WM_SYSKEYDOWN, 'F', AltDown);
