@@ -199,6 +199,8 @@ TArchiveCommands::TArchiveCommands(TArchiveCommandSite &Site, TArchivePrompts Pr
 {
 }
 
+TArchiveCommands::~TArchiveCommands() = default;
+
 void TArchiveCommands::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
                                       const TStringList *Names)
 {

@@ -23,6 +23,7 @@
 
 class TArchive;
 class TCustomForm;
+class TMainForm;
 class TFile;
 class TIniFile;
 class TObject;
@@ -185,6 +186,13 @@ class TArchiveCommands
 {
   public:
     TArchiveCommands(TArchiveCommandSite &Site, TArchivePrompts Prompts, TOperationSink &Sink);
+    // The main window's commands: over its own site (Archivesite.cpp), its windows and the
+    // program's operation sink.
+    explicit TArchiveCommands(TMainForm &Form);
+    ~TArchiveCommands();
+
+    // Gives the menu items their handlers (the form's items by name).
+    void ConnectMenuItems(TMainForm &Form);
 
     // Extracts Names (member paths with their TFile; nullptr: everything) of the archive at
     // Path into Target. Flags carries the conflict answers in and out.
@@ -221,6 +229,7 @@ class TArchiveCommands
     AnsiString CheckedTempFolder();
     void ShowUnsafeTempFolder(const AnsiString &Path);
 
+    std::unique_ptr<TArchiveCommandSite> FOwnSite;
     TArchiveCommandSite &FSite;
     TArchivePrompts FPrompts;
     TOperationSink &FSink;

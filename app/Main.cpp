@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/Archivecommands.h"
 #include "app/Foldersettings.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
@@ -115,6 +116,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FNavigation = std::make_unique<TNavigation>(*this);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
+    FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
+    FArchiveCommands->ConnectMenuItems(*this);
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;
@@ -418,6 +421,11 @@ void TMainForm::CloseArchiveObject()
 bool TMainForm::ToolbarVisible() const
 {
     return FMenusAndToolBar->ToolBar1->Visible();
+}
+
+void TMainForm::RecordLastSelection(const TStringList &Operands)
+{
+    FLastSelection->Assign(&Operands);
 }
 
 void TMainForm::SetToolbarVisible(bool Value)

@@ -26,6 +26,7 @@
 #include <shlobj.h>
 
 class TArchive;
+class TArchiveCommands;
 class TComboBox;
 class TFolderSettingsCommands;
 class TIniFile;
@@ -64,6 +65,7 @@ class TMainForm : public TForm
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
     TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
+    TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -87,6 +89,13 @@ class TMainForm : public TForm
 
     // The list shows an archive (owner-data mode) instead of a disk folder.
     bool InArchive() const { return FArchive != nullptr; }
+    // The archive shown in the list (nullptr outside archive mode).
+    TArchive *Archive() const { return FArchive.get(); }
+    // The folder last chosen as a copy, move or extraction target; empty at start.
+    const AnsiString &LastDestination() const { return FLastDestination; }
+    void SetLastDestination(const AnsiString &Value) { FLastDestination = Value; }
+    // Remembers the operands of a command as the last selection.
+    void RecordLastSelection(const TStringList &Operands);
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
 
@@ -135,6 +144,7 @@ class TMainForm : public TForm
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
+    std::unique_ptr<TArchiveCommands> FArchiveCommands;
 };
 
 extern TMainForm *MainForm;
