@@ -1,8 +1,9 @@
 #include "app/Main.h"
 
+#include "app/Archivebrowsing.h"
+#include "app/Archivecommands.h"
 #include "app/Dragdrop.h"
 #include "app/Filecommands.h"
-#include "app/Archivebrowsing.h"
 #include "app/Foldersettings.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
@@ -126,6 +127,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
     ConnectFileCommandItems();
+
+    FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
+    FArchiveCommands->ConnectMenuItems(*this);
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;
@@ -534,6 +538,11 @@ void TMainForm::SetArchive(std::unique_ptr<TArchive> Value)
 bool TMainForm::ToolbarVisible() const
 {
     return FMenusAndToolBar->ToolBar1->Visible();
+}
+
+void TMainForm::RecordLastSelection(const TStringList &Operands)
+{
+    FLastSelection->Assign(&Operands);
 }
 
 void TMainForm::SetToolbarVisible(bool Value)

@@ -32,6 +32,8 @@
 
 class TArchive;
 class TArchiveBrowsing;
+
+class TArchiveCommands;
 class TComboBox;
 class TDragDropCommands;
 class TDropFileSource;
@@ -83,6 +85,8 @@ class TMainForm : public TForm
     TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
     TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
+    TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
+
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
     void FormDestroy(TObject *Sender);
@@ -105,10 +109,16 @@ class TMainForm : public TForm
 
     // The list shows an archive (owner-data mode) instead of a disk folder.
     bool InArchive() const { return FArchive != nullptr; }
+    // The archive shown in the list (nullptr outside archive mode).
+    TArchive *Archive() const { return FArchive.get(); }
+    // The folder last chosen as a copy, move or extraction target; empty at start.
+    const AnsiString &LastDestination() const { return FLastDestination; }
+    void SetLastDestination(const AnsiString &Value) { FLastDestination = Value; }
+    // Remembers the operands of a command as the last selection.
+    void RecordLastSelection(const TStringList &Operands);
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
-    // The archive shown (null outside archive mode); setting one frees the one held before.
-    TArchive *Archive() const { return FArchive.get(); }
+    // Setting the archive shown frees the one held before.
     void SetArchive(std::unique_ptr<TArchive> Value);
 
     // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
@@ -170,6 +180,8 @@ class TMainForm : public TForm
     std::unique_ptr<TDragDropCommands> FDragDrop;
     std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
     std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
+
+    std::unique_ptr<TArchiveCommands> FArchiveCommands;
 };
 
 extern TMainForm *MainForm;
