@@ -42,9 +42,42 @@ class TTextMeasure
     }
     int Width(const AnsiString &Text) { return Extent(Text).cx; }
 
+    // The same width added up from a table of the font's character widths. The layout measures
+    // every name of the folder, and a GDI call per name made that the larger part of loading a
+    // big folder; GetTextExtentPoint32A adds up the same advance widths (it applies no kerning),
+    // so the sums agree. Texts with a double-byte lead byte are measured by the call.
+    int SumWidth(const AnsiString &Text)
+    {
+        if (!FTableLoaded)
+            LoadTable();
+        if (!FTableValid)
+            return Width(Text);
+        int width = 0;
+        for (const char c : Text)
+        {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (FLeadByte[u])
+                return Width(Text);
+            width += FCharWidth[u];
+        }
+        return width;
+    }
+
   private:
+    void LoadTable()
+    {
+        FTableLoaded = true;
+        FTableValid = ::GetCharWidth32A(FDc.get(), 0, 255, FCharWidth) != FALSE;
+        for (int c = 0; c < 256; ++c)
+            FLeadByte[c] = ::IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE;
+    }
+
     vcl::WindowDc FDc;
     HGDIOBJ FOld;
+    bool FTableLoaded = false;
+    bool FTableValid = false;
+    INT FCharWidth[256] = {};
+    bool FLeadByte[256] = {};
 };
 
 // The text of a drive item in the list view: "[-C-] label".
@@ -421,6 +454,7 @@ void TCustomFileView::FilesChange()
 {
     HideToolTip();
     FSelection = CountSelection(*FFiles);
+    FCounts = CountEntries(*FFiles);
     // The entries may have moved or gone: a sweep in progress ends here.
     FAnchor = -1;
     FLastSwept = -1;
@@ -508,7 +542,7 @@ void TCustomFileView::CalculateParams()
                 if (!Text(*FFiles->Get(i), text))
                     continue;
                 FitCharCase(text);
-                most = std::max(most, measure.Width(text));
+                most = std::max(most, measure.SumWidth(text));
                 if (most > Max)
                     return most;
             }
@@ -670,8 +704,8 @@ void TCustomFileView::DrawTitle(TCanvas *ACanvas)
     try
     {
         info =
-            Format(LoadStr(TitleInfoText).c_str(), FFiles->CountOf(fkFolder),
-                   FFiles->CountOf(fkFile), FormatNumber(int64_t(FFiles->TotalFileSize())).c_str());
+            Format(LoadStr(TitleInfoText).c_str(), FCounts.Folders, FCounts.Files,
+                   FormatNumber(static_cast<int64_t>(FCounts.FileBytes)).c_str());
     }
     catch (const Exception &)
     {
@@ -1187,8 +1221,8 @@ bool TCustomFileView::ArrowKey(WORD Key, bool Ctrl)
     state.Rows = FLayout.Rows;
     state.Column = FLayout.Column;
     state.Count = count;
-    state.Folders = FFiles->CountOf(fkFolder);
-    state.Drives = FFiles->CountOf(fkDrive);
+    state.Folders = FCounts.Folders;
+    state.Drives = FCounts.Drives;
     state.IconView = FViewStyle == vsIcon;
     SetFocused(ArrowKeyTarget(Key, Ctrl, state));
     if (FItemIndex == focused)

@@ -24,7 +24,8 @@
 // search the names (type-ahead), Space and clicks mark entries; the rules themselves are in
 // Fileselect.h. The owner's key commands come on top through OnKeyDown, which sees a key after
 // the cursor has moved. The selection totals are kept by every marking operation and counted
-// afresh after every change of Files.
+// afresh after every change of Files, and so are the entries of each kind that the title bar
+// shows: nothing that runs on a paint or a key walks the whole list.
 //
 // Name tooltip: a focus move that stays put for HintPause ms on an entry whose painted name was
 // cut shows the whole name over it (TToolTip); any focus move, scroll, resize, rescan, and the
@@ -301,6 +302,9 @@ class TCustomFileView : public TCustomControl
     int FItemIndex = -1;
     int FTopIndex = -1;
     TSelectionTotals FSelection;
+    // Counted with the selection after every change of Files, so that painting the title and
+    // paging cost the same whatever the size of the folder.
+    TEntryCounts FCounts;
     // Mouse: where the button went down, whether a sweep moved since, the entry whose selection
     // area was clicked (-1: none, no sweep), and the entry the sweep reached last.
     TPoint FMouseDownPoint{0, 0};

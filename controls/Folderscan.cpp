@@ -1,5 +1,6 @@
 #include "controls/Folderscan.h"
 
+#include "controls/Descript.h"
 #include "controls/Files.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
@@ -79,7 +80,7 @@ std::vector<AnsiString> FilterPatterns(const AnsiString &Filter)
     return patterns;
 }
 
-void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden)
+bool ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden)
 {
     TFilesUpdate update(Files);
     Files.Clear();
@@ -96,12 +97,18 @@ void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filte
 
     // One pass over every name gives the folders; with a filter that takes every name it gives
     // the files too, which wait until the folders are all in.
+    bool descript = false;
+    const std::size_t descriptLength = std::strlen(DescriptFileName);
     WIN32_FIND_DATAA parent{};
     parent.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
     std::vector<std::unique_ptr<TFile>> files;
     FindEach(Fileutil::AddToPath(Folder, "*.*"), [&](const WIN32_FIND_DATAA &Data) {
         if (std::strcmp(Data.cFileName, "..") == 0)
             parent = Data;
+        else if (!IsFolder(Data.dwFileAttributes) && (Data.cFileName[0] | 0x20) == 'd' &&
+                 std::strlen(Data.cFileName) == descriptLength &&
+                 lstrcmpiA(Data.cFileName, DescriptFileName) == 0)
+            descript = true;
         if (!wanted(Data))
             return;
         if (IsFolder(Data.dwFileAttributes))
@@ -119,7 +126,7 @@ void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filte
     {
         for (std::unique_ptr<TFile> &file : files)
             Files.AddObject(file.release());
-        return;
+        return descript;
     }
 
     // Each file once, even when several patterns match it.
@@ -132,6 +139,7 @@ void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filte
                 return;
             addFile(Data);
         });
+    return descript;
 }
 
 void ScanDrives(TFiles &Files)
