@@ -68,9 +68,8 @@ void TCustomFileView::DrawTitle(TCanvas *ACanvas)
     AnsiString info;
     try
     {
-        info =
-            Format(LoadStr(TitleInfoText).c_str(), FCounts.Folders, FCounts.Files,
-                   FormatNumber(static_cast<int64_t>(FCounts.FileBytes)).c_str());
+        info = Format(LoadStr(TitleInfoText).c_str(), FCounts.Folders, FCounts.Files,
+                      FormatNumber(static_cast<int64_t>(FCounts.FileBytes)).c_str());
     }
     catch (const Exception &)
     {
