@@ -1,7 +1,7 @@
 // Painting benchmark: whether painting the file list grows with the folder it shows.
 //
-// Shows two folders in the real file list control on a form, one of 1,000 entries and one of
-// 101,000, and times in both the list view and the icon view
+// Shows two folders in the real file list control, each on a form of its own side by side, one
+// of 1,000 entries and one of 101,000, and times in both the list view and the icon view
 //
 // - a full repaint (the whole client area invalidated, then painted), and
 // - one Page Down from the last entry of the first page (the key through the control's window
@@ -46,6 +46,10 @@ double Median(std::vector<double> Values)
     return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
 }
 
+// Each control's client area; the two forms stand side by side, so neither covers the other.
+constexpr int ClientWidth = 620;
+constexpr int ClientHeight = 700;
+
 void Pump()
 {
     for (int i = 0; i < 20; ++i)
@@ -64,12 +68,32 @@ void PaintNow(TVelmoraFileView &View)
     ::UpdateWindow(View.Handle());
 }
 
-TTimes Measure(TVelmoraFileView &View, const AnsiString &Folder, TViewStyle Style, int Runs)
+// One control showing one folder, on a form of its own.
+struct TShown
+{
+    std::unique_ptr<TForm> Form;
+    TVelmoraFileView *View = nullptr;
+};
+
+TShown Show(const AnsiString &Folder, int Left)
+{
+    TShown shown;
+    shown.Form.reset(new TForm(nullptr));
+    shown.Form->SetBounds(Left, 0, 100, 100);
+    shown.Form->SetClientSize(ClientWidth, ClientHeight);
+    shown.View = new TVelmoraFileView(shown.Form.get());
+    shown.View->SetParent(shown.Form.get());
+    shown.View->SetAlign(alClient);
+    shown.Form->Show();
+    shown.View->SetFolder(Folder);
+    Pump();
+    return shown;
+}
+
+// Shows the style and lets the first two pages look up their icons and type names.
+void Prepare(TVelmoraFileView &View, TViewStyle Style)
 {
     View.SetViewStyle(Style);
-    View.SetFolder(Folder);
-    Pump();
-    // Warm-up: the first two pages get their icons and type names.
     for (int i = 0; i < 2; ++i)
     {
         View.SetFocused(0);
@@ -79,25 +103,27 @@ TTimes Measure(TVelmoraFileView &View, const AnsiString &Folder, TViewStyle Styl
         ::SendMessageA(View.Handle(), WM_KEYDOWN, VK_NEXT, 1);
         PaintNow(View);
     }
-    std::vector<double> repaint, pageDown;
-    for (int i = 0; i < Runs; ++i)
-    {
-        View.SetFocused(0);
-        PaintNow(View);
-        double start = Seconds();
-        View.Invalidate();
-        PaintNow(View);
-        repaint.push_back(Seconds() - start);
+}
 
-        // From the last entry of the first page, Page Down turns the page.
-        View.SetFocused(View.GetPageEnd());
-        PaintNow(View);
-        start = Seconds();
-        ::SendMessageA(View.Handle(), WM_KEYDOWN, VK_NEXT, 1);
-        PaintNow(View);
-        pageDown.push_back(Seconds() - start);
-    }
-    return {Median(repaint), Median(pageDown)};
+// One run: a full repaint of the first page, then a Page Down that turns it.
+TTimes MeasureOnce(TVelmoraFileView &View)
+{
+    TTimes times;
+    View.SetFocused(0);
+    PaintNow(View);
+    double start = Seconds();
+    View.Invalidate();
+    PaintNow(View);
+    times.Repaint = Seconds() - start;
+
+    // From the last entry of the first page, Page Down turns the page.
+    View.SetFocused(View.GetPageEnd());
+    PaintNow(View);
+    start = Seconds();
+    ::SendMessageA(View.Handle(), WM_KEYDOWN, VK_NEXT, 1);
+    PaintNow(View);
+    times.PageDown = Seconds() - start;
+    return times;
 }
 
 } // namespace
@@ -115,23 +141,26 @@ try
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
 
     Application->Initialize();
-    std::unique_ptr<TForm> form(new TForm(nullptr));
-    form->SetBounds(0, 0, 100, 100);
-    form->SetClientSize(1000, 700);
-    auto *view = new TVelmoraFileView(form.get());
-    view->SetParent(form.get());
-    view->SetAlign(alClient);
-    form->Show();
-    Pump();
+    TShown shown[2] = {Show(small, 0), Show(large, ClientWidth + 20)};
 
-    int counts[2] = {0, 0};
+    // The two folders take turns run by run, so that a busy machine slows both alike.
     TTimes times[2][2]; // [view][folder]
     for (const TViewStyle style : {vsList, vsIcon})
+    {
+        for (TShown &s : shown)
+            Prepare(*s.View, style);
+        std::vector<double> repaint[2], pageDown[2];
+        for (int i = 0; i < runs; ++i)
+            for (int f = 0; f < 2; ++f)
+            {
+                const TTimes once = MeasureOnce(*shown[f].View);
+                repaint[f].push_back(once.Repaint);
+                pageDown[f].push_back(once.PageDown);
+            }
         for (int f = 0; f < 2; ++f)
-        {
-            times[style][f] = Measure(*view, f == 0 ? small : large, style, runs);
-            counts[f] = view->Files()->Count();
-        }
+            times[style][f] = {Median(repaint[f]), Median(pageDown[f])};
+    }
+    const int counts[2] = {shown[0].View->Files()->Count(), shown[1].View->Files()->Count()};
 
     std::printf("entries shown:  %d (small), %d (large), runs: %d (medians below)\n", counts[0],
                 counts[1], runs);
