@@ -13,6 +13,7 @@
 // small one's.
 //
 //   paint small-folder large-folder [runs]
+#include "bench/Timing.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
@@ -26,25 +27,6 @@
 
 namespace
 {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    const std::size_t n = Values.size();
-    return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
 
 // Each control's client area; the two forms stand side by side, so neither covers the other.
 constexpr int ClientWidth = 620;

@@ -13,10 +13,10 @@
 // The list scrolls by whole pages: the first entry shown (TopIndex) is always a multiple of the
 // page size, and the scroll bar's position is the page number.
 //
-// Painting (in Filepaint.cpp) goes into an off-screen bitmap that is copied to the window in one BitBlt, so the
-// list never flickers. The icons are looked up after the copy (they are slow shell calls) and
-// drawn straight onto the window, so the names show before their icons; an entry keeps its
-// image index until the list is rescanned or the view style changes. Colours come from the
+// Painting (in Filepaint.cpp) goes into an off-screen bitmap that is copied to the window in one
+// BitBlt, so the list never flickers. The icons are looked up after the copy (they are slow shell
+// calls) and drawn straight onto the window, so the names show before their icons; an entry keeps
+// its image index until the list is rescanned or the view style changes. Colours come from the
 // colour list (see Colorlist.h); a name cut to fit its field ends in "~" and the entry is marked
 // NameClipped for the name tooltip.
 //
@@ -283,6 +283,9 @@ class TCustomFileView : public TCustomControl
     void DrawMissingIcons(HDC Dc);
     void DrawLeftEdge(TCanvas *ACanvas, int Height);
     TColor ExtColor(const TFile &Item) const;
+    // The text and background colours of an entry by its kind (or extension), swapped when
+    // it is focused.
+    void EntryColors(const TFile &Item, bool Focused, TColor &Fore, TColor &Back) const;
     // The text of a drive item in the list view: "[-C-] label".
     static AnsiString DriveText(const TFile &Item);
     TColor Basic(TBasicColor Index) const { return FColors->BasicColor(Index); }

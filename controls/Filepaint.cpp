@@ -62,6 +62,15 @@ TColor TCustomFileView::ExtColor(const TFile &Item) const
     return FColors->ExtColor(Item.Ext());
 }
 
+void TCustomFileView::EntryColors(const TFile &Item, bool Focused, TColor &Fore, TColor &Back) const
+{
+    const TFileKind kind = Item.GetKind();
+    Fore = kind == fkFolder ? Basic(bcFolder) : kind == fkDrive ? Basic(bcDrive) : ExtColor(Item);
+    Back = Basic(bcBack);
+    if (Focused)
+        std::swap(Fore, Back);
+}
+
 void TCustomFileView::DrawTitle(TCanvas *ACanvas)
 {
     AnsiString title = FTitle;
@@ -182,12 +191,8 @@ void TCustomFileView::DrawListItem(TCanvas *C, int X, int Index, int Y)
     const int sizeRight = nameRight + w.Gap + sizeWidth;
     const TFileKind kind = item.GetKind();
 
-    TColor fore = kind == fkFolder  ? Basic(bcFolder)
-                  : kind == fkDrive ? Basic(bcDrive)
-                                    : ExtColor(item);
-    TColor back = Basic(bcBack);
-    if (focused)
-        std::swap(fore, back);
+    TColor fore, back;
+    EntryColors(item, focused, fore, back);
     C->Brush()->SetColor(back);
     C->Font()->SetColor(fore);
     C->TextRect(text, text.left, text.top, " ");
@@ -325,13 +330,9 @@ void TCustomFileView::DrawIconItem(TCanvas *C, int X, int Index, int Y)
         FLargeImages->Draw(C->Handle(), item, focused, X + (cellWidth - 32) / 2, Y + 4);
 
     const TFileKind kind = item.GetKind();
-    TColor fore = kind == fkFolder  ? Basic(bcFolder)
-                  : kind == fkDrive ? Basic(bcDrive)
-                                    : ExtColor(item);
-    TColor back = Basic(bcBack);
-    if (focused)
-        std::swap(fore, back);
-    else if (item.Selected())
+    TColor fore, back;
+    EntryColors(item, focused, fore, back);
+    if (!focused && item.Selected())
     {
         // The selection's light box is the same whatever the colour set: a kind or extension
         // colour meant for the list's own background (silver on black by default) would all
