@@ -1,7 +1,9 @@
 #include "dialogs/Common.h"
 
 #include "controls/Xpedit.h"
+#include "dialogs/Drive.h"
 #include "dialogs/Getstring.h"
+#include "dialogs/Network.h"
 #include "framework/StdCtrls.h"
 
 TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
@@ -42,4 +44,32 @@ TModalResult InputString(TInputStringParams Params)
             if (Result == mrOk && Params.Text)
                 *Params.Text = Box->Edit->Text();
         });
+}
+
+TModalResult SelectDrive(TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders,
+                         int X, int Y, const char *Excluded)
+{
+    return RunModalForm(
+        fDrive,
+        [&](TfDrive *Dialog) {
+            if (X == 0)
+                CenterForm(Dialog, Owner);
+            else
+                Dialog->SetBounds(X, Y, Dialog->Width(), Dialog->Height());
+            Dialog->SetWorkFolders(WorkFolders);
+            Dialog->SetExcluded(Excluded);
+            Dialog->DriveText = Drive;
+        },
+        [&](TfDrive *Dialog, TModalResult) { Drive = Dialog->DriveText; });
+}
+
+void BrowseNetwork(AnsiString &Path, TCustomForm *Owner, const AnsiString &StartPath)
+{
+    // Browse shows the browser modally itself; the frame of RunModalForm would show it twice.
+    Application->CreateForm(fNetwork);
+    std::unique_ptr<TfNetwork> browser(fNetwork);
+    CenterForm(browser.get(), Owner);
+    AnsiString chosen;
+    browser->Browse(StartPath, chosen);
+    Path = chosen;
 }

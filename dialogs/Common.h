@@ -51,3 +51,17 @@ struct TInputStringParams
 // 1 (OK) writes the edited text to *Params.Text; anything else leaves it untouched. A nullptr
 // Text starts the box empty and receives nothing.
 TModalResult InputString(TInputStringParams Params);
+
+// Runs the drive chooser (TfDrive): centred over Owner when X is 0, else with its top left at
+// the screen point (X, Y). WorkFolders (three paths, or null) adds their rows; Excluded (a
+// zero-terminated text of row characters such as "AB/", or null; at most 32 are used) leaves
+// rows out. Drive is the current drive or path going in and the dialog's drive text coming out,
+// also when it was cancelled: test the result (1 when a row was chosen, else 2) before using
+// it. A chosen drive is its letter ("C"), a work folder its digit ("2"), the network a share.
+TModalResult SelectDrive(TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders,
+                         int X, int Y, const char *Excluded);
+
+// Runs the network browser (TfNetwork) centred over Owner, starting at StartPath's server
+// (the network neighbourhood for a path shorter than 3 characters). Path receives the chosen
+// share ("\\server\share"), or the empty text when none was chosen.
+void BrowseNetwork(AnsiString &Path, TCustomForm *Owner, const AnsiString &StartPath);
