@@ -4,6 +4,9 @@
 #include "dialogs/Drive.h"
 #include "dialogs/Getstring.h"
 #include "dialogs/Network.h"
+#include "dialogs/Tree.h"
+#include "controls/Velmorafolderview.h"
+#include "framework/StringList.h"
 #include "framework/StdCtrls.h"
 
 TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
@@ -72,4 +75,26 @@ void BrowseNetwork(AnsiString &Path, TCustomForm *Owner, const AnsiString &Start
     AnsiString chosen;
     browser->Browse(StartPath, chosen);
     Path = chosen;
+}
+
+void SelectFolder(TSelectFolderParams Params)
+{
+    AnsiString answer;
+    RunModalForm(
+        fTree,
+        [&](TfTree *Tree) {
+            if (Params.DriveFolders)
+                Tree->FolderView->DriveFolders()->Assign(Params.DriveFolders);
+            if (!Params.StartFolder.empty())
+                Tree->FolderView->SetFolder(Params.StartFolder);
+            else
+                Tree->FolderView->SetDrive(Params.StartDrive);
+            Tree->SetCaption(Params.Caption);
+        },
+        [&](TfTree *Tree, TModalResult Result) {
+            if (Result == mrOk)
+                answer = Tree->FolderView->GetFolder();
+        });
+    if (Params.Folder)
+        *Params.Folder = answer;
 }

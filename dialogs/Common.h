@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class TStrings;
+
 // Where a form of FormWidth x FormHeight goes to sit in the middle of OwnerBounds: the owner's
 // left plus half its width minus half the form's width (and so for the top), each half a
 // signed division by 2 that truncates toward zero.
@@ -65,3 +67,17 @@ TModalResult SelectDrive(TCustomForm *Owner, AnsiString &Drive, const AnsiString
 // (the network neighbourhood for a path shorter than 3 characters). Path receives the chosen
 // share ("\\server\share"), or the empty text when none was chosen.
 void BrowseNetwork(AnsiString &Path, TCustomForm *Owner, const AnsiString &StartPath);
+
+// The arguments of SelectFolder, in the order callers give them.
+struct TSelectFolderParams
+{
+    AnsiString *Folder = nullptr;     // receives the answer (empty unless a folder was picked)
+    AnsiString StartDrive;            // the drive shown first, e.g. "C:"
+    TStrings *DriveFolders = nullptr; // root=last-folder lines copied into the tree, or nullptr
+    AnsiString Caption;               // the window's title
+    AnsiString StartFolder;           // when not empty it wins over StartDrive
+};
+
+// Runs the folder tree window (TfTree) as a folder picker and writes the picked folder (or the
+// empty text when it was closed without one) into *Params.Folder.
+void SelectFolder(TSelectFolderParams Params);
