@@ -9,6 +9,8 @@
 #include "framework/StringList.h"
 #include "framework/StdCtrls.h"
 
+#include <cmath>
+
 TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
 {
     int ownerWidth = OwnerBounds.right - OwnerBounds.left;
@@ -22,6 +24,27 @@ void CenterForm(TCustomForm *Form, const TControl *Owner)
     TRect over = Owner ? Owner->BoundsRect() : Screen->WorkAreaRect();
     TPoint origin = CenterPosition(over, Form->Width(), Form->Height());
     Form->SetBounds(origin.x, origin.y, Form->Width(), Form->Height());
+}
+
+void DrawToolbarGradient(TCanvas *Canvas, int Width, int Height, TColor Base)
+{
+    const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(Base));
+    double r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    Canvas->Brush()->SetColor(Base);
+    Canvas->FillRect(TRect{0, 0, Width, Height});
+    for (int y = 14; y < Height; y += 2)
+    {
+        r = std::round(r - r * 0.008);
+        g = std::round(g - g * 0.008);
+        b = std::round(b - b * 0.008);
+        Canvas->Pen()->SetColor(static_cast<TColor>(
+            RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b))));
+        for (int line = y; line <= y + 1 && line < Height; ++line)
+        {
+            Canvas->MoveTo(0, line);
+            Canvas->LineTo(Width, line);
+        }
+    }
 }
 
 TModalResult InputString(TInputStringParams Params)

@@ -23,6 +23,10 @@ TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight);
 // screen's work area. The main window centres its dialogs over itself through this too.
 void CenterForm(TCustomForm *Form, const TControl *Owner);
 
+// The background of the dialogs' tool bars: the plain colour for the top 14 rows, then every
+// second row a little darker than the one before (each channel less 0.8 %, rounded).
+void DrawToolbarGradient(TCanvas *Canvas, int Width, int Height, TColor Base);
+
 // Makes a form of type T through Application->CreateForm (setting Global), lets Fill prepare
 // it, shows it modally, hands the form and the modal result to Read to copy the answer out, and
 // deletes the form on every path. Returns the modal result.

@@ -1,6 +1,7 @@
 #include "dialogs/Drive.h"
 
 #include "dialogs/Common.h"
+#include "controls/Xpanel.h"
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/ImgList.h"
@@ -50,6 +51,12 @@ TToolButton *AddButton(TToolBar *Bar, TComponent *Owner, int Image, const char *
     button->SetHint(Hint);
     button->OnClick = std::move(OnClick);
     return button;
+}
+
+void PaintBar(TToolBar *Sender, const TRect &, TCustomDrawStage Stage, bool &)
+{
+    if (Stage == cdPrePaint)
+        DrawToolbarGradient(Sender->Canvas(), Sender->Width(), Sender->Height(), clBtnFace);
 }
 
 } // namespace
@@ -245,11 +252,22 @@ TfDrive::TfDrive(TComponent *AOwner) : TForm(AOwner)
         ImageList1->AddMasked(&picture, 0xFF00FF);
     }
 
-    pToolBar = PlaceControl<TPanel>(this, this, 0, 0, ClientWidth(), 30);
+    pToolBar = PlaceControl<TXPanel>(this, this, 0, 0, ClientWidth(), 30);
     pToolBar->SetAlign(alTop);
-    pToolBar->SetBevelOuter(bvNone);
-    ToolBar1 = PlaceControl<TToolBar>(pToolBar, this, 0, 0, 80, 26);
-    ToolBar1->SetAlign(alLeft);
+    pToolBar->OnPaint = [this](TCanvas *Canvas) {
+        DrawToolbarGradient(Canvas, pToolBar->Width(), pToolBar->Height(), clBtnFace);
+    };
+    // Each tool bar spans its parent's width, so each gets a panel of its own at its end.
+    auto *leftPanel = PlaceControl<TXPanel>(pToolBar, this, 0, 0, 80, 26);
+    leftPanel->SetAlign(alLeft);
+    auto *rightPanel = PlaceControl<TXPanel>(pToolBar, this, ClientWidth() - 56, 0, 56, 26);
+    rightPanel->SetAlign(alRight);
+    for (TXPanel *panel : {leftPanel, rightPanel})
+        panel->OnPaint = [panel](TCanvas *Canvas) {
+            DrawToolbarGradient(Canvas, panel->Width(), panel->Height(), clBtnFace);
+        };
+    ToolBar1 = PlaceControl<TToolBar>(leftPanel, this, 0, 0, 80, 26);
+    ToolBar1->OnAdvancedCustomDraw = PaintBar;
     ToolBar1->SetFlat(true);
     ToolBar1->SetImages(ImageList1);
     ToolBar1->SetShowHint(true);
@@ -260,8 +278,8 @@ TfDrive::TfDrive(TComponent *AOwner) : TForm(AOwner)
     tbFormat = AddButton(ToolBar1, this, 2, "Format (F11)",
                          [this](TObject *Sender) { tbFormatClick(Sender); });
     tbFormat->SetEnabled(false);
-    ToolBar2 = PlaceControl<TToolBar>(pToolBar, this, ClientWidth() - 56, 0, 56, 26);
-    ToolBar2->SetAlign(alRight);
+    ToolBar2 = PlaceControl<TToolBar>(rightPanel, this, 0, 0, 56, 26);
+    ToolBar2->OnAdvancedCustomDraw = PaintBar;
     ToolBar2->SetFlat(true);
     ToolBar2->SetImages(ImageList1);
     ToolBar2->SetShowHint(true);

@@ -21,7 +21,7 @@
 class TBitmap;
 class THeaderControl;
 class TImageList;
-class TPanel;
+class TXPanel;
 class TStatusBar;
 class TToolBar;
 class TToolButton;
@@ -97,7 +97,7 @@ class TfDrive : public TForm
     ~TfDrive() override;
 
     TListBox *ListBox = nullptr;
-    TPanel *pToolBar = nullptr;
+    TXPanel *pToolBar = nullptr;
     TStatusBar *StatusBar = nullptr;
     TToolBar *ToolBar1 = nullptr;
     TToolButton *tbRefresh = nullptr;

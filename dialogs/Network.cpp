@@ -1,5 +1,7 @@
 #include "dialogs/Network.h"
 
+#include "controls/Xpanel.h"
+#include "dialogs/Common.h"
 #include "framework/ExtCtrls.h"
 #include "framework/ImgList.h"
 #include "framework/SysUtils.h"
@@ -112,10 +114,18 @@ TfNetwork::TfNetwork(TComponent *AOwner) : TForm(AOwner), FUpImage(std::make_uni
     FUpImage->LoadFromResourceName(GetModuleHandleA(nullptr), "NETUP");
     FUpImage->SetTransparent(true);
 
-    pToolbar = PlaceControl<TPanel>(this, this, 0, 0, ClientWidth(), 30);
+    pToolbar = PlaceControl<TXPanel>(this, this, 0, 0, ClientWidth(), 30);
     pToolbar->SetAlign(alTop);
-    pToolbar->SetBevelOuter(bvNone);
-    ToolBar1 = PlaceControl<TToolBar>(pToolbar, this, 0, 0, ClientWidth(), 26);
+    pToolbar->OnPaint = [this](TCanvas *Canvas) {
+        DrawToolbarGradient(Canvas, pToolbar->Width(), pToolbar->Height(), clBtnFace);
+    };
+    ToolBar1 = PlaceControl<TToolBar>(pToolbar, this, 0, 0, 60, 26);
+    ToolBar1->SetAlign(alNone);
+    ToolBar1->OnAdvancedCustomDraw = [](TToolBar *Sender, const TRect &, TCustomDrawStage Stage,
+                                        bool &) {
+        if (Stage == cdPrePaint)
+            DrawToolbarGradient(Sender->Canvas(), Sender->Width(), Sender->Height(), clBtnFace);
+    };
     ToolBar1->SetFlat(true);
     ToolBar1->SetImages(FToolImages);
     tbUp = new TToolButton(this);

@@ -24,7 +24,7 @@
 #include <vector>
 
 class TBitmap;
-class TPanel;
+class TXPanel;
 
 // One listed shell item. It owns both of its lists.
 struct TNetworkItem
@@ -73,7 +73,7 @@ class TfNetwork : public TForm
     explicit TfNetwork(TComponent *AOwner);
     ~TfNetwork() override;
 
-    TPanel *pToolbar = nullptr;
+    TXPanel *pToolbar = nullptr;
     TToolBar *ToolBar1 = nullptr;
     TToolButton *tbUp = nullptr;
     TToolButton *tbRoot = nullptr;

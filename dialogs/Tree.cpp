@@ -41,29 +41,6 @@ namespace
 constexpr int DriveButtonWidth = 41;
 constexpr int MaxDriveButtons = 32;
 
-// The tool bar's and drive panel's background: the plain colour for the top 14 rows, then
-// every second row a little darker than the one before.
-void DrawGradient(TCanvas *Canvas, int Width, int Height, TColor Base)
-{
-    const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(Base));
-    double r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
-    Canvas->Brush()->SetColor(Base);
-    Canvas->FillRect(TRect{0, 0, Width, Height});
-    for (int y = 14; y < Height; y += 2)
-    {
-        r = std::round(r - r * 0.008);
-        g = std::round(g - g * 0.008);
-        b = std::round(b - b * 0.008);
-        Canvas->Pen()->SetColor(static_cast<TColor>(
-            RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b))));
-        for (int line = y; line <= y + 1 && line < Height; ++line)
-        {
-            Canvas->MoveTo(0, line);
-            Canvas->LineTo(Width, line);
-        }
-    }
-}
-
 const char *DriveGlyph(UINT Type)
 {
     switch (Type)
@@ -161,7 +138,8 @@ TfTree::TfTree(TComponent *AOwner) : TForm(AOwner), Sink(&WindowOperationSink())
     ToolBar->OnAdvancedCustomDraw = [](TToolBar *Sender, const TRect &, TCustomDrawStage Stage,
                                        bool &) {
         if (Stage == cdPrePaint)
-            DrawGradient(Sender->Canvas(), Sender->Width(), Sender->Height(), Sender->Color());
+            DrawToolbarGradient(Sender->Canvas(), Sender->Width(), Sender->Height(),
+                                Sender->Color());
     };
     ToolButton1 = new TToolButton(this);
     ToolButton1->SetParent(ToolBar);
@@ -182,7 +160,7 @@ TfTree::TfTree(TComponent *AOwner) : TForm(AOwner), Sink(&WindowOperationSink())
     pDrives = PlaceControl<TXPanel>(ToolBar, this, 0, 0, DriveButtonWidth, 22);
     pDrives->SetShowHint(true);
     pDrives->OnPaint = [this](TCanvas *Canvas) {
-        DrawGradient(Canvas, pDrives->Width(), pDrives->Height(), ToolBar->Color());
+        DrawToolbarGradient(Canvas, pDrives->Width(), pDrives->Height(), ToolBar->Color());
     };
     ToolBar->SetAlign(alTop);
 

@@ -313,9 +313,15 @@ TEST_F(DriveTest, MapDisconnectAndFormatHandTheirArgumentsToTheSystem)
     Fileutil::FormatDriveCall = [&](HWND, UINT Drive, UINT, UINT) { formatted.push_back(Drive); };
     HWND dialog = nullptr;
     int rowsAfterMap = 0, rowsAfterDisconnect = 0;
+    bool barsApart = false;
     bool unmapOnFixed = true, unmapOnRemote = false, formatOnFloppy = false;
     WhenShown([&] {
         dialog = fDrive->Handle();
+        // The two tool bars stand at the two ends of the strip, both in sight.
+        RECT left, right;
+        GetWindowRect(fDrive->ToolBar1->Handle(), &left);
+        GetWindowRect(fDrive->ToolBar2->Handle(), &right);
+        barsApart = left.right <= right.left && IsWindowVisible(fDrive->ToolBar2->Handle());
         unmapOnFixed = fDrive->tbUnMap->Enabled();
         Key(VK_F4);  // disabled on a fixed drive
         Key(VK_F11); // disabled too
@@ -339,6 +345,7 @@ TEST_F(DriveTest, MapDisconnectAndFormatHandTheirArgumentsToTheSystem)
     AnsiString drive = "C";
     SelectDrive(owner.get(), drive, nullptr, 0, 0, nullptr);
     EXPECT_FALSE(unmapOnFixed);
+    EXPECT_TRUE(barsApart);
     ASSERT_EQ(connects.size(), 1u);
     EXPECT_EQ(connects[0], std::make_pair(dialog, DWORD{RESOURCETYPE_DISK}));
     EXPECT_EQ(rowsAfterMap, 6); // refilled with M:

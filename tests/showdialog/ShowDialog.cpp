@@ -1,10 +1,14 @@
 // Shows one of the small dialogs filled with sample values, for looking at them
 // (scripts/screenshot). The argument names the dialog: rename, attrib, charcase, editfunc (the
-// program page) or editfunc-command (the internal-command page).
+// program page), editfunc-command (the internal-command page), tree (the folder tree window
+// picking a folder on C:), drive (the drive chooser with two work folders) or network (the
+// network browser; Wine's neighbourhood is empty, so it shows the folders of C:\ instead).
 #include "controls/Xpcheckbox.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
+#include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
+#include "dialogs/Network.h"
 #include "dialogs/Rename.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
@@ -17,7 +21,26 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
 {
     Application->Initialize();
     Application->SetTitle("Velmora 4.2");
-    if (std::strstr(CommandLine, "editfunc"))
+    if (std::strstr(CommandLine, "tree"))
+    {
+        AnsiString folder;
+        SelectFolder({&folder, "C:", nullptr, "Select Folder", "C:\\users\\Public"});
+    }
+    else if (std::strstr(CommandLine, "drive"))
+    {
+        AnsiString work[3] = {"C:\\users\\Public\\Documents", "", "C:\\windows"};
+        AnsiString drive = "C";
+        SelectDrive(nullptr, drive, work, 0, 0, nullptr);
+    }
+    else if (std::strstr(CommandLine, "network"))
+    {
+        Application->CreateForm(fNetwork);
+        fNetwork->CenterOn(nullptr);
+        Pidl::TPIDLOwner folder(Pidl::GetPIDLFromPath("C:\\"));
+        fNetwork->Navigate(folder.Get());
+        fNetwork->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "editfunc"))
     {
         Application->CreateForm(fEditFunc);
         fEditFunc->SetFunction(std::strstr(CommandLine, "command") ? "[Edit]#textedit"
