@@ -64,6 +64,78 @@ TMenuItem *AddItem(TMenuItem *Parent, TComponent *Owner, const AnsiString &Capti
     return item;
 }
 
+// The menus' look: white, a blue strip down the left; the selected entry light blue with the
+// strip on its right and a frame, in white text.
+void DrawTreeMenuItem(TObject *Sender, TCanvas *Canvas, TRect R, bool Selected)
+{
+    auto *item = static_cast<TMenuItem *>(Sender);
+    constexpr TColor Strip = 0xE37E2F;
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Selected ? static_cast<TColor>(0xF4BC97) : clWhite);
+    Canvas->FillRect(R);
+    Canvas->Brush()->SetColor(Strip);
+    Canvas->FillRect(Selected ? TRect{R.right - 4, R.top, R.right, R.bottom}
+                              : TRect{R.left, R.top, R.left + 4, R.bottom});
+    if (Selected)
+        Canvas->FrameRect(R);
+    if (item->IsLine())
+    {
+        Canvas->Pen()->SetColor(static_cast<TColor>(0xDCDCDC));
+        Canvas->MoveTo(R.left + 4, R.top + 4);
+        Canvas->LineTo(R.right, R.top + 4);
+        return;
+    }
+    const int middle = (R.top + R.bottom) / 2;
+    if (item->Checked())
+    {
+        // A tick where the picture goes.
+        Canvas->Pen()->SetColor(Selected ? clWhite : clBlack);
+        for (int d = 0; d < 2; ++d)
+        {
+            Canvas->MoveTo(R.left + 10, middle - 1 + d);
+            Canvas->LineTo(R.left + 13, middle + 2 + d);
+            Canvas->LineTo(R.left + 19, middle - 4 + d);
+        }
+    }
+    else if (item->HasBitmap())
+    {
+        item->Bitmap()->SetTransparent(true);
+        Canvas->Draw(R.left + 8, middle - item->Bitmap()->Height() / 2, item->Bitmap());
+    }
+    AnsiString caption = item->Caption(), right;
+    const size_t tab = caption.find('\t');
+    if (tab != AnsiString::npos)
+    {
+        right = caption.substr(tab + 1);
+        caption.erase(tab);
+    }
+    else
+        right = ShortCutToText(item->ShortCut());
+    const TColor text = Selected ? clWhite : clWindowText;
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->Font()->SetColor(item->Enabled() ? text : Selected ? clWhite : clGrayText);
+    TRect r{R.left + 28, R.top, R.right - 8, R.bottom};
+    Canvas->DrawText(caption, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (!right.empty())
+    {
+        Canvas->Font()->SetColor(Selected ? clWhite : clGrayText);
+        r = TRect{R.left + 28, R.top, R.right - 10, R.bottom};
+        Canvas->DrawText(right, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+// Every entry below the menu bar is drawn by DrawTreeMenuItem.
+void OwnerDrawItems(TMenuItem *Parent, bool TopLevel)
+{
+    for (int i = 0; i < Parent->Count(); ++i)
+    {
+        TMenuItem *item = Parent->Items(i);
+        if (!TopLevel)
+            item->OnDrawItem = DrawTreeMenuItem;
+        OwnerDrawItems(item, false);
+    }
+}
+
 } // namespace
 
 // --- The expand and collapse rules ------------------------------------------------------------
@@ -298,6 +370,12 @@ void TfTree::MakeMenus()
     AddItem(PopupMenu->Items(), this, "&Add to Favorites", scNone, click(&TfTree::AddFavorites));
     PopupMenu->Items()->Add(NewLine(this));
     AddItem(PopupMenu->Items(), this, "Prop&erties", scNone, click(&TfTree::ShowFolderProperties));
+
+    for (TMenu *menu : std::initializer_list<TMenu *>{MainMenu, PopupMenu, pmFavorites})
+    {
+        menu->SetOwnerDraw(true);
+        OwnerDrawItems(menu->Items(), menu == MainMenu);
+    }
 }
 
 void TfTree::ApplySettings(const TTreeWindowSettings &Settings)
@@ -680,6 +758,7 @@ void TfTree::BuildFavorites()
         item->SetHint(line.substr(equals + 1));
         item->Bitmap()->LoadFromResourceName(GetModuleHandleA(nullptr), "DIR");
         item->OnClick = [this, item](TObject *) { FolderView->SetFolder(item->Hint()); };
+        item->OnDrawItem = DrawTreeMenuItem;
         items->Insert(0, item);
     }
 }

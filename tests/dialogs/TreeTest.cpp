@@ -294,6 +294,35 @@ TEST_F(TreeWindowTest, DeleteAnsweredNoKeepsEverything)
     EXPECT_EQ(countAfter, count);
 }
 
+TEST_F(TreeWindowTest, AddedFavouritesGoToTheFileAndTheMenuInFileOrder)
+{
+    fwtest::TempFolder home;
+    home.WriteFile("favorite.dat", "Old=C:\\Old\r\n");
+    Application->CreateForm(fTree);
+    std::unique_ptr<TfTree> window(fTree);
+    window->FavoritesFile = home / "favorite.dat";
+    window->FolderView->SetFolder(On("Alpha"));
+    AnsiString prompt;
+    WhenShown([&] {
+        prompt = fGetString->Descript->Caption();
+        Answer("Letters");
+    });
+    window->AddFavorites();
+    EXPECT_EQ(prompt, "\"Alpha\"\n\nDisplay Name");
+    EXPECT_EQ(home.ReadFile("favorite.dat"), "Old=C:\\Old\r\nLetters=" + On("Alpha") + "\r\n");
+    TMenuItem *menu = window->pmFavorites->Items();
+    ASSERT_EQ(menu->Count(), 4);
+    EXPECT_EQ(menu->Items(0)->Caption(), "Old");
+    EXPECT_EQ(menu->Items(1)->Caption(), "Letters");
+    EXPECT_EQ(menu->Items(1)->Hint(), On("Alpha"));
+    EXPECT_TRUE(menu->Items(2)->IsLine());
+    EXPECT_EQ(menu->Items(3)->Caption(), "Add Favorites");
+    // Choosing one sends the tree there.
+    window->FolderView->SetFolder(On("Gamma"));
+    menu->Items(1)->Click();
+    EXPECT_EQ(window->FolderView->GetFolder(), On("Alpha"));
+}
+
 // --- Settings, hidden folders, the network button, the scan window ----------------------------
 
 TEST_F(TreeWindowTest, PlacementFollowsTheSettingsAndClosingWritesItBack)
