@@ -148,7 +148,7 @@ TfNetwork::TfNetwork(TComponent *AOwner) : TForm(AOwner), FUpImage(std::make_uni
 
     lvNetwork = PlaceControl<TListView>(this, this, 0, 0, ClientWidth(), 200);
     lvNetwork->SetAlign(alClient);
-    lvNetwork->SetViewStyle(vsReport);
+    lvNetwork->SetViewStyle(TListView::vsReport);
     lvNetwork->AddColumn("", 225);
     lvNetwork->SetShowColumnHeaders(false);
     lvNetwork->SetReadOnly(true);
