@@ -13,6 +13,7 @@
 #include "operations/Zip.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <cctype>
 #include <vector>
@@ -583,18 +584,10 @@ void TArchiveCommands::EmptyTempFolder1Click(TObject *)
     if (answer != mrAll && answer != mrYes)
         return;
     TStringList paths;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(Fileutil::AddToPath(temp, "*.*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const AnsiString name = data.cFileName;
-            if (name != "." && name != "..")
-                paths.Add(Fileutil::AddToPath(temp, name));
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
+    Fileutil::ForEachEntry(temp, [&](const Fileutil::TFolderEntry &Entry) {
+        paths.Add(Fileutil::AddToPath(temp, Entry.Name()));
+        return true;
+    });
     if (paths.Count() != 0 && FPrompts.DeleteItems)
         FPrompts.DeleteItems(paths, answer != mrAll);
     FSite.UpdateDiskPanel();

@@ -468,6 +468,14 @@ class TWinControl : public TControl
     void HandleSetCursor(TMessage &Message);
     void HandleWindowPosChanged(TMessage &Message);
     void HandleFocus(TMessage &Message, bool Gained);
+    void HandleControlColor(TMessage &Message);
+    void HandleEraseBackground(TMessage &Message);
+    void HandleDialogChar(TMessage &Message);
+    void HandleFontChanged();
+    void HandleMouseMove(TMessage &Message);
+    void HandleMouseLeave(TMessage &Message);
+    void HandleMouseWheel(TMessage &Message);
+    void HandleContextMenu(TMessage &Message);
     bool ReflectToChild(TMessage &Message);
 
     vcl::WindowHandle FHandle;
