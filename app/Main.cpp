@@ -30,6 +30,7 @@
 #include <cstring>
 
 char ProgramFolder[MAX_PATH] = "";
+AnsiString ProgramFolderOverride;
 TMainForm *MainForm = nullptr;
 
 namespace
@@ -189,7 +190,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     char exe[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const AnsiString folder = ExtractFilePath(exe);
+    const AnsiString folder =
+        ProgramFolderOverride.empty() ? ExtractFilePath(exe) : ProgramFolderOverride;
     if (folder.size() < sizeof ProgramFolder)
         std::strcpy(ProgramFolder, folder.c_str());
     else

@@ -552,3 +552,11 @@ template <class T> T *PlaceControl(TWinControl *Parent, int Left, int Top, int W
 {
     return PlaceControl<T>(Parent, Parent, Left, Top, Width, Height);
 }
+// The same at the control's own default size.
+template <class T> T *PlaceControl(TWinControl *Parent, TComponent *Owner, int Left, int Top)
+{
+    auto *control = new T(Owner);
+    control->SetBounds(Left, Top, control->Width(), control->Height());
+    control->SetParent(Parent);
+    return control;
+}

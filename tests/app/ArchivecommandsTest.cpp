@@ -7,7 +7,7 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "operations/Archive.h"
 #include "operations/Operation.h"
 #include "resources/resource.h"

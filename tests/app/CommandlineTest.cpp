@@ -3,7 +3,7 @@
 #include "FakeCommandSite.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Errors.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "controls/Files.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "operations/Filesystem.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,9 @@
 #include "controls/Xpanel.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
+#include "support/ScopedOverride.h"
 #include "services/Shellchangenotify.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,9 @@ class MainMenuTest : public WindowTest
     AnsiString Shown() const { return Form->FileView->Folder(); }
 
     fwtest::TempFolder Temp;
+    // The window's settings and the files it writes at close stay in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
 };
 

@@ -2,7 +2,7 @@
 
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Driveutil.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "controls/Sysimagelist.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
@@ -416,8 +416,8 @@ TEST_F(VelmoraFileViewTest, DescriptionsLoadWithEveryScanAndSaveBack)
 
 // The control in a window: painting, paging, keyboard and mouse.
 #include "controls/Tooltip.h"
-#include "framework/MessagePump.h"
-#include "framework/WindowTesting.h"
+#include "support/MessagePump.h"
+#include "support/WindowTesting.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
 
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "dialogs/DialogTest.h"
 
 #include <deque>

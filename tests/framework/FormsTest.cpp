@@ -1,7 +1,7 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "framework/IniFiles.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "framework/StringList.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/ExtCtrls.h"
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <algorithm>
 #include <map>

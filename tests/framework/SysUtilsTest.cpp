@@ -1,6 +1,6 @@
 #include "framework/SysUtils.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

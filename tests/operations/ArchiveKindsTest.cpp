@@ -7,7 +7,8 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
+#include "support/ScopedOverride.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
 
@@ -146,7 +147,6 @@ class ArchiveKinds : public ::testing::Test
     {
         Application->MessageBoxFunc = nullptr;
         ArchiverRun = RunArchiverProgram;
-        ArchivePasswordPrompt = nullptr;
     }
     static AnsiString ExeFolder()
     {
@@ -158,6 +158,7 @@ class ArchiveKinds : public ::testing::Test
     std::vector<AnsiString> boxes, runs;
     std::vector<std::string> lists;
     std::vector<AnsiString> listPaths;
+    fwtest::ScopedOverride<TArchivePasswordPrompt> keepPrompt{ArchivePasswordPrompt};
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
+#include "support/RecordingSink.h"
 #include "operations/Fileexists.h"
 
 #include <gtest/gtest.h>
@@ -12,51 +13,7 @@
 namespace
 {
 
-// Records what the engine reports; Cancel is clicked after a given number of gauge steps.
-class CopySink : public TOperationSink
-{
-  public:
-    std::vector<std::pair<int, bool>> Errors; // code, last item
-    int CancelAfterProgress = -1;
-    int ProgressCalls = 0;
-    std::uint64_t Progress = 0;
-    int Done = 0, Begun = 0, Ended = 0, NoSpace = 0, Pauses = 0;
-    std::vector<AnsiString> Items;
-
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool LastItem) override
-    {
-        Errors.emplace_back(Code, LastItem);
-        return !LastItem;
-    }
-    HWND MainWindow() override { return nullptr; }
-
-    void BeginCopy(TCustomForm *, const AnsiString &, int, std::uint64_t, TCopyProgressMode,
-                   const AnsiString &,
-                   const AnsiString &) override
-    {
-        ++Begun;
-    }
-    void EndCopy() override { ++Ended; }
-    bool CopyCancelRequested() override
-    {
-        return CancelAfterProgress >= 0 && ProgressCalls >= CancelAfterProgress;
-    }
-    void SetCopyItem(const AnsiString &Text) override { Items.push_back(Text); }
-    void AddCopyDone(int Count) override { Done += Count; }
-    void AddCopyProgress(std::uint64_t Amount) override
-    {
-        ++ProgressCalls;
-        Progress += Amount;
-    }
-    void PauseCopy() override { ++Pauses; }
-    void ShowNoSpace(TCustomForm *) override { ++NoSpace; }
-};
+using CopySink = fwtest::RecordingSink;
 
 bool Exists(const AnsiString &Path)
 {
@@ -247,7 +204,7 @@ TEST_F(CopyTest, FolderIntoItselfOrItsSubfolderIsRefused)
         Select({Src + "\\A"});
         EXPECT_EQ(Copy.Copy(target), 12) << target;
         ASSERT_EQ(Sink.Errors.size(), 1u);
-        EXPECT_EQ(Sink.Errors[0].first, 12);
+        EXPECT_EQ(Sink.Errors[0], 12);
         EXPECT_FALSE(Exists(target + "\\A"));
         Select({Src + "\\A"});
         EXPECT_EQ(Copy.Move(target), 12) << target;
@@ -434,7 +391,7 @@ TEST_F(CopyTest, TooLongTargetIsRefusedCleanly)
     Select({Src + "\\f.txt", Src + "\\f.txt"});
     EXPECT_EQ(Copy.Copy(deep), ERROR_FILENAME_EXCED_RANGE);
     ASSERT_EQ(Sink.Errors.size(), 2u); // the first entry asks to go on, the second is the last
-    EXPECT_EQ(Sink.Errors[0].first, ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(Sink.Errors[0], ERROR_FILENAME_EXCED_RANGE);
     EXPECT_EQ(Copy.GetDoneCount(), 0);
     EXPECT_TRUE(Exists(Src + "\\f.txt"));
 }

@@ -4,7 +4,7 @@
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/StdCtrls.h"
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 #include "operations/Opwindow.h"
 
 #include <memory>

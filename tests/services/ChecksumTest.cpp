@@ -3,7 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "framework/Forms.h"
 #include "framework/ImgList.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Pidl.h"
 #include "services/Shellutil.h"
 

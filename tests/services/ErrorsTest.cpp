@@ -2,7 +2,7 @@
 
 #include "framework/Graphics.h"
 #include "framework/SysUtils.h"
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "services/Fileutil.h"
 
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "services/Shellmenu.h"
 
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Pidl.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "services/Fileutil.h"
 
 #include <cstring>

@@ -10,7 +10,10 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 
+#include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,3 +81,90 @@ inline TForm *MakeTestForm(int ClientWidth = 300, int ClientHeight = 200)
     form->SetClientSize(ClientWidth, ClientHeight);
     return form;
 }
+
+// A window test with a form of the given client size, made before each test and freed after
+// it. Add places a control owned by the form on it (or on Parent) as forms built in code do.
+class FormTest : public WindowTest
+{
+  protected:
+    explicit FormTest(int ClientWidth = 300, int ClientHeight = 200)
+        : FClientWidth(ClientWidth), FClientHeight(ClientHeight)
+    {
+    }
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        form.reset(MakeTestForm(FClientWidth, FClientHeight));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        WindowTest::TearDown();
+    }
+    template <class T>
+    T *Add(int Left, int Top, int Width, int Height, TWinControl *Parent = nullptr)
+    {
+        return PlaceControl<T>(Parent ? Parent : form.get(), form.get(), Left, Top, Width, Height);
+    }
+    // At the control's own default size.
+    template <class T> T *Add(int Left, int Top, TWinControl *Parent = nullptr)
+    {
+        return PlaceControl<T>(Parent ? Parent : form.get(), form.get(), Left, Top);
+    }
+    void ShowForm()
+    {
+        form->Show();
+        Pump();
+    }
+
+    std::unique_ptr<TForm> form;
+
+  private:
+    int FClientWidth;
+    int FClientHeight;
+};
+
+// A window test that drives modal loops from inside them: each step given to WhenShown runs,
+// in the order given, when a loop of the application takes the message posted for it, that
+// is once the dialog shown next is running its loop.
+class ModalTest : public WindowTest
+{
+  protected:
+    static constexpr UINT WM_TEST_STEP = WM_APP + 70;
+
+    void TearDown() override
+    {
+        steps.clear();
+        WindowTest::TearDown();
+    }
+    void WhenShown(std::function<void()> Step)
+    {
+        Application->OnMessage = [this](MSG &Msg, bool &Handled) {
+            if (Msg.message != WM_TEST_STEP || steps.empty())
+                return;
+            Handled = true;
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+        };
+        steps.push_back(std::move(Step));
+        PostMessageA(Application->Handle(), WM_TEST_STEP, 0, 0);
+    }
+    static void Type(HWND Wnd, const AnsiString &Text)
+    {
+        for (char c : Text)
+            PostMessageA(Wnd, WM_CHAR, static_cast<BYTE>(c), 1);
+    }
+    static void PostKey(HWND Wnd, WORD Key)
+    {
+        PostMessageA(Wnd, WM_KEYDOWN, Key, 1);
+        PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
+    }
+    static void PostClick(HWND Wnd)
+    {
+        PostMessageA(Wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        PostMessageA(Wnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    }
+
+    std::deque<std::function<void()>> steps;
+};
