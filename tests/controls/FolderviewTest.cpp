@@ -43,12 +43,7 @@ Lines FileLines(const AnsiString &File)
     return result;
 }
 
-AnsiString CurrentDir()
-{
-    char dir[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof dir, dir);
-    return dir;
-}
+using fwtest::CurrentDir;
 
 std::vector<AnsiString> Sorted(std::vector<AnsiString> Names)
 {

@@ -5,8 +5,6 @@
 #include "framework/Forms.h"
 #include "support/WindowTesting.h"
 
-#include <memory>
-
 // Drives modal dialogs from inside their loops (see ModalTest), over an owner form on screen.
 class DialogTest : public ModalTest
 {
@@ -14,15 +12,6 @@ class DialogTest : public ModalTest
     void SetUp() override
     {
         ModalTest::SetUp();
-        owner.reset(MakeTestForm(400, 300));
-        owner->SetBounds(100, 60, 400, 300);
-        owner->Show();
+        ShowOwner(100, 60, 400, 300);
     }
-    void TearDown() override
-    {
-        ModalTest::TearDown();
-        owner.reset();
-    }
-
-    std::unique_ptr<TForm> owner;
 };

@@ -23,8 +23,6 @@ namespace
 class ArchiveDialogsTest : public ModalTest
 {
   protected:
-    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
-
     fwtest::TempFolder temp;
     fwtest::ScopedOverride<TConfirmPasswordFunc> keepConfirm{ConfirmPasswordSlot()};
 };

@@ -17,10 +17,7 @@
 namespace
 {
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using fwtest::Exists;
 
 std::string Pattern(std::size_t Size, char Seed)
 {

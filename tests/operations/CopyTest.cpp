@@ -15,17 +15,9 @@ namespace
 
 using CopySink = fwtest::RecordingSink;
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using fwtest::Exists;
 
-AnsiString CurrentDir()
-{
-    char buffer[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof buffer, buffer);
-    return buffer;
-}
+using fwtest::CurrentDir;
 
 std::string Pattern(std::size_t Size, char Seed)
 {

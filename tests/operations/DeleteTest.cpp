@@ -20,17 +20,9 @@ namespace
 
 using FakeSink = fwtest::RecordingSink;
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using fwtest::Exists;
 
-AnsiString CurrentDir()
-{
-    char buffer[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof buffer, buffer);
-    return buffer;
-}
+using fwtest::CurrentDir;
 
 class DeleteTest : public ::testing::Test
 {

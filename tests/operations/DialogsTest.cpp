@@ -91,16 +91,8 @@ class DialogTest : public ModalTest
     void SetUp() override
     {
         ModalTest::SetUp();
-        owner.reset(MakeTestForm(500, 400));
-        owner->SetBounds(100, 80, 500, 400);
-        owner->Show();
+        ShowOwner(100, 80, 500, 400);
     }
-    void TearDown() override
-    {
-        owner.reset();
-        ModalTest::TearDown();
-    }
-    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
     static bool Centred(TForm *Dialog, TForm *Over)
     {
         return std::abs(Dialog->Left() + Dialog->Width() / 2 -
@@ -109,7 +101,6 @@ class DialogTest : public ModalTest
                         (Over->Top() + Over->Height() / 2)) <= 1;
     }
 
-    std::unique_ptr<TForm> owner;
     fwtest::ScopedOverride<TAskNewNameFunc> keepAskNewName{AskNewNameFunc};
 };
 

@@ -59,19 +59,10 @@ class SplitDialogTest : public ModalTest
     void SetUp() override
     {
         ModalTest::SetUp();
-        owner.reset(MakeTestForm(500, 400));
-        owner->SetBounds(100, 80, 500, 400);
-        owner->Show();
+        ShowOwner(100, 80, 500, 400);
     }
-    void TearDown() override
-    {
-        owner.reset();
-        ModalTest::TearDown();
-    }
-    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
 
     fwtest::TempFolder temp;
-    std::unique_ptr<TForm> owner;
     fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
 };
 

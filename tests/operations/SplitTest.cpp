@@ -28,10 +28,7 @@ std::string Pattern(std::size_t Size, char Seed)
     return s;
 }
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using fwtest::Exists;
 
 // The names in a folder ("." and ".." left out), sorted.
 std::vector<std::string> Names(const AnsiString &Folder)

@@ -41,12 +41,7 @@ std::string MixedBytes(std::size_t Size)
     return bytes;
 }
 
-AnsiString CurrentDir()
-{
-    char buffer[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof buffer, buffer);
-    return buffer;
-}
+using fwtest::CurrentDir;
 
 // ---- CRC-32 ------------------------------------------------------------------------------
 

@@ -135,7 +135,20 @@ class ModalTest : public WindowTest
     void TearDown() override
     {
         steps.clear();
+        owner.reset();
         WindowTest::TearDown();
+    }
+    // An owner form for the dialogs, on screen at the given bounds.
+    void ShowOwner(int Left, int Top, int Width, int Height)
+    {
+        owner.reset(MakeTestForm(Width, Height));
+        owner->SetBounds(Left, Top, Width, Height);
+        owner->Show();
+    }
+    // A click on a button as the user makes it (the button's own notification).
+    template <class TButton> static void Click(TButton *Button)
+    {
+        SendMessageA(Button->Handle(), BM_CLICK, 0, 0);
     }
     void WhenShown(std::function<void()> Step)
     {
@@ -167,4 +180,5 @@ class ModalTest : public WindowTest
     }
 
     std::deque<std::function<void()>> steps;
+    std::unique_ptr<TForm> owner;
 };
