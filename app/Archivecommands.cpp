@@ -288,8 +288,8 @@ void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::
 void TArchiveCommands::ArchiveChangeVolume(const char *VolumeName, int *Mode)
 {
     if (*Mode == 0 && FPrompts.ShowMessageBox &&
-        FPrompts.ShowMessageBox(Format(LoadStr(IDS_INSERT_DISK).c_str(), VolumeName), LoadStr(512),
-                                MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+        FPrompts.ShowMessageBox(Format(LoadStr(IDS_INSERT_DISK).c_str(), VolumeName),
+                                LoadStr(IDS_ERROR_CAPTION), MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
         *Mode = 1;
     if (*Mode == 1 && FPrompts.Progress)
         FPrompts.Progress->SetSource(ExtractFileName(AnsiString(VolumeName)));
@@ -446,7 +446,7 @@ void TArchiveCommands::ShowUnsafeTempFolder(const AnsiString &Path)
 {
     if (FPrompts.ShowMessageBox)
         FPrompts.ShowMessageBox(Format(LoadStr(IDS_TEMP_FOLDER_UNSAFE).c_str(), Path.c_str()),
-                                LoadStr(512), MB_OK | MB_ICONERROR);
+                                LoadStr(IDS_ERROR_CAPTION), MB_OK | MB_ICONERROR);
 }
 
 void TArchiveCommands::ViewOrEditText(bool Edit)

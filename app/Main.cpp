@@ -23,6 +23,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
@@ -74,7 +75,7 @@ TColor DarkenColor(TColor Color, double Share)
 TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 {
     Name = "MainForm";
-    SetCaption(LoadStr(1));
+    SetCaption(LoadStr(IDS_APP_TITLE));
     SetBounds(100, 100, 550, 500);
     // The form answers WM_GETMINMAXINFO from its constraints, also while its window is being
     // made (before any message reaches Dispatch).
@@ -424,8 +425,9 @@ void TMainForm::LoadOptions()
 
         // The application's tag tells every later folder change to retitle the window.
         Application->Tag = o.PathCaption ? 1 : 0;
-        const AnsiString title =
-            o.PathCaption && !FileView->Folder().empty() ? FileView->Folder() : LoadStr(1);
+        const AnsiString title = o.PathCaption && !FileView->Folder().empty()
+                                     ? FileView->Folder()
+                                     : LoadStr(IDS_APP_TITLE);
         Application->SetTitle(title);
         SetCaption(title);
         MenusAndToolBar().ApplyCtrlX(o.CtrlX);

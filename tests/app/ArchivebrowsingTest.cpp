@@ -9,16 +9,16 @@
 #include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "framework/IniFiles.h"
-#include "support/MessagePump.h"
-#include "framework/StdCtrls.h"
 #include "framework/Menus.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
+#include "framework/StdCtrls.h"
 #include "operations/Archive.h"
 #include "operations/Copyprogress.h"
 #include "operations/Zip.h"
 #include "services/Fileutil.h"
+#include "support/MessagePump.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>

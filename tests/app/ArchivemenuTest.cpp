@@ -8,12 +8,12 @@
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "framework/Menus.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
 #include "operations/Archive.h"
 #include "operations/Archiveadd.h"
 #include "operations/Splitdialog.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -12,14 +12,15 @@
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
-#include "support/RecordingSink.h"
 #include "operations/Operation.h"
+#include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
 #include "services/Shellchangenotify.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -353,7 +354,7 @@ TEST_F(FileCommandsTest, DeleteAsksThenRemovesTheItemsDescriptionsAndTreeEntries
     Commands().Delete1Click(nullptr);
 
     ASSERT_EQ(1u, Questions.size());
-    EXPECT_EQ(LoadStr(539), Questions[0]);
+    EXPECT_EQ(LoadStr(IDS_RECYCLE_ALL_QUESTION), Questions[0]);
     EXPECT_EQ(2, DefaultButton); // DelBtn unset: "&No" has the focus
     EXPECT_FALSE(Exists(Src + "\\a.txt"));
     EXPECT_FALSE(Exists(Src + "\\tree"));
@@ -373,7 +374,7 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
     ConfirmAnswer = 7;
     Commands().Delete1Click(nullptr);
     ASSERT_EQ(1u, Questions.size());
-    EXPECT_EQ(Format(LoadStr(540).c_str(), "b.dat"), Questions[0]);
+    EXPECT_EQ(Format(LoadStr(IDS_RECYCLE_FILE_QUESTION).c_str(), "b.dat"), Questions[0]);
     EXPECT_TRUE(Exists(Src + "\\b.dat"));
 
     Focus("c.txt");

@@ -3,12 +3,12 @@
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Handles.h"
-#include "support/MessagePump.h"
 #include "framework/SysUtils.h"
+#include "services/Shellchangenotify.h"
+#include "support/MessagePump.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
-#include "services/Shellchangenotify.h"
 
 #include <gtest/gtest.h>
 #include <memory>

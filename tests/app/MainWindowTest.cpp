@@ -11,15 +11,15 @@
 #include "controls/Xpgauge.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
-#include "support/MessagePump.h"
 #include "framework/StdCtrls.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
+#include "support/MessagePump.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>

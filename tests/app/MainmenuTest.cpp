@@ -10,10 +10,10 @@
 #include "controls/Xpanel.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
+#include "services/Shellchangenotify.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
-#include "services/Shellchangenotify.h"
 
 #include <gtest/gtest.h>
 #include <memory>

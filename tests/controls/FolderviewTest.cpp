@@ -6,10 +6,10 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "support/WineDrive.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // The XP-look widgets: the look's arithmetic directly, then each widget on a test form, painted
 // into memory bitmaps (or read back from its window) and driven with mouse and key messages.
+#include "controls/Xpanel.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "controls/Xpgroupbox.h"
 #include "controls/Xplook.h"
-#include "controls/Xpanel.h"
 #include "controls/Xpradiobutton.h"
 #include "support/WindowTesting.h"
 

@@ -1,7 +1,7 @@
 #include "framework/ExtCtrls.h"
 
-#include "support/WindowTesting.h"
 #include "framework/Buttons.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 

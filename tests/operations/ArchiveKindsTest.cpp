@@ -7,10 +7,11 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
-#include "support/TempFolder.h"
-#include "support/ScopedOverride.h"
+#include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -449,7 +450,7 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ("old packed", temp.ReadFile("dst\\packed.txt"));
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY),
               GetFileAttributesA((temp / "dst\\packed.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(30103)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_UNKNOWN_FORMAT)}), boxes);
     EXPECT_EQ(pkFinished, kinds.back());
     SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -460,7 +461,7 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     rar.Extract((temp / "dst").c_str());
     EXPECT_FALSE(FileExists(temp / "evil.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)}), boxes);
 }
 
 TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
@@ -566,5 +567,5 @@ TEST_F(ArchiveKinds, ArjClimbingMembersAreNeverNamedToTheProgram)
     arj.Extract((temp / "dst").c_str());
     ASSERT_EQ(1u, lists.size());
     EXPECT_EQ("ok.txt\r\n", lists[0]);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)}), boxes);
 }

@@ -10,9 +10,9 @@
 #include "controls/Xpgroupbox.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "support/TempFolder.h"
 #include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "support/TempFolder.h"
-#include "support/RecordingSink.h"
 #include "operations/Fileexists.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

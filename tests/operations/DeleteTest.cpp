@@ -1,13 +1,13 @@
 #include "operations/Operation.h"
 
-#include "framework/StringList.h"
 #include "controls/Xpgauge.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
-#include "support/RecordingSink.h"
+#include "framework/StringList.h"
 #include "operations/Delprogress.h"
 #include "operations/Opsink.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include <memory>
 
 #include <gtest/gtest.h>

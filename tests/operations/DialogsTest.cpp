@@ -5,10 +5,10 @@
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "framework/StdCtrls.h"
+#include "operations/Opwindow.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
-#include "operations/Opwindow.h"
 
 #include <cstring>
 #include <functional>

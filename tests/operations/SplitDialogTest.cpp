@@ -5,10 +5,10 @@
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "framework/StdCtrls.h"
+#include "operations/Opwindow.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "support/ScopedOverride.h"
-#include "operations/Opwindow.h"
 
 #include <functional>
 #include <memory>

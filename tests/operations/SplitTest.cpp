@@ -5,9 +5,9 @@
 #include "operations/Splitfile.h"
 
 #include "framework/SysUtils.h"
-#include "support/TempFolder.h"
-#include "support/RecordingSink.h"
 #include "services/Checksum.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

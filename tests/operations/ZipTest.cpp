@@ -1,11 +1,11 @@
 #include "operations/Zip.h"
 
 #include "controls/Files.h"
-#include "operations/Fileexists.h"
 #include "framework/Forms.h"
-#include "support/TempFolder.h"
-#include "support/ScopedOverride.h"
+#include "operations/Fileexists.h"
 #include "services/Checksum.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <functional>
