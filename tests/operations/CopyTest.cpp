@@ -99,6 +99,8 @@ TEST_F(CopyTest, CopiesFilesAndNestedFoldersByteForByte)
     EXPECT_EQ(Sink.Done, 3);
     EXPECT_EQ(Sink.Begun, 1);
     EXPECT_EQ(Sink.Ended, 1);
+    EXPECT_EQ(Sink.Caption, "Copying...");
+    EXPECT_EQ(Sink.Mode, cpmBytes);
 
     // The last-write time goes with the bytes.
     WIN32_FILE_ATTRIBUTE_DATA a{}, b{};
@@ -256,6 +258,8 @@ TEST_F(CopyTest, MoveWithinADriveRenames)
     EXPECT_FALSE(Exists(Src + "\\D"));
     EXPECT_EQ(Copy.GetDoneCount(), 2);
     EXPECT_EQ(Sink.Progress, 2u); // one step per entry
+    EXPECT_EQ(Sink.Caption, "Moving...");
+    EXPECT_EQ(Sink.Mode, cpmCount);
 }
 
 TEST_F(CopyTest, MoveWithinADriveMergesOnOverwrite)
