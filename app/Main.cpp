@@ -1,6 +1,10 @@
 #include "app/Main.h"
 
+#include "app/Commandpanel.h"
+#include "app/Commandsite.h"
 #include "app/Foldersettings.h"
+#include "app/Functionbar.h"
+#include "app/Keyboard.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
 #include "app/Settings.h"
@@ -14,6 +18,7 @@
 #include "controls/Xpanel.h"
 #include "framework/ComCtrls.h"
 #include "framework/IniFiles.h"
+#include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
@@ -50,6 +55,12 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     {
         return std::nullopt;
     }
+}
+
+// A menu item of the window by name.
+TMenuItem *MenuItem(TComponent &Form, const char *Name)
+{
+    return dynamic_cast<TMenuItem *>(Form.FindComponent(Name));
 }
 
 // Each channel of Color reduced by Share of itself, truncated toward zero.
@@ -115,6 +126,11 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FNavigation = std::make_unique<TNavigation>(*this);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
+    FCommandSite = std::make_unique<TMainCommandSite>(*this);
+    FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
+    FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
+    FCommandPanel = std::make_unique<TCommandPanel>(*this, *FCommandSite);
+    ConnectKeysAndCommandLine();
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;
@@ -135,8 +151,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
-    FileView->OnOpen = [&nav](TObject *Sender, bool &Handled) {
+    FileView->OnOpen = [this, &nav](TObject *Sender, bool &Handled) {
         nav.FileViewOpen(Sender, Handled);
+        if (!Handled)
+            CommandSite().OpenFocusedFile(Handled);
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
@@ -161,7 +179,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
     FLastSelection = std::make_unique<TStringList>();
-    FCommandHistory = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
     FOldFileViewProc = FileView->WindowProc;
@@ -245,8 +262,7 @@ void TMainForm::RestoreWindowAndFolder()
         FileView->SetFolder("C:\\");
     SHChangeNotify->SetFolder(FileView->Folder());
 
-    if (const std::optional<AnsiString> history = ReadTextFile(ProgramFile("history.dat")))
-        FCommandHistory->SetText(*history);
+    CommandLine().LoadHistory(ProgramFile("history.dat"));
 }
 
 void TMainForm::FormClose(TObject *, TCloseAction &)
@@ -279,7 +295,7 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
             lines.SetText(JoinLastDir(lastDir));
             lines.SaveToFile(ProgramFile("last.dir"));
         }
-        FCommandHistory->SaveToFile(ProgramFile("history.dat"));
+        CommandLine().SaveHistory(ProgramFile("history.dat"));
     }
     catch (...)
     {
@@ -306,6 +322,15 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
+    FileView->OnKeyDown = nullptr;
+    FileView->OnKeyUp = nullptr;
+    OnShortCut = nullptr;
+    cbAddress->OnEnter = nullptr;
+    cbAddress->OnExit = nullptr;
+    if (FFunctionBar)
+        FFunctionBar->Disconnect();
+    if (FCommandPanel)
+        FCommandPanel->Disconnect();
     FileView->WindowProc = FOldFileViewProc;
     if (FNavigation)
     {
@@ -395,7 +420,29 @@ void TMainForm::LoadOptions()
     SHChangeNotify->Lock = false;
     SHChangeNotify->SetActive(o.AutoRefresh);
     SHChangeNotify->Lock = !o.AutoRefresh;
-    // The function-key bar's captions are rebuilt here once the bar exists.
+    FunctionBar().UpdateFunctionBar();
+}
+
+void TMainForm::ConnectKeysAndCommandLine()
+{
+    TKeyboard &keys = *FKeyboard;
+    TFunctionBar &bar = *FFunctionBar;
+    TCommandPanel &panel = *FCommandPanel;
+    FileView->OnKeyDown = [&keys](TObject *Sender, WORD &Key, TShiftState Shift) {
+        keys.FileViewKeyDown(Sender, Key, Shift);
+    };
+    FileView->OnKeyUp = [&bar](TObject *Sender, WORD &Key, TShiftState Shift) {
+        bar.FileViewKeyUp(Sender, Key, Shift);
+    };
+    OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
+    cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
+    cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
+    MenuItem(*this, "OpenWithParam1")->OnClick = [&bar](TObject *Sender) {
+        bar.OpenWithParam1Click(Sender);
+    };
+    MenuItem(*this, "CommandLine1")->OnClick = [&panel](TObject *Sender) {
+        panel.CommandLine1Click(Sender);
+    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)

@@ -10,7 +10,12 @@
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
-// Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
+//   Keyboard.h       the file list's keys and the address box's edit shortcuts
+//   Functionbar.h    the function-key bar, the user function keys, Open with parameters
+//   Commandpanel.h   the command-line panel and its history
+//   Commandsite.h    what the function keys and the command line ask of the window
+// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Keymap.h,
+// Functionkeys.h and Commandline.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -27,6 +32,10 @@
 
 class TArchive;
 class TComboBox;
+class TCommandPanel;
+class TFunctionBar;
+class TKeyboard;
+class TMainCommandSite;
 class TFolderSettingsCommands;
 class TIniFile;
 class TMenusAndToolBar;
@@ -64,6 +73,10 @@ class TMainForm : public TForm
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
     TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
+    TMainCommandSite &CommandSite() { return *FCommandSite; }
+    TKeyboard &Keyboard() { return *FKeyboard; }
+    TFunctionBar &FunctionBar() { return *FFunctionBar; }
+    TCommandPanel &CommandLine() { return *FCommandPanel; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -114,6 +127,9 @@ class TMainForm : public TForm
   private:
     void FileViewWndProc(TMessage &Message);
     void ColorShapes();
+    // The file list's keys, the form's shortcut event, the address box's focus events and the
+    // menu items of the function keys and the command line.
+    void ConnectKeysAndCommandLine();
 
     std::unique_ptr<TArchive> FArchive;
     AnsiString FLastDestination;
@@ -122,19 +138,20 @@ class TMainForm : public TForm
     vcl::ComPtr<IContextMenu> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.
     TWindowProc FOldFileViewProc;
-    AnsiString FFunctionBarText;
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
     AnsiString FFindCaption;
-    // The command-line panel's history: read from and written back to "history.dat".
-    std::unique_ptr<TStringList> FCommandHistory;
 
     std::unique_ptr<TStatusPanels> FStatus;
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
+    std::unique_ptr<TMainCommandSite> FCommandSite;
+    std::unique_ptr<TKeyboard> FKeyboard;
+    std::unique_ptr<TFunctionBar> FFunctionBar;
+    std::unique_ptr<TCommandPanel> FCommandPanel;
 };
 
 extern TMainForm *MainForm;

@@ -114,8 +114,8 @@ const std::vector<const char *> &PendingCommandItems()
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
         // File
-        "OpenWithParam1", "Copy1", "Move1", "Delete1", "Rename1", "AttributesTime1", "Description1",
-        "Properties1", "CreateNew1",
+        "Copy1", "Move1", "Delete1", "Rename1", "AttributesTime1", "Description1", "Properties1",
+        "CreateNew1",
         // Folder
         "Favorites1", "CreateNewFolder1", "LastDestination1",
         // Edit
@@ -125,7 +125,6 @@ const std::vector<const char *> &PendingCommandItems()
         // System
         "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
         "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "EmptyTempFolder1", "Format1",
-        "CommandLine1",
         // Archive
         "AddToArchive1", "MovetoArchive1", "Extract1", "Properties2", "Install1",
         // Tools
