@@ -79,6 +79,8 @@ void TCommandPanel::CommandLine1Click(TObject *)
     CommandPanel->SetVisible(true);
     CommandPanelResize(CommandPanel);
     Command->SetFocus();
+    // The last command stays for Enter to run again; typing replaces it.
+    Command->SelectAll();
     SetEditShortCuts(false);
 }
 

@@ -15,7 +15,12 @@ TKeyboard::TKeyboard(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSi
 
 void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
 {
-    RunKeyAction(FileViewKeyAction(Key, Shift, IsWindowsKeyDown()));
+    const TKeyAction action = FileViewKeyAction(Key, Shift, IsWindowsKeyDown());
+    RunKeyAction(action);
+    // The list goes to the parent on Backspace by itself too (it sees the key after this
+    // handler): once is enough. Every other key goes on to the list.
+    if (action.Command == kcParentFolder && Key == VK_BACK)
+        Key = 0;
 }
 
 void TKeyboard::RunKeyAction(const TKeyAction &Action)
