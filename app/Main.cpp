@@ -1,12 +1,17 @@
 #include "app/Main.h"
 
+#include "app/Archivebrowsing.h"
+#include "app/Archivecommands.h"
 #include "app/Commandpanel.h"
 #include "app/Commandsite.h"
+#include "app/Dragdrop.h"
+#include "app/Filecommands.h"
 #include "app/Foldersettings.h"
 #include "app/Functionbar.h"
 #include "app/Keyboard.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
+#include "app/Selectioncommands.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
@@ -124,8 +129,17 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
     FView = std::make_unique<TViewCommands>(*this);
     FNavigation = std::make_unique<TNavigation>(*this);
+    FFileCommands = std::make_unique<TFileCommands>(*this);
+    FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
+    FDragDrop = std::make_unique<TDragDropCommands>(*this);
+
+    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
+    ConnectFileCommandItems();
+
+    FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
+    FArchiveCommands->ConnectMenuItems(*this);
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
     FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
@@ -157,6 +171,24 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
             CommandSite().OpenFocusedFile(Handled);
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
+    nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
+    FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {
+        arc.FileViewOwnerData(Sender, Handled);
+    };
+    FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
+        arc.FileViewGetTitle(Sender, Text);
+    };
+    // A right click inside an archive shows the archive's own menu; everything else (drag
+    // end, the file and shell menus) is the drag-and-drop role's.
+    FileView->OnMouseUp = [this, &arc](TObject *Sender, TMouseButton Button, TShiftState Shift,
+                                       int X, int Y) {
+        if (Button == mbRight && InArchive() && arc.ShowArchiveMenu(X, Y))
+            return;
+        DragDrop().FileViewMouseUp(Sender, Button, Shift, X, Y);
+    };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
     FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
     FileView->OnFindChange = [this](TObject *Sender, const AnsiString &Text) {
@@ -214,6 +246,7 @@ void TMainForm::FormShow(TObject *)
     for (int i = 0; i < 3; ++i)
         Navigation().AssignWorkFolder(i,
                                       ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1)));
+    DragDrop().RegisterTarget();
     Status().UpdateStatus(true, true);
 }
 
@@ -322,7 +355,6 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
-    FileView->OnKeyDown = nullptr;
     FileView->OnKeyUp = nullptr;
     OnShortCut = nullptr;
     cbAddress->OnEnter = nullptr;
@@ -331,6 +363,10 @@ void TMainForm::FormDestroy(TObject *)
         FFunctionBar->Disconnect();
     if (FCommandPanel)
         FCommandPanel->Disconnect();
+    FileView->OnOwnerData = nullptr;
+    FileView->OnGetTitle = nullptr;
+    FileView->OnKeyDown = nullptr;
+    FileView->OnMouseUp = nullptr;
     FileView->WindowProc = FOldFileViewProc;
     if (FNavigation)
     {
@@ -339,6 +375,7 @@ void TMainForm::FormDestroy(TObject *)
     }
     if (FMenusAndToolBar)
         FMenusAndToolBar->Disconnect();
+    FDragDrop.reset();
     FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
@@ -428,9 +465,14 @@ void TMainForm::ConnectKeysAndCommandLine()
     TKeyboard &keys = *FKeyboard;
     TFunctionBar &bar = *FFunctionBar;
     TCommandPanel &panel = *FCommandPanel;
-    FileView->OnKeyDown = [&keys](TObject *Sender, WORD &Key, TShiftState Shift) {
-        keys.FileViewKeyDown(Sender, Key, Shift);
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    // Inside an archive its own folder keys come first; a key they take goes no further.
+    FileView->OnKeyDown = [&arc, &keys](TObject *Sender, WORD &Key, TShiftState Shift) {
+        arc.FileViewKeyDown(Sender, Key, Shift);
+        if (Key != 0)
+            keys.FileViewKeyDown(Sender, Key, Shift);
     };
+    keys.CloseArchive = [&arc] { arc.CloseArchive(); };
     FileView->OnKeyUp = [&bar](TObject *Sender, WORD &Key, TShiftState Shift) {
         bar.FileViewKeyUp(Sender, Key, Shift);
     };
@@ -447,7 +489,80 @@ void TMainForm::ConnectKeysAndCommandLine()
 
 void TMainForm::FileViewWndProc(TMessage &Message)
 {
+    // Owner-drawn items of shell extensions in the shell's context menu are drawn by the menu
+    // itself; the list only passes their messages on while that menu is up.
+    switch (Message.Msg)
+    {
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_INITMENUPOPUP:
+    case WM_MENUCHAR:
+        if (FShellMenu)
+            FShellMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+        break;
+    default:
+        break;
+    }
     FOldFileViewProc(Message);
+}
+
+void TMainForm::ConnectFileCommandItems()
+{
+    TFileCommands &files = *FFileCommands;
+    TSelectionCommands &selection = *FSelectionCommands;
+    TDragDropCommands &drag = *FDragDrop;
+    const auto connect = [this](const char *Name, TNotifyEvent OnClick) {
+        if (auto *item = dynamic_cast<TMenuItem *>(FindComponent(Name)))
+        {
+            item->OnClick = std::move(OnClick);
+            item->SetEnabled(true);
+        }
+    };
+    using F = TFileCommands;
+    using S = TSelectionCommands;
+    const auto fileItem = [&](void (F::*Handler)(TObject *)) {
+        return [&files, Handler](TObject *Sender) { (files.*Handler)(Sender); };
+    };
+    const auto selectionItem = [&](void (S::*Handler)(TObject *)) {
+        return [&selection, Handler](TObject *Sender) { (selection.*Handler)(Sender); };
+    };
+    connect("Copy1", fileItem(&F::Copy1Click));
+    connect("Move1", fileItem(&F::Move1Click));
+    connect("Delete1", fileItem(&F::Delete1Click));
+    connect("CreateNew1", fileItem(&F::CreateNew1Click));
+    connect("CreateNewFolder1", fileItem(&F::CreateNewFolder1Click));
+    connect("CreateFolder2", fileItem(&F::CreateNewFolder1Click));
+    connect("LastDestination1", fileItem(&F::LastDestination1Click));
+    connect("Restorelastselection1", fileItem(&F::Restorelastselection1Click));
+    connect("Description1", selectionItem(&S::Description1Click));
+    connect("Copy2", selectionItem(&S::Copy2Click));
+    connect("Cut1", selectionItem(&S::Copy2Click));
+    connect("Paste1", selectionItem(&S::Paste1Click));
+    connect("PasteShortcut1", selectionItem(&S::PasteShortcut1Click));
+    connect("CopyPathName1", selectionItem(&S::CopyPathName1Click));
+    connect("SelectAll1", selectionItem(&S::SelectAll1Click));
+    connect("SelectAll2", selectionItem(&S::SelectAll1Click));
+    connect("InvertSelection1", selectionItem(&S::InvertSelection1Click));
+    connect("SelectGroup1", selectionItem(&S::SelectGroup1Click));
+    connect("UnselectGroup1", selectionItem(&S::SelectGroup1Click));
+    connect("SelectSameExtension1", selectionItem(&S::SelectSameExtension1Click));
+    connect("DeleteAllDescriptions1", selectionItem(&S::DeleteAllDescriptions1Click));
+    connect("SaveSelectedList1", selectionItem(&S::SaveSelectedList1Click));
+    // Items that share a handler tell it apart by their tag.
+    if (auto *cut = dynamic_cast<TMenuItem *>(FindComponent("Cut1")))
+        cut->Tag = 1;
+    if (auto *group = dynamic_cast<TMenuItem *>(FindComponent("SelectGroup1")))
+        group->Tag = 1;
+
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    drag.pmDrop = chrome.pmDrop;
+    for (int i = 0; i < chrome.pmDrop->Items()->Count(); ++i)
+        if (!chrome.pmDrop->Items()->Items(i)->IsLine())
+            connect(chrome.pmDrop->Items()->Items(i)->Name.c_str(),
+                    [&drag](TObject *Sender) { drag.DropMenuClick(Sender); });
+    drag.Menus.pmFolder = chrome.pmFolder;
+    drag.Menus.pmColumn = chrome.pmColumn;
+    drag.Menus.pmArrange = chrome.pmArrange;
 }
 
 void TMainForm::FormResize(TObject *Sender)
@@ -462,9 +577,19 @@ void TMainForm::CloseArchiveObject()
     FArchive.reset();
 }
 
+void TMainForm::SetArchive(std::unique_ptr<TArchive> Value)
+{
+    FArchive = std::move(Value);
+}
+
 bool TMainForm::ToolbarVisible() const
 {
     return FMenusAndToolBar->ToolBar1->Visible();
+}
+
+void TMainForm::RecordLastSelection(const TStringList &Operands)
+{
+    FLastSelection->Assign(&Operands);
 }
 
 void TMainForm::SetToolbarVisible(bool Value)

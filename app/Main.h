@@ -9,13 +9,17 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
+//   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
+//   Selectioncommands.h selection, clipboard, list file and description commands
+//   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
+//   Archivebrowsing.h an archive file shown like a folder in the list
 //   Keyboard.h       the file list's keys and the address box's edit shortcuts
 //   Functionbar.h    the function-key bar, the user function keys, Open with parameters
 //   Commandpanel.h   the command-line panel and its history
 //   Commandsite.h    what the function keys and the command line ask of the window
-// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Keymap.h,
-// Functionkeys.h and Commandline.h.
+// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h,
+// Archivebrowsing.h, Keymap.h, Functionkeys.h and Commandline.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -31,11 +35,18 @@
 #include <shlobj.h>
 
 class TArchive;
+class TArchiveBrowsing;
+
+class TArchiveCommands;
 class TComboBox;
 class TCommandPanel;
 class TFunctionBar;
 class TKeyboard;
 class TMainCommandSite;
+class TDragDropCommands;
+class TDropFileSource;
+class TDropFileTarget;
+class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
 class TMenusAndToolBar;
@@ -43,6 +54,7 @@ class TNavigation;
 class TPanel;
 class TShape;
 class TShellChangeNotify;
+class TSelectionCommands;
 class TStatusPanels;
 class TStringList;
 class TVelmoraFileView;
@@ -66,13 +78,22 @@ class TMainForm : public TForm
     TVelmoraFileView *FileView = nullptr;
     // Watches the shown folder, so the list follows changes made by other programs.
     TShellChangeNotify *SHChangeNotify = nullptr;
+    // The file list's drag source (also the clipboard writer) and drop target.
+    TDropFileSource *DropSource = nullptr;
+    TDropFileTarget *DropTarget = nullptr;
 
     // The roles.
     TNavigation &Navigation() { return *FNavigation; }
     TViewCommands &View() { return *FView; }
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
+    TFileCommands &FileCommands() { return *FFileCommands; }
+    TSelectionCommands &SelectionCommands() { return *FSelectionCommands; }
+    TDragDropCommands &DragDrop() { return *FDragDrop; }
     TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
+    TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
+
+    TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
     TMainCommandSite &CommandSite() { return *FCommandSite; }
     TKeyboard &Keyboard() { return *FKeyboard; }
     TFunctionBar &FunctionBar() { return *FFunctionBar; }
@@ -100,8 +121,17 @@ class TMainForm : public TForm
 
     // The list shows an archive (owner-data mode) instead of a disk folder.
     bool InArchive() const { return FArchive != nullptr; }
+    // The archive shown in the list (nullptr outside archive mode).
+    TArchive *Archive() const { return FArchive.get(); }
+    // The folder last chosen as a copy, move or extraction target; empty at start.
+    const AnsiString &LastDestination() const { return FLastDestination; }
+    void SetLastDestination(const AnsiString &Value) { FLastDestination = Value; }
+    // Remembers the operands of a command as the last selection.
+    void RecordLastSelection(const TStringList &Operands);
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
+    // Setting the archive shown frees the one held before.
+    void SetArchive(std::unique_ptr<TArchive> Value);
 
     // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
     // menu).
@@ -120,12 +150,22 @@ class TMainForm : public TForm
     // Plays "complete.wav" from the program folder when [Option] Sound is on.
     void PlayCompletionSound();
 
+    // The last folder chosen as a copy or move target (empty at start), and the operands of
+    // the last command that collected any.
+    AnsiString &LastDestination() { return FLastDestination; }
+    TStringList &LastSelection() { return *FLastSelection; }
+    // The shell context menu while one is shown; the list's window procedure hands it the
+    // messages its owner-drawn items need.
+    vcl::ComPtr<IContextMenu2> &ShellMenu() { return FShellMenu; }
+
     // The smallest size the user (or the program) can give the window.
     static constexpr int MinWidth = 450;
     static constexpr int MinHeight = 400;
 
   private:
     void FileViewWndProc(TMessage &Message);
+    // Gives the file, selection and drop-menu items their handlers.
+    void ConnectFileCommandItems();
     void ColorShapes();
     // The file list's keys, the form's shortcut event, the address box's focus events and the
     // menu items of the function keys and the command line.
@@ -135,7 +175,7 @@ class TMainForm : public TForm
     AnsiString FLastDestination;
     std::unique_ptr<TStringList> FLastSelection;
     // The shell context menu while one is shown.
-    vcl::ComPtr<IContextMenu> FShellMenu;
+    vcl::ComPtr<IContextMenu2> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.
     TWindowProc FOldFileViewProc;
     std::unique_ptr<TIniFile> FIniFile;
@@ -147,7 +187,13 @@ class TMainForm : public TForm
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TSelectionCommands> FSelectionCommands;
+    std::unique_ptr<TDragDropCommands> FDragDrop;
     std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
+    std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
+
+    std::unique_ptr<TArchiveCommands> FArchiveCommands;
     std::unique_ptr<TMainCommandSite> FCommandSite;
     std::unique_ptr<TKeyboard> FKeyboard;
     std::unique_ptr<TFunctionBar> FFunctionBar;

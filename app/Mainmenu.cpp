@@ -114,28 +114,19 @@ const std::vector<const char *> &PendingCommandItems()
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
         // File
-        "Copy1", "Move1", "Delete1", "Rename1", "AttributesTime1", "Description1", "Properties1",
-        "CreateNew1",
+        "Rename1", "AttributesTime1", "Properties1",
         // Folder
-        "Favorites1", "CreateNewFolder1", "LastDestination1",
-        // Edit
-        "Copy2", "Cut1", "Paste1", "PasteShortcut1", "CopyPathName1", "SelectAll1",
-        "InvertSelection1", "Restorelastselection1", "SelectGroup1", "UnselectGroup1",
-        "SelectSameExtension1",
+        "Favorites1",
         // System
         "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
-        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "EmptyTempFolder1", "Format1",
-        // Archive
-        "AddToArchive1", "MovetoArchive1", "Extract1", "Properties2", "Install1",
+        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1",
         // Tools
-        "ViewText1", "EditText1", "DeleteAllDescriptions1", "SaveSelectedList1", "Lower1",
-        "UpperFilename1", "SplitFile1", "JoinFiles1", "DiskCopy1", "MapNetworkDrive1",
+        "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "DiskCopy1", "MapNetworkDrive1",
         "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1", "Options1",
         // Help
         "Contents1", "Shortcut1", "Homepage1", "SendMail1", "About1",
-        // The list's empty-area menu and the right-button drop menu
-        "CreateFolder2", "SelectAll2", "Properties3", "CopyHere1", "MoveHere1",
-        "CreateShortcutsHere1",
+        // The list's empty-area menu
+        "Properties3",
         // Tool buttons
         "tbFavorites", "ToolButton8", "ToolButton11"};
     return names;
@@ -396,14 +387,14 @@ void TMenusAndToolBar::BuildMainMenu()
 
     // Archive
     AddItem(Archive1, "AddToArchive1", "&Add to Archive", Key('A', Ctrl));
-    AddItem(Archive1, "MovetoArchive1", "&Move to Archive", Key('M', Ctrl));
+    AddItem(Archive1, "MovetoArchive1", "&Move to Archive", Key('M', Ctrl), nullptr, 1);
     Extract1 = AddItem(Archive1, "Extract1", "E&xtract");
     AddItem(Archive1, "Properties2", "P&roperties");
     AddItem(Archive1, "Install1", "In&stall", Key('I', Ctrl));
 
     // Tools
     AddItem(Tools1, "ViewText1", "&View Text", Key('V', Alt));
-    AddItem(Tools1, "EditText1", "&Edit Text", Key('B', Alt));
+    AddItem(Tools1, "EditText1", "&Edit Text", Key('B', Alt), nullptr, 1);
     AddLine(Tools1);
     AddItem(Tools1, "DeleteAllDescriptions1", "&Delete All Descriptions");
     AddItem(Tools1, "SaveSelectedList1", "&Save Selected List");

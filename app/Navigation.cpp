@@ -147,6 +147,12 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
         }
         return;
     }
+    if (FForm.InArchive() && OpenInArchive)
+    {
+        OpenInArchive();
+        Handled = true;
+        return;
+    }
     if (item->GetKind() != fkFile)
         return;
     const AnsiString fileName = FForm.FileView->GetFileName();
@@ -227,6 +233,13 @@ void TNavigation::Foward1Click(TObject *)
     ShowFolder(folder);
     FHistory.MoveAttempted();
     BackForwardChanged();
+}
+
+void TNavigation::ShowFolderUnrecorded(const AnsiString &Folder)
+{
+    FHistory.SkipNextVisit();
+    ShowFolder(Folder);
+    FHistory.MoveAttempted();
 }
 
 void TNavigation::HistoryItemClick(const AnsiString &Folder)

@@ -63,6 +63,8 @@ class TNavigation
 
     const TNavigationHistory &History() const { return FHistory; }
     const TWorkFolders &WorkFolders() const { return FWorkFolders; }
+    // Shows Folder without recording it as a visit (a return to a folder already recorded).
+    void ShowFolderUnrecorded(const AnsiString &Folder);
     // The last folder shown outside an archive.
     const AnsiString &LastFolder() const { return FLastFolder; }
 
@@ -77,6 +79,9 @@ class TNavigation
     std::function<void(const AnsiString &Folder)> ArchiveChangeFolder;
     // Opens an archive file as a folder of the list; unset, archives are opened as files.
     std::function<void(const AnsiString &FileName)> OpenArchive;
+    // Opens the focused entry while an archive is shown (a folder of it, "..", a drive entry or
+    // a member); unset, the list's own opening runs.
+    std::function<void()> OpenInArchive;
     // The network browser, from a start path; returns the chosen path (empty when cancelled).
     // Unset, the network item of the drive list and the network row do nothing of their own.
     std::function<AnsiString(const AnsiString &StartPath)> BrowseNetwork;

@@ -5,6 +5,7 @@
 #include "dialogs/Getstring.h"
 #include "framework/StdCtrls.h"
 #include "operations/Archive.h"
+#include "operations/Archiveadd.h"
 
 TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
 {
@@ -68,6 +69,21 @@ bool AskArchivePasswordDialog(AnsiString &Out)
     return result == mrOk;
 }
 
+bool ConfirmArchivePassword(TCustomForm *Owner, AnsiString &Text)
+{
+    TModalResult result = RunModalForm(
+        fGetString,
+        [Owner](TfGetString *Box) {
+            Box->SetCaption("Confirm Password");
+            Box->Descript->SetCaption("Please retype password to confirm");
+            Box->Edit->SetText(AnsiString());
+            Box->Edit->SetPasswordChar('*');
+            CenterForm(Box, Owner);
+        },
+        [&Text](TfGetString *Box, TModalResult) { Text = Box->Edit->Text(); });
+    return result == mrOk;
+}
+
 namespace
 {
 
@@ -75,6 +91,7 @@ namespace
 // installed while the program starts, in every program that links this unit.
 const bool PasswordPromptInstalled = [] {
     ArchivePasswordPromptSlot() = AskArchivePasswordDialog;
+    ConfirmPasswordSlot() = ConfirmArchivePassword;
     return true;
 }();
 

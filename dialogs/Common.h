@@ -59,3 +59,9 @@ TModalResult InputString(TInputStringParams Params);
 // true only for OK. This unit installs it as the archive classes' prompt (ArchivePasswordPrompt)
 // when the program starts, so the password question of an archive reaches the user.
 bool AskArchivePasswordDialog(AnsiString &Out);
+
+// The add dialog's password confirmation: the text-input box captioned "Confirm Password" with
+// the prompt "Please retype password to confirm" and an empty edit showing '*', centred over
+// Owner. Text gets the edit's text whatever the answer; true only for OK. Installed as the add
+// dialog's confirmation (ConfirmPasswordSlot) when the program starts, like the prompt above.
+bool ConfirmArchivePassword(TCustomForm *Owner, AnsiString &Text);

@@ -54,6 +54,8 @@
 #define IDS_NETWORK_ITEM 570
 #define IDS_ADD_FAVORITES 572
 #define IDS_EMPTY_TEMP_QUESTION 599
+// A temporary folder the archive commands refuse to fill or empty.
+#define IDS_TEMP_FOLDER_UNSAFE 1630
 // The file panel for the network row of the drive list.
 #define IDS_NETWORK_PLACES 800
 // The disk panel.
@@ -62,6 +64,9 @@
 // Find.
 #define IDS_FIND_CAPTION 1501
 #define IDS_FIND_PROMPT 1502
+// The context menu's extract item.
+#define IDS_EXTRACT_TO 1100
+#define IDS_EXTRACT_TO_FOLDERS 1101
 // Clearing per-folder settings.
 #define IDS_CLEAR_SUBFOLDERS_QUESTION 1601
 

@@ -234,22 +234,21 @@ TEST_F(KeyboardTest, EscapeFollowsTheOption)
 
 TEST_F(KeyboardTest, CommandKeysRunTheirMenuItemsAndDoNothingWhileTheItemsArePending)
 {
-    // Copy1, Delete1, InvertSelection1 and the groups have no handlers yet: the keys do
-    // nothing (and raise nothing).
-    for (WORD key : {VK_INSERT, VK_DELETE, VK_MULTIPLY, VK_ADD, VK_SUBTRACT, VK_F11, VK_APPS})
-        Key(key);
-    EXPECT_TRUE(exceptions.empty());
-    EXPECT_EQ(Temp.Path(), Shown());
-    // Once an item has its handler, the key runs it.
+    // An item without a handler (its command still to come) makes its key do nothing.
     std::vector<AnsiString> clicked;
-    for (const char *name : {"Copy1", "Delete1", "InvertSelection1", "SelectGroup1"})
-        Item(name)->OnClick = [&clicked, name](TObject *) { clicked.push_back(name); };
+    Item("Copy1")->OnClick = nullptr;
     Key(VK_INSERT);
-    Key(VK_DELETE);
-    Key(VK_MULTIPLY);
-    Key(VK_ADD);
-    EXPECT_EQ((std::vector<AnsiString>{"Copy1", "Delete1", "InvertSelection1", "SelectGroup1"}),
-              clicked);
+    EXPECT_TRUE(exceptions.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Temp.Path(), Shown());
+    // With its handler, each key runs its item.
+    const char *names[] = {"Copy1",        "Delete1",        "InvertSelection1",
+                           "SelectGroup1", "UnselectGroup1", "Favorites1"};
+    for (const char *name : names)
+        Item(name)->OnClick = [&clicked, name](TObject *) { clicked.push_back(name); };
+    for (WORD key : {VK_INSERT, VK_DELETE, VK_MULTIPLY, VK_ADD, VK_SUBTRACT, VK_F11})
+        Key(key);
+    EXPECT_EQ(std::vector<AnsiString>(std::begin(names), std::end(names)), clicked);
 }
 
 TEST_F(KeyboardTest, AppsKeyIsARightButtonReleaseOverTheFocusedItem)
@@ -391,10 +390,12 @@ TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
     EXPECT_EQ(0, Bar()->Tag);
     if (!desktop.empty() && Fileutil::DirExists(desktop))
         EXPECT_TRUE(SameText(ExcludeTrailingBackslash(desktop), Shown())) << Shown();
-    // Ctrl row, Extract: its item is still to come; the click only restores the captions.
+    // Ctrl row, Extract: the Extract item's handler.
+    Item("Extract1")->OnClick = [&](TObject *) { clicked.push_back("Extract1"); };
     PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
     Pump();
     ClickBar(2);
+    EXPECT_EQ((std::vector<AnsiString>{"Copy1", "Extract1"}), clicked);
     EXPECT_EQ(0, Bar()->Tag);
     EXPECT_TRUE(exceptions.empty());
 }

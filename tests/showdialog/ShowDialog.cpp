@@ -1,7 +1,8 @@
 // Shows one of the small dialogs filled with sample values, for looking at them
 // (scripts/screenshot). The argument names the dialog: rename, arename (the advanced rename),
-// preview (the rename preview with names), attrib, charcase, split, editfunc (the program page)
-// or editfunc-command (the internal-command page).
+// preview (the rename preview with names), attrib, charcase, split, editfunc (the program page),
+// editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR)
+// or arcprop (the archive properties).
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Arename.h"
@@ -10,6 +11,10 @@
 #include "dialogs/Editfunc.h"
 #include "dialogs/Preview.h"
 #include "dialogs/Rename.h"
+#include "controls/Xpcombobox.h"
+#include "controls/Xpgauge.h"
+#include "operations/Arcprop.h"
+#include "operations/Archiveadd.h"
 #include "operations/Splitdialog.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
@@ -23,7 +28,29 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
 {
     Application->Initialize();
     Application->SetTitle("Velmora 4.2");
-    if (std::strstr(CommandLine, "editfunc"))
+    if (std::strstr(CommandLine, "archive-add"))
+    {
+        Application->CreateForm(fArchive);
+        fArchive->SetCaption("Compress (Copy)");
+        fArchive->FileName->SetText("holiday photos");
+        fArchive->Recursive->SetChecked(true);
+        fArchive->Format->SetItemIndex(1);
+        fArchive->CenterOn(nullptr);
+        fArchive->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "arcprop"))
+    {
+        Application->CreateForm(fArcProp);
+        fArcProp->FileName->SetCaption("holiday photos.zip");
+        fArcProp->SetFileIcon("holiday photos.zip");
+        fArcProp->Count->SetCaption("128");
+        fArcProp->OriginalSize->SetCaption("52,428,800 bytes");
+        fArcProp->PackedSize->SetCaption("31,457,280 bytes");
+        fArcProp->Ratio->SetProgress(60);
+        fArcProp->CenterOn(nullptr);
+        fArcProp->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "editfunc"))
     {
         Application->CreateForm(fEditFunc);
         fEditFunc->SetFunction(std::strstr(CommandLine, "command") ? "[Edit]#textedit"
