@@ -114,12 +114,12 @@ const std::vector<const char *> &PendingCommandItems()
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
         // File
-        "OpenWithParam1", "Rename1", "AttributesTime1", "Properties1",
+        "Rename1", "AttributesTime1", "Properties1",
         // Folder
         "Favorites1",
         // System
         "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
-        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1", "CommandLine1",
+        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1",
         // Tools
         "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "DiskCopy1", "MapNetworkDrive1",
         "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1", "Options1",
