@@ -181,6 +181,7 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     Key(VK_F10);
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
     // [Option] SameWndSize is on by default: the window stands over the main window.
     EXPECT_EQ(mainBounds.left, treeBounds.left);
     EXPECT_EQ(mainBounds.top, treeBounds.top);
