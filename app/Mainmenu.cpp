@@ -229,7 +229,8 @@ void TMenusAndToolBar::BuildMainMenu()
     Exit1 = AddItem(
         File1, "Exit1", "E&xit", Key('X', Alt), [&f](TObject *) { f.Close(); }, 0, miExit);
 
-    // Folder (Tree and Network come with their windows)
+    // Folder
+    AddItem(Folder1, "Tree1", "&Tree...", Key(VK_F10), navigate(&TNavigation::Tree1Click));
     AddItem(Folder1, "Favorites1", "&Favorites", Key(VK_F11), nullptr, 0, miFavorites);
     AddItem(Folder1, "CreateNewFolder1", "&Create New Folder", Key('K', Alt), nullptr, 0,
             miNewFolder);
@@ -242,6 +243,7 @@ void TMenusAndToolBar::BuildMainMenu()
         AddItem(Folder1, "Up1", "&Up One Level", scNone, navigate(&TNavigation::Up1Click), 0, miUp);
     Top1 = AddItem(Folder1, "Top1", "Roo&t", scNone, navigate(&TNavigation::Top1Click), 0, miRoot);
     AddItem(Folder1, "LastDestination1", "Last &Destination", Key(VK_BACK, Ctrl));
+    AddItem(Folder1, "Network1", "&Network...", scNone, navigate(&TNavigation::Network1Click));
     AddLine(Folder1);
     SetWorkFolder1 = AddItem(Folder1, "SetWorkFolder1", "&Set WorkFolder");
     TMenuItem **setItems[] = {&WorkFolder11, &WorkFolder21, &WorkFolder31};

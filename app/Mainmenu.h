@@ -10,7 +10,7 @@
 //
 // Items whose commands are still to be written stand in the menu with their captions, shortcuts
 // and tags, disabled and without a handler: PendingCommandItems (Mainmenu.cpp) is the one list
-// of them. Tree and Network are not in the menu until their windows exist.
+// of them.
 #pragma once
 
 #include "app/Viewrules.h"
