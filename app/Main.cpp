@@ -3,6 +3,7 @@
 #include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
 #include "app/Dragdrop.h"
+#include "app/Favoritescommands.h"
 #include "app/Filecommands.h"
 #include "app/Foldersettings.h"
 #include "app/Mainmenu.h"
@@ -12,6 +13,7 @@
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "app/Statuspanels.h"
+#include "app/Systemmenu.h"
 #include "app/Viewcommands.h"
 #include "controls/Velmorafileview.h"
 #include "operations/Archive.h"
@@ -130,6 +132,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
     FArchiveCommands->ConnectMenuItems(*this);
+    FFavorites = std::make_unique<TFavoritesCommands>(*this);
+    FFavorites->ConnectMenuItems();
+    FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
+    FSystemMenu->ConnectMenuItems();
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;
@@ -164,8 +170,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
         arc.FileViewGetTitle(Sender, Text);
     };
-    FileView->OnKeyDown = [&arc](TObject *Sender, WORD &Key, TShiftState Shift) {
+    FileView->OnKeyDown = [this, &arc](TObject *Sender, WORD &Key, TShiftState Shift) {
         arc.FileViewKeyDown(Sender, Key, Shift);
+        if (Key != 0 && Favorites().FavoriteKey(Key, Shift))
+            Key = 0;
     };
     // A right click inside an archive shows the archive's own menu; everything else (drag
     // end, the file and shell menus) is the drag-and-drop role's.

@@ -14,6 +14,8 @@
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
+//   Favoritescommands.h the favourites menu, Add/Organize Favorites, Shift+F1..F12
+//   Systemmenu.h     system folders and tools, network drives, recycle bin, format, help, about
 // Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h and
 // Archivebrowsing.h.
 //
@@ -38,6 +40,7 @@ class TComboBox;
 class TDragDropCommands;
 class TDropFileSource;
 class TDropFileTarget;
+class TFavoritesCommands;
 class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
@@ -49,6 +52,7 @@ class TShellChangeNotify;
 class TSelectionCommands;
 class TStatusPanels;
 class TStringList;
+class TSystemMenuCommands;
 class TVelmoraFileView;
 class TViewCommands;
 
@@ -86,6 +90,8 @@ class TMainForm : public TForm
     TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
+    TFavoritesCommands &Favorites() { return *FFavorites; }
+    TSystemMenuCommands &SystemMenu() { return *FSystemMenu; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -182,6 +188,8 @@ class TMainForm : public TForm
     std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 
     std::unique_ptr<TArchiveCommands> FArchiveCommands;
+    std::unique_ptr<TFavoritesCommands> FFavorites;
+    std::unique_ptr<TSystemMenuCommands> FSystemMenu;
 };
 
 extern TMainForm *MainForm;
