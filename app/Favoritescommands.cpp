@@ -132,17 +132,6 @@ void TFavoritesCommands::OpenFavorite(int Index)
         FavoriteItemClick(items->Items(Index));
 }
 
-bool TFavoritesCommands::FavoriteKey(WORD Key, TShiftState Shift)
-{
-    if (!Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
-        return false;
-    const int index = FavoriteIndexOfKey(Key);
-    if (index < 0)
-        return false;
-    OpenFavorite(index);
-    return true;
-}
-
 // --- Adding and organising --------------------------------------------------------------------
 
 void TFavoritesCommands::AddtoFavorites1Click(TObject *)

@@ -47,12 +47,9 @@ class TFavoritesCommands
     // Fills pmFavorites from the file unless it holds favourites already; with Rebuild the
     // favourites are taken out first, so the file is read again.
     void BuildFavoritesMenu(bool Rebuild);
-    // Goes to the favourite at Index (0 for Shift+F1); an index that names no favourite does
-    // nothing.
+    // Goes to the favourite at Index (0 for Shift+F1, the key map's favourite keys come here); an
+    // index that names no favourite does nothing.
     void OpenFavorite(int Index);
-    // The keys of the favourites: Shift+F1..Shift+F12 (no other modifier) open favourite 0..11.
-    // True when the key was one of them (the caller then stops it).
-    bool FavoriteKey(WORD Key, TShiftState Shift);
     // "favorite.dat" in the program folder.
     AnsiString FavoritesFile() const;
 

@@ -114,9 +114,7 @@ const std::vector<const char *> &PendingCommandItems()
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
         // File
-        "OpenWithParam1", "Rename1", "AttributesTime1", "Properties1",
-        // System
-        "CommandLine1",
+        "Rename1", "AttributesTime1", "Properties1",
         // Tools
         "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "Options1",
         // The list's empty-area menu

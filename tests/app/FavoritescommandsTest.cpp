@@ -181,12 +181,6 @@ TEST_F(FavoritesCommandsTest, ShiftFunctionKeysOpenTheFavouriteAtTheirPosition)
     ShiftKey(VK_F4);
     EXPECT_EQ(alpha, Shown());
     EXPECT_TRUE(Asked.empty());
-    // Without Shift F2 is not a favourite key.
-    Form->FileView->SetFolder(Temp.Path());
-    SetKey(VK_CONTROL, true);
-    ShiftKey(VK_F2);
-    SetKey(VK_CONTROL, false);
-    EXPECT_EQ(Temp.Path(), Shown());
 }
 
 TEST_F(FavoritesCommandsTest, TheMenuIsReadOnceAndRebuiltByAddingAndOrganising)
