@@ -5,6 +5,7 @@
 #include "app/Commandpanel.h"
 #include "app/Commandsite.h"
 #include "app/Dragdrop.h"
+#include "app/Favoritescommands.h"
 #include "app/Filecommands.h"
 #include "app/Foldersettings.h"
 #include "app/Functionbar.h"
@@ -16,6 +17,7 @@
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "app/Statuspanels.h"
+#include "app/Systemmenu.h"
 #include "app/Viewcommands.h"
 #include "controls/Velmorafileview.h"
 #include "operations/Archive.h"
@@ -140,11 +142,17 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
     FArchiveCommands->ConnectMenuItems(*this);
+    FFavorites = std::make_unique<TFavoritesCommands>(*this);
+    FFavorites->ConnectMenuItems();
+    FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
+    FSystemMenu->ConnectMenuItems();
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
     FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
     FCommandPanel = std::make_unique<TCommandPanel>(*this, *FCommandSite);
     ConnectKeysAndCommandLine();
+    // Shift+F1..F12 in the list go to the favourites.
+    FKeyboard->OpenFavorite = [this](int Index) { Favorites().OpenFavorite(Index); };
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;

@@ -18,6 +18,8 @@
 //   Functionbar.h    the function-key bar, the user function keys, Open with parameters
 //   Commandpanel.h   the command-line panel and its history
 //   Commandsite.h    what the function keys and the command line ask of the window
+//   Favoritescommands.h the favourites menu, Add/Organize Favorites, Shift+F1..F12
+//   Systemmenu.h     system folders and tools, network drives, recycle bin, format, help, about
 // Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h,
 // Archivebrowsing.h, Keymap.h, Functionkeys.h and Commandline.h.
 //
@@ -46,6 +48,7 @@ class TMainCommandSite;
 class TDragDropCommands;
 class TDropFileSource;
 class TDropFileTarget;
+class TFavoritesCommands;
 class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
@@ -57,6 +60,7 @@ class TShellChangeNotify;
 class TSelectionCommands;
 class TStatusPanels;
 class TStringList;
+class TSystemMenuCommands;
 class TVelmoraFileView;
 class TViewCommands;
 
@@ -98,6 +102,8 @@ class TMainForm : public TForm
     TKeyboard &Keyboard() { return *FKeyboard; }
     TFunctionBar &FunctionBar() { return *FFunctionBar; }
     TCommandPanel &CommandLine() { return *FCommandPanel; }
+    TFavoritesCommands &Favorites() { return *FFavorites; }
+    TSystemMenuCommands &SystemMenu() { return *FSystemMenu; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -198,6 +204,8 @@ class TMainForm : public TForm
     std::unique_ptr<TKeyboard> FKeyboard;
     std::unique_ptr<TFunctionBar> FFunctionBar;
     std::unique_ptr<TCommandPanel> FCommandPanel;
+    std::unique_ptr<TFavoritesCommands> FFavorites;
+    std::unique_ptr<TSystemMenuCommands> FSystemMenu;
 };
 
 extern TMainForm *MainForm;

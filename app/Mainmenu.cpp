@@ -115,20 +115,10 @@ const std::vector<const char *> &PendingCommandItems()
     static const std::vector<const char *> names = {
         // File
         "Rename1", "AttributesTime1", "Properties1",
-        // Folder
-        "Favorites1",
-        // System
-        "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
-        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1",
         // Tools
-        "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "DiskCopy1", "MapNetworkDrive1",
-        "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1", "Options1",
-        // Help
-        "Contents1", "Shortcut1", "Homepage1", "SendMail1", "About1",
+        "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "Options1",
         // The list's empty-area menu
-        "Properties3",
-        // Tool buttons
-        "tbFavorites", "ToolButton8", "ToolButton11"};
+        "Properties3"};
     return names;
 }
 
@@ -417,9 +407,7 @@ void TMenusAndToolBar::BuildMainMenu()
     // Help
     AddItem(Help1, "Contents1", "&Contents", Key(VK_F1), nullptr, 0, miHelp);
     AddItem(Help1, "Shortcut1", "&Shortcut");
-    AddLine(Help1);
-    AddItem(Help1, "Homepage1", "&Homepage");
-    AddItem(Help1, "SendMail1", "Send &Mail");
+    // No home page or mail items: the program has no web page or support address to offer.
     AddLine(Help1);
     AddItem(Help1, "About1", "&About...");
 

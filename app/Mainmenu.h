@@ -57,7 +57,7 @@ class TMenusAndToolBar
     TPopupMenu *pmViews = nullptr; // view style, on ToolButton12
     TMenuItem *pmiList = nullptr, *pmiLargeIcons = nullptr;
     TPopupMenu *pmBack = nullptr, *pmFoward = nullptr; // the history, on tbBack and tbFoward
-    TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (filled later)
+    TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (Favoritescommands)
     TPopupMenu *pmArrange = nullptr, *pmColumn = nullptr; // sort key and columns
     TPopupMenu *pmFolder = nullptr;                       // the list's empty area
     TPopupMenu *pmDrop = nullptr;                         // the end of a right-button drag
