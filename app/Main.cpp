@@ -7,7 +7,9 @@
 #include "app/Foldersettings.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
+#include "app/Renamecommands.h"
 #include "app/Selectioncommands.h"
+#include "app/Splitcommands.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
@@ -130,6 +132,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
     FArchiveCommands->ConnectMenuItems(*this);
+    FRenameCommands = std::make_unique<TRenameCommands>(*this);
+    FRenameCommands->ConnectMenuItems();
+    FSplitCommands = std::make_unique<TSplitCommands>(*this);
+    FSplitCommands->ConnectMenuItems();
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;

@@ -14,6 +14,9 @@
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
+//   Archivecommands.h extract, install, add to archive, view and edit text
+//   Renamecommands.h rename, attributes and time, name case, shortcuts, properties
+//   Splitcommands.h  split and join
 // Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h and
 // Archivebrowsing.h.
 //
@@ -44,9 +47,11 @@ class TIniFile;
 class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
+class TRenameCommands;
 class TShape;
 class TShellChangeNotify;
 class TSelectionCommands;
+class TSplitCommands;
 class TStatusPanels;
 class TStringList;
 class TVelmoraFileView;
@@ -86,6 +91,8 @@ class TMainForm : public TForm
     TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
+    TRenameCommands &RenameCommands() { return *FRenameCommands; }
+    TSplitCommands &SplitCommands() { return *FSplitCommands; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -182,6 +189,8 @@ class TMainForm : public TForm
     std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 
     std::unique_ptr<TArchiveCommands> FArchiveCommands;
+    std::unique_ptr<TRenameCommands> FRenameCommands;
+    std::unique_ptr<TSplitCommands> FSplitCommands;
 };
 
 extern TMainForm *MainForm;

@@ -114,19 +114,17 @@ const std::vector<const char *> &PendingCommandItems()
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
         // File
-        "OpenWithParam1", "Rename1", "AttributesTime1", "Properties1",
+        "OpenWithParam1",
         // Folder
         "Favorites1",
         // System
         "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
         "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1", "CommandLine1",
         // Tools
-        "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "DiskCopy1", "MapNetworkDrive1",
-        "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1", "Options1",
+        "DiskCopy1", "MapNetworkDrive1", "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1",
+        "Options1",
         // Help
         "Contents1", "Shortcut1", "Homepage1", "SendMail1", "About1",
-        // The list's empty-area menu
-        "Properties3",
         // Tool buttons
         "tbFavorites", "ToolButton8", "ToolButton11"};
     return names;
@@ -400,7 +398,7 @@ void TMenusAndToolBar::BuildMainMenu()
     AddItem(Tools1, "SaveSelectedList1", "&Save Selected List");
     AddLine(Tools1);
     AddItem(Tools1, "Lower1", "&Lowercase Filename");
-    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename");
+    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename", scNone, nullptr, 1);
     AddLine(Tools1);
     AddItem(Tools1, "SplitFile1", "Spli&t File...", Key('S', CtrlShift));
     AddItem(Tools1, "JoinFiles1", "&Join Files", Key('A', CtrlShift));

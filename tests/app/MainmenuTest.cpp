@@ -378,8 +378,6 @@ TEST_F(MainMenuTest, CommandsStillToComeAreDisabledWithoutHandlers)
     // The folder chooser and the network browser come with their windows.
     EXPECT_EQ(nullptr, Form->FindComponent("Tree1"));
     EXPECT_EQ(nullptr, Form->FindComponent("Network1"));
-    // A disabled item's shortcut does nothing: Alt+R (Rename) leaves the list alone.
-    EXPECT_FALSE(Item("Rename1")->Enabled());
 }
 
 TEST_F(MainMenuTest, CaptionsShortcutsAndTagsAsTheMenusShowThem)
