@@ -113,13 +113,11 @@ const std::vector<const char *> &PendingCommandItems()
     // preferences, help). Each stays disabled and without a handler until then; wiring one means
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
-        // File
-        "OpenWithParam1",
         // Folder
         "Favorites1",
         // System
         "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
-        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1", "CommandLine1",
+        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1",
         // Tools
         "DiskCopy1", "MapNetworkDrive1", "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1",
         "Options1",

@@ -8,12 +8,14 @@
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/Dialogs.h"
+#include "framework/Handles.h"
 #include "framework/Masks.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Copy.h"
 #include "resources/resource.h"
+#include "services/Complumbing.h"
 #include "services/Droptarget.h"
 #include "services/Errors.h"
 #include "services/Fileutil.h"
@@ -74,7 +76,7 @@ void SetFileShortcuts(const TFileShortcutItems &Items, bool CtrlX, bool On)
 
 bool SetClipboardText(HWND Owner, const AnsiString &Text)
 {
-    DragDrop::TOpenClipboard clipboard(Owner);
+    vcl::ClipboardScope clipboard(Owner);
     if (!clipboard.IsOpen())
         return false;
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Text.size() + 1);
@@ -221,7 +223,7 @@ int TSelectionCommands::ReadClipboardFiles(TStrings &List, bool KeepCut)
     int effect = Fileutil::GetDropEffect();
     if (effect == 0)
         effect = EffectCopy;
-    DragDrop::TOpenClipboard clipboard(Application->Handle());
+    vcl::ClipboardScope clipboard(Application->Handle());
     if (!clipboard.IsOpen())
         return 0;
     const bool read = DragDrop::ReadFileList(::GetClipboardData(CF_HDROP), &List);
@@ -265,7 +267,7 @@ void TSelectionCommands::Paste1Click(TObject *)
     {
         // A cut is pasted once only.
         {
-            DragDrop::TOpenClipboard clipboard(Application->Handle());
+            vcl::ClipboardScope clipboard(Application->Handle());
             if (clipboard.IsOpen())
                 ::EmptyClipboard();
         }

@@ -77,3 +77,18 @@
 #define sRenameCutCaption 1403
 #define sRenameExtCaption 1404
 #define sRenameExtHelp 1405
+
+// Folder tree window, drive chooser and network browser.
+#define sErrorCaption 512          // "Error": caption of the error boxes
+#define sDisplayName IDS_DISPLAY_NAME        // the favourites prompt's second line
+#define sSendToRecycleBin IDS_RECYCLE_FOLDER_QUESTION // the delete question, "%s" the folder's name
+#define sNewFolder IDS_NEW_FOLDER    // caption and first name of a new folder
+#define sNewFolderPrompt IDS_NEW_FOLDER_PROMPT // the new-folder prompt
+#define sAddFavorites IDS_ADD_FAVORITES // caption of the favourites prompt
+#define sRenamePrompt 576          // the rename prompt
+#define sFolderNotFound 591        // a chosen folder that is gone
+#define sRenameCaption 592         // caption of the rename prompt
+#define sExpand 1001               // the tree's pop-up entry for a collapsed folder
+#define sCollapse 1002             // ... and for an expanded one
+#define sHiddenFoldersHint 1600    // after turning hidden folders on
+#define sDriveNotReady 1640        // the drive chooser's choice of an unready drive, "%s" "A:"

@@ -312,6 +312,16 @@ TEST_F(RenameCommandsTest, TheShortcutKeysRunTheCommands)
 
     press(VK_F9, {});
     EXPECT_EQ(Calls, std::vector<AnsiString>{"files " + Dir + ": keyed.txt"});
+
+    // A function key bound to the internal command "rename".
+    Form->IniFile()->WriteString("Function", "F2", "#rename");
+    Focus("b.txt");
+    Answer(fRename, [] {
+        fRename->FileName->SetText("by-f2.txt");
+        fRename->OKClick(nullptr);
+    });
+    press(VK_F2, {});
+    EXPECT_TRUE(Exists(Dir + "\\by-f2.txt"));
     EXPECT_TRUE(Steps.empty());
 }
 

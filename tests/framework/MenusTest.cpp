@@ -119,6 +119,21 @@ TEST(ShortCutText, NamesAsTheMenusShowThem)
     EXPECT_EQ(ShortCutToText(scNone), "");
 }
 
+TEST_F(MenusTest, OwnerDrawnEntriesAnswerTheirMnemonics)
+{
+    menu->SetOwnerDraw(true);
+    file->Items(1)->SetVisible(false); // "&Tree" is not in the system's menu
+    auto menuChar = [&](char Key, HMENU Menu) {
+        return SendMessageA(form->Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP),
+                            reinterpret_cast<LPARAM>(Menu));
+    };
+    EXPECT_EQ(menuChar('f', menu->Handle()), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(menuChar('C', file->Handle()), MAKELRESULT(1, MNC_EXECUTE));
+    EXPECT_EQ(menuChar('n', file->Handle()), MAKELRESULT(0, MNC_EXECUTE));
+    // No such mnemonic: the system's answer (beep and stay).
+    EXPECT_EQ(HIWORD(menuChar('t', file->Handle())), MNC_IGNORE);
+}
+
 TEST_F(MenusTest, ShortcutReachesItsItemOnceBeforeTheFocusedControl)
 {
     SetKey(VK_CONTROL, true);

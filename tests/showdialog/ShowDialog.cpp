@@ -1,14 +1,18 @@
 // Shows one of the small dialogs filled with sample values, for looking at them
 // (scripts/screenshot). The argument names the dialog: rename, arename (the advanced rename),
 // preview (the rename preview with names), attrib, charcase, split, editfunc (the program page),
-// editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR)
-// or arcprop (the archive properties).
+// editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR),
+// arcprop (the archive properties), tree (the folder tree window picking a folder on C:), drive
+// (the drive chooser with two work folders) or network (the network browser; Wine's
+// neighbourhood is empty, so it shows the folders of C:\ instead).
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Arename.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
+#include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
+#include "dialogs/Network.h"
 #include "dialogs/Preview.h"
 #include "dialogs/Rename.h"
 #include "controls/Xpcombobox.h"
@@ -49,6 +53,25 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
         fArcProp->Ratio->SetProgress(60);
         fArcProp->CenterOn(nullptr);
         fArcProp->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "tree"))
+    {
+        AnsiString folder;
+        SelectFolder({&folder, "C:", nullptr, "Select Folder", "C:\\users\\Public"});
+    }
+    else if (std::strstr(CommandLine, "drive"))
+    {
+        AnsiString work[3] = {"C:\\users\\Public\\Documents", "", "C:\\windows"};
+        AnsiString drive = "C";
+        SelectDrive(nullptr, drive, work, 0, 0, nullptr);
+    }
+    else if (std::strstr(CommandLine, "network"))
+    {
+        Application->CreateForm(fNetwork);
+        fNetwork->CenterOn(nullptr);
+        Pidl::TPIDLOwner folder(Pidl::GetPIDLFromPath("C:\\"));
+        fNetwork->Navigate(folder.Get());
+        fNetwork->ShowModal();
     }
     else if (std::strstr(CommandLine, "editfunc"))
     {

@@ -2,6 +2,7 @@
 // by name, called through GetProcAddress with zero-filled parameter blocks.
 #include "standins/ZipParams.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -580,6 +581,41 @@ INSTANTIATE_TEST_SUITE_P(
                        z[i] = char(~z[i]);
                }}),
     [](const ::testing::TestParamInfo<Damage> &i) { return std::string(i.param.What); });
+
+// 65535 is the largest member count a plain end record holds; only a ZIP64 locator in front of
+// the end record makes it mean "look in the ZIP64 record".
+TEST_F(ZipLibraries, ExactlyAllOnesMembersWithoutZip64LocatorIsAPlainArchive)
+{
+    const uint32_t count = 0xFFFF;
+    std::string local, central;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05u", unsigned(i));
+        const uint32_t offset = uint32_t(local.size());
+        Put32(local, 0x04034B50);
+        Put16(local, 10), Put16(local, 0), Put16(local, 0), Put16(local, 0), Put16(local, 0x21);
+        Put32(local, 0), Put32(local, 0), Put32(local, 0);
+        Put16(local, 6), Put16(local, 0);
+        local += name;
+        Put32(central, 0x02014B50);
+        Put16(central, 20), Put16(central, 10), Put16(central, 0), Put16(central, 0);
+        Put16(central, 0), Put16(central, 0x21);
+        Put32(central, 0), Put32(central, 0), Put32(central, 0);
+        Put16(central, 6), Put16(central, 0), Put16(central, 0), Put16(central, 0), Put16(central, 0);
+        Put32(central, 0), Put32(central, offset);
+        central += name;
+    }
+    std::string zip = local + central;
+    Put32(zip, 0x06054B50);
+    Put16(zip, 0), Put16(zip, 0), Put16(zip, count), Put16(zip, count);
+    Put32(zip, uint32_t(central.size())), Put32(zip, uint32_t(local.size())), Put16(zip, 0);
+    Store.Write("many.zip", zip);
+
+    Calls c;
+    EXPECT_EQ(Extract(Target.Path, Store / "many.zip", c, {"f65534"}), 1);
+    EXPECT_EQ(Target.List(), (std::vector<std::string>{"f65534"}));
+}
 
 TEST_F(ZipLibraries, InflationStopsAtTheDeclaredSize)
 {
