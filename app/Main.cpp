@@ -12,7 +12,9 @@
 #include "app/Keyboard.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
+#include "app/Renamecommands.h"
 #include "app/Selectioncommands.h"
+#include "app/Splitcommands.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
@@ -146,6 +148,11 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FFavorites->ConnectMenuItems();
     FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
     FSystemMenu->ConnectMenuItems();
+
+    FRenameCommands = std::make_unique<TRenameCommands>(*this);
+    FRenameCommands->ConnectMenuItems();
+    FSplitCommands = std::make_unique<TSplitCommands>(*this);
+    FSplitCommands->ConnectMenuItems();
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
     FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);

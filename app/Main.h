@@ -14,6 +14,9 @@
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
+//   Archivecommands.h extract, install, add to archive, view and edit text
+//   Renamecommands.h rename, attributes and time, name case, shortcuts, properties
+//   Splitcommands.h  split and join
 //   Keyboard.h       the file list's keys and the address box's edit shortcuts
 //   Functionbar.h    the function-key bar, the user function keys, Open with parameters
 //   Commandpanel.h   the command-line panel and its history
@@ -55,9 +58,11 @@ class TIniFile;
 class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
+class TRenameCommands;
 class TShape;
 class TShellChangeNotify;
 class TSelectionCommands;
+class TSplitCommands;
 class TStatusPanels;
 class TStringList;
 class TSystemMenuCommands;
@@ -98,6 +103,8 @@ class TMainForm : public TForm
     TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
+    TRenameCommands &RenameCommands() { return *FRenameCommands; }
+    TSplitCommands &SplitCommands() { return *FSplitCommands; }
     TMainCommandSite &CommandSite() { return *FCommandSite; }
     TKeyboard &Keyboard() { return *FKeyboard; }
     TFunctionBar &FunctionBar() { return *FFunctionBar; }
@@ -200,6 +207,8 @@ class TMainForm : public TForm
     std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 
     std::unique_ptr<TArchiveCommands> FArchiveCommands;
+    std::unique_ptr<TRenameCommands> FRenameCommands;
+    std::unique_ptr<TSplitCommands> FSplitCommands;
     std::unique_ptr<TMainCommandSite> FCommandSite;
     std::unique_ptr<TKeyboard> FKeyboard;
     std::unique_ptr<TFunctionBar> FFunctionBar;

@@ -113,12 +113,8 @@ const std::vector<const char *> &PendingCommandItems()
     // preferences, help). Each stays disabled and without a handler until then; wiring one means
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
-        // File
-        "Rename1", "AttributesTime1", "Properties1",
         // Tools
-        "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "Options1",
-        // The list's empty-area menu
-        "Properties3"};
+        "Options1"};
     return names;
 }
 
@@ -392,7 +388,7 @@ void TMenusAndToolBar::BuildMainMenu()
     AddItem(Tools1, "SaveSelectedList1", "&Save Selected List");
     AddLine(Tools1);
     AddItem(Tools1, "Lower1", "&Lowercase Filename");
-    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename");
+    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename", scNone, nullptr, 1);
     AddLine(Tools1);
     AddItem(Tools1, "SplitFile1", "Spli&t File...", Key('S', CtrlShift));
     AddItem(Tools1, "JoinFiles1", "&Join Files", Key('A', CtrlShift));

@@ -379,8 +379,6 @@ TEST_F(MainMenuTest, CommandsStillToComeAreDisabledWithoutHandlers)
     EXPECT_EQ(Item("Folder1"), Item("Tree1")->Parent());
     EXPECT_EQ(ShortCut(VK_F10, TShiftState{}), Item("Tree1")->ShortCut());
     EXPECT_EQ("&Network...", Item("Network1")->Caption());
-    // A disabled item's shortcut does nothing: Alt+R (Rename) leaves the list alone.
-    EXPECT_FALSE(Item("Rename1")->Enabled());
 }
 
 TEST_F(MainMenuTest, CaptionsShortcutsAndTagsAsTheMenusShowThem)
