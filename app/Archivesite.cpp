@@ -2,6 +2,7 @@
 // watcher, and the menu items that call the commands.
 #include "app/Archivecommands.h"
 
+#include "app/Filecommands.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Files.h"
@@ -12,7 +13,6 @@
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
 #include "operations/Operation.h"
-#include "operations/Splitdialog.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
@@ -68,20 +68,9 @@ class TMainArchiveSite : public TArchiveCommandSite
                     add(files->Get(i));
         FForm.RecordLastSelection(List);
     }
-    bool SelectTarget() override
-    {
-        // The folder window of the copy commands asks here once it exists; until then the
-        // folder question of the split command does.
-        if (!SplitSelectFolderFunc)
-            return false;
-        const AnsiString drive = FForm.FileView->Drive();
-        const AnsiString target =
-            SplitSelectFolderFunc(&FForm, LoadStr(IDS_SELECT_FOLDER), drive.empty() ? 0 : drive[0]);
-        if (target.empty())
-            return false;
-        FForm.SetLastDestination(target);
-        return true;
-    }
+    // The target question of the copy and move commands: the drive chooser, then the folder
+    // picker.
+    bool SelectTarget() override { return FForm.FileCommands().SelectTarget(); }
     AnsiString LastDestination() override { return FForm.LastDestination(); }
     void RefreshList(const AnsiString &Name) override { FForm.FileView->Refresh(Name, false); }
     void SetWatcherActive(bool Active) override { FForm.SHChangeNotify->SetActive(Active); }

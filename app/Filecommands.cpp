@@ -16,6 +16,7 @@
 #include "operations/Copy.h"
 #include "operations/Delwarning.h"
 #include "operations/Fileexists.h"
+#include "operations/Splitdialog.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Errors.h"
@@ -27,17 +28,6 @@ namespace
 
 constexpr int AnswerAll = 8; // the first button of the delete question, "&Delete"
 constexpr int AnswerYes = 6;
-
-// Until the folder tree window is installed as the target picker: the folder typed as a path
-// (relative to the shown folder, or a work-folder number).
-AnsiString AskTargetPath(TMainForm &Form, const AnsiString &)
-{
-    AnsiString text = Form.FileView->Folder();
-    if (InputString({&Form, LoadStr(IDS_SELECT_FOLDER), "Copy or move to the folder:", &text, true,
-                     ecNormal}) != mrOk)
-        return AnsiString();
-    return text;
-}
 
 } // namespace
 
@@ -68,7 +58,14 @@ TCommandScope::~TCommandScope()
 
 TFileCommands::TFileCommands(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
 {
-    Dialogs.SelectTarget = AskTargetPath;
+    Dialogs.SelectDrive = [](TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders) {
+        return static_cast<int>(::SelectDrive(Owner, Drive, WorkFolders, 0, 0, nullptr));
+    };
+    // The split dialog's "..." asks the folder picker the copy and move commands use.
+    SplitSelectFolderFunc = [](TCustomForm *, const AnsiString &Caption, char StartDrive) {
+        return PickFolder(Caption, StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(),
+                          nullptr);
+    };
     Dialogs.Confirm = [](TCustomForm *Owner, const AnsiString &Text, int DefaultButton) {
         return ConfirmDialog(Owner, Text, DefaultButton, false);
     };
@@ -127,23 +124,24 @@ AnsiString TFileCommands::GetTreeFile(const AnsiString &Drive) const
 
 bool TFileCommands::SelectTarget()
 {
-    const AnsiString drive = FForm.FileView->Drive();
-    AnsiString answer = Dialogs.SelectTarget(FForm, drive);
-    if (answer.empty())
-        return false;
-    if (FForm.Options().NoTreeA && answer.size() <= 3 && IsCharAlphaA(answer[0]) &&
-        Fileutil::GetDriveTypeA(answer) == DRIVE_REMOVABLE)
-        answer = Fileutil::RootPath(answer);
     AnsiString workFolders[3];
     for (int i = 0; i < 3; ++i)
         workFolders[i] = FForm.Navigation().WorkFolders().Get(i);
-    AnsiString target = ResolveTargetAnswer(answer, workFolders);
+    AnsiString answer = FForm.FileView->Drive();
+    if (!Dialogs.SelectDrive || Dialogs.SelectDrive(&FForm, answer, workFolders) != mrOk)
+        return false;
+    AnsiString target;
+    const bool letter = !answer.empty() && IsCharAlphaA(answer[0]);
+    if (letter && FForm.Options().NoTreeA &&
+        Fileutil::GetDriveTypeA(Fileutil::RootPath(answer)) == DRIVE_REMOVABLE)
+        target = Fileutil::RootPath(answer);
+    else if (answer.size() == 1 && !letter)
+        target = ResolveTargetAnswer(answer, workFolders);
+    else
+        target = PickFolder(LoadStr(IDS_SELECT_FOLDER), answer, FForm.FileView->DriveFolders());
     if (target.empty())
         return false;
-    // A typed path is taken from the shown folder, as the list keeps it current.
-    char full[MAX_PATH];
-    if (::GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr) - 1u < MAX_PATH - 1u)
-        target = full;
+    // A work folder may have gone since it was set; the picker only gives folders that exist.
     if (!Fileutil::DirExists(target))
     {
         ShowError(ERROR_PATH_NOT_FOUND, LoadStr(IDS_ERROR_CAPTION));

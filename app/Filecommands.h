@@ -27,10 +27,12 @@ struct TInputStringParams;
 // The dialogs of the commands. Each is the program's own by default.
 struct TCommandDialogs
 {
-    // Asks for a target folder, starting on Drive ("C:"); the answer may be a work-folder
-    // number "1".."3". Empty when cancelled. By default a text box asks for the path, until
-    // the folder tree window is installed here.
-    std::function<AnsiString(TMainForm &Form, const AnsiString &Drive)> SelectTarget;
+    // The drive chooser (SelectDrive, centred, no rows left out) with the three work folders
+    // as extra rows: Drive goes in as the shown drive and comes out as the choice (a letter, a
+    // work-folder digit or a share). The modal result: 1 when a row was chosen. The folder
+    // picker that follows is FolderPickerSlot (dialogs/Common.h).
+    std::function<int(TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders)>
+        SelectDrive;
     // The three-button delete question (ConfirmDialog): 8 "&Delete", 6 "&Yes", 7 "&No", 2 Esc.
     std::function<int(TCustomForm *Owner, const AnsiString &Text, int DefaultButton)> Confirm;
     // The name-conflict question (AskFileExists): the answer bits; a rename writes the new full
@@ -83,7 +85,9 @@ class TFileCommands
     AnsiString OperandFolder() const;
     // The saved tree file of a drive.
     AnsiString GetTreeFile(const AnsiString &Drive) const;
-    // Asks for a target folder into LastDestination; false when cancelled or empty.
+    // Asks for a target folder into LastDestination: the drive chooser, then (unless a work
+    // folder, or a removable drive's root with [Option] NoTreeA, was chosen) the folder picker
+    // on that drive. False when cancelled or empty.
     bool SelectTarget();
     // The copy engine's conflict handler: an answer given with "All" stands for the rest of
     // the run.

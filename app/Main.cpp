@@ -2,16 +2,24 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
+#include "app/Commandpanel.h"
+#include "app/Commandsite.h"
 #include "app/Dragdrop.h"
+#include "app/Favoritescommands.h"
 #include "app/Filecommands.h"
 #include "app/Foldersettings.h"
+#include "app/Functionbar.h"
+#include "app/Keyboard.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
+#include "app/Renamecommands.h"
 #include "app/Selectioncommands.h"
+#include "app/Splitcommands.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "app/Statuspanels.h"
+#include "app/Systemmenu.h"
 #include "app/Viewcommands.h"
 #include "controls/Velmorafileview.h"
 #include "operations/Archive.h"
@@ -58,6 +66,12 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     {
         return std::nullopt;
     }
+}
+
+// A menu item of the window by name.
+TMenuItem *MenuItem(TComponent &Form, const char *Name)
+{
+    return dynamic_cast<TMenuItem *>(Form.FindComponent(Name));
 }
 
 // Each channel of Color reduced by Share of itself, truncated toward zero.
@@ -132,6 +146,22 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
     FArchiveCommands->ConnectMenuItems(*this);
+    FFavorites = std::make_unique<TFavoritesCommands>(*this);
+    FFavorites->ConnectMenuItems();
+    FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
+    FSystemMenu->ConnectMenuItems();
+
+    FRenameCommands = std::make_unique<TRenameCommands>(*this);
+    FRenameCommands->ConnectMenuItems();
+    FSplitCommands = std::make_unique<TSplitCommands>(*this);
+    FSplitCommands->ConnectMenuItems();
+    FCommandSite = std::make_unique<TMainCommandSite>(*this);
+    FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
+    FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
+    FCommandPanel = std::make_unique<TCommandPanel>(*this, *FCommandSite);
+    ConnectKeysAndCommandLine();
+    // Shift+F1..F12 in the list go to the favourites.
+    FKeyboard->OpenFavorite = [this](int Index) { Favorites().OpenFavorite(Index); };
 
     TNavigation &nav = *FNavigation;
     TMenusAndToolBar &chrome = *FMenusAndToolBar;
@@ -152,8 +182,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
-    FileView->OnOpen = [&nav](TObject *Sender, bool &Handled) {
+    FileView->OnOpen = [this, &nav](TObject *Sender, bool &Handled) {
         nav.FileViewOpen(Sender, Handled);
+        if (!Handled)
+            CommandSite().OpenFocusedFile(Handled);
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
     TArchiveBrowsing &arc = *FArchiveBrowsing;
@@ -165,9 +197,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
         arc.FileViewGetTitle(Sender, Text);
-    };
-    FileView->OnKeyDown = [&arc](TObject *Sender, WORD &Key, TShiftState Shift) {
-        arc.FileViewKeyDown(Sender, Key, Shift);
     };
     // A right click inside an archive shows the archive's own menu; everything else (drag
     // end, the file and shell menus) is the drag-and-drop role's.
@@ -200,7 +229,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
     FLastSelection = std::make_unique<TStringList>();
-    FCommandHistory = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
     FOldFileViewProc = FileView->WindowProc;
@@ -285,8 +313,7 @@ void TMainForm::RestoreWindowAndFolder()
         FileView->SetFolder("C:\\");
     SHChangeNotify->SetFolder(FileView->Folder());
 
-    if (const std::optional<AnsiString> history = ReadTextFile(ProgramFile("history.dat")))
-        FCommandHistory->SetText(*history);
+    CommandLine().LoadHistory(ProgramFile("history.dat"));
 }
 
 void TMainForm::FormClose(TObject *, TCloseAction &)
@@ -319,7 +346,7 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
             lines.SetText(JoinLastDir(lastDir));
             lines.SaveToFile(ProgramFile("last.dir"));
         }
-        FCommandHistory->SaveToFile(ProgramFile("history.dat"));
+        CommandLine().SaveHistory(ProgramFile("history.dat"));
     }
     catch (...)
     {
@@ -346,6 +373,14 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
+    FileView->OnKeyUp = nullptr;
+    OnShortCut = nullptr;
+    cbAddress->OnEnter = nullptr;
+    cbAddress->OnExit = nullptr;
+    if (FFunctionBar)
+        FFunctionBar->Disconnect();
+    if (FCommandPanel)
+        FCommandPanel->Disconnect();
     FileView->OnOwnerData = nullptr;
     FileView->OnGetTitle = nullptr;
     FileView->OnKeyDown = nullptr;
@@ -441,7 +476,34 @@ void TMainForm::LoadOptions()
     SHChangeNotify->Lock = false;
     SHChangeNotify->SetActive(o.AutoRefresh);
     SHChangeNotify->Lock = !o.AutoRefresh;
-    // The function-key bar's captions are rebuilt here once the bar exists.
+    FunctionBar().UpdateFunctionBar();
+}
+
+void TMainForm::ConnectKeysAndCommandLine()
+{
+    TKeyboard &keys = *FKeyboard;
+    TFunctionBar &bar = *FFunctionBar;
+    TCommandPanel &panel = *FCommandPanel;
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    // Inside an archive its own folder keys come first; a key they take goes no further.
+    FileView->OnKeyDown = [&arc, &keys](TObject *Sender, WORD &Key, TShiftState Shift) {
+        arc.FileViewKeyDown(Sender, Key, Shift);
+        if (Key != 0)
+            keys.FileViewKeyDown(Sender, Key, Shift);
+    };
+    keys.CloseArchive = [&arc] { arc.CloseArchive(); };
+    FileView->OnKeyUp = [&bar](TObject *Sender, WORD &Key, TShiftState Shift) {
+        bar.FileViewKeyUp(Sender, Key, Shift);
+    };
+    OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
+    cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
+    cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
+    MenuItem(*this, "OpenWithParam1")->OnClick = [&bar](TObject *Sender) {
+        bar.OpenWithParam1Click(Sender);
+    };
+    MenuItem(*this, "CommandLine1")->OnClick = [&panel](TObject *Sender) {
+        panel.CommandLine1Click(Sender);
+    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)

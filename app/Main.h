@@ -14,8 +14,17 @@
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
-// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h and
-// Archivebrowsing.h.
+//   Archivecommands.h extract, install, add to archive, view and edit text
+//   Renamecommands.h rename, attributes and time, name case, shortcuts, properties
+//   Splitcommands.h  split and join
+//   Keyboard.h       the file list's keys and the address box's edit shortcuts
+//   Functionbar.h    the function-key bar, the user function keys, Open with parameters
+//   Commandpanel.h   the command-line panel and its history
+//   Commandsite.h    what the function keys and the command line ask of the window
+//   Favoritescommands.h the favourites menu, Add/Organize Favorites, Shift+F1..F12
+//   Systemmenu.h     system folders and tools, network drives, recycle bin, format, help, about
+// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h,
+// Archivebrowsing.h, Keymap.h, Functionkeys.h and Commandline.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -35,20 +44,28 @@ class TArchiveBrowsing;
 
 class TArchiveCommands;
 class TComboBox;
+class TCommandPanel;
+class TFunctionBar;
+class TKeyboard;
+class TMainCommandSite;
 class TDragDropCommands;
 class TDropFileSource;
 class TDropFileTarget;
+class TFavoritesCommands;
 class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
 class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
+class TRenameCommands;
 class TShape;
 class TShellChangeNotify;
 class TSelectionCommands;
+class TSplitCommands;
 class TStatusPanels;
 class TStringList;
+class TSystemMenuCommands;
 class TVelmoraFileView;
 class TViewCommands;
 
@@ -90,6 +107,14 @@ class TMainForm : public TForm
     TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
 
     TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
+    TRenameCommands &RenameCommands() { return *FRenameCommands; }
+    TSplitCommands &SplitCommands() { return *FSplitCommands; }
+    TMainCommandSite &CommandSite() { return *FCommandSite; }
+    TKeyboard &Keyboard() { return *FKeyboard; }
+    TFunctionBar &FunctionBar() { return *FFunctionBar; }
+    TCommandPanel &CommandLine() { return *FCommandPanel; }
+    TFavoritesCommands &Favorites() { return *FFavorites; }
+    TSystemMenuCommands &SystemMenu() { return *FSystemMenu; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -159,6 +184,9 @@ class TMainForm : public TForm
     // Gives the file, selection and drop-menu items their handlers.
     void ConnectFileCommandItems();
     void ColorShapes();
+    // The file list's keys, the form's shortcut event, the address box's focus events and the
+    // menu items of the function keys and the command line.
+    void ConnectKeysAndCommandLine();
 
     std::unique_ptr<TArchive> FArchive;
     AnsiString FLastDestination;
@@ -167,13 +195,10 @@ class TMainForm : public TForm
     vcl::ComPtr<IContextMenu2> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.
     TWindowProc FOldFileViewProc;
-    AnsiString FFunctionBarText;
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
     AnsiString FFindCaption;
-    // The command-line panel's history: read from and written back to "history.dat".
-    std::unique_ptr<TStringList> FCommandHistory;
 
     std::unique_ptr<TStatusPanels> FStatus;
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
@@ -186,6 +211,14 @@ class TMainForm : public TForm
     std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
 
     std::unique_ptr<TArchiveCommands> FArchiveCommands;
+    std::unique_ptr<TRenameCommands> FRenameCommands;
+    std::unique_ptr<TSplitCommands> FSplitCommands;
+    std::unique_ptr<TMainCommandSite> FCommandSite;
+    std::unique_ptr<TKeyboard> FKeyboard;
+    std::unique_ptr<TFunctionBar> FFunctionBar;
+    std::unique_ptr<TCommandPanel> FCommandPanel;
+    std::unique_ptr<TFavoritesCommands> FFavorites;
+    std::unique_ptr<TSystemMenuCommands> FSystemMenu;
 };
 
 extern TMainForm *MainForm;

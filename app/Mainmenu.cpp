@@ -113,22 +113,8 @@ const std::vector<const char *> &PendingCommandItems()
     // preferences, help). Each stays disabled and without a handler until then; wiring one means
     // giving it its handler and taking its name off this list.
     static const std::vector<const char *> names = {
-        // File
-        "OpenWithParam1", "Rename1", "AttributesTime1", "Properties1",
-        // Folder
-        "Favorites1",
-        // System
-        "Desktop1", "StartMenu1", "MyDocuments1", "ControlPanel1", "AddRemoveProgram1",
-        "RecycleBin1", "EmtypRecycleBin1", "GotoTempFolder1", "Format1", "CommandLine1",
         // Tools
-        "Lower1", "UpperFilename1", "SplitFile1", "JoinFiles1", "DiskCopy1", "MapNetworkDrive1",
-        "DisconnectNetworkDrive1", "CreateShortcuttoDesktop1", "Options1",
-        // Help
-        "Contents1", "Shortcut1", "Homepage1", "SendMail1", "About1",
-        // The list's empty-area menu
-        "Properties3",
-        // Tool buttons
-        "tbFavorites", "ToolButton8", "ToolButton11"};
+        "Options1"};
     return names;
 }
 
@@ -229,7 +215,8 @@ void TMenusAndToolBar::BuildMainMenu()
     Exit1 = AddItem(
         File1, "Exit1", "E&xit", Key('X', Alt), [&f](TObject *) { f.Close(); }, 0, miExit);
 
-    // Folder (Tree and Network come with their windows)
+    // Folder
+    AddItem(Folder1, "Tree1", "&Tree...", Key(VK_F10), navigate(&TNavigation::Tree1Click));
     AddItem(Folder1, "Favorites1", "&Favorites", Key(VK_F11), nullptr, 0, miFavorites);
     AddItem(Folder1, "CreateNewFolder1", "&Create New Folder", Key('K', Alt), nullptr, 0,
             miNewFolder);
@@ -242,6 +229,7 @@ void TMenusAndToolBar::BuildMainMenu()
         AddItem(Folder1, "Up1", "&Up One Level", scNone, navigate(&TNavigation::Up1Click), 0, miUp);
     Top1 = AddItem(Folder1, "Top1", "Roo&t", scNone, navigate(&TNavigation::Top1Click), 0, miRoot);
     AddItem(Folder1, "LastDestination1", "Last &Destination", Key(VK_BACK, Ctrl));
+    AddItem(Folder1, "Network1", "&Network...", scNone, navigate(&TNavigation::Network1Click));
     AddLine(Folder1);
     SetWorkFolder1 = AddItem(Folder1, "SetWorkFolder1", "&Set WorkFolder");
     TMenuItem **setItems[] = {&WorkFolder11, &WorkFolder21, &WorkFolder31};
@@ -400,7 +388,7 @@ void TMenusAndToolBar::BuildMainMenu()
     AddItem(Tools1, "SaveSelectedList1", "&Save Selected List");
     AddLine(Tools1);
     AddItem(Tools1, "Lower1", "&Lowercase Filename");
-    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename");
+    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename", scNone, nullptr, 1);
     AddLine(Tools1);
     AddItem(Tools1, "SplitFile1", "Spli&t File...", Key('S', CtrlShift));
     AddItem(Tools1, "JoinFiles1", "&Join Files", Key('A', CtrlShift));
@@ -415,9 +403,7 @@ void TMenusAndToolBar::BuildMainMenu()
     // Help
     AddItem(Help1, "Contents1", "&Contents", Key(VK_F1), nullptr, 0, miHelp);
     AddItem(Help1, "Shortcut1", "&Shortcut");
-    AddLine(Help1);
-    AddItem(Help1, "Homepage1", "&Homepage");
-    AddItem(Help1, "SendMail1", "Send &Mail");
+    // No home page or mail items: the program has no web page or support address to offer.
     AddLine(Help1);
     AddItem(Help1, "About1", "&About...");
 

@@ -10,7 +10,7 @@
 //
 // Items whose commands are still to be written stand in the menu with their captions, shortcuts
 // and tags, disabled and without a handler: PendingCommandItems (Mainmenu.cpp) is the one list
-// of them. Tree and Network are not in the menu until their windows exist.
+// of them.
 #pragma once
 
 #include "app/Viewrules.h"
@@ -57,7 +57,7 @@ class TMenusAndToolBar
     TPopupMenu *pmViews = nullptr; // view style, on ToolButton12
     TMenuItem *pmiList = nullptr, *pmiLargeIcons = nullptr;
     TPopupMenu *pmBack = nullptr, *pmFoward = nullptr; // the history, on tbBack and tbFoward
-    TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (filled later)
+    TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (Favoritescommands)
     TPopupMenu *pmArrange = nullptr, *pmColumn = nullptr; // sort key and columns
     TPopupMenu *pmFolder = nullptr;                       // the list's empty area
     TPopupMenu *pmDrop = nullptr;                         // the end of a right-button drag

@@ -175,3 +175,18 @@ void SelectFolder(TSelectFolderParams Params)
     if (Params.Folder)
         *Params.Folder = answer;
 }
+
+std::function<void(TSelectFolderParams Params)> &FolderPickerSlot()
+{
+    static std::function<void(TSelectFolderParams Params)> slot = SelectFolder;
+    return slot;
+}
+
+AnsiString PickFolder(const AnsiString &Caption, const AnsiString &StartDrive,
+                      TStrings *DriveFolders, const AnsiString &StartFolder)
+{
+    AnsiString folder;
+    if (FolderPickerSlot())
+        FolderPickerSlot()({&folder, StartDrive, DriveFolders, Caption, StartFolder});
+    return folder;
+}

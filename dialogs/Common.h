@@ -10,6 +10,7 @@
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 
+#include <functional>
 #include <memory>
 
 class TStrings;
@@ -99,3 +100,14 @@ struct TSelectFolderParams
 // Runs the folder tree window (TfTree) as a folder picker and writes the picked folder (or the
 // empty text when it was closed without one) into *Params.Folder.
 void SelectFolder(TSelectFolderParams Params);
+
+// The one folder picker of the program's commands: the copy and move target, the extraction
+// target, the split dialog's "..." button and the main window's Tree command all ask here. It
+// is SelectFolder unless replaced (tests put scripted answers in it).
+std::function<void(TSelectFolderParams Params)> &FolderPickerSlot();
+
+// Asks FolderPickerSlot for a folder under Caption, starting at StartFolder when it is not
+// empty, else on StartDrive ("C:", or a letter alone); DriveFolders as in TSelectFolderParams.
+// Returns the picked folder, empty when none was picked.
+AnsiString PickFolder(const AnsiString &Caption, const AnsiString &StartDrive,
+                      TStrings *DriveFolders, const AnsiString &StartFolder = AnsiString());

@@ -175,6 +175,12 @@
 #define IDS_CLEAR_SUBFOLDERS_QUESTION 1601
 #define IDS_TEMP_FOLDER_UNSAFE 1630
 
+// --- Rename commands: the question before Uppercase and Lowercase Filename, and its caption.
+#define IDS_CASE_UPPER_QUESTION 1201
+#define IDS_CASE_UPPER_CAPTION 1202
+#define IDS_CASE_LOWER_QUESTION 1203
+#define IDS_CASE_LOWER_CAPTION 1204
+
 // --- Advanced rename: the edit's caption by action and the help of Change Extension.
 #define IDS_ARENAME_HEAD_CAPTION 1401
 #define IDS_ARENAME_TAIL_CAPTION 1402

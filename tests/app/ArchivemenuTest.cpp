@@ -1,12 +1,14 @@
 // The archive commands through the real main window: its menu items run them, its list gives
 // the operands, and the add dialog answers through its own window.
 #include "app/Archivecommands.h"
+#include "app/Filecommands.h"
 #include "app/Main.h"
 #include "controls/Files.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
+#include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "operations/Archive.h"
 #include "operations/Archiveadd.h"
@@ -69,6 +71,8 @@ class ArchiveMenuTest : public ModalTest
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
+    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepFolderPicker{
+        FolderPickerSlot()};
 };
 
 } // namespace
@@ -107,9 +111,13 @@ TEST_F(ArchiveMenuTest, AddThenExtractThroughTheMenus)
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
 
     CreateDirectoryA((Temp / "out").c_str(), nullptr);
-    SplitSelectFolderFunc = [this](TCustomForm *, const AnsiString &, char) {
-        return Temp / "out";
+    // The target question of the copy commands: the drive chooser, then the folder picker.
+    Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                      const AnsiString *) {
+        Drive = Temp.Path().substr(0, 1);
+        return static_cast<int>(mrOk);
     };
+    FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
     Command("Extract1");
     EXPECT_EQ("alpha", Temp.ReadFile("out\\a.txt"));
     EXPECT_FALSE(FileExists(Temp / "out\\b.txt"));

@@ -74,10 +74,17 @@ class FileCommandsTest : public WindowTest
         Form = std::make_unique<TMainForm>(nullptr);
         Commands().Sink = &Sink;
         Commands().TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
-        Commands().Dialogs.SelectTarget = [this](TMainForm &, const AnsiString &) {
+        // The drive chooser answers a work-folder digit as it is, a folder by its drive
+        // letter; the folder picker then answers the folder.
+        Commands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                const AnsiString *) {
             ++TargetAsked;
-            return TargetAnswer;
+            if (TargetAnswer.empty())
+                return static_cast<int>(mrCancel);
+            Drive = TargetAnswer.substr(0, 1);
+            return static_cast<int>(mrOk);
         };
+        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = TargetAnswer; };
         Commands().Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int Button) {
             Questions.push_back(Text);
             DefaultButton = Button;
@@ -104,6 +111,7 @@ class FileCommandsTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
+        FolderPickerSlot() = SelectFolder;
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);

@@ -379,11 +379,10 @@ TEST_F(MainMenuTest, CommandsStillToComeAreDisabledWithoutHandlers)
         }
     };
     walk(Chrome().MainMenu1->Items());
-    // The folder chooser and the network browser come with their windows.
-    EXPECT_EQ(nullptr, Form->FindComponent("Tree1"));
-    EXPECT_EQ(nullptr, Form->FindComponent("Network1"));
-    // A disabled item's shortcut does nothing: Alt+R (Rename) leaves the list alone.
-    EXPECT_FALSE(Item("Rename1")->Enabled());
+    // The folder chooser (F10) and the network browser are in the Folder menu.
+    EXPECT_EQ(Item("Folder1"), Item("Tree1")->Parent());
+    EXPECT_EQ(ShortCut(VK_F10, TShiftState{}), Item("Tree1")->ShortCut());
+    EXPECT_EQ("&Network...", Item("Network1")->Caption());
 }
 
 TEST_F(MainMenuTest, CaptionsShortcutsAndTagsAsTheMenusShowThem)
