@@ -58,6 +58,23 @@ class WindowTest : public ::testing::Test
         PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
         Pump();
     }
+    // Posts a key press to Wnd with Ctrl, Alt and Shift held as asked (Alt makes it a system
+    // key, as the keyboard does), pumps, and lets the modifiers go.
+    static void PressKeyWith(HWND Wnd, WORD Key, bool Ctrl, bool Alt, bool Shift)
+    {
+        constexpr LPARAM altDown = 0x20000000; // the context bit of a key with Alt held
+        SetKey(VK_CONTROL, Ctrl);
+        SetKey(VK_SHIFT, Shift);
+        SetKey(VK_MENU, Alt);
+        const UINT down = Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        const LPARAM extra = Alt ? altDown : 0;
+        PostMessageA(Wnd, down, Key, 1 | extra);
+        PostMessageA(Wnd, down + 1, Key, static_cast<LPARAM>(0xC0000001u) | extra);
+        Pump();
+        SetKey(VK_CONTROL, false);
+        SetKey(VK_SHIFT, false);
+        SetKey(VK_MENU, false);
+    }
     // Holds or lets go of a modifier key in the thread's keyboard state.
     static void SetKey(int VirtualKey, bool Down)
     {
