@@ -88,6 +88,12 @@ TfOrganizeFav::TfOrganizeFav(TComponent *AOwner) : TForm(AOwner)
     OnShow = [this](TObject *Sender) { FormShow(Sender); };
 }
 
+TfOrganizeFav::~TfOrganizeFav()
+{
+    // The list may repaint while the form's controls are torn down.
+    ListBox->OnDrawItem = nullptr;
+}
+
 int TfOrganizeFav::Selected()
 {
     const int index = ListBox->ItemIndex();

@@ -19,6 +19,7 @@ class TfOrganizeFav : public TForm
 {
   public:
     explicit TfOrganizeFav(TComponent *AOwner);
+    ~TfOrganizeFav() override;
 
     // The favourites file; the constructor sets the program folder's "favorite.dat".
     AnsiString FileName;

@@ -306,7 +306,15 @@ TfPreferences::TfPreferences(TComponent *AOwner) : TForm(AOwner)
     ShowExtRows();
 }
 
-TfPreferences::~TfPreferences() = default;
+TfPreferences::~TfPreferences()
+{
+    // The controls go before the form's members do, and tear-down makes them repaint: the
+    // painters must not run on a half-destroyed form.
+    PageControl1->OnDrawTab = nullptr;
+    BasicColor->OnDrawItem = nullptr;
+    ExtColor->OnDrawItem = nullptr;
+    FunctionKey->OnDrawItem = nullptr;
+}
 
 void TfPreferences::BuildTabImages()
 {
@@ -665,6 +673,8 @@ void TfPreferences::SaveAsColorClick(TObject *)
 
 void TfPreferences::PageControl1DrawTab(TWinControl *, int TabIndex, const TRect &Rect, bool Active)
 {
+    if (TabIndex < 0 || TabIndex >= PageControl1->PageCount())
+        return;
     TCanvas *c = PageControl1->Canvas();
     c->Brush()->SetColor(clBtnFace);
     c->FillRect(Rect);
