@@ -1,16 +1,33 @@
 #include "app/Main.h"
 
+#include "app/Archivebrowsing.h"
+#include "app/Archivecommands.h"
+#include "app/Commandpanel.h"
+#include "app/Commandsite.h"
+#include "app/Dragdrop.h"
+#include "app/Favoritescommands.h"
+#include "app/Filecommands.h"
 #include "app/Foldersettings.h"
+#include "app/Functionbar.h"
+#include "app/Keyboard.h"
+#include "app/Mainmenu.h"
 #include "app/Navigation.h"
+#include "app/Renamecommands.h"
+#include "app/Selectioncommands.h"
+#include "app/Splitcommands.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Startup.h"
 #include "app/Statuspanels.h"
+#include "app/Systemmenu.h"
 #include "app/Viewcommands.h"
 #include "controls/Velmorafileview.h"
 #include "operations/Archive.h"
 #include "framework/ExtCtrls.h"
+#include "controls/Xpanel.h"
+#include "framework/ComCtrls.h"
 #include "framework/IniFiles.h"
+#include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
@@ -47,6 +64,12 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     {
         return std::nullopt;
     }
+}
+
+// A menu item of the window by name.
+TMenuItem *MenuItem(TComponent &Form, const char *Name)
+{
+    return dynamic_cast<TMenuItem *>(Form.FindComponent(Name));
 }
 
 // Each channel of Color reduced by Share of itself, truncated toward zero.
@@ -110,8 +133,43 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
     FView = std::make_unique<TViewCommands>(*this);
     FNavigation = std::make_unique<TNavigation>(*this);
+    FFileCommands = std::make_unique<TFileCommands>(*this);
+    FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
+    FDragDrop = std::make_unique<TDragDropCommands>(*this);
+
+    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
+
+    FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
+    ConnectFileCommandItems();
+
+    FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
+    FArchiveCommands->ConnectMenuItems(*this);
+    FFavorites = std::make_unique<TFavoritesCommands>(*this);
+    FFavorites->ConnectMenuItems();
+    FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
+    FSystemMenu->ConnectMenuItems();
+
+    FRenameCommands = std::make_unique<TRenameCommands>(*this);
+    FRenameCommands->ConnectMenuItems();
+    FSplitCommands = std::make_unique<TSplitCommands>(*this);
+    FSplitCommands->ConnectMenuItems();
+    FCommandSite = std::make_unique<TMainCommandSite>(*this);
+    FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
+    FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
+    FCommandPanel = std::make_unique<TCommandPanel>(*this, *FCommandSite);
+    ConnectKeysAndCommandLine();
+    // Shift+F1..F12 in the list go to the favourites.
+    FKeyboard->OpenFavorite = [this](int Index) { Favorites().OpenFavorite(Index); };
 
     TNavigation &nav = *FNavigation;
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    nav.OnHistoryMenus = [&chrome](const std::vector<AnsiString> &Back,
+                                   const std::vector<AnsiString> &Forward) {
+        chrome.RebuildHistoryMenus(Back, Forward);
+    };
+    nav.OnBackForwardState = [&chrome](bool CanBack, bool CanForward) {
+        chrome.EnableBackForward(CanBack, CanForward);
+    };
     cbAddress->OnKeyPress = [&nav](TObject *Sender, char &Key) {
         nav.cbAddressKeyPress(Sender, Key);
     };
@@ -122,10 +180,30 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
-    FileView->OnOpen = [&nav](TObject *Sender, bool &Handled) {
+    FileView->OnOpen = [this, &nav](TObject *Sender, bool &Handled) {
         nav.FileViewOpen(Sender, Handled);
+        if (!Handled)
+            CommandSite().OpenFocusedFile(Handled);
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
+    nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
+    FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {
+        arc.FileViewOwnerData(Sender, Handled);
+    };
+    FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
+        arc.FileViewGetTitle(Sender, Text);
+    };
+    // A right click inside an archive shows the archive's own menu; everything else (drag
+    // end, the file and shell menus) is the drag-and-drop role's.
+    FileView->OnMouseUp = [this, &arc](TObject *Sender, TMouseButton Button, TShiftState Shift,
+                                       int X, int Y) {
+        if (Button == mbRight && InArchive() && arc.ShowArchiveMenu(X, Y))
+            return;
+        DragDrop().FileViewMouseUp(Sender, Button, Shift, X, Y);
+    };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
     FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
     FileView->OnFindChange = [this](TObject *Sender, const AnsiString &Text) {
@@ -148,7 +226,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
     FLastSelection = std::make_unique<TStringList>();
-    FCommandHistory = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
     FOldFileViewProc = FileView->WindowProc;
@@ -174,14 +251,17 @@ void TMainForm::FormShow(TObject *)
         RestoreWindowAndFolder();
         LoadOptions();
     }
+    MenusAndToolBar().SetMenuCaptions();
     const TSettingSource settings = IniSettingSource(*FIniFile);
     FWindowSettings = ReadWindowSettings(settings);
     SetToolbarVisible(FWindowSettings.Toolbar);
     SetStatusBarVisible(FWindowSettings.Status);
+    MenusAndToolBar().ToolBar1Resize(this);
     ColorShapes();
     for (int i = 0; i < 3; ++i)
         Navigation().AssignWorkFolder(i,
                                       ReadStringSetting(settings, "WorkFolder", IntToStr(i + 1)));
+    DragDrop().RegisterTarget();
     Status().UpdateStatus(true, true);
 }
 
@@ -230,8 +310,7 @@ void TMainForm::RestoreWindowAndFolder()
         FileView->SetFolder("C:\\");
     SHChangeNotify->SetFolder(FileView->Folder());
 
-    if (const std::optional<AnsiString> history = ReadTextFile(ProgramFile("history.dat")))
-        FCommandHistory->SetText(*history);
+    CommandLine().LoadHistory(ProgramFile("history.dat"));
 }
 
 void TMainForm::FormClose(TObject *, TCloseAction &)
@@ -264,7 +343,7 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
             lines.SetText(JoinLastDir(lastDir));
             lines.SaveToFile(ProgramFile("last.dir"));
         }
-        FCommandHistory->SaveToFile(ProgramFile("history.dat"));
+        CommandLine().SaveHistory(ProgramFile("history.dat"));
     }
     catch (...)
     {
@@ -291,7 +370,27 @@ void TMainForm::FormDestroy(TObject *)
     FileView->OnChange = nullptr;
     FileView->OnChangeSelected = nullptr;
     FileView->OnFindChange = nullptr;
+    FileView->OnKeyUp = nullptr;
+    OnShortCut = nullptr;
+    cbAddress->OnEnter = nullptr;
+    cbAddress->OnExit = nullptr;
+    if (FFunctionBar)
+        FFunctionBar->Disconnect();
+    if (FCommandPanel)
+        FCommandPanel->Disconnect();
+    FileView->OnOwnerData = nullptr;
+    FileView->OnGetTitle = nullptr;
+    FileView->OnKeyDown = nullptr;
+    FileView->OnMouseUp = nullptr;
     FileView->WindowProc = FOldFileViewProc;
+    if (FNavigation)
+    {
+        FNavigation->OnHistoryMenus = nullptr;
+        FNavigation->OnBackForwardState = nullptr;
+    }
+    if (FMenusAndToolBar)
+        FMenusAndToolBar->Disconnect();
+    FDragDrop.reset();
     FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
@@ -309,6 +408,11 @@ void TMainForm::Dispatch(TMessage &Message)
         if (FileView)
             FileView->HideToolTip();
         TForm::Dispatch(Message);
+        return;
+    case WM_INITMENUPOPUP:
+        // The checks and enabled states of the menu that opens; not passed on.
+        if (FMenusAndToolBar)
+            MenusAndToolBar().InitMenuPopup(reinterpret_cast<HMENU>(Message.WParam));
         return;
     default:
         TForm::Dispatch(Message);
@@ -357,7 +461,7 @@ void TMainForm::LoadOptions()
             o.PathCaption && !FileView->Folder().empty() ? FileView->Folder() : LoadStr(1);
         Application->SetTitle(title);
         SetCaption(title);
-        // CtrlX is kept in FOptions for the menus, which read it when they are made.
+        MenusAndToolBar().ApplyCtrlX(o.CtrlX);
 
         FileView->SetColorFile(ProgramFile("velmora.col"));
     }
@@ -368,12 +472,112 @@ void TMainForm::LoadOptions()
     SHChangeNotify->Lock = false;
     SHChangeNotify->SetActive(o.AutoRefresh);
     SHChangeNotify->Lock = !o.AutoRefresh;
-    // The function-key bar's captions are rebuilt here once the bar exists.
+    FunctionBar().UpdateFunctionBar();
+}
+
+void TMainForm::ConnectKeysAndCommandLine()
+{
+    TKeyboard &keys = *FKeyboard;
+    TFunctionBar &bar = *FFunctionBar;
+    TCommandPanel &panel = *FCommandPanel;
+    TArchiveBrowsing &arc = *FArchiveBrowsing;
+    // Inside an archive its own folder keys come first; a key they take goes no further.
+    FileView->OnKeyDown = [&arc, &keys](TObject *Sender, WORD &Key, TShiftState Shift) {
+        arc.FileViewKeyDown(Sender, Key, Shift);
+        if (Key != 0)
+            keys.FileViewKeyDown(Sender, Key, Shift);
+    };
+    keys.CloseArchive = [&arc] { arc.CloseArchive(); };
+    FileView->OnKeyUp = [&bar](TObject *Sender, WORD &Key, TShiftState Shift) {
+        bar.FileViewKeyUp(Sender, Key, Shift);
+    };
+    OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
+    cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
+    cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
+    MenuItem(*this, "OpenWithParam1")->OnClick = [&bar](TObject *Sender) {
+        bar.OpenWithParam1Click(Sender);
+    };
+    MenuItem(*this, "CommandLine1")->OnClick = [&panel](TObject *Sender) {
+        panel.CommandLine1Click(Sender);
+    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)
 {
+    // Owner-drawn items of shell extensions in the shell's context menu are drawn by the menu
+    // itself; the list only passes their messages on while that menu is up.
+    switch (Message.Msg)
+    {
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_INITMENUPOPUP:
+    case WM_MENUCHAR:
+        if (FShellMenu)
+            FShellMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+        break;
+    default:
+        break;
+    }
     FOldFileViewProc(Message);
+}
+
+void TMainForm::ConnectFileCommandItems()
+{
+    TFileCommands &files = *FFileCommands;
+    TSelectionCommands &selection = *FSelectionCommands;
+    TDragDropCommands &drag = *FDragDrop;
+    const auto connect = [this](const char *Name, TNotifyEvent OnClick) {
+        if (auto *item = dynamic_cast<TMenuItem *>(FindComponent(Name)))
+        {
+            item->OnClick = std::move(OnClick);
+            item->SetEnabled(true);
+        }
+    };
+    using F = TFileCommands;
+    using S = TSelectionCommands;
+    const auto fileItem = [&](void (F::*Handler)(TObject *)) {
+        return [&files, Handler](TObject *Sender) { (files.*Handler)(Sender); };
+    };
+    const auto selectionItem = [&](void (S::*Handler)(TObject *)) {
+        return [&selection, Handler](TObject *Sender) { (selection.*Handler)(Sender); };
+    };
+    connect("Copy1", fileItem(&F::Copy1Click));
+    connect("Move1", fileItem(&F::Move1Click));
+    connect("Delete1", fileItem(&F::Delete1Click));
+    connect("CreateNew1", fileItem(&F::CreateNew1Click));
+    connect("CreateNewFolder1", fileItem(&F::CreateNewFolder1Click));
+    connect("CreateFolder2", fileItem(&F::CreateNewFolder1Click));
+    connect("LastDestination1", fileItem(&F::LastDestination1Click));
+    connect("Restorelastselection1", fileItem(&F::Restorelastselection1Click));
+    connect("Description1", selectionItem(&S::Description1Click));
+    connect("Copy2", selectionItem(&S::Copy2Click));
+    connect("Cut1", selectionItem(&S::Copy2Click));
+    connect("Paste1", selectionItem(&S::Paste1Click));
+    connect("PasteShortcut1", selectionItem(&S::PasteShortcut1Click));
+    connect("CopyPathName1", selectionItem(&S::CopyPathName1Click));
+    connect("SelectAll1", selectionItem(&S::SelectAll1Click));
+    connect("SelectAll2", selectionItem(&S::SelectAll1Click));
+    connect("InvertSelection1", selectionItem(&S::InvertSelection1Click));
+    connect("SelectGroup1", selectionItem(&S::SelectGroup1Click));
+    connect("UnselectGroup1", selectionItem(&S::SelectGroup1Click));
+    connect("SelectSameExtension1", selectionItem(&S::SelectSameExtension1Click));
+    connect("DeleteAllDescriptions1", selectionItem(&S::DeleteAllDescriptions1Click));
+    connect("SaveSelectedList1", selectionItem(&S::SaveSelectedList1Click));
+    // Items that share a handler tell it apart by their tag.
+    if (auto *cut = dynamic_cast<TMenuItem *>(FindComponent("Cut1")))
+        cut->Tag = 1;
+    if (auto *group = dynamic_cast<TMenuItem *>(FindComponent("SelectGroup1")))
+        group->Tag = 1;
+
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    drag.pmDrop = chrome.pmDrop;
+    for (int i = 0; i < chrome.pmDrop->Items()->Count(); ++i)
+        if (!chrome.pmDrop->Items()->Items(i)->IsLine())
+            connect(chrome.pmDrop->Items()->Items(i)->Name.c_str(),
+                    [&drag](TObject *Sender) { drag.DropMenuClick(Sender); });
+    drag.Menus.pmFolder = chrome.pmFolder;
+    drag.Menus.pmColumn = chrome.pmColumn;
+    drag.Menus.pmArrange = chrome.pmArrange;
 }
 
 void TMainForm::FormResize(TObject *Sender)
@@ -388,9 +592,28 @@ void TMainForm::CloseArchiveObject()
     FArchive.reset();
 }
 
+void TMainForm::SetArchive(std::unique_ptr<TArchive> Value)
+{
+    FArchive = std::move(Value);
+}
+
+bool TMainForm::ToolbarVisible() const
+{
+    return FMenusAndToolBar->ToolBar1->Visible();
+}
+
+void TMainForm::RecordLastSelection(const TStringList &Operands)
+{
+    FLastSelection->Assign(&Operands);
+}
+
 void TMainForm::SetToolbarVisible(bool Value)
 {
-    FToolbarVisible = Value;
+    TToolBar *bar = FMenusAndToolBar->ToolBar1;
+    // Above the address panel again: top-aligned controls stand in the order of their tops.
+    if (Value && !bar->Visible())
+        bar->SetTop(-1);
+    bar->SetVisible(Value);
 }
 
 bool TMainForm::StatusBarVisible() const
@@ -406,6 +629,7 @@ void TMainForm::SetStatusBarVisible(bool Value)
 void TMainForm::ShowFindText(const AnsiString &Text)
 {
     FFindCaption = Text;
+    MenusAndToolBar().ShowFindText(Text);
 }
 
 TViewState TMainForm::ViewState() const

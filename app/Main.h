@@ -9,7 +9,22 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
-// Their pure rules are in Navigationrules.h, Viewrules.h and Statustexts.h.
+//   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
+//   Selectioncommands.h selection, clipboard, list file and description commands
+//   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
+//   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
+//   Archivebrowsing.h an archive file shown like a folder in the list
+//   Archivecommands.h extract, install, add to archive, view and edit text
+//   Renamecommands.h rename, attributes and time, name case, shortcuts, properties
+//   Splitcommands.h  split and join
+//   Keyboard.h       the file list's keys and the address box's edit shortcuts
+//   Functionbar.h    the function-key bar, the user function keys, Open with parameters
+//   Commandpanel.h   the command-line panel and its history
+//   Commandsite.h    what the function keys and the command line ask of the window
+//   Favoritescommands.h the favourites menu, Add/Organize Favorites, Shift+F1..F12
+//   Systemmenu.h     system folders and tools, network drives, recycle bin, format, help, about
+// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h,
+// Archivebrowsing.h, Keymap.h, Functionkeys.h and Commandline.h.
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
@@ -25,15 +40,32 @@
 #include <shlobj.h>
 
 class TArchive;
+class TArchiveBrowsing;
+
+class TArchiveCommands;
 class TComboBox;
+class TCommandPanel;
+class TFunctionBar;
+class TKeyboard;
+class TMainCommandSite;
+class TDragDropCommands;
+class TDropFileSource;
+class TDropFileTarget;
+class TFavoritesCommands;
+class TFileCommands;
 class TFolderSettingsCommands;
 class TIniFile;
+class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
+class TRenameCommands;
 class TShape;
 class TShellChangeNotify;
+class TSelectionCommands;
+class TSplitCommands;
 class TStatusPanels;
 class TStringList;
+class TSystemMenuCommands;
 class TVelmoraFileView;
 class TViewCommands;
 
@@ -55,12 +87,30 @@ class TMainForm : public TForm
     TVelmoraFileView *FileView = nullptr;
     // Watches the shown folder, so the list follows changes made by other programs.
     TShellChangeNotify *SHChangeNotify = nullptr;
+    // The file list's drag source (also the clipboard writer) and drop target.
+    TDropFileSource *DropSource = nullptr;
+    TDropFileTarget *DropTarget = nullptr;
 
     // The roles.
     TNavigation &Navigation() { return *FNavigation; }
     TViewCommands &View() { return *FView; }
     TFolderSettingsCommands &FolderSettings() { return *FFolderSettings; }
     TStatusPanels &Status() { return *FStatus; }
+    TFileCommands &FileCommands() { return *FFileCommands; }
+    TSelectionCommands &SelectionCommands() { return *FSelectionCommands; }
+    TDragDropCommands &DragDrop() { return *FDragDrop; }
+    TMenusAndToolBar &MenusAndToolBar() { return *FMenusAndToolBar; }
+    TArchiveBrowsing &ArchiveBrowsing() { return *FArchiveBrowsing; }
+
+    TArchiveCommands &ArchiveCommands() { return *FArchiveCommands; }
+    TRenameCommands &RenameCommands() { return *FRenameCommands; }
+    TSplitCommands &SplitCommands() { return *FSplitCommands; }
+    TMainCommandSite &CommandSite() { return *FCommandSite; }
+    TKeyboard &Keyboard() { return *FKeyboard; }
+    TFunctionBar &FunctionBar() { return *FFunctionBar; }
+    TCommandPanel &CommandLine() { return *FCommandPanel; }
+    TFavoritesCommands &Favorites() { return *FFavorites; }
+    TSystemMenuCommands &SystemMenu() { return *FSystemMenu; }
 
     void FormShow(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
@@ -84,12 +134,21 @@ class TMainForm : public TForm
 
     // The list shows an archive (owner-data mode) instead of a disk folder.
     bool InArchive() const { return FArchive != nullptr; }
+    // The archive shown in the list (nullptr outside archive mode).
+    TArchive *Archive() const { return FArchive.get(); }
+    // The folder last chosen as a copy, move or extraction target; empty at start.
+    const AnsiString &LastDestination() const { return FLastDestination; }
+    void SetLastDestination(const AnsiString &Value) { FLastDestination = Value; }
+    // Remembers the operands of a command as the last selection.
+    void RecordLastSelection(const TStringList &Operands);
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
+    // Setting the archive shown frees the one held before.
+    void SetArchive(std::unique_ptr<TArchive> Value);
 
-    // The tool bar's visibility, kept here so that the [Window] setting and the View menu have
-    // one place to set it; the tool bar follows it.
-    bool ToolbarVisible() const { return FToolbarVisible; }
+    // The tool bar's and the status area's visibility ([Window] Toolbar and Status, the View
+    // menu).
+    bool ToolbarVisible() const;
     void SetToolbarVisible(bool Value);
     bool StatusBarVisible() const;
     void SetStatusBarVisible(bool Value);
@@ -104,34 +163,58 @@ class TMainForm : public TForm
     // Plays "complete.wav" from the program folder when [Option] Sound is on.
     void PlayCompletionSound();
 
+    // The last folder chosen as a copy or move target (empty at start), and the operands of
+    // the last command that collected any.
+    AnsiString &LastDestination() { return FLastDestination; }
+    TStringList &LastSelection() { return *FLastSelection; }
+    // The shell context menu while one is shown; the list's window procedure hands it the
+    // messages its owner-drawn items need.
+    vcl::ComPtr<IContextMenu2> &ShellMenu() { return FShellMenu; }
+
     // The smallest size the user (or the program) can give the window.
     static constexpr int MinWidth = 450;
     static constexpr int MinHeight = 400;
 
   private:
     void FileViewWndProc(TMessage &Message);
+    // Gives the file, selection and drop-menu items their handlers.
+    void ConnectFileCommandItems();
     void ColorShapes();
+    // The file list's keys, the form's shortcut event, the address box's focus events and the
+    // menu items of the function keys and the command line.
+    void ConnectKeysAndCommandLine();
 
     std::unique_ptr<TArchive> FArchive;
     AnsiString FLastDestination;
     std::unique_ptr<TStringList> FLastSelection;
     // The shell context menu while one is shown.
-    vcl::ComPtr<IContextMenu> FShellMenu;
+    vcl::ComPtr<IContextMenu2> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.
     TWindowProc FOldFileViewProc;
-    AnsiString FFunctionBarText;
     std::unique_ptr<TIniFile> FIniFile;
     TOptions FOptions;
     TWindowSettings FWindowSettings;
-    bool FToolbarVisible = true;
     AnsiString FFindCaption;
-    // The command-line panel's history: read from and written back to "history.dat".
-    std::unique_ptr<TStringList> FCommandHistory;
 
     std::unique_ptr<TStatusPanels> FStatus;
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;
     std::unique_ptr<TNavigation> FNavigation;
+    std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TSelectionCommands> FSelectionCommands;
+    std::unique_ptr<TDragDropCommands> FDragDrop;
+    std::unique_ptr<TMenusAndToolBar> FMenusAndToolBar;
+    std::unique_ptr<TArchiveBrowsing> FArchiveBrowsing;
+
+    std::unique_ptr<TArchiveCommands> FArchiveCommands;
+    std::unique_ptr<TRenameCommands> FRenameCommands;
+    std::unique_ptr<TSplitCommands> FSplitCommands;
+    std::unique_ptr<TMainCommandSite> FCommandSite;
+    std::unique_ptr<TKeyboard> FKeyboard;
+    std::unique_ptr<TFunctionBar> FFunctionBar;
+    std::unique_ptr<TCommandPanel> FCommandPanel;
+    std::unique_ptr<TFavoritesCommands> FFavorites;
+    std::unique_ptr<TSystemMenuCommands> FSystemMenu;
 };
 
 extern TMainForm *MainForm;

@@ -4,7 +4,9 @@
 #include "app/Main.h"
 #include "app/Sound.h"
 #include "app/Statuspanels.h"
+#include "app/Treewindow.h"
 #include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
 #include "dialogs/Customizefolder.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
@@ -38,9 +40,15 @@ int SlotOfItem(const TObject *Sender)
 
 } // namespace
 
-TNavigation::TNavigation(TMainForm &Form) : FForm(Form)
+TNavigation::TNavigation(TMainForm &Form)
+    : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form))
 {
     FHistory.OnChange = [this] { RebuildHistoryMenus(); };
+    BrowseNetwork = [&Form](const AnsiString &StartPath) {
+        AnsiString path;
+        ::BrowseNetwork(path, &Form, StartPath);
+        return path;
+    };
 
     pWorkFolder = new TPanel(&Form);
     pWorkFolder->Name = "pWorkFolder";
@@ -65,6 +73,8 @@ TNavigation::TNavigation(TMainForm &Form) : FForm(Form)
         bWork[i] = button;
     }
 }
+
+TNavigation::~TNavigation() = default;
 
 void TNavigation::ShowFolder(const AnsiString &Folder)
 {
@@ -147,6 +157,12 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
         }
         return;
     }
+    if (FForm.InArchive() && OpenInArchive)
+    {
+        OpenInArchive();
+        Handled = true;
+        return;
+    }
     if (item->GetKind() != fkFile)
         return;
     const AnsiString fileName = FForm.FileView->GetFileName();
@@ -179,6 +195,18 @@ void TNavigation::Open1Click(TObject *)
 {
     FForm.FileView->SetFocus();
     FForm.FileView->Perform(WM_KEYDOWN, VK_RETURN, 1);
+}
+
+void TNavigation::Tree1Click(TObject *)
+{
+    ShowFolder(PickFolder(LoadStr(IDS_SELECT_FOLDER), FForm.FileView->Drive(),
+                          FForm.FileView->DriveFolders()));
+}
+
+void TNavigation::Network1Click(TObject *)
+{
+    if (BrowseNetwork)
+        ShowFolder(BrowseNetwork(ExtractFileDrive(FForm.FileView->Folder())));
 }
 
 void TNavigation::Refresh1Click(TObject *)
@@ -227,6 +255,13 @@ void TNavigation::Foward1Click(TObject *)
     ShowFolder(folder);
     FHistory.MoveAttempted();
     BackForwardChanged();
+}
+
+void TNavigation::ShowFolderUnrecorded(const AnsiString &Folder)
+{
+    FHistory.SkipNextVisit();
+    ShowFolder(Folder);
+    FHistory.MoveAttempted();
 }
 
 void TNavigation::HistoryItemClick(const AnsiString &Folder)

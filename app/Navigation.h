@@ -1,8 +1,9 @@
 // Navigation: everything by which the user changes the folder shown in the main window's file
 // list, and what the window does after every change. The address box, opening the focused
 // item, Refresh, Up and Root, Back and Forward with their history menus, and the three work
-// folders. Every change goes through the list's SetFolder, whose change-folder event comes back
-// to FileViewChangeDir, the one place that updates the rest of the window.
+// folders, the folder tree window (Tree) and the network browser. Every change goes through the
+// list's SetFolder, whose change-folder event comes back to FileViewChangeDir, the one place that
+// updates the rest of the window.
 //
 // Handlers keep the names the menu items and buttons will call; items that share a handler
 // carry their value in their Tag (work folders: buttons 1..3, menu items 0..2).
@@ -13,17 +14,20 @@
 #include "framework/Types.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TMainForm;
 class TPanel;
 class TShape;
 class TSpeedButton;
+class TTreeSettingsBinding;
 
 class TNavigation
 {
   public:
     explicit TNavigation(TMainForm &Form);
+    ~TNavigation();
 
     // The work-folder panel at the right of the address panel and its buttons (captions "1" to
     // "3", tags 1..3), made here, owned by the form.
@@ -43,6 +47,10 @@ class TNavigation
     void Foward1Click(TObject *Sender);
     // An item of the Back or Forward history menu: shows its folder as a new visit.
     void HistoryItemClick(const AnsiString &Folder);
+    // The folder tree window as a folder chooser on the list's drive; shows the folder picked.
+    void Tree1Click(TObject *Sender);
+    // The network browser from the shown drive; shows the share picked.
+    void Network1Click(TObject *Sender);
     void bWork1Click(TObject *Sender);
     void bWork1MouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void SetWorkFolder(TObject *Sender);
@@ -63,6 +71,8 @@ class TNavigation
 
     const TNavigationHistory &History() const { return FHistory; }
     const TWorkFolders &WorkFolders() const { return FWorkFolders; }
+    // Shows Folder without recording it as a visit (a return to a folder already recorded).
+    void ShowFolderUnrecorded(const AnsiString &Folder);
     // The last folder shown outside an archive.
     const AnsiString &LastFolder() const { return FLastFolder; }
 
@@ -77,8 +87,11 @@ class TNavigation
     std::function<void(const AnsiString &Folder)> ArchiveChangeFolder;
     // Opens an archive file as a folder of the list; unset, archives are opened as files.
     std::function<void(const AnsiString &FileName)> OpenArchive;
+    // Opens the focused entry while an archive is shown (a folder of it, "..", a drive entry or
+    // a member); unset, the list's own opening runs.
+    std::function<void()> OpenInArchive;
     // The network browser, from a start path; returns the chosen path (empty when cancelled).
-    // Unset, the network item of the drive list and the network row do nothing of their own.
+    // BrowseNetwork (dialogs/Common.h) over the window unless replaced.
     std::function<AnsiString(const AnsiString &StartPath)> BrowseNetwork;
 
   private:
@@ -89,4 +102,6 @@ class TNavigation
     TNavigationHistory FHistory;
     TWorkFolders FWorkFolders;
     AnsiString FLastFolder;
+    // The tree window keeps its settings in this window's settings file.
+    std::unique_ptr<TTreeSettingsBinding> FTreeSettings;
 };

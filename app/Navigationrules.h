@@ -35,6 +35,8 @@ class TNavigationHistory
     AnsiString Forward();
     // After any attempt to show a folder: the flag is cleared.
     void MoveAttempted() { FNavigating = false; }
+    // The next folder shown is a return, not a visit (leaving an archive): not recorded.
+    void SkipNextVisit() { FNavigating = true; }
     // A folder is now shown. Recorded as a visit unless it came from Back/Forward or lies inside
     // an archive; the flag is cleared in every case.
     void FolderShown(const AnsiString &Folder, bool InArchive);

@@ -10,6 +10,7 @@
 //
 // The folder defaults to "velmora-folder-load" in the temporary folder and is kept for the
 // next run (it is made again when its contents are not as expected).
+#include "bench/Timing.h"
 #include "controls/Velmorafileview.h"
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
@@ -28,25 +29,6 @@ namespace
 constexpr int FileCount = 100000;
 constexpr int FolderCount = 1000;
 constexpr int Entries = FileCount + FolderCount;
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    const std::size_t n = Values.size();
-    return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
 
 // (a): the entries of the folder, "." and ".." left out, by the bare find loop.
 int BareListing(const AnsiString &Folder)

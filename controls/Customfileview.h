@@ -13,10 +13,10 @@
 // The list scrolls by whole pages: the first entry shown (TopIndex) is always a multiple of the
 // page size, and the scroll bar's position is the page number.
 //
-// Painting goes into an off-screen bitmap that is copied to the window in one BitBlt, so the
-// list never flickers. The icons are looked up after the copy (they are slow shell calls) and
-// drawn straight onto the window, so the names show before their icons; an entry keeps its
-// image index until the list is rescanned or the view style changes. Colours come from the
+// Painting (in Filepaint.cpp) goes into an off-screen bitmap that is copied to the window in one
+// BitBlt, so the list never flickers. The icons are looked up after the copy (they are slow shell
+// calls) and drawn straight onto the window, so the names show before their icons; an entry keeps
+// its image index until the list is rescanned or the view style changes. Colours come from the
 // colour list (see Colorlist.h); a name cut to fit its field ends in "~" and the entry is marked
 // NameClipped for the name tooltip.
 //
@@ -24,7 +24,8 @@
 // search the names (type-ahead), Space and clicks mark entries; the rules themselves are in
 // Fileselect.h. The owner's key commands come on top through OnKeyDown, which sees a key after
 // the cursor has moved. The selection totals are kept by every marking operation and counted
-// afresh after every change of Files.
+// afresh after every change of Files, and so are the entries of each kind that the title bar
+// shows: nothing that runs on a paint or a key walks the whole list.
 //
 // Name tooltip: a focus move that stays put for HintPause ms on an entry whose painted name was
 // cut shows the whole name over it (TToolTip); any focus move, scroll, resize, rescan, and the
@@ -282,6 +283,11 @@ class TCustomFileView : public TCustomControl
     void DrawMissingIcons(HDC Dc);
     void DrawLeftEdge(TCanvas *ACanvas, int Height);
     TColor ExtColor(const TFile &Item) const;
+    // The text and background colours of an entry by its kind (or extension), swapped when
+    // it is focused.
+    void EntryColors(const TFile &Item, bool Focused, TColor &Fore, TColor &Back) const;
+    // The text of a drive item in the list view: "[-C-] label".
+    static AnsiString DriveText(const TFile &Item);
     TColor Basic(TBasicColor Index) const { return FColors->BasicColor(Index); }
     TSysImageList *PageImages() const
     {
@@ -301,6 +307,9 @@ class TCustomFileView : public TCustomControl
     int FItemIndex = -1;
     int FTopIndex = -1;
     TSelectionTotals FSelection;
+    // Counted with the selection after every change of Files, so that painting the title and
+    // paging cost the same whatever the size of the folder.
+    TEntryCounts FCounts;
     // Mouse: where the button went down, whether a sweep moved since, the entry whose selection
     // area was clicked (-1: none, no sweep), and the entry the sweep reached last.
     TPoint FMouseDownPoint{0, 0};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace
@@ -93,12 +94,25 @@ class TSortKeys
             Room += 4 * ((*It)->Name().size() + (*It)->Ext().size()) + 32;
         FKeys.reserve(Room);
         FItems.reserve(static_cast<size_t>(Last - First));
+        // A folder holds few distinct extensions: each one's key is made once.
+        std::unordered_map<AnsiString, std::pair<uint32_t, uint32_t>> ExtKeys;
         for (auto It = First; It != Last; ++It)
         {
             TKeyed Item{It->get(), 0, 0, 0, 0};
-            if (!Append(Item.File->Name(), Item.Name, Item.NameLength) ||
-                !Append(Item.File->Ext(), Item.Ext, Item.ExtLength))
+            if (!Append(Item.File->Name(), Item.Name, Item.NameLength))
                 return false;
+            const auto Known = ExtKeys.find(Item.File->Ext());
+            if (Known != ExtKeys.end())
+            {
+                Item.Ext = Known->second.first;
+                Item.ExtLength = Known->second.second;
+            }
+            else
+            {
+                if (!Append(Item.File->Ext(), Item.Ext, Item.ExtLength))
+                    return false;
+                ExtKeys.emplace(Item.File->Ext(), std::make_pair(Item.Ext, Item.ExtLength));
+            }
             FItems.push_back(Item);
         }
         return true;

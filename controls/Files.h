@@ -12,10 +12,10 @@
 #pragma once
 
 #include "framework/Classes.h"
+#include "framework/Handles.h"
 #include "framework/Types.h"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <vector>
 #include <windows.h>
@@ -178,35 +178,5 @@ class TFiles : public TObject
     int FUpdateCount = 0;
 };
 
-// Holds an update bracket of a TFiles for a scope, so that the bracket is closed on every path.
-// When the scope is left by an exception, an exception from the closing OnChange is dropped so
-// that the first one reaches the caller.
-class TFilesUpdate
-{
-  public:
-    explicit TFilesUpdate(TFiles &AFiles) : FFiles(AFiles), FExceptions(std::uncaught_exceptions())
-    {
-        FFiles.BeginUpdate();
-    }
-    ~TFilesUpdate() noexcept(false)
-    {
-        if (std::uncaught_exceptions() == FExceptions)
-        {
-            FFiles.EndUpdate();
-            return;
-        }
-        try
-        {
-            FFiles.EndUpdate();
-        }
-        catch (...)
-        {
-        }
-    }
-    TFilesUpdate(const TFilesUpdate &) = delete;
-    TFilesUpdate &operator=(const TFilesUpdate &) = delete;
-
-  private:
-    TFiles &FFiles;
-    int FExceptions;
-};
+// Holds an update bracket of a TFiles for a scope, closed on every path (see vcl::UpdateScope).
+using TFilesUpdate = vcl::UpdateScope<TFiles>;

@@ -215,6 +215,29 @@ TSelectionTotals CountSelection(const TFiles &Files)
     return totals;
 }
 
+TEntryCounts CountEntries(const TFiles &Files)
+{
+    TEntryCounts counts;
+    for (int i = 0; i < Files.Count(); ++i)
+    {
+        const TFile *item = Files.Get(i);
+        switch (item->GetKind())
+        {
+        case fkFolder:
+            ++counts.Folders;
+            break;
+        case fkFile:
+            ++counts.Files;
+            counts.FileBytes += item->Size;
+            break;
+        case fkDrive:
+            ++counts.Drives;
+            break;
+        }
+    }
+    return counts;
+}
+
 TSelectionTotals SelectAllEntries(TFiles &Files, bool WithFolders)
 {
     for (int i = 0; i < Files.Count(); ++i)

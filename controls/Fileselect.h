@@ -97,6 +97,17 @@ bool SelectEntry(TFile &Item, TSelectionTotals &Totals);
 bool DeselectEntry(TFile &Item, TSelectionTotals &Totals);
 // The totals of the entries marked now.
 TSelectionTotals CountSelection(const TFiles &Files);
+
+// How many entries of each kind the list holds ("..", folders, files, drive items) and what the
+// files add up to: what the title bar shows and the cursor keys need on every paint and key.
+struct TEntryCounts
+{
+    int Folders = 0; // ".." included
+    int Files = 0;
+    int Drives = 0;
+    uint64_t FileBytes = 0;
+};
+TEntryCounts CountEntries(const TFiles &Files);
 // Marks every entry that can be marked (folders only WithFolders); returns the new totals.
 TSelectionTotals SelectAllEntries(TFiles &Files, bool WithFolders);
 // Unmarks every file, and every folder WithFolders; returns the totals of what stays marked.

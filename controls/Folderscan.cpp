@@ -1,10 +1,11 @@
 #include "controls/Folderscan.h"
 
+#include "controls/Descript.h"
 #include "controls/Files.h"
-#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <cstring>
 #include <memory>
@@ -13,36 +14,14 @@
 namespace
 {
 
-bool IsDotName(const char *Name)
-{
-    return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
-}
-
 bool IsHidden(DWORD Attributes)
 {
     return (Attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
 }
 
-bool IsFolder(DWORD Attributes)
-{
-    return (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 bool MatchesEveryName(const AnsiString &Pattern)
 {
     return Pattern == "*" || Pattern == "*.*";
-}
-
-// Calls Take for every entry FindFirstFileA finds for the pattern (none when it finds none).
-template <class F> void FindEach(const AnsiString &Pattern, F Take)
-{
-    WIN32_FIND_DATAA data;
-    vcl::FindHandle find(::FindFirstFileA(Pattern.c_str(), &data));
-    if (!find)
-        return;
-    do
-        Take(data);
-    while (::FindNextFileA(find.get(), &data));
 }
 
 uint64_t SizeOf(const WIN32_FIND_DATAA &Data)
@@ -79,7 +58,7 @@ std::vector<AnsiString> FilterPatterns(const AnsiString &Filter)
     return patterns;
 }
 
-void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden)
+bool ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden)
 {
     TFilesUpdate update(Files);
     Files.Clear();
@@ -88,7 +67,7 @@ void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filte
     const bool everyName = patterns.size() == 1 && MatchesEveryName(patterns.front());
 
     auto wanted = [ViewHidden](const WIN32_FIND_DATAA &Data) {
-        return !IsDotName(Data.cFileName) && (ViewHidden || !IsHidden(Data.dwFileAttributes));
+        return ViewHidden || !IsHidden(Data.dwFileAttributes);
     };
     auto addFile = [&Files](const WIN32_FIND_DATAA &Data) {
         Files.AddFile(Data.cFileName, SizeOf(Data), Data.dwFileAttributes, Data.ftLastWriteTime);
@@ -96,19 +75,28 @@ void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filte
 
     // One pass over every name gives the folders; with a filter that takes every name it gives
     // the files too, which wait until the folders are all in.
+    bool descript = false;
+    const std::size_t descriptLength = std::strlen(DescriptFileName);
     WIN32_FIND_DATAA parent{};
     parent.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
     std::vector<std::unique_ptr<TFile>> files;
-    FindEach(Fileutil::AddToPath(Folder, "*.*"), [&](const WIN32_FIND_DATAA &Data) {
-        if (std::strcmp(Data.cFileName, "..") == 0)
-            parent = Data;
-        if (!wanted(Data))
-            return;
-        if (IsFolder(Data.dwFileAttributes))
-            Files.Add(Data.cFileName, "", Data.dwFileAttributes, Data.ftLastWriteTime, 0);
-        else if (everyName)
-            files.push_back(MakeFile(Data));
-    });
+    Fileutil::ForEachEntry(
+        Folder,
+        [&](const Fileutil::TFolderEntry &Entry) {
+            const WIN32_FIND_DATAA &Data = Entry.Data;
+            if (!Entry.IsFolder() && (Data.cFileName[0] | 0x20) == 'd' &&
+                std::strlen(Data.cFileName) == descriptLength &&
+                lstrcmpiA(Data.cFileName, DescriptFileName) == 0)
+                descript = true;
+            if (!wanted(Data))
+                return true;
+            if (Entry.IsFolder())
+                Files.Add(Data.cFileName, "", Data.dwFileAttributes, Data.ftLastWriteTime, 0);
+            else if (everyName)
+                files.push_back(MakeFile(Data));
+            return true;
+        },
+        "*.*", &parent);
     // The parent entry is listed below a root even when the file system did not report it (or
     // the folder could not be listed), so that the user can always go up; the list keeps it
     // at the top.
@@ -119,19 +107,25 @@ void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filte
     {
         for (std::unique_ptr<TFile> &file : files)
             Files.AddObject(file.release());
-        return;
+        return descript;
     }
 
     // Each file once, even when several patterns match it.
     std::unordered_set<AnsiString> seen;
     for (const AnsiString &pattern : patterns)
-        FindEach(Fileutil::AddToPath(Folder, pattern), [&](const WIN32_FIND_DATAA &Data) {
-            if (IsFolder(Data.dwFileAttributes) || !wanted(Data))
-                return;
-            if (patterns.size() > 1 && !seen.insert(UpperCase(Data.cFileName)).second)
-                return;
-            addFile(Data);
-        });
+        Fileutil::ForEachEntry(
+            Folder,
+            [&](const Fileutil::TFolderEntry &Entry) {
+                const WIN32_FIND_DATAA &Data = Entry.Data;
+                if (Entry.IsFolder() || !wanted(Data))
+                    return true;
+                if (patterns.size() > 1 && !seen.insert(UpperCase(Data.cFileName)).second)
+                    return true;
+                addFile(Data);
+                return true;
+            },
+            pattern);
+    return descript;
 }
 
 void ScanDrives(TFiles &Files)

@@ -23,7 +23,10 @@ std::vector<AnsiString> FilterPatterns(const AnsiString &Filter);
 // Hidden entries are left out unless ViewHidden (the system attribute alone does not hide).
 // Entries come in the file system's order: folders, then files pattern by pattern. A folder
 // that cannot be listed yields no entries (and no ".."). The list is not sorted here.
-void ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden);
+// Returns whether the folder holds its descriptions file ("descript.dat", any case, hidden or
+// not, whatever the filter): the scan sees every name anyway, and asking the disk again for a
+// name that is not there costs a search of the whole folder under Wine.
+bool ScanFolder(TFiles &Files, const AnsiString &Folder, const AnsiString &Filter, bool ViewHidden);
 
 // Appends one drive item per existing drive letter (name the letter, ext its volume name) and
 // the network item ("/", the text of string 109).

@@ -46,10 +46,11 @@ class TThreadTimer : public TComponent
 
     TNotifyEvent OnTimer;
 
+    // Posted by the worker to the timer's window: wParam is the worker's number.
+    static constexpr UINT WM_THREADTICK = WM_APP + 1;
+
   private:
     friend class TTimerThread;
-    // Posted by the worker: wParam is the worker's number.
-    static constexpr UINT WM_THREADTICK = WM_APP + 1;
 
     LRESULT WndMethod(UINT Msg, WPARAM wParam, LPARAM lParam);
     void StartWorker();

@@ -151,7 +151,12 @@ void TVelmoraFileView::Refresh(const AnsiString &Name, bool KeepSelection)
             if (i >= 0)
                 Files()->Get(i)->SetSelected(true);
         }
-        LoadDescript();
+        // A disk scan saw every name of the folder: without a descriptions file among them
+        // there is nothing to read.
+        if (FOwnerData || FScanFoundDescript)
+            LoadDescript();
+        else
+            FHasDescript = false;
     }
     catch (...)
     {
@@ -264,7 +269,7 @@ void TVelmoraFileView::GetFileType(TFile *Item)
 void TVelmoraFileView::ScanFiles()
 {
     TFilesUpdate update(*Files());
-    ScanFolder(*Files(), FFolder, FFilter, FViewHidden);
+    FScanFoundDescript = ScanFolder(*Files(), FFolder, FFilter, FViewHidden);
     ScanDrives();
     if (FSortType != fstNone)
         Files()->Sort(FSortType, FDescend);

@@ -115,6 +115,8 @@ class TVelmoraFileView : public TCustomFileView
     bool FDescend = false;
     bool FOwnerData = false;
     bool FHasDescript = false;
+    // The last disk scan met the folder's descriptions file.
+    bool FScanFoundDescript = false;
     std::unique_ptr<TStringList> FDriveFolders;
     TBitmap FAscending;
     TBitmap FDescending;

@@ -2,22 +2,6 @@
 
 #include "controls/Xplook.h"
 
-namespace
-{
-// Lets a canvas go of the DC it was given for one drawing, on every path.
-class CanvasOnDc
-{
-  public:
-    CanvasOnDc(TCanvas &Canvas, HDC DC) : FCanvas(Canvas) { FCanvas.SetHandle(DC); }
-    ~CanvasOnDc() { FCanvas.SetHandle(nullptr); }
-    CanvasOnDc(const CanvasOnDc &) = delete;
-    CanvasOnDc &operator=(const CanvasOnDc &) = delete;
-
-  private:
-    TCanvas &FCanvas;
-};
-} // namespace
-
 TXPButton::TXPButton(TComponent *AOwner) : TButton(AOwner)
 {
 }
@@ -39,8 +23,7 @@ void TXPButton::SetButtonStyle(bool ADefault)
 
 void TXPButton::DrawButton(HDC DC, const TRect &R, bool Pressed, bool Focused)
 {
-    TCanvas canvas;
-    CanvasOnDc scope(canvas, DC);
+    TDcCanvas canvas(DC);
     const int w = Width(), h = Height();
     canvas.Brush()->SetColor(clBtnFace);
     canvas.FillRect(Rect(0, 0, w, h));

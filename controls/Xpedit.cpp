@@ -7,32 +7,10 @@ namespace
 int TextHeightOf(const TFont *Font)
 {
     vcl::WindowDc screen(nullptr);
-    TCanvas canvas;
-    canvas.SetHandle(screen.get());
+    TDcCanvas canvas(screen.get());
     canvas.SetFont(Font);
-    int height = canvas.TextHeight("0");
-    canvas.SetHandle(nullptr);
-    return height;
+    return canvas.TextHeight("0");
 }
-
-// The DC of the whole window, frame included, given back on every path.
-class WholeWindowDc
-{
-  public:
-    explicit WholeWindowDc(HWND Wnd) : FWnd(Wnd), FDc(GetWindowDC(Wnd)) {}
-    ~WholeWindowDc()
-    {
-        if (FDc)
-            ReleaseDC(FWnd, FDc);
-    }
-    WholeWindowDc(const WholeWindowDc &) = delete;
-    WholeWindowDc &operator=(const WholeWindowDc &) = delete;
-    HDC get() const { return FDc; }
-
-  private:
-    HWND FWnd;
-    HDC FDc;
-};
 } // namespace
 
 TXPEdit::TXPEdit(TComponent *AOwner) : TCustomEdit(AOwner), FBorderColor(XPBorderColor)
@@ -64,22 +42,20 @@ void TXPEdit::AdjustHeight()
 
 void TXPEdit::PaintBorder(HDC DC)
 {
-    TCanvas canvas;
-    canvas.SetHandle(DC);
+    TDcCanvas canvas(DC);
     TRect r = Rect(0, 0, Width(), Height());
     canvas.Brush()->SetColor(FBorderColor);
     canvas.FrameRect(r);
     InflateRect(&r, -1, -1);
     canvas.Brush()->SetColor(Color());
     canvas.FrameRect(r);
-    canvas.SetHandle(nullptr);
 }
 
 void TXPEdit::RedrawBorder()
 {
     if (!HandleAllocated())
         return;
-    WholeWindowDc dc(Handle());
+    vcl::WholeWindowDc dc(Handle());
     if (dc.get())
         PaintBorder(dc.get());
 }
@@ -97,7 +73,7 @@ void TXPEdit::WndProc(TMessage &Message)
             InflateRect(reinterpret_cast<RECT *>(Message.LParam), -XPEditFrame, -XPEditFrame);
         return;
     case WM_NCPAINT: {
-        WholeWindowDc dc(Handle());
+        vcl::WholeWindowDc dc(Handle());
         if (dc.get())
             PaintBorder(dc.get());
         Message.Result = 0;

@@ -2,9 +2,17 @@
 
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
+#include "dialogs/Drive.h"
 #include "dialogs/Getstring.h"
+#include "dialogs/Network.h"
+#include "dialogs/Tree.h"
+#include "controls/Velmorafolderview.h"
+#include "framework/StringList.h"
 #include "framework/StdCtrls.h"
 #include "operations/Archive.h"
+#include "operations/Archiveadd.h"
+
+#include <cmath>
 
 TPoint CenterPosition(const TRect &OwnerBounds, int FormWidth, int FormHeight)
 {
@@ -19,6 +27,27 @@ void CenterForm(TCustomForm *Form, const TControl *Owner)
     TRect over = Owner ? Owner->BoundsRect() : Screen->WorkAreaRect();
     TPoint origin = CenterPosition(over, Form->Width(), Form->Height());
     Form->SetBounds(origin.x, origin.y, Form->Width(), Form->Height());
+}
+
+void DrawToolbarGradient(TCanvas *Canvas, int Width, int Height, TColor Base)
+{
+    const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(Base));
+    double r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    Canvas->Brush()->SetColor(Base);
+    Canvas->FillRect(TRect{0, 0, Width, Height});
+    for (int y = 14; y < Height; y += 2)
+    {
+        r = std::round(r - r * 0.008);
+        g = std::round(g - g * 0.008);
+        b = std::round(b - b * 0.008);
+        Canvas->Pen()->SetColor(static_cast<TColor>(
+            RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b))));
+        for (int line = y; line <= y + 1 && line < Height; ++line)
+        {
+            Canvas->MoveTo(0, line);
+            Canvas->LineTo(Width, line);
+        }
+    }
 }
 
 TModalResult InputString(TInputStringParams Params)
@@ -68,6 +97,21 @@ bool AskArchivePasswordDialog(AnsiString &Out)
     return result == mrOk;
 }
 
+bool ConfirmArchivePassword(TCustomForm *Owner, AnsiString &Text)
+{
+    TModalResult result = RunModalForm(
+        fGetString,
+        [Owner](TfGetString *Box) {
+            Box->SetCaption("Confirm Password");
+            Box->Descript->SetCaption("Please retype password to confirm");
+            Box->Edit->SetText(AnsiString());
+            Box->Edit->SetPasswordChar('*');
+            CenterForm(Box, Owner);
+        },
+        [&Text](TfGetString *Box, TModalResult) { Text = Box->Edit->Text(); });
+    return result == mrOk;
+}
+
 namespace
 {
 
@@ -75,7 +119,73 @@ namespace
 // installed while the program starts, in every program that links this unit.
 const bool PasswordPromptInstalled = [] {
     ArchivePasswordPromptSlot() = AskArchivePasswordDialog;
+    ConfirmPasswordSlot() = ConfirmArchivePassword;
     return true;
 }();
 
 } // namespace
+
+TModalResult SelectDrive(TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders,
+                         int X, int Y, const char *Excluded)
+{
+    return RunModalForm(
+        fDrive,
+        [&](TfDrive *Dialog) {
+            if (X == 0)
+                CenterForm(Dialog, Owner);
+            else
+                Dialog->SetBounds(X, Y, Dialog->Width(), Dialog->Height());
+            Dialog->SetWorkFolders(WorkFolders);
+            Dialog->SetExcluded(Excluded);
+            Dialog->DriveText = Drive;
+        },
+        [&](TfDrive *Dialog, TModalResult) { Drive = Dialog->DriveText; });
+}
+
+void BrowseNetwork(AnsiString &Path, TCustomForm *Owner, const AnsiString &StartPath)
+{
+    // Browse shows the browser modally itself; the frame of RunModalForm would show it twice.
+    Application->CreateForm(fNetwork);
+    std::unique_ptr<TfNetwork> browser(fNetwork);
+    CenterForm(browser.get(), Owner);
+    AnsiString chosen;
+    browser->Browse(StartPath, chosen);
+    Path = chosen;
+}
+
+void SelectFolder(TSelectFolderParams Params)
+{
+    AnsiString answer;
+    RunModalForm(
+        fTree,
+        [&](TfTree *Tree) {
+            if (Params.DriveFolders)
+                Tree->FolderView->DriveFolders()->Assign(Params.DriveFolders);
+            if (!Params.StartFolder.empty())
+                Tree->FolderView->SetFolder(Params.StartFolder);
+            else
+                Tree->FolderView->SetDrive(Params.StartDrive);
+            Tree->SetCaption(Params.Caption);
+        },
+        [&](TfTree *Tree, TModalResult Result) {
+            if (Result == mrOk)
+                answer = Tree->FolderView->GetFolder();
+        });
+    if (Params.Folder)
+        *Params.Folder = answer;
+}
+
+std::function<void(TSelectFolderParams Params)> &FolderPickerSlot()
+{
+    static std::function<void(TSelectFolderParams Params)> slot = SelectFolder;
+    return slot;
+}
+
+AnsiString PickFolder(const AnsiString &Caption, const AnsiString &StartDrive,
+                      TStrings *DriveFolders, const AnsiString &StartFolder)
+{
+    AnsiString folder;
+    if (FolderPickerSlot())
+        FolderPickerSlot()({&folder, StartDrive, DriveFolders, Caption, StartFolder});
+    return folder;
+}

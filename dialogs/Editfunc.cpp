@@ -6,6 +6,7 @@
 #include "controls/Xpgroupbox.h"
 #include "controls/Xpradiobutton.h"
 #include "dialogs/Functionstring.h"
+#include "framework/Dialogs.h"
 #include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "resources/resource.h"
@@ -123,40 +124,39 @@ TfEditFunc::TfEditFunc(TComponent *AOwner) : TForm(AOwner)
     const int pageWidth = gbOptions->ClientWidth() - 16;
     const int editWidth = pageWidth - EditLeft - 4;
 
+    Pages = PlaceControl<TNotebook>(gbOptions, this, 8, 16, pageWidth, LinkLayout.PagesHeight);
+    for (const char *page : {"Link", "VelmoraFunc"})
+        Pages->Pages()->Add(page);
+    TPage *linkPage = Pages->PageByName("Link");
+    TPage *functionPage = Pages->PageByName("VelmoraFunc");
+
     // The internal-command page.
-    VelmoraFuncPage =
-        PlaceControl<TPanel>(gbOptions, this, 8, 16, pageWidth, FunctionLayout.PagesHeight);
-    VelmoraFuncPage->SetBevelOuter(bvNone);
-    VelmoraFuncPage->SetVisible(false);
-    Label6 = PlaceCaption(VelmoraFuncPage, this, 8, "Display Name :");
-    dDisplayName = PlaceControl<TXPEdit>(VelmoraFuncPage, this, EditLeft, 8, editWidth, 21);
+    Label6 = PlaceCaption(functionPage, this, 8, "Display Name :");
+    dDisplayName = PlaceControl<TXPEdit>(functionPage, this, EditLeft, 8, editWidth, 21);
     Label6->SetFocusControl(dDisplayName);
-    Label7 = PlaceCaption(VelmoraFuncPage, this, 40, "Function :");
-    VelmoraFunction = PlaceControl<TXPComboBox>(VelmoraFuncPage, this, EditLeft, 40, editWidth, 21);
+    Label7 = PlaceCaption(functionPage, this, 40, "Function :");
+    VelmoraFunction = PlaceControl<TXPComboBox>(functionPage, this, EditLeft, 40, editWidth, 21);
     VelmoraFunction->SetStyle(csDropDownList);
     for (const char *name : DisplayNames)
         VelmoraFunction->Items()->Add(name);
     VelmoraFunction->OnChange = [this](TObject *Sender) { VelmoraFunctionChange(Sender); };
     Label7->SetFocusControl(VelmoraFunction);
 
-    // The program page, in the same place.
-    LinkPage = PlaceControl<TPanel>(gbOptions, this, 8, 16, pageWidth, LinkLayout.PagesHeight);
-    LinkPage->SetBevelOuter(bvNone);
-    Label8 = PlaceCaption(LinkPage, this, 4, "Display Name :");
-    lDisplayName = PlaceControl<TXPEdit>(LinkPage, this, EditLeft, 4, editWidth, 21);
+    // The program page.
+    Label8 = PlaceCaption(linkPage, this, 4, "Display Name :");
+    lDisplayName = PlaceControl<TXPEdit>(linkPage, this, EditLeft, 4, editWidth, 21);
     Label8->SetFocusControl(lDisplayName);
-    Label9 = PlaceCaption(LinkPage, this, 32, "Command :");
-    Command = PlaceControl<TXPEdit>(LinkPage, this, EditLeft, 32, editWidth - 28, 21);
+    Label9 = PlaceCaption(linkPage, this, 32, "Command :");
+    Command = PlaceControl<TXPEdit>(linkPage, this, EditLeft, 32, editWidth - 28, 21);
     Label9->SetFocusControl(Command);
-    Browse = PlaceControl<TXPButton>(LinkPage, this, EditLeft + editWidth - 24, 32, 24, 21);
+    Browse = PlaceControl<TXPButton>(linkPage, this, EditLeft + editWidth - 24, 32, 24, 21);
     Browse->SetCaption("...");
-    // No file-open dialog to offer yet: the program's path is typed.
-    Browse->SetEnabled(false);
-    Label10 = PlaceCaption(LinkPage, this, 60, "Parameters :");
-    Parameters = PlaceControl<TXPEdit>(LinkPage, this, EditLeft, 60, editWidth, 21);
+    Browse->OnClick = [this](TObject *Sender) { BrowseClick(Sender); };
+    Label10 = PlaceCaption(linkPage, this, 60, "Parameters :");
+    Parameters = PlaceControl<TXPEdit>(linkPage, this, EditLeft, 60, editWidth, 21);
     Label10->SetFocusControl(Parameters);
 
-    XPGroupBox2 = PlaceControl<TXPGroupBox>(LinkPage, this, 0, 92, pageWidth, 84);
+    XPGroupBox2 = PlaceControl<TXPGroupBox>(linkPage, this, 0, 92, pageWidth, 84);
     XPGroupBox2->SetCaption("Parameters");
     Label1 = PlaceFixedLabel(XPGroupBox2, this, 10, 24, pageWidth - 20, 16);
     Label1->SetCaption("!: - Curr Drive   !.! - Name.Ext   !, - Name  !..! - Selected files");
@@ -208,13 +208,12 @@ void TfEditFunc::SetFields(const TEditFuncFields &Fields)
 
 void TfEditFunc::LinkClick(TObject *)
 {
-    VelmoraFuncPage->SetVisible(false);
-    LinkPage->SetVisible(true);
+    Pages->SetActivePage("Link");
     SetHeight(LinkLayout.FormHeight);
     OK->SetTop(LinkLayout.ButtonTop);
     Cancel->SetTop(LinkLayout.ButtonTop);
     gbOptions->SetHeight(LinkLayout.GroupHeight);
-    LinkPage->SetHeight(LinkLayout.PagesHeight);
+    Pages->SetHeight(LinkLayout.PagesHeight);
     // Before the form shows, the page's first edit becomes the one to get the focus.
     if (Visible())
         lDisplayName->SetFocus();
@@ -224,9 +223,8 @@ void TfEditFunc::LinkClick(TObject *)
 
 void TfEditFunc::VelmoraFuncClick(TObject *)
 {
-    LinkPage->SetVisible(false);
-    VelmoraFuncPage->SetVisible(true);
-    VelmoraFuncPage->SetHeight(FunctionLayout.PagesHeight);
+    Pages->SetActivePage("VelmoraFunc");
+    Pages->SetHeight(FunctionLayout.PagesHeight);
     gbOptions->SetHeight(FunctionLayout.GroupHeight);
     SetHeight(FunctionLayout.FormHeight);
     OK->SetTop(FunctionLayout.ButtonTop);
@@ -241,6 +239,16 @@ void TfEditFunc::VelmoraFuncClick(TObject *)
 void TfEditFunc::VelmoraFunctionChange(TObject *)
 {
     dDisplayName->SetText(VelmoraFunction->Text());
+}
+
+void TfEditFunc::BrowseClick(TObject *)
+{
+    TOpenDialog dialog(nullptr);
+    dialog.Options << ofPathMustExist << ofFileMustExist;
+    dialog.Filter = "Program File(*.exe)|*.exe|All(*.*)|*.*";
+    dialog.InitialDir = ExtractFilePath(Command->Text());
+    if (dialog.Execute())
+        Command->SetText(dialog.FileName);
 }
 
 void TfEditFunc::OKClick(TObject *)

@@ -3,9 +3,8 @@
 // the internal commands ("Velmora Function"), each with an optional display name. The caller
 // hands it the key's string with SetFunction, shows it modally and, on 1 (OK), reads Result().
 //
-// The two pages are two panels in one place inside gbOptions; only the chosen one is visible.
-//
-// Browse ("...") is disabled: the class library has no file-open dialog yet.
+// The two pages are the notebook Pages inside gbOptions: "Link" and "VelmoraFunc". Browse
+// ("...") picks the program with the system's file-open dialog.
 #pragma once
 
 #include "framework/Forms.h"
@@ -13,7 +12,7 @@
 #include <optional>
 
 class TLabel;
-class TPanel;
+class TNotebook;
 class TXPButton;
 class TXPComboBox;
 class TXPEdit;
@@ -58,9 +57,7 @@ class TfEditFunc : public TForm
     TXPRadioButton *VelmoraFunc = nullptr;
     TXPButton *OK = nullptr;     // default button; OKClick sets the modal result
     TXPButton *Cancel = nullptr; // cancel button, modal result 2
-    // The two pages, one above the other in the same place.
-    TPanel *LinkPage = nullptr;
-    TPanel *VelmoraFuncPage = nullptr;
+    TNotebook *Pages = nullptr;  // pages "Link" and "VelmoraFunc"
     TLabel *Label6 = nullptr;
     TXPEdit *dDisplayName = nullptr; // display name on the function page
     TLabel *Label7 = nullptr;
@@ -88,6 +85,8 @@ class TfEditFunc : public TForm
     void VelmoraFuncClick(TObject *Sender);
     void OKClick(TObject *Sender);
     void VelmoraFunctionChange(TObject *Sender);
+    // Asks for an existing program file, starting in Command's folder; OK puts it in Command.
+    void BrowseClick(TObject *Sender);
 
   private:
     AnsiString FResult;

@@ -2,7 +2,6 @@
 
 #include "controls/Xpbutton.h"
 #include "dialogs/Common.h"
-#include "dialogs/Prompts.h"
 #include "framework/ExtCtrls.h"
 #include "services/Driveutil.h"
 
@@ -168,7 +167,7 @@ void TfOrganizeFav::ItemPathClick(TObject *)
     if (index < 0)
         return;
     const AnsiString folder =
-        PromptForFolder({this, "Select Folder", "C:", FFavorites.Items(index).Path});
+        PickFolder("Select Folder", "C:", nullptr, FFavorites.Items(index).Path);
     if (folder.empty())
         return;
     FFavorites.SetPath(index, folder);
@@ -179,7 +178,7 @@ void TfOrganizeFav::AddClick(TObject *)
 {
     const int index = Selected();
     const AnsiString start = index >= 0 ? FFavorites.Items(index).Path : AnsiString();
-    const AnsiString folder = PromptForFolder({this, "Select Folder", "C:", start});
+    const AnsiString folder = PickFolder("Select Folder", "C:", nullptr, start);
     if (folder.empty())
         return;
     AnsiString name = ProposedFavoriteName(folder);

@@ -494,24 +494,15 @@ void TfPreferences::BuildFunctionKeyPage()
 {
     TTabSheet *p = TabSheet6;
     const int listWidth = KeyColumn + NameColumn + CommandColumn + 4;
-    // A header strip of three raised panels: the class library has no header control yet.
-    HeaderControl1 = PlaceControl<TPanel>(p, this, 8, 8, listWidth, 20);
-    HeaderControl1->SetBevelOuter(bvNone);
-    const struct
-    {
-        const char *Caption;
-        int Left, Width;
-        TAlignment Alignment;
-    } sections[3] = {
-        {"Key", 0, KeyColumn, taCenter},
-        {" Name", KeyColumn, NameColumn, taLeftJustify},
-        {"Command", KeyColumn + NameColumn, listWidth - KeyColumn - NameColumn, taLeftJustify}};
-    for (const auto &s : sections)
-    {
-        auto *section = PlaceControl<TPanel>(HeaderControl1, this, s.Left, 0, s.Width, 20);
-        section->SetCaption(s.Caption);
-        section->SetAlignment(s.Alignment);
-    }
+    // A header sits at the top of its parent unless told otherwise; this one stands over the
+    // list only.
+    HeaderControl1 = PlaceControl<THeaderControl>(p, this, 8, 8, listWidth, 20);
+    HeaderControl1->SetAlign(alNone);
+    HeaderControl1->SetBounds(8, 8, listWidth, 20);
+    HeaderControl1->AddSection("Key", KeyColumn, taCenter);
+    HeaderControl1->AddSection(" Name", NameColumn);
+    // The last section also covers the list's frame, so that both end in one line.
+    HeaderControl1->AddSection("Command", listWidth - KeyColumn - NameColumn);
 
     FunctionKey =
         PlaceControl<TListBox>(p, this, 8, 28, listWidth, FunctionKeyRows * FunctionRowHeight + 4);
@@ -933,8 +924,7 @@ void TfPreferences::BrowsePath(TObject *Sender)
     auto *button = dynamic_cast<TComponent *>(Sender);
     char current[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, current);
-    const AnsiString folder =
-        PromptForFolder({this, "Select Folder", ExtractFileDrive(current), ""});
+    const AnsiString folder = PickFolder("Select Folder", ExtractFileDrive(current), nullptr);
     if (folder.empty())
         return;
     (button && button->Tag == 1 ? TreePath : Start)->SetText(folder);

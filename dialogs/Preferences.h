@@ -21,12 +21,12 @@
 
 class TColorDialog;
 class TFontDialog;
+class THeaderControl;
 class TImageList;
 class TLabel;
 class TListBox;
 class TOpenDialog;
 class TPageControl;
-class TPanel;
 class TSaveDialog;
 class TSpeedButton;
 class TTabSheet;
@@ -174,8 +174,8 @@ class TfPreferences : public TForm
     TXPButton *B5 = nullptr; // tag 4
 
     // Function Key.
-    TPanel *HeaderControl1 = nullptr; // "Key", " Name", "Command" over the list
-    TListBox *FunctionKey = nullptr;  // 18 rows: F2..F8, ^F1..^F11
+    THeaderControl *HeaderControl1 = nullptr; // "Key", " Name", "Command" over the list
+    TListBox *FunctionKey = nullptr;          // 18 rows: F2..F8, ^F1..^F11
     TLabel *Label14 = nullptr;
     TXPButton *EditFunc = nullptr;
     TXPButton *DelFunc = nullptr;

@@ -3,6 +3,7 @@
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
+#include "dialogs/Arename.h"
 #include "dialogs/Renamerules.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
@@ -41,6 +42,7 @@ TfRename::TfRename(TComponent *AOwner) : TForm(AOwner)
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);
 
+    OnAdvanced = ExecuteAdvancedRename;
     SetActiveControl(FileName);
 }
 

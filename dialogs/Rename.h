@@ -1,8 +1,8 @@
 // TfRename: the rename box. It shows one old name at a time and asks for the new one; the
 // rename command (Renamecommand.h) gives it the lists of old and new names, calls ExecuteItem
 // for an entry and renames. Its Advanced button opens the advanced rename dialog, which fills
-// the new names of all entries at once; the box reaches that dialog through OnAdvanced, and
-// the button is disabled while nothing is connected there.
+// the new names of all entries at once; the box reaches that dialog through OnAdvanced, which
+// starts out connected to it (Arename.h). The button is disabled while nothing is connected.
 #pragma once
 
 #include "framework/Forms.h"
@@ -42,7 +42,7 @@ class TfRename : public TForm
     void AdvancedClick(TObject *Sender);
 
     // Runs the advanced rename dialog over this box for (Names, NewNames, start 0) and answers
-    // its modal result; 1 closes this box with 8.
+    // its modal result; 1 closes this box with 8. ExecuteAdvancedRename unless replaced.
     std::function<TModalResult(TfRename *Box, TStrings *Names, TStrings *NewNames)> OnAdvanced;
 
   private:

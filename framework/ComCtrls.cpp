@@ -760,6 +760,177 @@ AnsiString TStatusBar::ShownText(int Index)
     return s;
 }
 
+// --- THeaderControl ---------------------------------------------------------------------------
+
+void THeaderSection::SetText(const AnsiString &Value)
+{
+    if (Value == FText)
+        return;
+    FText = Value;
+    FOwner->UpdateSection(FIndex);
+}
+
+void THeaderSection::SetWidth(int Value)
+{
+    if (Value == FWidth)
+        return;
+    FWidth = Value;
+    FOwner->UpdateSection(FIndex);
+}
+
+void THeaderSection::SetAlignment(TAlignment Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    FOwner->UpdateSection(FIndex);
+}
+
+int THeaderSection::Left() const
+{
+    int left = 0;
+    for (int i = 0; i < FIndex; ++i)
+        left += FOwner->Sections(i)->Width();
+    return left;
+}
+
+THeaderControl::THeaderControl(TComponent *AOwner) : TWinControl(AOwner)
+{
+    ControlStyle = TControlStyle{};
+    SetBounds(0, 0, 150, 17);
+    SetAlign(alTop);
+}
+
+void THeaderControl::CreateParams(TCreateParams &Params)
+{
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, WC_HEADERA);
+    Params.Style |= HDS_HORZ | CCS_NOPARENTALIGN | CCS_NORESIZE;
+    if (FFlat)
+        Params.Style |= HDS_FLAT;
+    else
+        Params.Style |= HDS_BUTTONS;
+}
+
+void THeaderControl::HandleCreated()
+{
+    TWinControl::HandleCreated();
+    UpdateSections();
+}
+
+void THeaderControl::SetFlat(bool Value)
+{
+    if (Value == FFlat)
+        return;
+    FFlat = Value;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+THeaderSection *THeaderControl::AddSection(const AnsiString &Text, int Width, TAlignment Alignment)
+{
+    FSections.push_back(std::make_unique<THeaderSection>(this, SectionCount()));
+    THeaderSection *section = FSections.back().get();
+    section->FText = Text;
+    section->FWidth = Width;
+    section->FAlignment = Alignment;
+    if (HandleAllocated())
+    {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        item.fmt = HDF_STRING;
+        SendMessageA(Handle(), HDM_INSERTITEMA, section->FIndex, reinterpret_cast<LPARAM>(&item));
+        UpdateSection(section->FIndex);
+    }
+    return section;
+}
+
+void THeaderControl::ClearSections()
+{
+    FSections.clear();
+    UpdateSections();
+}
+
+void THeaderControl::UpdateSection(int Index)
+{
+    if (!HandleAllocated())
+        return;
+    const THeaderSection *section = Sections(Index);
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.pszText = const_cast<char *>(section->FText.c_str());
+    item.cxy = section->FWidth;
+    item.fmt = HDF_STRING | (section->FAlignment == taRightJustify ? HDF_RIGHT
+                             : section->FAlignment == taCenter     ? HDF_CENTER
+                                                                   : HDF_LEFT);
+    SendMessageA(Handle(), HDM_SETITEMA, Index, reinterpret_cast<LPARAM>(&item));
+}
+
+void THeaderControl::UpdateSections()
+{
+    if (!HandleAllocated())
+        return;
+    HWND wnd = Handle();
+    while (SendMessageA(wnd, HDM_GETITEMCOUNT, 0, 0) > 0)
+        SendMessageA(wnd, HDM_DELETEITEM, 0, 0);
+    for (int i = 0; i < SectionCount(); ++i)
+    {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        item.fmt = HDF_STRING;
+        SendMessageA(wnd, HDM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        UpdateSection(i);
+    }
+}
+
+AnsiString THeaderControl::ShownText(int Index)
+{
+    char buffer[256] = {};
+    HDITEMA item{};
+    item.mask = HDI_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    SendMessageA(Handle(), HDM_GETITEMA, Index, reinterpret_cast<LPARAM>(&item));
+    return item.pszText ? AnsiString(item.pszText) : AnsiString();
+}
+
+int THeaderControl::ShownWidth(int Index)
+{
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    SendMessageA(Handle(), HDM_GETITEMA, Index, reinterpret_cast<LPARAM>(&item));
+    return item.cxy;
+}
+
+void THeaderControl::HandleNotify(TMessage &Message)
+{
+    auto *nm = reinterpret_cast<NMHEADERA *>(Message.LParam);
+    switch (nm->hdr.code)
+    {
+    // The system may send either character set's form of the notice.
+    case HDN_ENDTRACKA:
+    case HDN_ENDTRACKW:
+        if (nm->iItem >= 0 && nm->iItem < SectionCount() && nm->pitem &&
+            (nm->pitem->mask & HDI_WIDTH))
+        {
+            FSections[nm->iItem]->FWidth = nm->pitem->cxy;
+            if (OnSectionResize)
+                OnSectionResize(this, FSections[nm->iItem].get());
+        }
+        return;
+    }
+}
+
+void THeaderControl::WndProc(TMessage &Message)
+{
+    if (Message.Msg == CN_NOTIFY)
+    {
+        HandleNotify(Message);
+        return;
+    }
+    TWinControl::WndProc(Message);
+}
+
 // --- TListView --------------------------------------------------------------------------------
 
 void TListColumn::Apply()

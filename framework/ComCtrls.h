@@ -1,6 +1,6 @@
-// Common controls: the tool bar with its buttons, the status bar, the list view and the page
-// control with its tab sheets. Each is the system's control class made through the layer's one
-// window procedure, so its notifications arrive reflected (CN_NOTIFY, CN_COMMAND, CN_DRAWITEM)
+// Common controls: the tool bar with its buttons, the status bar, the header, the list view and
+// the page control with its tab sheets. Each is the system's control class made through the layer's
+// one window procedure, so its notifications arrive reflected (CN_NOTIFY, CN_COMMAND, CN_DRAWITEM)
 // on the control's own object.
 #pragma once
 
@@ -235,6 +235,72 @@ class TStatusBar : public TWinControl
     std::vector<std::unique_ptr<TStatusPanel>> FPanels;
 };
 
+// --- THeaderControl ---------------------------------------------------------------------------
+
+class THeaderControl;
+
+// One column title of a header: its text, width in pixels and the alignment of the text.
+class THeaderSection : public TObject
+{
+  public:
+    THeaderSection(THeaderControl *Owner, int Index) : FOwner(Owner), FIndex(Index) {}
+    int Index() const { return FIndex; }
+    AnsiString Text() const { return FText; }
+    void SetText(const AnsiString &Value);
+    int Width() const { return FWidth; }
+    void SetWidth(int Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    // The section's left edge: the sum of the widths before it.
+    int Left() const;
+
+  private:
+    friend class THeaderControl;
+    THeaderControl *FOwner;
+    int FIndex;
+    AnsiString FText;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+};
+
+using TSectionNotifyEvent = std::function<void(THeaderControl *Sender, THeaderSection *Section)>;
+
+// A row of column titles above a list (at the top of its parent by default). A user who drags a
+// divider changes the section's Width; OnSectionResize follows once the drag ends. A flat
+// header draws its sections without raised edges.
+class THeaderControl : public TWinControl
+{
+  public:
+    explicit THeaderControl(TComponent *AOwner);
+
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool Value);
+    int SectionCount() const { return static_cast<int>(FSections.size()); }
+    THeaderSection *Sections(int Index) const { return FSections.at(Index).get(); }
+    THeaderSection *AddSection(const AnsiString &Text, int Width,
+                               TAlignment Alignment = taLeftJustify);
+    void ClearSections();
+    // The text and width of a section as the header's window holds them (what is shown).
+    AnsiString ShownText(int Index);
+    int ShownWidth(int Index);
+
+    TSectionNotifyEvent OnSectionResize;
+
+  protected:
+    void CreateParams(TCreateParams &Params) override;
+    void HandleCreated() override;
+    void WndProc(TMessage &Message) override;
+
+  private:
+    friend class THeaderSection;
+    void UpdateSection(int Index);
+    void UpdateSections();
+    void HandleNotify(TMessage &Message);
+
+    bool FFlat = false;
+    std::vector<std::unique_ptr<THeaderSection>> FSections;
+};
+
 // --- TListView --------------------------------------------------------------------------------
 
 class TListView;
@@ -318,13 +384,6 @@ class TListItems : public TObject
     int FUpdateCount = 0;
 };
 
-enum TViewStyle
-{
-    vsIcon,
-    vsSmallIcon,
-    vsList,
-    vsReport
-};
 enum TItemChange
 {
     ctText,
@@ -363,6 +422,16 @@ using TLVChangeEvent = std::function<void(TObject *Sender, TListItem *Item, TIte
 class TListView : public TWinControl
 {
   public:
+    // Inside the class: the file list control has a view style of its own (list or large
+    // icons) with the same names, and a window that shows both includes both headers.
+    enum TViewStyle
+    {
+        vsIcon,
+        vsSmallIcon,
+        vsList,
+        vsReport
+    };
+
     explicit TListView(TComponent *AOwner);
     ~TListView() override;
 

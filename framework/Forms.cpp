@@ -600,6 +600,7 @@ void TCustomForm::WndProc(TMessage &Message)
     case WM_COMMAND:
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
+    case WM_MENUCHAR:
         if (FMenu && FMenu->DispatchMenuMessage(Message))
             return;
         break;

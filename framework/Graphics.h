@@ -356,6 +356,17 @@ class TCanvas : public TObject
     DWORD FCopyMode = SRCCOPY;
 };
 
+// A canvas on a DC it is given for its lifetime (a draw-item, paint or window DC owned by
+// someone else): it deselects what it selected before that owner releases the DC.
+class TDcCanvas : public TCanvas
+{
+  public:
+    explicit TDcCanvas(HDC DC) { SetHandle(DC); }
+    ~TDcCanvas() override { SetHandle(nullptr); }
+    TDcCanvas(const TDcCanvas &) = delete;
+    TDcCanvas &operator=(const TDcCanvas &) = delete;
+};
+
 // --- Bitmap ----------------------------------------------------------------------------------
 
 enum TTransparentMode

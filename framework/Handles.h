@@ -4,6 +4,8 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <exception>
+#include <string>
 #include <utility>
 
 namespace vcl
@@ -188,6 +190,132 @@ template <class T> class ComPtr
 
   private:
     T *p_ = nullptr;
+};
+
+// --- Owners for services and controls: whole-window DCs, registry keys, global memory, the
+// clipboard, the current directory and update brackets.
+
+// A window's whole DC (frame included) from GetWindowDC, released to its window.
+class WholeWindowDc
+{
+  public:
+    explicit WholeWindowDc(HWND wnd) : wnd_(wnd), dc_(::GetWindowDC(wnd)) {}
+    ~WholeWindowDc()
+    {
+        if (dc_)
+            ::ReleaseDC(wnd_, dc_);
+    }
+    WholeWindowDc(const WholeWindowDc &) = delete;
+    WholeWindowDc &operator=(const WholeWindowDc &) = delete;
+    HDC get() const { return dc_; }
+
+  private:
+    HWND wnd_;
+    HDC dc_;
+};
+
+struct RegistryKeyTraits
+{
+    using Handle = HKEY;
+    static Handle Invalid() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::RegCloseKey(h); }
+};
+// A key from RegOpenKeyExA or RegCreateKeyExA.
+using RegistryKeyHandle = UniqueHandle<RegistryKeyTraits>;
+
+struct GlobalMemoryTraits
+{
+    using Handle = HGLOBAL;
+    static Handle Invalid() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::GlobalFree(h); }
+};
+// A block from GlobalAlloc, freed unless it is handed on (release) to the clipboard or to OLE.
+using GlobalMemoryHandle = UniqueHandle<GlobalMemoryTraits>;
+
+// The clipboard, open while this lives (when OpenClipboard succeeded) and closed on every path.
+class ClipboardScope
+{
+  public:
+    explicit ClipboardScope(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+    ~ClipboardScope()
+    {
+        if (open_)
+            ::CloseClipboard();
+    }
+    ClipboardScope(const ClipboardScope &) = delete;
+    ClipboardScope &operator=(const ClipboardScope &) = delete;
+    bool IsOpen() const { return open_; }
+
+  private:
+    bool open_;
+};
+
+// Puts the process's current directory back when it goes out of scope, however the scope is
+// left. Saved() is false when the directory could not be read, so it cannot be put back: code
+// that is about to change it then should not start.
+class CurrentDirectoryScope
+{
+  public:
+    CurrentDirectoryScope()
+    {
+        // The current directory may be longer than MAX_PATH: ask for the size first.
+        const DWORD size = ::GetCurrentDirectoryA(0, nullptr);
+        if (size == 0)
+            return;
+        saved_.resize(size + 1);
+        const DWORD length = ::GetCurrentDirectoryA(size + 1, saved_.data());
+        saved_.resize(length != 0 && length <= size ? length : 0);
+    }
+    ~CurrentDirectoryScope()
+    {
+        if (!saved_.empty())
+            ::SetCurrentDirectoryA(saved_.c_str());
+    }
+    CurrentDirectoryScope(const CurrentDirectoryScope &) = delete;
+    CurrentDirectoryScope &operator=(const CurrentDirectoryScope &) = delete;
+    bool Saved() const { return !saved_.empty(); }
+    const std::string &Path() const { return saved_; }
+
+  private:
+    std::string saved_;
+};
+
+// Where an exception from the end of an update bracket goes (see UpdateScope); the program
+// hands it to the application's exception display. Unset, it is dropped.
+inline void (*UpdateScopeError)(std::exception_ptr) = nullptr;
+
+// An update bracket (BeginUpdate ... EndUpdate) of any object that has the two, closed on every
+// path. The destructor never throws: EndUpdate fires change events, and an exception from one
+// of them would end the program when the scope is left by another exception. An exception
+// from EndUpdate while no other is in flight goes to UpdateScopeError; one during unwinding is
+// dropped so that the first one reaches the caller.
+template <class T> class UpdateScope
+{
+  public:
+    explicit UpdateScope(T &target) : target_(target), uncaught_(std::uncaught_exceptions())
+    {
+        target_.BeginUpdate();
+    }
+    ~UpdateScope() noexcept
+    {
+        try
+        {
+            target_.EndUpdate();
+        }
+        catch (...)
+        {
+            if (std::uncaught_exceptions() == uncaught_ && UpdateScopeError)
+                UpdateScopeError(std::current_exception());
+        }
+    }
+    UpdateScope(const UpdateScope &) = delete;
+    UpdateScope &operator=(const UpdateScope &) = delete;
+
+  private:
+    T &target_;
+    int uncaught_;
 };
 
 // Switches the system's critical-error boxes off for its lifetime, so that a drive without a

@@ -756,6 +756,31 @@ bool TMenu::DispatchMenuMessage(TMessage &Message)
         HandleMeasureItem(Message);
         return true;
     }
+    case WM_MENUCHAR: {
+        // The system finds no mnemonics in owner-drawn entries: the entry whose caption has
+        // the typed character after its "&" is chosen here.
+        auto menu = reinterpret_cast<HMENU>(Message.LParam);
+        TMenuItem *parent =
+            menu == FItems->Handle()
+                ? FItems.get()
+                : FindItem(static_cast<UINT>(reinterpret_cast<UINT_PTR>(menu)), fkHandle);
+        if (!parent)
+            return false;
+        const char key = static_cast<char>(LOWORD(Message.WParam));
+        int position = 0;
+        for (TMenuItem *item : parent->FItems)
+        {
+            if (!item->Visible())
+                continue;
+            if (!item->IsLine() && item->Enabled() && ::IsAccel(key, item->Caption()))
+            {
+                Message.Result = MAKELRESULT(position, MNC_EXECUTE);
+                return true;
+            }
+            ++position;
+        }
+        return false;
+    }
     case WM_INITMENUPOPUP: {
         TMenuItem *item = FindItem(static_cast<UINT>(Message.WParam), fkHandle);
         if (!item)

@@ -661,6 +661,9 @@ void TCustomComboBox::HandleCreated()
         if (FStyle == csDropDown || FStyle == csSimple)
             SetWindowTextA(wnd, FText.c_str());
     }
+    // The system's combo box does not take its edit text from the window name it is made with.
+    else if ((FStyle == csDropDown || FStyle == csSimple) && !FText.empty())
+        SetWindowTextA(wnd, FText.c_str());
 }
 
 void TCustomComboBox::DestroyWnd()

@@ -821,6 +821,13 @@ bool TWinControl::HandleDialogKey(TMessage &Message)
     TWMKey key{Message.Msg - CN_BASE, static_cast<WORD>(Message.WParam), Message.LParam};
     if (form->IsShortCut(key))
     {
+        // The default window procedure never sees a key taken as a shortcut: with Alt held it
+        // would take the Alt release for Alt pressed alone and put the menu bar into its
+        // keyboard mode (Wine sends that release as WM_SYSKEYUP). A release of the taken key
+        // tells it another key came between; it does nothing else.
+        if (Message.Msg == CN_SYSKEYDOWN && (Message.LParam & (KF_ALTDOWN << 16)))
+            DefWindowProcA(Handle(), WM_SYSKEYUP, Message.WParam,
+                           Message.LParam | static_cast<LPARAM>(0xC0000000u));
         if (Application)
             PostMessageA(Application->Handle(), CM_APPKEYDOWN, Message.WParam, Message.LParam);
         return true;

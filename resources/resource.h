@@ -54,6 +54,8 @@
 #define IDS_NETWORK_ITEM 570
 #define IDS_ADD_FAVORITES 572
 #define IDS_EMPTY_TEMP_QUESTION 599
+// A temporary folder the archive commands refuse to fill or empty.
+#define IDS_TEMP_FOLDER_UNSAFE 1630
 // The file panel for the network row of the drive list.
 #define IDS_NETWORK_PLACES 800
 // The disk panel.
@@ -62,5 +64,31 @@
 // Find.
 #define IDS_FIND_CAPTION 1501
 #define IDS_FIND_PROMPT 1502
+// The context menu's extract item.
+#define IDS_EXTRACT_TO 1100
+#define IDS_EXTRACT_TO_FOLDERS 1101
 // Clearing per-folder settings.
 #define IDS_CLEAR_SUBFOLDERS_QUESTION 1601
+
+// Advanced rename: the caption of the edit for Head, Tail, Cut and Change Extension, and the
+// help text of Change Extension.
+#define sRenameHeadCaption 1401
+#define sRenameTailCaption 1402
+#define sRenameCutCaption 1403
+#define sRenameExtCaption 1404
+#define sRenameExtHelp 1405
+
+// Folder tree window, drive chooser and network browser.
+#define sErrorCaption 512          // "Error": caption of the error boxes
+#define sDisplayName IDS_DISPLAY_NAME        // the favourites prompt's second line
+#define sSendToRecycleBin IDS_RECYCLE_FOLDER_QUESTION // the delete question, "%s" the folder's name
+#define sNewFolder IDS_NEW_FOLDER    // caption and first name of a new folder
+#define sNewFolderPrompt IDS_NEW_FOLDER_PROMPT // the new-folder prompt
+#define sAddFavorites IDS_ADD_FAVORITES // caption of the favourites prompt
+#define sRenamePrompt 576          // the rename prompt
+#define sFolderNotFound 591        // a chosen folder that is gone
+#define sRenameCaption 592         // caption of the rename prompt
+#define sExpand 1001               // the tree's pop-up entry for a collapsed folder
+#define sCollapse 1002             // ... and for an expanded one
+#define sHiddenFoldersHint 1600    // after turning hidden folders on
+#define sDriveNotReady 1640        // the drive chooser's choice of an unready drive, "%s" "A:"

@@ -3,6 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <array>
 #include <cstring>
@@ -30,37 +31,6 @@ constexpr std::array<std::uint32_t, 256> MakeCRC32Table()
 
 constexpr DWORD CRCBlockSize = 65536;
 
-// Puts the process's current directory back when it goes out of scope, however the walk
-// ends (a folder that vanished under it, an allocation that failed).
-class CurrentDirectoryGuard
-{
-  public:
-    CurrentDirectoryGuard()
-    {
-        // The current directory may be longer than MAX_PATH: ask for the size first.
-        DWORD size = GetCurrentDirectoryA(0, nullptr);
-        if (size == 0)
-            return;
-        std::vector<char> buffer(size + 1);
-        DWORD length = GetCurrentDirectoryA(size + 1, buffer.data());
-        if (length != 0 && length <= size)
-            FSaved.assign(buffer.data(), length);
-    }
-    ~CurrentDirectoryGuard()
-    {
-        if (!FSaved.empty())
-            SetCurrentDirectoryA(FSaved.c_str());
-    }
-    CurrentDirectoryGuard(const CurrentDirectoryGuard &) = delete;
-    CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
-
-    // False when the current directory could not be read, so it could not be put back.
-    bool Saved() const { return !FSaved.empty(); }
-
-  private:
-    AnsiString FSaved;
-};
-
 struct FolderTotals
 {
     int Files = 0;
@@ -72,50 +42,35 @@ struct FolderTotals
 // as a reparse point ends here instead of at the end of the stack.
 constexpr int MaxWalkDepth = MAX_PATH / 2;
 
-bool IsSubfolder(const WIN32_FIND_DATAA &Entry)
-{
-    if (!(Entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    const char *name = Entry.cFileName;
-    return !(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
-}
-
 // Adds up the current directory and, depth first, its subfolders. Returns false when the walk
 // could not climb back out of a subfolder; the caller's guard then puts the current directory
 // back and the totals so far stand.
 bool WalkCurrentFolder(FolderTotals &Totals, int Depth)
 {
     bool climbed = true;
-    WIN32_FIND_DATAA entry;
-    vcl::FindHandle find(FindFirstFileA("*.*", &entry));
-    if (find)
-        do
+    ForEachEntry("", [&](const TFolderEntry &Entry) {
+        if (!Entry.IsFolder())
         {
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            {
-                ++Totals.Files;
-                Totals.Bytes += (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
-                continue;
-            }
-            // Junctions and folder links (Wine shows host symbolic links so too) may lead
-            // anywhere, back up the walk's own path included; what they lead to is counted
-            // where it really is.
-            if (!IsSubfolder(entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-                Depth >= MaxWalkDepth)
-                continue;
-            // A subfolder that vanished since the listing, or that cannot be entered, adds
-            // nothing.
-            if (!SetCurrentDirectoryA(entry.cFileName))
-                continue;
-            climbed = WalkCurrentFolder(Totals, Depth + 1) && SetCurrentDirectoryA("..");
-        } while (climbed && FindNextFileA(find.get(), &entry));
+            ++Totals.Files;
+            Totals.Bytes += Entry.Size();
+            return true;
+        }
+        // What a link leads to is counted where it really is.
+        if (Entry.IsLink() || Depth >= MaxWalkDepth)
+            return true;
+        // A subfolder that vanished since the listing, or that cannot be entered, adds nothing.
+        if (!SetCurrentDirectoryA(Entry.Name()))
+            return true;
+        climbed = WalkCurrentFolder(Totals, Depth + 1) && SetCurrentDirectoryA("..");
+        return climbed;
+    });
     return climbed;
 }
 
 // Walks Folder; false (and nothing counted) when it cannot be entered.
 bool WalkFolder(const AnsiString &Folder, FolderTotals &Totals)
 {
-    CurrentDirectoryGuard guard;
+    vcl::CurrentDirectoryScope guard;
     // Without a way back to the caller's current directory the walk does not start.
     if (!guard.Saved() || Folder.empty() || !SetCurrentDirectoryA(Folder.c_str()))
         return false;

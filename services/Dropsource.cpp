@@ -13,89 +13,24 @@
 #include <utility>
 #include <vector>
 
-// ---- The module ------------------------------------------------------------------------------
-
-namespace DragDrop
-{
-
-UINT CF_FILECONTENTS = 0;
-UINT CF_FILEGROUPDESCRIPTOR = 0;
-UINT CF_IDLIST = 0;
-UINT CF_PREFERREDDROPEFFECT = 0;
-UINT CF_URL = 0;
-UINT CF_FILENAMEMAP = 0;
-UINT CF_FILENAMEMAPW = 0;
-
-namespace
-{
-int UseCount = 0;
-// OleInitialize can fail (a thread already in the multithreaded apartment); only a successful
-// call may be paired with OleUninitialize.
-bool OleStarted = false;
-} // namespace
-
-void Initialise()
-{
-    if (UseCount++ > 0)
-        return;
-    OleStarted = SUCCEEDED(::OleInitialize(nullptr));
-    CF_FILECONTENTS = ::RegisterClipboardFormatA("FileContents");
-    CF_FILEGROUPDESCRIPTOR = ::RegisterClipboardFormatA("FileGroupDescriptor");
-    CF_IDLIST = ::RegisterClipboardFormatA("Shell IDList Array");
-    CF_PREFERREDDROPEFFECT = ::RegisterClipboardFormatA("Preferred DropEffect");
-    CF_URL = ::RegisterClipboardFormatA("UniformResourceLocator");
-    CF_FILENAMEMAP = ::RegisterClipboardFormatA("FileNameMap");
-    CF_FILENAMEMAPW = ::RegisterClipboardFormatA("FileNameMapW");
-}
-
-void Finalise()
-{
-    if (UseCount == 0 || --UseCount > 0)
-        return;
-    if (OleStarted)
-        ::OleUninitialize();
-    OleStarted = false;
-}
-
-} // namespace DragDrop
-
 using namespace DragDrop;
 
 namespace
 {
 
-// A global memory block owned until it is handed on.
-class TGlobalBlock
-{
-  public:
-    explicit TGlobalBlock(SIZE_T Size) : FBlock(::GlobalAlloc(GHND | GMEM_SHARE, Size)) {}
-    ~TGlobalBlock()
-    {
-        if (FBlock)
-            ::GlobalFree(FBlock);
-    }
-    TGlobalBlock(const TGlobalBlock &) = delete;
-    TGlobalBlock &operator=(const TGlobalBlock &) = delete;
-    HGLOBAL Get() const { return FBlock; }
-    HGLOBAL Release() { return std::exchange(FBlock, nullptr); }
-
-  private:
-    HGLOBAL FBlock;
-};
-
 // A new movable, shared, zero-filled block holding a copy of Bytes; null when memory runs out.
 HGLOBAL BlockFrom(const void *Bytes, SIZE_T Size)
 {
-    TGlobalBlock block(Size);
-    if (!block.Get())
+    vcl::GlobalMemoryHandle block(::GlobalAlloc(GHND | GMEM_SHARE, Size));
+    if (!block)
         return nullptr;
     {
-        TGlobalLock lock(block.Get());
+        TGlobalLock lock(block.get());
         if (!lock.Data())
             return nullptr;
         std::memcpy(lock.Data(), Bytes, Size);
     }
-    return block.Release();
+    return block.release();
 }
 
 std::wstring ToWide(const AnsiString &S)
@@ -206,92 +141,6 @@ HRESULT RenderIdList(const std::vector<AnsiString> &Files, HGLOBAL &Block)
     return Block ? S_OK : E_OUTOFMEMORY;
 }
 
-// ---- TEnumFormatEtc --------------------------------------------------------------------------
-
-// The enumerator of the offered formats. It keeps its own copy of the table (at most
-// TDropSource::MaxFormats records): the caller may hold it longer than the source lives.
-class TEnumFormatEtc final : public IEnumFORMATETC
-{
-  public:
-    TEnumFormatEtc(std::vector<FORMATETC> Formats, ULONG Index)
-        : FFormats(std::move(Formats)), FIndex(Index)
-    {
-    }
-
-    STDMETHODIMP QueryInterface(REFIID Iid, void **Object) override
-    {
-        if (!Object)
-            return E_POINTER;
-        if (IsEqualIID(Iid, IID_IUnknown) || IsEqualIID(Iid, IID_IEnumFORMATETC))
-        {
-            *Object = static_cast<IEnumFORMATETC *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *Object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ::InterlockedIncrement(&FRefCount); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const LONG count = ::InterlockedDecrement(&FRefCount);
-        if (count == 0)
-            delete this;
-        return static_cast<ULONG>(count);
-    }
-
-    STDMETHODIMP Next(ULONG Count, FORMATETC *Formats, ULONG *Fetched) override
-    {
-        if (!Formats)
-            return E_POINTER;
-        ULONG copied = 0;
-        while (copied < Count && FIndex < FFormats.size())
-        {
-            FORMATETC format = FFormats[FIndex++];
-            // The receiver frees a target device it gets with CoTaskMemFree: give it its own.
-            if (format.ptd)
-            {
-                auto *device = static_cast<DVTARGETDEVICE *>(::CoTaskMemAlloc(format.ptd->tdSize));
-                if (device)
-                    std::memcpy(device, format.ptd, format.ptd->tdSize);
-                format.ptd = device;
-            }
-            Formats[copied++] = format;
-        }
-        if (Fetched)
-            *Fetched = copied;
-        return copied == Count ? S_OK : S_FALSE;
-    }
-    STDMETHODIMP Skip(ULONG Count) override
-    {
-        if (FFormats.size() - FIndex < Count)
-        {
-            FIndex = static_cast<ULONG>(FFormats.size());
-            return S_FALSE;
-        }
-        FIndex += Count;
-        return S_OK;
-    }
-    STDMETHODIMP Reset() override
-    {
-        FIndex = 0;
-        return S_OK;
-    }
-    STDMETHODIMP Clone(IEnumFORMATETC **Enum) override
-    {
-        if (!Enum)
-            return E_POINTER;
-        *Enum = new TEnumFormatEtc(FFormats, FIndex);
-        (*Enum)->AddRef();
-        return S_OK;
-    }
-
-  private:
-    volatile LONG FRefCount = 0;
-    std::vector<FORMATETC> FFormats;
-    ULONG FIndex;
-};
-
 } // namespace
 
 // ---- Free functions --------------------------------------------------------------------------
@@ -325,39 +174,6 @@ TDragResult DragResultFrom(HRESULT Status, DWORD Effect, DWORD Allowed)
     if (effect & DROPEFFECT_LINK)
         return drDropLink;
     return drCancel;
-}
-
-// ---- TInterfacedComponent --------------------------------------------------------------------
-
-STDMETHODIMP TInterfacedComponent::QueryInterface(REFIID Iid, void **Object)
-{
-    if (!Object)
-        return E_POINTER;
-    *Object = GetInterface(Iid);
-    if (!*Object)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) TInterfacedComponent::AddRef()
-{
-    return static_cast<ULONG>(::InterlockedIncrement(&FRefCount));
-}
-
-STDMETHODIMP_(ULONG) TInterfacedComponent::Release()
-{
-    const LONG count = ::InterlockedDecrement(&FRefCount);
-    if (count == 0)
-        delete this;
-    return static_cast<ULONG>(count);
-}
-
-void *TInterfacedComponent::GetInterface(REFIID Iid)
-{
-    if (IsEqualIID(Iid, IID_IUnknown))
-        return static_cast<IUnknown *>(this);
-    return nullptr;
 }
 
 // ---- TDropSource -----------------------------------------------------------------------------
@@ -518,7 +334,7 @@ bool TDropSource::CopyToClipboard()
 
 bool TDropSource::TransferToClipboard(DWORD Effect)
 {
-    TOpenClipboard clipboard(Application->Handle());
+    vcl::ClipboardScope clipboard(Application->Handle());
     if (!clipboard.IsOpen())
         return false;
     FClipboardEmptied = false;
@@ -597,8 +413,7 @@ STDMETHODIMP TDropSource::EnumFormatEtc(DWORD Direction, IEnumFORMATETC **Enum)
         return E_NOTIMPL;
     if (Direction != DATADIR_GET)
         return E_INVALIDARG;
-    *Enum = new TEnumFormatEtc(std::vector<FORMATETC>(FFormats, FFormats + FFormatCount), 0);
-    (*Enum)->AddRef();
+    *Enum = NewFormatEnumerator(std::vector<FORMATETC>(FFormats, FFormats + FFormatCount));
     return S_OK;
 }
 

@@ -1,6 +1,6 @@
-// OLE drag and drop, source side: the drag-and-drop module (OLE and the shell's clipboard
-// formats), the COM-aware component base, the drag source with its data object, and the file
-// list source that renders the shell's file formats for drags and for cut and copy.
+// OLE drag and drop, source side: the drag source with its data object, and the file list source
+// that renders the shell's file formats for drags and for cut and copy. The module, the
+// COM-aware component base and the format enumerator are in Complumbing.h.
 //
 // Lifetime rule: a TInterfacedComponent takes one reference on itself when it is made, so the
 // releases that OLE makes during a drag, or when it lets go of a clipboard object, never free
@@ -16,88 +16,13 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/Types.h"
+#include "services/Complumbing.h"
 
 #include <functional>
 #include <ole2.h>
 #include <windows.h>
 
 class TImageList;
-
-namespace DragDrop
-{
-
-// The shell's registered clipboard formats; valid while the module is in use (any drag source
-// or drop target exists), 0 before the first use.
-extern UINT CF_FILECONTENTS;
-extern UINT CF_FILEGROUPDESCRIPTOR;
-extern UINT CF_IDLIST;
-extern UINT CF_PREFERREDDROPEFFECT;
-extern UINT CF_URL;
-extern UINT CF_FILENAMEMAP;
-extern UINT CF_FILENAMEMAPW;
-
-// Counted use of the module: the first use initialises OLE on the calling thread and registers
-// the formats, the last one ends OLE again. Nested uses are harmless.
-void Initialise();
-void Finalise();
-
-// Keeps a global memory block locked for as long as it lives. Data() is null when the block is
-// null or cannot be locked; Size() is what the system allocated (0 then), the only trustworthy
-// bound for data that another program wrote.
-class TGlobalLock
-{
-  public:
-    explicit TGlobalLock(HGLOBAL Block)
-        : FBlock(Block), FData(Block ? ::GlobalLock(Block) : nullptr),
-          FSize(FData ? ::GlobalSize(Block) : 0)
-    {
-    }
-    ~TGlobalLock()
-    {
-        if (FData)
-            ::GlobalUnlock(FBlock);
-    }
-    TGlobalLock(const TGlobalLock &) = delete;
-    TGlobalLock &operator=(const TGlobalLock &) = delete;
-
-    void *Data() const { return FData; }
-    SIZE_T Size() const { return FSize; }
-
-  private:
-    HGLOBAL FBlock;
-    void *FData;
-    SIZE_T FSize;
-};
-
-// The clipboard, open while this lives and closed on every way out.
-class TOpenClipboard
-{
-  public:
-    explicit TOpenClipboard(HWND Owner) : FOpen(::OpenClipboard(Owner) != FALSE) {}
-    ~TOpenClipboard()
-    {
-        if (FOpen)
-            ::CloseClipboard();
-    }
-    TOpenClipboard(const TOpenClipboard &) = delete;
-    TOpenClipboard &operator=(const TOpenClipboard &) = delete;
-    bool IsOpen() const { return FOpen; }
-
-  private:
-    bool FOpen;
-};
-
-// Holds one use of the module for as long as it lives.
-class TModuleUse
-{
-  public:
-    TModuleUse() { Initialise(); }
-    ~TModuleUse() { Finalise(); }
-    TModuleUse(const TModuleUse &) = delete;
-    TModuleUse &operator=(const TModuleUse &) = delete;
-};
-
-} // namespace DragDrop
 
 enum TDragType
 {
@@ -124,28 +49,6 @@ using TFeedbackEvent = std::function<void(TObject *Sender, int Effect, bool &Use
 DWORD DragTypesToEffect(TDragTypes Types);
 // The result of a drag from DoDragDrop's status, the final effect and the allowed effects.
 TDragResult DragResultFrom(HRESULT Status, DWORD Effect, DWORD Allowed);
-
-// A component that is also a COM object. QueryInterface answers from GetInterface; the
-// reference count changes atomically; a release that brings it to 0 frees the object, which the
-// self-reference taken by the classes below never lets happen.
-class TInterfacedComponent : public TComponent, public IUnknown
-{
-  public:
-    explicit TInterfacedComponent(TComponent *AOwner) : TComponent(AOwner) {}
-
-    STDMETHODIMP QueryInterface(REFIID Iid, void **Object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
-    LONG RefCount() const { return FRefCount; }
-
-  protected:
-    // The interface pointer for Iid, without a reference added; nullptr when not offered.
-    virtual void *GetInterface(REFIID Iid);
-
-  private:
-    volatile LONG FRefCount = 0;
-};
 
 // A drag source: the data object and the drop source of one drag, the drag itself (Execute)
 // and the clipboard transfer for cut and copy. What data it offers is up to the derived class.

@@ -590,7 +590,7 @@ STDMETHODIMP TDropTarget::Drop(IDataObject *Data, DWORD KeyState, POINTL Point, 
 
 int TDropTarget::PasteFromClipboard()
 {
-    TOpenClipboard clipboard(Application->Handle());
+    vcl::ClipboardScope clipboard(Application->Handle());
     if (!clipboard.IsOpen())
         return 0;
     TGlobalLock lock(::GetClipboardData(CF_PREFERREDDROPEFFECT));
@@ -660,7 +660,7 @@ int TDropFileTarget::PasteFromClipboard()
 {
     ClearData();
     {
-        TOpenClipboard clipboard(Application->Handle());
+        vcl::ClipboardScope clipboard(Application->Handle());
         if (!clipboard.IsOpen())
             return 0;
         HANDLE files = ::GetClipboardData(CF_HDROP);

@@ -66,6 +66,8 @@ void TNotifyThread::Execute()
 
 void TNotifyThread::DoNotify()
 {
+    if (HandOverSignal)
+        SetEvent(HandOverSignal);
     Synchronize([this] {
         // A copy: the handler may stop the watch, which clears OnNotify while it runs.
         TNotifyEvent handler = OnNotify;

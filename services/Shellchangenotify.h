@@ -42,6 +42,10 @@ class TNotifyThread : public TThread
     // on that thread only: the worker never reads it.
     TNotifyEvent OnNotify;
 
+    // Test hook: when set, every worker signals this event (SetEvent) just before it hands a
+    // change over, so that a test knows a hand-over is on its way without sleeping for it.
+    static inline HANDLE HandOverSignal = nullptr;
+
   protected:
     void Execute() override;
     void DoTerminate() override;

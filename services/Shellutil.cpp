@@ -80,48 +80,6 @@ struct ShellLink
     }
 };
 
-// An open clipboard, closed again on every path.
-class OpenedClipboard
-{
-  public:
-    explicit OpenedClipboard(HWND Owner) : FOpen(::OpenClipboard(Owner) != FALSE) {}
-    ~OpenedClipboard()
-    {
-        if (FOpen)
-            ::CloseClipboard();
-    }
-    OpenedClipboard(const OpenedClipboard &) = delete;
-    OpenedClipboard &operator=(const OpenedClipboard &) = delete;
-
-    bool IsOpen() const { return FOpen; }
-
-  private:
-    bool FOpen;
-};
-
-// An open registry key, closed again on every path.
-class RegistryKey
-{
-  public:
-    RegistryKey() = default;
-    ~RegistryKey()
-    {
-        if (FKey)
-            ::RegCloseKey(FKey);
-    }
-    RegistryKey(const RegistryKey &) = delete;
-    RegistryKey &operator=(const RegistryKey &) = delete;
-
-    bool Open(HKEY Parent, const char *SubKey)
-    {
-        return ::RegOpenKeyExA(Parent, SubKey, 0, KEY_READ, &FKey) == ERROR_SUCCESS;
-    }
-    HKEY get() const { return FKey; }
-
-  private:
-    HKEY FKey = nullptr;
-};
-
 // Waits for the process to end while the application handles its messages. The thread sleeps
 // in the kernel until the process ends or a message arrives, so the wait costs no processor
 // time however long an external archiver runs.
@@ -190,7 +148,7 @@ std::uint8_t GetDropEffect()
     const UINT format = ::RegisterClipboardFormatA("Preferred DropEffect");
     if (!format)
         return 0;
-    OpenedClipboard clipboard(Application->Handle());
+    vcl::ClipboardScope clipboard(Application->Handle());
     if (!clipboard.IsOpen())
         return 0;
     HANDLE data = ::GetClipboardData(format);
@@ -266,10 +224,12 @@ AnsiString GetShortcutTarget(const AnsiString &ShortcutFile)
 
 AnsiString GetShellFolderPath(const AnsiString &ValueName)
 {
-    RegistryKey key;
-    if (!key.Open(HKEY_CURRENT_USER,
-                  "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"))
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER,
+                        "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                        KEY_READ, &opened) != ERROR_SUCCESS)
         return "";
+    const vcl::RegistryKeyHandle key(opened);
     // Ask for the size first: a folder path may be longer than any fixed buffer. The value may
     // grow between the two reads, so ask again then.
     for (int attempt = 0; attempt < 3; ++attempt)

@@ -397,6 +397,19 @@ Outcome Extractor::ExtractOne(const Member &M)
         return Outcome::Stopped;
     }
     bool keep = decoded && crc == M.Crc;
+    if (!keep && decoded && usePassword)
+    {
+        // The check byte of the encryption header passes one wrong password in 256; the
+        // checksum of what it decoded then tells. Such a member was not readable with that
+        // password: it is skipped as one, and nothing of it is written.
+        if (GoodPassword_ == password)
+            GoodPassword_.clear();
+        out.reset();
+        if (!tempName.empty())
+            DeleteFileA(tempName.c_str());
+        S_.Message(zePassword, "No valid password for " + path);
+        return Outcome::Skipped;
+    }
     if (!keep)
     {
         S_.Message(zeCrc, decoded ? "CRC error in " + path : error);

@@ -85,7 +85,10 @@ bool ReadDirectory(HANDLE File, Directory &Dir, std::string &Error)
         Error = "Archives spread over several volumes are not supported";
         return false;
     }
-    if (total == 0xFFFF || dirSize == 0xFFFFFFFF || dirOffset == 0xFFFFFFFF)
+    // The all-ones values only mean "see the ZIP64 record" when its locator stands right in
+    // front of the end record; without one, 65535 members is a plain count.
+    const bool zip64Locator = at >= 20 && Get32(&tail[size_t(at - 20)]) == 0x07064B50;
+    if (zip64Locator || dirSize == 0xFFFFFFFF || dirOffset == 0xFFFFFFFF)
     {
         Error = "ZIP64 archives are not supported";
         return false;

@@ -380,6 +380,17 @@ TEST_F(MainFormTest, UnusableOptionValuesStillGiveAWindow)
     EXPECT_NE(std::string::npos, ini.find("File=0,100,100,550,500"));
 }
 
+TEST_F(MainFormTest, ToolBarAndStatusAreaVisibilityComeBackAtClose)
+{
+    WriteSettings("[Window]\r\nToolbar=0\r\nStatus=1\r\n");
+    Program program(ProgramFolder());
+    ASSERT_NE(nullptr, program.Start(Quoted(StartFolder())));
+    EXPECT_EQ(0, program.Close());
+    const std::string ini = ProgramFile("velmora.ini");
+    EXPECT_NE(std::string::npos, ini.find("Toolbar=0"));
+    EXPECT_NE(std::string::npos, ini.find("Status=1"));
+}
+
 class MainFormWindowTest : public WindowTest
 {
 };

@@ -10,6 +10,7 @@
 #include "dialogs/Editfunc.h"
 #include "dialogs/Preferences.h"
 #include "framework/Buttons.h"
+#include "framework/ComCtrls.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 
@@ -151,6 +152,10 @@ TEST_F(PreferencesDialogTest, ControlsShowTheSettingsWithTheirEnableRules)
     EXPECT_EQ(form->FileFont->Hint(), "Tahoma (11)");
     EXPECT_EQ(form->TreeFont->Hint(), "Courier New (10)");
     EXPECT_EQ(form->FunctionKeyString(17), "[Key 17]\"tool17.exe\" !.!");
+    // The function-key list's header stands over the list with its three titles.
+    ASSERT_EQ(form->HeaderControl1->SectionCount(), 3);
+    EXPECT_EQ(form->HeaderControl1->ShownText(1), " Name");
+    EXPECT_EQ(form->HeaderControl1->Width(), form->FunctionKey->Width());
 
     // The rules follow the user's clicks.
     form->List->SetChecked(true);

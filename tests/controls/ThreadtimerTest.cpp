@@ -12,6 +12,9 @@
 namespace
 {
 
+// The timer's tick message (the same number as the thread hand-over message of the framework).
+constexpr UINT Tick = TThreadTimer::WM_THREADTICK;
+
 // A handle on the timer's worker, kept after the timer lets it go, to see that it has ended.
 vcl::KernelHandle OpenWorker(const TThreadTimer &Timer)
 {
@@ -29,7 +32,7 @@ bool WaitForPostedTick()
 {
     const DWORD start = GetTickCount();
     MSG msg;
-    while (!PeekMessageA(&msg, nullptr, WM_APP + 1, WM_APP + 1, PM_NOREMOVE))
+    while (!PeekMessageA(&msg, nullptr, Tick, Tick, PM_NOREMOVE))
     {
         if (GetTickCount() - start > 5000)
             return false;
@@ -169,7 +172,7 @@ TEST_F(ThreadTimerTest, ABusyUIThreadFindsOneTickNotAPile)
     Sleep(200);
     std::vector<MSG> queued;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, WM_APP + 1, WM_APP + 1, PM_REMOVE))
+    while (PeekMessageA(&msg, nullptr, Tick, Tick, PM_REMOVE))
         queued.push_back(msg);
     EXPECT_EQ(1u, queued.size());
     for (const MSG &m : queued)

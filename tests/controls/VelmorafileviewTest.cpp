@@ -8,6 +8,7 @@
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -1177,6 +1178,37 @@ TEST_F(FileViewPaintTest, NamesThatDoNotFitEndInATildeAndAreMarkedClipped)
         EXPECT_FALSE(View->Files()->Get(0)->NameClipped);
         EXPECT_TRUE(View->Files()->Get(1)->NameClipped);
         EXPECT_TRUE(View->Files()->Get(2)->NameClipped);
+    }
+}
+
+// The layout measures every name from a table of character widths: the widest name must come
+// out as wide as the font measures it, for narrow, wide and accented letters in every case.
+TEST_F(FileViewPaintTest, NameFieldIsAsWideAsTheWidestNameMeasuredInTheFont)
+{
+    const std::vector<AnsiString> names = {"iiiiiiiiiiiiiiiiiiii.txt", "MMMMMMMMMMMMMMM.doc",
+                                           "\xC9t\xE9 \xE0 l'\xEEle (copy 2).txt",
+                                           "mixed_Case-NAME 01.dat", "wWmMiIlL1.h"};
+    View->OnOwnerData = [this, &names](TObject *, bool &Handled) {
+        View->Files()->Clear();
+        for (const AnsiString &name : names)
+            View->Files()->AddFile(name, 1, 0, FILETIME{});
+        Handled = false;
+    };
+    View->SetOwnerData(true);
+    View->SetAttachExt(true);
+    View->SetFolder("archive.zip\\");
+    for (const TCharCase charCase : {ccNormal, ccUpper, ccLower, ccCapital})
+    {
+        SCOPED_TRACE(charCase);
+        View->SetCharCase(charCase);
+        View->Refresh("", false);
+        int widest = View->TextWidth("WWWWAAAA.WWW");
+        for (AnsiString name : names)
+        {
+            View->FitCharCase(name);
+            widest = std::max(widest, View->TextWidth(name));
+        }
+        EXPECT_EQ(widest, View->Layout().Names.Name);
     }
 }
 

@@ -257,7 +257,7 @@ TEST_F(FormsTest, RenameBoxWithoutExtensionKeepsTheLastExtension)
     EXPECT_EQ(shown, "archive.tar");
     EXPECT_EQ(selected, "archive.tar");
     EXPECT_EQ(label, "archive.tar.gz (1/1)");
-    EXPECT_FALSE(advancedEnabled);
+    EXPECT_TRUE(advancedEnabled); // connected to the advanced rename dialog
     EXPECT_EQ(toggled, "archive.tar.gz");
     EXPECT_EQ(newNames[0], "backup.tar.gz");
 }

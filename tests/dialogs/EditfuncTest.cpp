@@ -7,7 +7,11 @@
 #include "dialogs/Functionstring.h"
 #include "framework/ExtCtrls.h"
 
+#include "framework/TempFolder.h"
 #include "framework/WindowTesting.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <deque>
 #include <functional>
@@ -135,6 +139,64 @@ TEST(EditfuncTest, LoadingAndSavingGivesTheSameStringBack)
         EXPECT_EQ(s, BuildFunctionString(ParseFunctionString(s)).value_or("?"));
 }
 
+// The system's file-open dialog runs its own message loop, out of reach of the application's
+// hooks. A thread timer's callback is called from any loop, so it answers the dialog once its
+// window is up.
+class FileDialogAnswer
+{
+  public:
+    explicit FileDialogAnswer(std::function<void(HWND Dialog)> Answer)
+    {
+        answer = std::move(Answer);
+        timer = SetTimer(nullptr, 0, 50, Tick);
+    }
+    ~FileDialogAnswer()
+    {
+        if (timer)
+            KillTimer(nullptr, timer);
+        answer = nullptr;
+    }
+
+  private:
+    static BOOL CALLBACK FindDialog(HWND Wnd, LPARAM Found)
+    {
+        char name[16] = {};
+        GetClassNameA(Wnd, name, sizeof name);
+        if (std::string(name) != "#32770" || !IsWindowVisible(Wnd))
+            return TRUE;
+        *reinterpret_cast<HWND *>(Found) = Wnd;
+        return FALSE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND dialog = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog || !answer)
+            return;
+        KillTimer(nullptr, timer);
+        timer = 0;
+        auto once = std::move(answer);
+        answer = nullptr;
+        once(dialog);
+    }
+    static inline std::function<void(HWND)> answer;
+    static inline UINT_PTR timer = 0;
+};
+
+// The texts of a combo box's list.
+std::vector<std::string> ComboItems(HWND Combo)
+{
+    std::vector<std::string> items;
+    const int count = static_cast<int>(SendMessageA(Combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        char text[256] = {};
+        SendMessageA(Combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
 // --- The form ----------------------------------------------------------------------------------
 
 constexpr UINT WM_EDITFUNC_STEP = WM_APP + 73;
@@ -181,11 +243,13 @@ TEST_F(EditFuncFormTest, StartsOnTheLinkPage)
 {
     EXPECT_EQ("Edit Function Key", dialog->Caption());
     EXPECT_TRUE(dialog->Link->Checked());
-    EXPECT_TRUE(dialog->LinkPage->Visible());
-    EXPECT_FALSE(dialog->VelmoraFuncPage->Visible());
+    ASSERT_EQ(2, dialog->Pages->PageCount());
+    EXPECT_EQ("Link", dialog->Pages->Pages()->Strings(0));
+    EXPECT_EQ("VelmoraFunc", dialog->Pages->Pages()->Strings(1));
+    EXPECT_EQ("Link", dialog->Pages->ActivePage());
     EXPECT_EQ(dialog->lDisplayName, dialog->ActiveControl());
     EXPECT_EQ("", dialog->Result());
-    EXPECT_FALSE(dialog->Browse->Enabled());
+    EXPECT_TRUE(dialog->Browse->Enabled());
     ASSERT_EQ(16, dialog->VelmoraFunction->Items()->Count());
     EXPECT_EQ("Copy", dialog->VelmoraFunction->Items()->Strings(0));
     EXPECT_EQ("Refresh", dialog->VelmoraFunction->Items()->Strings(15));
@@ -196,8 +260,10 @@ TEST_F(EditFuncFormTest, InternalCommandShowsTheFunctionPage)
     dialog->SetFunction("#refresh");
     EXPECT_TRUE(dialog->VelmoraFunc->Checked());
     EXPECT_FALSE(dialog->Link->Checked());
-    EXPECT_TRUE(dialog->VelmoraFuncPage->Visible());
-    EXPECT_FALSE(dialog->LinkPage->Visible());
+    EXPECT_EQ("VelmoraFunc", dialog->Pages->ActivePage());
+    EXPECT_TRUE(dialog->Pages->PageByName("VelmoraFunc")->Visible());
+    EXPECT_FALSE(dialog->Pages->PageByName("Link")->Visible());
+    EXPECT_EQ(85, dialog->Pages->Height());
     EXPECT_EQ("Refresh", dialog->VelmoraFunction->Text());
     EXPECT_EQ("refresh", dialog->dDisplayName->Text());
     EXPECT_EQ(205, dialog->Height());
@@ -216,8 +282,10 @@ TEST_F(EditFuncFormTest, LinkShowsItsThreeValues)
     dialog->SetFunction("#copy");
     dialog->SetFunction("[Editor]\"notepad.exe\" !.!");
     EXPECT_TRUE(dialog->Link->Checked());
-    EXPECT_TRUE(dialog->LinkPage->Visible());
-    EXPECT_FALSE(dialog->VelmoraFuncPage->Visible());
+    EXPECT_EQ("Link", dialog->Pages->ActivePage());
+    EXPECT_TRUE(dialog->Pages->PageByName("Link")->Visible());
+    EXPECT_FALSE(dialog->Pages->PageByName("VelmoraFunc")->Visible());
+    EXPECT_EQ(180, dialog->Pages->Height());
     EXPECT_EQ("Editor", dialog->lDisplayName->Text());
     EXPECT_EQ("notepad.exe", dialog->Command->Text());
     EXPECT_EQ("!.!", dialog->Parameters->Text());
@@ -277,6 +345,44 @@ TEST_F(EditFuncFormTest, ModalOkAndCancel)
     });
     EXPECT_EQ(mrOk, dialog->ShowModal());
     EXPECT_EQ("[Dup]#copy", dialog->Result());
+}
+
+TEST_F(EditFuncFormTest, BrowseStartsInTheCommandsFolderAndTakesTheChosenProgram)
+{
+    fwtest::TempFolder folder;
+    folder.WriteFile("tool.exe", "MZ");
+    folder.WriteFile("notes.txt", "x");
+    dialog->SetFunction("[Tool]\"" + (folder / "old.exe") + "\" -v");
+
+    std::string startFolder;
+    std::vector<std::string> filters;
+    {
+        FileDialogAnswer answer([&](HWND Dialog) {
+            char path[MAX_PATH] = {};
+            SendMessageA(Dialog, CDM_GETFOLDERPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+            startFolder = path;
+            filters = ComboItems(GetDlgItem(Dialog, cmb1));
+            // The file name box (edt1 in the classic template, a combo's edit in newer ones).
+            SendMessageA(Dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>("tool.exe"));
+            SendMessageA(Dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>("tool.exe"));
+            PostMessageA(Dialog, WM_COMMAND, IDOK, 0);
+        });
+        dialog->Browse->Click();
+    }
+    EXPECT_EQ(0, CompareText(startFolder.c_str(), folder.Path())) << startFolder;
+    EXPECT_EQ((std::vector<std::string>{"Program File(*.exe)", "All(*.*)"}), filters);
+    EXPECT_EQ(0, CompareText(dialog->Command->Text(), folder / "tool.exe"))
+        << dialog->Command->Text();
+    EXPECT_EQ("-v", dialog->Parameters->Text());
+
+    // Cancel leaves the command as it was.
+    {
+        FileDialogAnswer answer([](HWND Dialog) { PostMessageA(Dialog, WM_COMMAND, IDCANCEL, 0); });
+        dialog->Browse->Click();
+    }
+    EXPECT_EQ(0, CompareText(dialog->Command->Text(), folder / "tool.exe"));
+    dialog->OKClick(dialog->OK);
+    EXPECT_EQ("[Tool]\"" + dialog->Command->Text() + "\" -v", dialog->Result());
 }
 
 } // namespace

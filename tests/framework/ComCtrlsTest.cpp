@@ -137,6 +137,70 @@ TEST_F(ComCtrlsTest, StatusBarPanelsAndSimpleText)
     EXPECT_EQ(status->ShownText(0), "Copying...");
 }
 
+TEST_F(ComCtrlsTest, HeaderSectionsShowTheirTextWidthAndAlignment)
+{
+    auto *header = PlaceControl<THeaderControl>(form.get(), 0, 0, 0, 17);
+    header->SetFlat(true);
+    header->AddSection("Drive", 110);
+    header->AddSection("Total Size", 70, taRightJustify);
+    form->Show();
+    // A section added or changed after the window exists shows at once too.
+    header->AddSection("Free Space", 70, taRightJustify);
+    header->Sections(0)->SetWidth(form->ClientWidth() - 140);
+    EXPECT_EQ(header->Top(), 0);
+    EXPECT_EQ(header->Width(), form->ClientWidth());
+    EXPECT_TRUE(GetWindowLongA(header->Handle(), GWL_STYLE) & HDS_FLAT);
+    ASSERT_EQ(SendMessageA(header->Handle(), HDM_GETITEMCOUNT, 0, 0), 3);
+    const struct
+    {
+        const char *Text;
+        int Width;
+        int Format;
+    } expected[] = {{"Drive", form->ClientWidth() - 140, HDF_LEFT},
+                    {"Total Size", 70, HDF_RIGHT},
+                    {"Free Space", 70, HDF_RIGHT}};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(header->ShownText(i), expected[i].Text);
+        EXPECT_EQ(header->ShownWidth(i), expected[i].Width);
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header->Handle(), HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, expected[i].Format) << i;
+    }
+    EXPECT_EQ(header->Sections(2)->Left(), form->ClientWidth() - 70);
+    // Re-made for another style, the window keeps its sections.
+    header->SetFlat(false);
+    EXPECT_EQ(header->ShownText(2), "Free Space");
+}
+
+TEST_F(ComCtrlsTest, HeaderDividerDragSetsTheWidthAndReportsOnce)
+{
+    auto *header = PlaceControl<THeaderControl>(form.get(), 0, 0, 0, 17);
+    header->AddSection("Name", 100);
+    header->AddSection("Size", 60);
+    form->Show();
+    std::vector<std::pair<int, int>> resized;
+    header->OnSectionResize = [&](THeaderControl *, THeaderSection *Section) {
+        resized.emplace_back(Section->Index(), Section->Width());
+    };
+    // The notice the header sends its parent when a drag ends, reflected to the header.
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = 140;
+    NMHEADERA nm{};
+    nm.hdr.hwndFrom = header->Handle();
+    nm.hdr.idFrom = GetDlgCtrlID(header->Handle());
+    nm.hdr.code = HDN_ENDTRACKA;
+    nm.iItem = 0;
+    nm.pitem = &item;
+    SendMessageA(form->Handle(), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_EQ(resized[0], std::make_pair(0, 140));
+    EXPECT_EQ(header->Sections(0)->Width(), 140);
+    EXPECT_EQ(header->Sections(1)->Left(), 140);
+}
+
 TEST_F(ComCtrlsTest, OwnerDataListViewAsksOnlyForTheRowsItShows)
 {
     auto *view = PlaceControl<TListView>(form.get(), 0, 0, 300, 200);

@@ -119,6 +119,21 @@ TEST(ShortCutText, NamesAsTheMenusShowThem)
     EXPECT_EQ(ShortCutToText(scNone), "");
 }
 
+TEST_F(MenusTest, OwnerDrawnEntriesAnswerTheirMnemonics)
+{
+    menu->SetOwnerDraw(true);
+    file->Items(1)->SetVisible(false); // "&Tree" is not in the system's menu
+    auto menuChar = [&](char Key, HMENU Menu) {
+        return SendMessageA(form->Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP),
+                            reinterpret_cast<LPARAM>(Menu));
+    };
+    EXPECT_EQ(menuChar('f', menu->Handle()), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(menuChar('C', file->Handle()), MAKELRESULT(1, MNC_EXECUTE));
+    EXPECT_EQ(menuChar('n', file->Handle()), MAKELRESULT(0, MNC_EXECUTE));
+    // No such mnemonic: the system's answer (beep and stay).
+    EXPECT_EQ(HIWORD(menuChar('t', file->Handle())), MNC_IGNORE);
+}
+
 TEST_F(MenusTest, ShortcutReachesItsItemOnceBeforeTheFocusedControl)
 {
     SetKey(VK_CONTROL, true);
@@ -185,6 +200,29 @@ TEST_F(MenusTest, AltLetterShortcutThenAltReleaseLeavesTheMenuBarClosed)
     Pump();
     EXPECT_EQ(clicks, std::vector<int>{3});
     EXPECT_TRUE(keyMenus.empty());
+}
+
+TEST_F(MenusTest, AltShortcutReleasedAsSystemKeyLeavesTheMenuBarClosed)
+{
+    // Wine reports the Alt release after Alt+key as WM_SYSKEYUP; the control takes the key's own
+    // release (as the file list does with its keys), so the system never sees another key.
+    edit->OnKeyUp = [](TObject *, WORD &Key, TShiftState) {
+        if (Key == 'C')
+            Key = 0;
+    };
+    SetKey(VK_MENU, true);
+    PostMessageA(edit->Handle(), WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+    PostKey(WM_SYSKEYDOWN, 'C', AltDown);
+    SetKey(VK_MENU, false);
+    PostMessageA(edit->Handle(), WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    EXPECT_EQ(clicks, std::vector<int>{3});
+    EXPECT_TRUE(keyMenus.empty());
+    // Alt alone still reaches the menu bar.
+    PostMessageA(edit->Handle(), WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+    PostMessageA(edit->Handle(), WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    EXPECT_EQ(1u, keyMenus.size());
 }
 
 TEST_F(MenusTest, AltMnemonicStillOpensTheMenuBar)

@@ -280,6 +280,18 @@ TEST_F(StdCtrlsTest, ComboKeepsItemsAndSelectionAcrossAStyleChange)
     EXPECT_EQ(combo->Text(), "two");
 }
 
+TEST_F(StdCtrlsTest, ComboTextSetBeforeTheWindowExistsIsShown)
+{
+    auto *combo = PlaceControl<TComboBox>(form.get(), 10, 10, 200, 21);
+    combo->SetText("C:\\Windows");
+    form->Show();
+    ASSERT_TRUE(combo->HandleAllocated());
+    char shown[64] = {};
+    GetWindowTextA(combo->Handle(), shown, sizeof shown);
+    EXPECT_STREQ(shown, "C:\\Windows");
+    EXPECT_EQ(combo->Text(), "C:\\Windows");
+}
+
 TEST_F(StdCtrlsTest, ComboSelectionChangeFiresOnChangeWithTheNewText)
 {
     auto *combo = Add<TComboBox>(10, 10);

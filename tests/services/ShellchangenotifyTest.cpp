@@ -1,6 +1,7 @@
 #include "services/Shellchangenotify.h"
 
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "tests/framework/MessagePump.h"
 #include "tests/framework/TempFolder.h"
@@ -20,7 +21,31 @@ void PumpFor(DWORD Ms)
 
 // Generous: the time-outs only keep a broken case from hanging the run.
 constexpr DWORD WaitMs = 8000;
-constexpr DWORD QuietMs = 1500;
+// What a "nothing arrives" check pumps for, once a witness has seen the change (or the pending
+// timer is known to be gone): only what is already on its way can still come.
+constexpr DWORD QuietMs = 300;
+
+// A second watcher of the same folder, without delay and with the usual filter. Once it has
+// reported a change, the system has told every watcher of that folder, so a check that the
+// watcher under test stays silent need not sit through a long quiet period.
+class Witness
+{
+  public:
+    explicit Witness(const AnsiString &Folder)
+    {
+        FWatcher.OnChange = [this](TObject *) { ++FSeen; };
+        FWatcher.SetFolder(Folder);
+        FWatcher.SetActive(true);
+    }
+    bool WaitForChange()
+    {
+        return PumpUntil([this] { return FSeen > 0; }, WaitMs);
+    }
+
+  private:
+    TShellChangeNotify FWatcher{nullptr};
+    int FSeen = 0;
+};
 
 class ShellChangeNotifyTest : public ::testing::Test
 {
@@ -116,7 +141,7 @@ TEST_F(ShellChangeNotifyTest, WithoutDelayEveryChangeFires)
     Watch(folder.Path(), 0);
     folder.WriteFile("one.txt", "1");
     ASSERT_TRUE(WaitForChanges(1));
-    PumpFor(500);
+    PumpFor(QuietMs);
     const int afterFirst = changes;
     folder.WriteFile("two.txt", "2");
     EXPECT_TRUE(WaitForChanges(afterFirst + 1));
@@ -127,7 +152,9 @@ TEST_F(ShellChangeNotifyTest, SwitchedOffFiresNothing)
     Watch(folder.Path(), 0);
     notify.SetActive(false);
     EXPECT_FALSE(notify.Active());
+    Witness witness(folder.Path());
     folder.WriteFile("new.txt", "x");
+    ASSERT_TRUE(witness.WaitForChange());
     PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
 }
@@ -138,7 +165,9 @@ TEST_F(ShellChangeNotifyTest, SwitchingOffCancelsAPendingNotification)
     folder.WriteFile("new.txt", "x");
     ASSERT_TRUE(WaitForPending(notify));
     notify.SetActive(false);
-    PumpFor(2000);
+    // The pending timer went with the watch: nothing is left that could fire later.
+    EXPECT_EQ(0, notify.ComponentCount());
+    PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
 }
 
@@ -183,11 +212,13 @@ TEST_F(ShellChangeNotifyTest, LockKeepsTheStateThroughOffOnPairs)
             EXPECT_EQ(activeWhenLocked, locked.Active());
         }
         locked.SetActive(!activeWhenLocked);
+        Witness witness(folder.Path());
         folder.WriteFile("locked" + IntToStr(activeWhenLocked) + ".txt", "x");
         if (activeWhenLocked)
             EXPECT_TRUE(PumpUntil([&] { return lockedChanges > 0; }, WaitMs));
         else
         {
+            ASSERT_TRUE(witness.WaitForChange());
             PumpFor(QuietMs);
             EXPECT_EQ(0, lockedChanges);
         }
@@ -211,7 +242,9 @@ TEST_F(ShellChangeNotifyTest, NewFolderMovesTheWatch)
     Watch(folder.Path(), 0);
     notify.SetFolder(other.Path());
     EXPECT_TRUE(notify.Active());
+    Witness witness(folder.Path());
     folder.WriteFile("old.txt", "x");
+    ASSERT_TRUE(witness.WaitForChange());
     PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
     other.WriteFile("new.txt", "x");
@@ -226,7 +259,8 @@ TEST_F(ShellChangeNotifyTest, PendingChangeOfThePreviousFolderIsDropped)
     folder.WriteFile("old.txt", "x");
     ASSERT_TRUE(WaitForPending(notify));
     notify.SetFolder(other.Path());
-    PumpFor(2500);
+    EXPECT_EQ(0, notify.ComponentCount()); // the pending timer is gone
+    PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
     EXPECT_TRUE(notify.Active());
 }
@@ -296,7 +330,9 @@ TEST_F(ShellChangeNotifyTest, FilterChoosesWhatCounts)
 {
     notify.SetFilter({cfDirName});
     Watch(folder.Path(), 0);
+    Witness witness(folder.Path());
     folder.WriteFile("file.txt", "x");
+    ASSERT_TRUE(witness.WaitForChange());
     PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
     ASSERT_TRUE(CreateDirectoryA((folder / "sub").c_str(), nullptr));
@@ -312,8 +348,8 @@ TEST_F(ShellChangeNotifyTest, DestroyedWhileANotificationIsPending)
     owned->SetActive(true);
     folder.WriteFile("new.txt", "x");
     ASSERT_TRUE(WaitForPending(*owned));
-    owned.reset();
-    PumpFor(2000);
+    owned.reset(); // the pending timer is the component's and goes with it
+    PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
 }
 
@@ -321,12 +357,18 @@ TEST_F(ShellChangeNotifyTest, DestroyedWhileANotificationIsPending)
 // destroying the component must neither wait for the worker nor call the gone component later.
 TEST_F(ShellChangeNotifyTest, DestroyedWhileTheWorkerWaitsInAHandOver)
 {
+    vcl::KernelHandle handOver(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    TNotifyThread::HandOverSignal = handOver.get();
     auto owned = std::make_unique<TShellChangeNotify>(nullptr);
     owned->OnChange = [this](TObject *) { ++changes; };
     owned->SetFolder(folder.Path());
     owned->SetActive(true);
     folder.WriteFile("new.txt", "x");
-    Sleep(700); // no dispatching: the hand-over stays queued
+    // No dispatching from here on: the worker signals, then queues its hand-over and waits.
+    const bool reached = WaitForSingleObject(handOver.get(), WaitMs) == WAIT_OBJECT_0;
+    TNotifyThread::HandOverSignal = nullptr;
+    ASSERT_TRUE(reached);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, WaitMs, QS_POSTMESSAGE);
     owned.reset();
     PumpFor(QuietMs);
     EXPECT_EQ(0, changes);
@@ -342,7 +384,9 @@ TEST_F(ShellChangeNotifyTest, HandlerMaySwitchTheWatcherOff)
     folder.WriteFile("one.txt", "1");
     ASSERT_TRUE(WaitForChanges(1));
     EXPECT_FALSE(notify.Active());
+    Witness witness(folder.Path());
     folder.WriteFile("two.txt", "2");
+    ASSERT_TRUE(witness.WaitForChange());
     PumpFor(QuietMs);
     EXPECT_EQ(1, changes);
 }
@@ -358,7 +402,9 @@ TEST_F(ShellChangeNotifyTest, HandlerMayFreeTheComponent)
     owned->SetActive(true);
     folder.WriteFile("one.txt", "1");
     ASSERT_TRUE(WaitForChanges(1));
+    Witness witness(folder.Path());
     folder.WriteFile("two.txt", "2");
+    ASSERT_TRUE(witness.WaitForChange());
     PumpFor(QuietMs);
     EXPECT_EQ(1, changes);
 }
@@ -378,7 +424,7 @@ TEST_F(ShellChangeNotifyTest, ExceptionInTheHandlerIsReportedAndWatchingGoesOn)
     Watch(folder.Path(), 0);
     folder.WriteFile("one.txt", "1");
     ASSERT_TRUE(WaitForChanges(1));
-    PumpFor(500);
+    PumpFor(QuietMs);
     const int afterFirst = changes;
     folder.WriteFile("two.txt", "2");
     EXPECT_TRUE(WaitForChanges(afterFirst + 1));

@@ -1,16 +1,28 @@
 // Shows one of the small dialogs filled with sample values, for looking at them
-// (scripts/screenshot). The argument names the dialog: rename, attrib, charcase, split, editfunc
-// (the program page), editfunc-command (the internal-command page), preferences N (page N from 0,
-// filled from sample settings and colour-set files) or organizefav.
+// (scripts/screenshot). The argument names the dialog: rename, arename (the advanced rename),
+// preview (the rename preview with names), attrib, charcase, split, editfunc (the program page),
+// editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR),
+// arcprop (the archive properties), tree (the folder tree window picking a folder on C:), drive
+// (the drive chooser with two work folders), network (the network browser; Wine's
+// neighbourhood is empty, so it shows the folders of C:\ instead), preferences N (page N from
+// 0, filled from sample settings and colour-set files) or organizefav.
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
+#include "dialogs/Arename.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
 #include "app/Preferencespages.h"
+#include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
+#include "dialogs/Network.h"
 #include "dialogs/Organizefav.h"
 #include "dialogs/Preferences.h"
+#include "dialogs/Preview.h"
 #include "dialogs/Rename.h"
+#include "controls/Xpcombobox.h"
+#include "controls/Xpgauge.h"
+#include "operations/Arcprop.h"
+#include "operations/Archiveadd.h"
 #include "operations/Splitdialog.h"
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
@@ -87,6 +99,47 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
         ShowPreferences(std::atoi(page + std::strlen("preferences")));
     else if (std::strstr(CommandLine, "organizefav"))
         ShowOrganizeFav();
+    else if (std::strstr(CommandLine, "archive-add"))
+    {
+        Application->CreateForm(fArchive);
+        fArchive->SetCaption("Compress (Copy)");
+        fArchive->FileName->SetText("holiday photos");
+        fArchive->Recursive->SetChecked(true);
+        fArchive->Format->SetItemIndex(1);
+        fArchive->CenterOn(nullptr);
+        fArchive->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "arcprop"))
+    {
+        Application->CreateForm(fArcProp);
+        fArcProp->FileName->SetCaption("holiday photos.zip");
+        fArcProp->SetFileIcon("holiday photos.zip");
+        fArcProp->Count->SetCaption("128");
+        fArcProp->OriginalSize->SetCaption("52,428,800 bytes");
+        fArcProp->PackedSize->SetCaption("31,457,280 bytes");
+        fArcProp->Ratio->SetProgress(60);
+        fArcProp->CenterOn(nullptr);
+        fArcProp->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "tree"))
+    {
+        AnsiString folder;
+        SelectFolder({&folder, "C:", nullptr, "Select Folder", "C:\\users\\Public"});
+    }
+    else if (std::strstr(CommandLine, "drive"))
+    {
+        AnsiString work[3] = {"C:\\users\\Public\\Documents", "", "C:\\windows"};
+        AnsiString drive = "C";
+        SelectDrive(nullptr, drive, work, 0, 0, nullptr);
+    }
+    else if (std::strstr(CommandLine, "network"))
+    {
+        Application->CreateForm(fNetwork);
+        fNetwork->CenterOn(nullptr);
+        Pidl::TPIDLOwner folder(Pidl::GetPIDLFromPath("C:\\"));
+        fNetwork->Navigate(folder.Get());
+        fNetwork->ShowModal();
+    }
     else if (std::strstr(CommandLine, "editfunc"))
     {
         Application->CreateForm(fEditFunc);
@@ -94,6 +147,33 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
                                                                    : "[Notepad]notepad.exe !.!");
         fEditFunc->CenterOn(nullptr);
         fEditFunc->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "arename") || std::strstr(CommandLine, "preview"))
+    {
+        TStringList names, newNames;
+        for (const char *name : {"holiday 001.jpg", "holiday 002.jpg", "notes.txt", "README"})
+        {
+            names.Add(name);
+            newNames.Add("");
+        }
+        if (std::strstr(CommandLine, "preview"))
+        {
+            TRenameRule rule;
+            rule.Action = raCount;
+            rule.Digits = 3;
+            rule.CountAtHead = false;
+            ComputeNames(&names, &newNames, 0, rule);
+            Application->CreateForm(fPreview);
+            fPreview->CenterOn(nullptr);
+            fPreview->ShowNames(&names, &newNames, 0);
+        }
+        else
+        {
+            Application->CreateForm(fARename);
+            fARename->SetLists(&names, &newNames, 0);
+            fARename->CenterOn(nullptr);
+            fARename->ShowModal();
+        }
     }
     else if (std::strstr(CommandLine, "attrib"))
     {

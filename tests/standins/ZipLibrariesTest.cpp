@@ -1,7 +1,9 @@
 // ZIPDLL.DLL and UNZDLL.DLL driven as the program drives them: loaded from the executable's folder
 // by name, called through GetProcAddress with zero-filled parameter blocks.
+#include "standins/ZipFormat.h"
 #include "standins/ZipParams.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -581,6 +583,41 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const ::testing::TestParamInfo<Damage> &i) { return std::string(i.param.What); });
 
+// 65535 is the largest member count a plain end record holds; only a ZIP64 locator in front of
+// the end record makes it mean "look in the ZIP64 record".
+TEST_F(ZipLibraries, ExactlyAllOnesMembersWithoutZip64LocatorIsAPlainArchive)
+{
+    const uint32_t count = 0xFFFF;
+    std::string local, central;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05u", unsigned(i));
+        const uint32_t offset = uint32_t(local.size());
+        Put32(local, 0x04034B50);
+        Put16(local, 10), Put16(local, 0), Put16(local, 0), Put16(local, 0), Put16(local, 0x21);
+        Put32(local, 0), Put32(local, 0), Put32(local, 0);
+        Put16(local, 6), Put16(local, 0);
+        local += name;
+        Put32(central, 0x02014B50);
+        Put16(central, 20), Put16(central, 10), Put16(central, 0), Put16(central, 0);
+        Put16(central, 0), Put16(central, 0x21);
+        Put32(central, 0), Put32(central, 0), Put32(central, 0);
+        Put16(central, 6), Put16(central, 0), Put16(central, 0), Put16(central, 0), Put16(central, 0);
+        Put32(central, 0), Put32(central, offset);
+        central += name;
+    }
+    std::string zip = local + central;
+    Put32(zip, 0x06054B50);
+    Put16(zip, 0), Put16(zip, 0), Put16(zip, count), Put16(zip, count);
+    Put32(zip, uint32_t(central.size())), Put32(zip, uint32_t(local.size())), Put16(zip, 0);
+    Store.Write("many.zip", zip);
+
+    Calls c;
+    EXPECT_EQ(Extract(Target.Path, Store / "many.zip", c, {"f65534"}), 1);
+    EXPECT_EQ(Target.List(), (std::vector<std::string>{"f65534"}));
+}
+
 TEST_F(ZipLibraries, InflationStopsAtTheDeclaredSize)
 {
     Source.Write("data.txt", Text(500000));
@@ -659,6 +696,46 @@ TEST_F(ZipLibraries, EncryptsWithThePasswordAndAsksWhenTheGivenOneIsWrong)
     EXPECT_EQ(Extract(third.Path, Store / "locked.zip", refused), 0);
     EXPECT_TRUE(third.List().empty());
     EXPECT_TRUE(refused.HasMessage(zePassword));
+}
+
+// The encryption header checks a password with one byte, so one wrong password in 256 passes
+// it; what that password decodes fails the checksum, and the member is skipped as unreadable
+// with that password instead of being offered as a damaged file.
+TEST_F(ZipLibraries, AWrongPasswordThatPassesTheCheckByteIsStillRefused)
+{
+    Source.Write("secret.txt", Text(3000));
+    Calls c;
+    ASSERT_EQ(Add(Source.Path, Store / "locked.zip", {"secret.txt"}, c, 0,
+                  [](TZipAddParams &p) {
+                      p.Password = "open sesame";
+                      p.Encrypt = 1;
+                  }),
+              1);
+    const std::string zip = Store.Read("locked.zip");
+    const size_t header = 30 + Get16(zip, 26) + Get16(zip, 28);
+    auto lastHeaderByte = [&](const std::string &Password) {
+        zipfmt::Cipher cipher(Password);
+        uint8_t last = 0;
+        for (uint32_t i = 0; i < zipfmt::CipherHeaderSize; ++i)
+            last = cipher.Decrypt(uint8_t(zip[header + i]));
+        return last;
+    };
+    const uint8_t check = lastHeaderByte("open sesame");
+    std::string impostor;
+    for (int i = 0; impostor.empty() && i < 100000; ++i)
+        if (lastHeaderByte("guess " + std::to_string(i)) == check)
+            impostor = "guess " + std::to_string(i);
+    ASSERT_FALSE(impostor.empty());
+
+    Calls refused;
+    static std::string given;
+    given = impostor;
+    EXPECT_EQ(Extract(Target.Path, Store / "locked.zip", refused, {},
+                      [](TUnzipParams &p) { p.Password = given.c_str(); }),
+              0);
+    EXPECT_TRUE(refused.HasMessage(zePassword));
+    EXPECT_TRUE(refused.Of(zaCrcError).empty());
+    EXPECT_TRUE(Target.List().empty());
 }
 
 TEST_F(ZipLibraries, ChecksumErrorAsksWhetherToKeepTheFile)

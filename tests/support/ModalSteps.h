@@ -1,10 +1,11 @@
 // A fixture for tests that answer modal dialogs and the common dialogs of a form in place of the
 // user. Steps run inside the next modal loop (each is a thread message that the loop hands to
 // Application->OnMessage); common dialogs (colour, font, open, save) and the folder picker are
-// answered by the test's functions through the prompts' seams, which see the real dialog
-// components as the form filled them.
+// answered by the test's functions through the seams (ExecuteDialogFunc, FolderPickerSlot), which
+// see what the form hands over.
 #pragma once
 
+#include "dialogs/Common.h"
 #include "dialogs/Prompts.h"
 #include "framework/Dialogs.h"
 #include "framework/WindowTesting.h"
@@ -36,20 +37,21 @@ class ModalStepsTest : public WindowTest
             dialogAnswers.pop_front();
             return answer(Dialog);
         };
-        FolderPromptFunc = [this](const TFolderPromptParams &Params) {
+        oldPicker = FolderPickerSlot();
+        FolderPickerSlot() = [this](TSelectFolderParams Params) {
             folderPrompts.push_back(Params);
+            *Params.Folder = AnsiString();
             if (folderAnswers.empty())
-                return AnsiString();
-            AnsiString answer = folderAnswers.front();
+                return;
+            *Params.Folder = folderAnswers.front();
             folderAnswers.pop_front();
-            return answer;
         };
     }
     void TearDown() override
     {
         steps.clear();
         ExecuteDialogFunc = nullptr;
-        FolderPromptFunc = nullptr;
+        FolderPickerSlot() = oldPicker;
         WindowTest::TearDown();
     }
 
@@ -87,5 +89,6 @@ class ModalStepsTest : public WindowTest
     std::deque<std::function<bool(TCommonDialog *)>> dialogAnswers;
     std::vector<TCommonDialog *> shownDialogs;
     std::deque<AnsiString> folderAnswers;
-    std::vector<TFolderPromptParams> folderPrompts;
+    std::vector<TSelectFolderParams> folderPrompts;
+    std::function<void(TSelectFolderParams)> oldPicker;
 };

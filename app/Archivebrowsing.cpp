@@ -1,0 +1,492 @@
+#include "app/Archivebrowsing.h"
+
+#include "app/Keymap.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "controls/Velmorafileview.h"
+#include "controls/Xpgauge.h"
+#include "framework/Menus.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "operations/Ace.h"
+#include "operations/Arj.h"
+#include "operations/Copyprogress.h"
+#include "operations/Fileexists.h"
+#include "operations/Rar.h"
+#include "operations/Zip.h"
+#include "resources/resource.h"
+#include "services/Fileutil.h"
+#include "services/Shellchangenotify.h"
+#include "services/Shellutil.h"
+
+#include "framework/StdCtrls.h"
+
+namespace
+{
+
+const char *const ParentName = "..";
+const char *const RootName = "\\";
+
+// The string-table caption of error boxes.
+constexpr int ErrorCaptionText = 512;
+
+} // namespace
+
+// --- Rules -----------------------------------------------------------------------------------
+
+AnsiString ArchiveViewFolder(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder)
+{
+    return CurrentFolder.empty() ? ArchiveFile : Fileutil::AddToPath(ArchiveFile, CurrentFolder);
+}
+
+AnsiString ArchiveTitle(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder)
+{
+    return ExtractFileName(CurrentFolder.empty() ? ArchiveFile : CurrentFolder);
+}
+
+AnsiString ArchiveTargetFolder(const AnsiString &CurrentFolder, const AnsiString &Name)
+{
+    AnsiString result;
+    if (Name.empty() || Name == RootName)
+        result = "";
+    else if (Name == ParentName)
+        result = MemberFolder(CurrentFolder);
+    else if (Name[0] == '\\')
+        result = Name.substr(1, 255);
+    else
+        result = CurrentFolder.empty() ? Name : CurrentFolder + "\\" + Name;
+    if (!result.empty() && result.back() == '\\')
+        result.pop_back();
+    return result;
+}
+
+bool LeavesArchive(const AnsiString &CurrentFolder, const AnsiString &Name)
+{
+    return CurrentFolder.empty() && Name == ParentName;
+}
+
+AnsiString ArchiveFocusAfter(const AnsiString &CurrentFolder, const AnsiString &Name)
+{
+    if (Name == ParentName)
+        return MemberName(CurrentFolder);
+    if (Name == RootName)
+    {
+        const size_t slash = CurrentFolder.find('\\');
+        // A folder one level below the root is itself the top-level folder left.
+        if (slash == AnsiString::npos)
+            return CurrentFolder;
+        return slash == 0 ? AnsiString() : CurrentFolder.substr(0, slash);
+    }
+    return "";
+}
+
+TArchiveOpenAction ArchiveOpenAction(int Kind, const AnsiString &Name,
+                                     const AnsiString &CurrentFolder)
+{
+    switch (Kind)
+    {
+    case fkFile:
+        return aoOpenMember;
+    case fkFolder:
+        return LeavesArchive(CurrentFolder, Name) ? aoClose : aoChangeFolder;
+    case fkDrive:
+        return aoCloseAndDrive;
+    default:
+        return aoNothing;
+    }
+}
+
+AnsiString MemberPathOf(const AnsiString &CurrentFolder, const AnsiString &EntryName)
+{
+    return CurrentFolder.empty() ? EntryName : Fileutil::AddToPath(CurrentFolder, EntryName);
+}
+
+AnsiString ExtractedMemberPath(const AnsiString &Target, const AnsiString &MemberPath)
+{
+    return Fileutil::AddToPath(Target, MemberPath);
+}
+
+bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
+{
+    if (!ExistsAfter || (ConflictFlags & feCancel))
+        return false;
+    return !ExistedBefore || (ConflictFlags & feOverwrite) != 0;
+}
+
+std::unique_ptr<TArchive> NewArchiveObject(uint8_t Kind, TOperationSink &Sink)
+{
+    switch (Kind)
+    {
+    case 0:
+        return std::make_unique<TZip>(Sink);
+    case 1:
+        return std::make_unique<TRar>(Sink);
+    case 2:
+        return std::make_unique<TArj>(Sink);
+    case 3:
+        return std::make_unique<TAce>(Sink);
+    default:
+        return nullptr;
+    }
+}
+
+// --- The role --------------------------------------------------------------------------------
+
+TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
+{
+    LaunchFunc = [](const AnsiString &File) { return Fileutil::ExecuteFile(File, "", "", false); };
+    TempFolderFunc = [] { return Fileutil::GetTempDir(); };
+    AskFileExistsFunc = [this](const TFile *Member, char *Path) {
+        return AskFileExists(&FForm, Member, Path);
+    };
+    AskVolumeFunc = [](const AnsiString &Text) {
+        return Application && Application->MessageBox(Text, LoadStr(ErrorCaptionText),
+                                                      MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    };
+
+    pmArchive = new TPopupMenu(&Form);
+    pmArchive->Name = "pmArchive";
+    Open2 = NewItem(&Form, "&Open", scNone, [this](TObject *Sender) { Open2Click(Sender); });
+    Open2->Name = "Open2";
+    Extract3 =
+        NewItem(&Form, "&Extract", scNone, [this](TObject *Sender) { Extract3Click(Sender); });
+    Extract3->Name = "Extract3";
+    Close1 = NewItem(&Form, "E&xit", scNone, [this](TObject *Sender) { Close1Click(Sender); });
+    Close1->Name = "Close1";
+    for (TMenuItem *item : {Open2, Extract3, Close1})
+        pmArchive->Items()->Add(item);
+    DisableArchiveCommandItems();
+}
+
+TArchiveBrowsing::~TArchiveBrowsing() = default;
+
+void TArchiveBrowsing::DisableArchiveCommandItems()
+{
+    // Extracting to a folder the user chooses is one of the archive commands, which are not
+    // part of the program yet.
+    Extract3->SetEnabled(false);
+}
+
+// --- Opening and leaving ----------------------------------------------------------------------
+
+void TArchiveBrowsing::OpenArchive(const AnsiString &Path)
+{
+    const uint8_t kind = Fileutil::GetArcType(Path);
+    if (kind == 4)
+        return;
+    FForm.SetArchive(nullptr);
+    std::unique_ptr<TArchive> archive = NewArchiveObject(kind, *Sink);
+    FForm.SHChangeNotify->SetActive(false);
+    try
+    {
+        archive->Open(Path.c_str());
+    }
+    catch (const std::exception &E)
+    {
+        // What was read before stays listed; an archive that cannot be read shows only "..".
+        Sink->ShowMessage(E.what());
+    }
+    // The readers clear the file name of an archive they could not read; the list still
+    // names the file, so that ".." and the title lead back to it.
+    archive->FileName = Path;
+    archive->ChangeFolder(RootName);
+    FForm.SetArchive(std::move(archive));
+    TVelmoraFileView *view = FForm.FileView;
+    view->SetOwnerData(true);
+    // The selection of the disk folder means nothing among the members.
+    view->Refresh("", false);
+    view->SetFolder(ArchiveViewFolder(Path, ""));
+}
+
+void TArchiveBrowsing::CloseArchive()
+{
+    TVelmoraFileView *view = FForm.FileView;
+    const AnsiString archiveFile = FForm.Archive() ? FForm.Archive()->FileName : AnsiString();
+    {
+        TFilesUpdate update(*view->Files());
+        // The archive goes first: the folder change below is then an ordinary one of the disk.
+        FForm.CloseArchiveObject();
+        FForm.Navigation().ShowFolderUnrecorded(FForm.Navigation().LastFolder());
+        if (view->Folder() != FForm.Navigation().LastFolder() && !archiveFile.empty())
+        {
+            // The folder went away while the archive was shown: its own folder, if it is
+            // still there.
+            FForm.Navigation().ShowFolderUnrecorded(Fileutil::ExtractFileDir(archiveFile));
+        }
+        view->SetFocused(view->Files()->IndexOfName(ExtractFileName(archiveFile)));
+    }
+    FForm.SHChangeNotify->SetActive(true);
+}
+
+// --- Walking ----------------------------------------------------------------------------------
+
+void TArchiveBrowsing::ChangeArchiveFolder(const AnsiString &Name)
+{
+    TArchive *archive = FForm.Archive();
+    if (!archive)
+        return;
+    if (LeavesArchive(archive->CurrentFolder, Name))
+    {
+        CloseArchive();
+        return;
+    }
+    const AnsiString focus = ArchiveFocusAfter(archive->CurrentFolder, Name);
+    if (!archive->ChangeFolder(Name.c_str()))
+        return;
+    TVelmoraFileView *view = FForm.FileView;
+    // Selections belong to the folder they were made in: the entries of another folder of the
+    // archive are never kept selected by name.
+    view->Refresh(focus, false);
+    view->SetFolder(ArchiveViewFolder(archive->FileName, archive->CurrentFolder));
+}
+
+void TArchiveBrowsing::OpenFocused()
+{
+    TArchive *archive = FForm.Archive();
+    const TFile *item = FForm.FileView->GetItemFocused();
+    if (!archive || !item)
+        return;
+    const AnsiString name = item->GetFullName();
+    switch (ArchiveOpenAction(item->GetKind(), name, archive->CurrentFolder))
+    {
+    case aoChangeFolder:
+        ChangeArchiveFolder(name);
+        break;
+    case aoClose:
+        CloseArchive();
+        break;
+    case aoCloseAndDrive: {
+        const AnsiString drive = item->Name();
+        CloseArchive();
+        FForm.FileView->SetDrive(drive);
+        break;
+    }
+    case aoOpenMember:
+        OpenArchiveMember();
+        break;
+    case aoNothing:
+        break;
+    }
+}
+
+// --- Members ----------------------------------------------------------------------------------
+
+void TArchiveBrowsing::OpenArchiveMember()
+{
+    TArchive *archive = FForm.Archive();
+    TFile *item = FForm.FileView->GetItemFocused();
+    if (!archive || !item || item->GetKind() != fkFile)
+        return;
+    const AnsiString target = TempFolderFunc();
+    if (target.empty())
+        return;
+    const AnsiString member = MemberPathOf(archive->CurrentFolder, item->GetFullName());
+    const AnsiString extracted = ExtractedMemberPath(target, member);
+    const bool existedBefore = FileExists(extracted);
+    TStringList names;
+    names.AddObject(member, item);
+    int flags = 0;
+    // A fresh object of the same kind does the work; the one shown stays as it is.
+    ExtractArchive(archive->FileName, target, flags, &names);
+    if (MemberWasExtracted(existedBefore, FileExists(extracted), flags))
+        LaunchFunc(extracted);
+}
+
+void TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
+                                      const TStringList *Names)
+{
+    const uint8_t kind = Fileutil::GetArcType(Path);
+    std::unique_ptr<TArchive> archive = NewArchiveObject(kind, *Sink);
+    if (!archive)
+        return;
+    if (kind == 2)
+        archive->ArchiverPath =
+            ReadStringSetting(IniSettingSource(*FForm.IniFile()), "Program", "ARJ");
+
+    // The progress window goes and the main window works again however the extraction ends:
+    // the finished report never comes when a library is missing or the archive is unreadable.
+    struct TProgressClose
+    {
+        TOperationSink *Sink;
+        bool Shown = false;
+        ~TProgressClose()
+        {
+            if (Shown)
+                Sink->EndCopy();
+        }
+    } progress{Sink};
+
+    try
+    {
+        archive->Open(Path.c_str());
+        if (Names)
+            for (int i = 0; i < Names->Count(); ++i)
+                archive->Names.AddObject(Names->Strings(i), Names->Objects(i));
+        // Every kind asks before it replaces a file; the ARJ program is given only the members
+        // the user let through.
+        archive->OnFileExists = [this](TObject *Sender, TFile *Member, int *FlagsOut, char *P) {
+            ArchiveFileExists(Sender, Member, FlagsOut, P);
+        };
+        if (kind != 2)
+        {
+            archive->OnProgress = [this, &progress](TObject *Sender, uint8_t Kind, int64_t Value,
+                                                    const char *Name) {
+                ArchiveProgress(Sender, Kind, Value, Name);
+                if (Kind == pkFinished)
+                    progress.Shown = false;
+            };
+            archive->OnChangeVolume = [this](const char *VolumeName, int *Mode) {
+                ArchiveChangeVolume(VolumeName, Mode);
+            };
+            Sink->BeginCopy(&FForm, LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes, ExtractFileName(Path),
+                            ExtractFileName(Fileutil::StripLastSlash(Target)));
+            progress.Shown = true;
+        }
+        if ((Flags & feAll) && (Flags & (feOverwrite | feSkip)))
+            archive->OverwriteFlags = Flags;
+        if (archive->FileName.empty())
+        {
+            // The reader could not read the archive and said why; nothing to extract.
+            Flags = archive->OverwriteFlags;
+            return;
+        }
+        archive->Extract(Target.c_str());
+        Flags = archive->OverwriteFlags;
+    }
+    catch (const std::exception &E)
+    {
+        Flags |= feCancel;
+        Sink->ShowMessage(E.what());
+    }
+}
+
+// --- Handlers ---------------------------------------------------------------------------------
+
+void TArchiveBrowsing::FileViewOwnerData(TObject *, bool &Handled)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    TArchive *archive = FForm.Archive();
+    if (!archive)
+    {
+        // Nothing to list: back to the disk, whose listing has its own drive entries.
+        CloseArchive();
+        Handled = false;
+        return;
+    }
+    TFiles *files = view->Files();
+    files->Clear();
+    files->Add(ParentName, "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+    archive->FillFiles(files);
+    if (view->SortType() != fstNone)
+        files->Sort(view->SortType(), view->Descend());
+}
+
+void TArchiveBrowsing::FileViewGetTitle(TObject *, AnsiString &TextInfo)
+{
+    if (const TArchive *archive = FForm.Archive())
+        TextInfo = ArchiveTitle(archive->FileName, archive->CurrentFolder);
+}
+
+void TArchiveBrowsing::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
+{
+    if (!FForm.InArchive())
+        return;
+    const TKeyAction action = FileViewKeyAction(Key, Shift, IsWindowsKeyDown());
+    switch (action.Command)
+    {
+    case kcParentFolder:
+        Key = 0;
+        ChangeArchiveFolder(ParentName);
+        break;
+    case kcRootFolder:
+        Key = 0;
+        ChangeArchiveFolder(RootName);
+        break;
+    case kcEscape:
+        Key = 0;
+        CloseArchive();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TArchiveBrowsing::ShowArchiveMenu(int X, int Y)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    if (!FForm.InArchive() || !view->GetItemAt(X, Y))
+        return false;
+    const TFile *focused = view->GetItemFocused();
+    if (focused && focused->IsParent())
+        return false;
+    const TPoint at = view->ClientToScreen(TPoint{X, Y});
+    pmArchive->Popup(at.x, at.y);
+    return true;
+}
+
+void TArchiveBrowsing::Open2Click(TObject *)
+{
+    OpenArchiveMember();
+}
+
+void TArchiveBrowsing::Extract3Click(TObject *)
+{
+    // Extracting to a chosen folder comes with the archive commands (see
+    // DisableArchiveCommandItems).
+}
+
+void TArchiveBrowsing::Close1Click(TObject *)
+{
+    CloseArchive();
+}
+
+void TArchiveBrowsing::ArchiveProgress(TObject *Sender, uint8_t Kind, int64_t Value,
+                                       const char *Name)
+{
+    switch (Kind)
+    {
+    case pkMemberStart:
+        Sink->SetCopyItem(Format("%s (%s bytes)", ExtractFileName(Name ? Name : "").c_str(),
+                                 FormatNumber(Value).c_str()));
+        Sink->AddCopyDone(1);
+        break;
+    case pkBlock:
+        Sink->AddCopyProgress(static_cast<uint64_t>(Value));
+        break;
+    case pkFinished:
+        Sink->EndCopy();
+        break;
+    case pkCount:
+        if (fCopying)
+            fCopying->SetTotalCount(static_cast<int>(Value));
+        break;
+    case pkTotal:
+        if (fCopying)
+        {
+            fCopying->TotalSize->SetCaption(FormatNumber(Value) + " bytes");
+            fCopying->Gauge->SetMaxValue(static_cast<uint64_t>(Value));
+        }
+        break;
+    default:
+        break;
+    }
+    if (auto *archive = dynamic_cast<TArchive *>(Sender))
+        archive->Cancel = Sink->CopyCancelRequested();
+    Sink->ProcessMessages();
+}
+
+void TArchiveBrowsing::ArchiveChangeVolume(const char *VolumeName, int *Mode)
+{
+    const AnsiString volume = VolumeName ? VolumeName : "";
+    if (*Mode == 0 && AskVolumeFunc(Format(LoadStr(IDS_INSERT_DISK).c_str(), volume.c_str())))
+        *Mode = 1;
+    if (*Mode == 1 && fCopying)
+        fCopying->SetSource(ExtractFileName(volume));
+}
+
+void TArchiveBrowsing::ArchiveFileExists(TObject *, TFile *Member, int *Flags, char *Path)
+{
+    if (*Flags & feAll)
+        return;
+    *Flags = AskFileExistsFunc(Member, Path);
+}

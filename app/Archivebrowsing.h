@@ -1,0 +1,148 @@
+// Archive browsing: a ZIP, RAR, ARJ or ACE file opened in the file list is shown like a folder.
+// The main window holds the open archive object (TMainForm::Archive); while it is set the list
+// is in owner-data mode and asks FileViewOwnerData for its entries instead of the disk. This
+// role opens the archive, walks its folders, titles the list, opens a member (extracted to the
+// temporary folder, then started), leaves the archive again, and owns the archive's pop-up menu.
+//
+// Walking never goes through the list's disk folder change: inside an archive Up, Root,
+// Backspace, "\" and ".." are one ChangeArchiveFolder each, so a key never moves two levels.
+//
+// The pure rules (paths inside the archive, where a move goes and what it focuses, the title,
+// what opening an item does) are the free functions below; the class translates them into
+// calls on the list.
+#pragma once
+
+#include "framework/Controls.h"
+#include "framework/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TArchive;
+class TFile;
+class TMainForm;
+class TMenuItem;
+class TOperationSink;
+class TPopupMenu;
+class TStringList;
+
+// --- Rules -----------------------------------------------------------------------------------
+
+// The text the list shows as its folder: the archive file's path joined with the folder inside
+// it ("C:\dl\a.zip" at the root, "C:\dl\a.zip\src\lib" inside).
+AnsiString ArchiveViewFolder(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder);
+
+// The list's title line: the last component of the folder inside the archive, or of the
+// archive file's path at its root.
+AnsiString ArchiveTitle(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder);
+
+// Where a move inside the archive goes from CurrentFolder ("" = the root), as the archive's
+// own folder change takes it: ".." one level up, "\" or "" the root, "\a\b" absolute, anything
+// else one level down. Whether the folder exists is the archive's question.
+AnsiString ArchiveTargetFolder(const AnsiString &CurrentFolder, const AnsiString &Name);
+
+// Whether Name leaves the archive instead of moving inside it: ".." at the archive's root.
+bool LeavesArchive(const AnsiString &CurrentFolder, const AnsiString &Name);
+
+// The entry to focus after a move: for ".." the folder just left; for "\" the top-level folder
+// that held CurrentFolder; otherwise none ("").
+AnsiString ArchiveFocusAfter(const AnsiString &CurrentFolder, const AnsiString &Name);
+
+// What opening the focused entry does while an archive is shown.
+enum TArchiveOpenAction
+{
+    aoNothing,
+    aoChangeFolder,  // ChangeArchiveFolder with the entry's name
+    aoClose,         // ".." at the archive's root: back to the disk folder that holds it
+    aoCloseAndDrive, // a drive entry: leave the archive, then change to that drive
+    aoOpenMember     // a file: extract it to the temporary folder and open it
+};
+// Kind is the entry's TFileKind (0 file, 1 folder, 2 drive).
+TArchiveOpenAction ArchiveOpenAction(int Kind, const AnsiString &Name,
+                                     const AnsiString &CurrentFolder);
+
+// The member path of an entry of the shown folder, and where extracting it with its folders
+// puts it under Target.
+AnsiString MemberPathOf(const AnsiString &CurrentFolder, const AnsiString &EntryName);
+AnsiString ExtractedMemberPath(const AnsiString &Target, const AnsiString &MemberPath);
+
+// Whether an extracted member may be started: the file is there, and this extraction wrote it.
+// A copy left from an earlier opening counts only when the user let it be replaced; a skipped,
+// cancelled or failed extraction starts nothing.
+bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags);
+
+// A new, empty archive object for GetArcType's kind (0 ZIP, 1 RAR, 2 ARJ, 3 ACE); null for any
+// other kind.
+std::unique_ptr<TArchive> NewArchiveObject(uint8_t Kind, TOperationSink &Sink);
+
+// --- The role --------------------------------------------------------------------------------
+
+class TArchiveBrowsing
+{
+  public:
+    explicit TArchiveBrowsing(TMainForm &Form);
+    ~TArchiveBrowsing();
+
+    // The list's pop-up menu while an archive is shown: "&Open", "&Extract", "E&xit".
+    TPopupMenu *pmArchive = nullptr;
+    TMenuItem *Open2 = nullptr;
+    TMenuItem *Extract3 = nullptr;
+    TMenuItem *Close1 = nullptr;
+
+    // --- Operations --------------------------------------------------------------------------
+    // Opens an archive file as a folder of the list; a file that is no archive opens nothing.
+    void OpenArchive(const AnsiString &Path);
+    // Leaves the archive: the list back on the folder that holds it, the archive file focused.
+    void CloseArchive();
+    // Moves inside the archive: a folder entry's name, ".." or "\". ".." at the root leaves.
+    void ChangeArchiveFolder(const AnsiString &Name);
+    // Extracts the focused member to the temporary folder and starts it.
+    void OpenArchiveMember();
+    // Opens the focused entry as the list's Enter or double click does inside an archive.
+    void OpenFocused();
+    // Extracts members of one archive file into Target: Names holds member paths (with their
+    // TFile objects), or is null for everything. Flags carries the conflict answers of a run in
+    // and out. The progress window is closed and the main window enabled again however the
+    // extraction ends (a missing library, an unreadable archive or a cancel included).
+    void ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
+                        const TStringList *Names);
+
+    // --- Handlers ----------------------------------------------------------------------------
+    void FileViewOwnerData(TObject *Sender, bool &Handled);
+    void FileViewGetTitle(TObject *Sender, AnsiString &TextInfo);
+    // The archive's keys in the list (no modifiers): Backspace and "." up, "\" the archive's
+    // top, Esc leaves. Key is consumed (set to 0) when it was one of them, so that the list's
+    // own Backspace does not move a second level. Other keys and any key outside an archive
+    // pass unchanged.
+    void FileViewKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
+    // A right-button release on an entry (not "..") inside an archive shows pmArchive; true
+    // when it did.
+    bool ShowArchiveMenu(int X, int Y);
+    void Open2Click(TObject *Sender);
+    void Extract3Click(TObject *Sender);
+    void Close1Click(TObject *Sender);
+    void ArchiveProgress(TObject *Sender, uint8_t Kind, int64_t Value, const char *Name);
+    void ArchiveChangeVolume(const char *VolumeName, int *Mode);
+    void ArchiveFileExists(TObject *Sender, TFile *Member, int *Flags, char *Path);
+
+    // --- Seams -------------------------------------------------------------------------------
+    // Messages, questions and progress of the archive objects; WindowOperationSink().
+    TOperationSink *Sink;
+    // Starts an extracted member (Fileutil::ExecuteFile with no parameters and no folder, not
+    // waiting).
+    std::function<bool(const AnsiString &File)> LaunchFunc;
+    // The folder members are opened from; the system's temporary folder.
+    std::function<AnsiString()> TempFolderFunc;
+    // The conflict question of an extraction (AskFileExists in archive mode); answer bits.
+    std::function<int(const TFile *Member, char *Path)> AskFileExistsFunc;
+    // The next-volume question: true for Yes.
+    std::function<bool(const AnsiString &Text)> AskVolumeFunc;
+
+  private:
+    // The commands of the archive menu that belong to the archive commands (extracting to a
+    // chosen folder) stay disabled until those commands exist: they are listed here.
+    void DisableArchiveCommandItems();
+
+    TMainForm &FForm;
+};

@@ -1,0 +1,176 @@
+#include "app/Commandsite.h"
+
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
+#include "framework/Menus.h"
+#include "framework/SysUtils.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+#include "services/Shellutil.h"
+
+namespace
+{
+
+// The menu items that hold the internal commands' work, by command id; nullptr where the
+// command is done here.
+const char *const CommandItems[] = {
+    "Copy1",            // copy
+    "Move1",            // move
+    "Delete1",          // delete
+    "Rename1",          // rename
+    "CreateNewFolder1", // newfolder
+    "SelectAll1",       // selectall
+    "ViewText1",        // textview
+    "AttributesTime1",  // attrib
+    "AddToArchive1",    // addcopy
+    "Extract1",         // extract
+    nullptr,            // desktop
+    nullptr,            // mydoc
+    "FindNext1",        // findnext
+    "EditText1",        // textedit
+    "MovetoArchive1",   // addmove
+    nullptr,            // refresh
+};
+static_assert(std::size(CommandItems) == fcNone);
+
+std::optional<AnsiString> AskWithInputString(const AnsiString &Caption, const AnsiString &Prompt,
+                                             const AnsiString &Text)
+{
+    AnsiString answer = Text;
+    TInputStringParams params;
+    params.Owner = MainForm;
+    params.Caption = Caption;
+    params.Prompt = Prompt;
+    params.Text = &answer;
+    params.SelectAll = true;
+    if (InputString(params) != mrOk)
+        return std::nullopt;
+    return answer;
+}
+
+} // namespace
+
+TMainCommandSite::TMainCommandSite(TMainForm &Form) : FForm(Form)
+{
+    LaunchFunc = LaunchProgram;
+    AskTextFunc = AskWithInputString;
+}
+
+std::vector<AnsiString> TMainCommandSite::SelectedNames()
+{
+    std::vector<AnsiString> names;
+    TVelmoraFileView *list = FForm.FileView;
+    if (list->SelCount() > 0)
+    {
+        TFiles *files = list->Files();
+        for (int i = 0; i < files->Count(); ++i)
+            if (files->Get(i)->Selected())
+                names.push_back(files->Get(i)->GetFullName());
+    }
+    else if (const TFile *item = list->GetItemFocused())
+    {
+        names.push_back(item->GetFullName());
+    }
+    return names;
+}
+
+TMacroContext TMainCommandSite::MacroContext()
+{
+    TMacroContext context;
+    context.Folder = FForm.FileView->Folder();
+    if (const TFile *item = FForm.FileView->GetItemFocused())
+    {
+        context.FocusedName = item->GetFullName();
+        if (item->GetKind() == fkFile)
+        {
+            context.FocusedBase = item->Name();
+            context.FocusedExt = item->Ext();
+        }
+        else
+        {
+            // A folder's or a drive row's extension part is no extension (a drive row keeps
+            // its volume label there).
+            context.FocusedBase = item->Name();
+        }
+    }
+    context.SelectedNames = [this] { return SelectedNames(); };
+    context.EditParameters = [this](const AnsiString &Text) {
+        return AskTextFunc("Edit Param...", "\n\nParameters", Text);
+    };
+    return context;
+}
+
+void TMainCommandSite::OpenFocusedFile(bool &Handled)
+{
+    const TFile *item = FForm.FileView->GetItemFocused();
+    // The members of an archive shown in the list are not files of the disk.
+    if (!item || item->GetKind() != fkFile || FForm.FileView->OwnerData())
+        return;
+    Handled = true;
+    LaunchReported(*this, FForm.FileView->GetFileName(), "");
+}
+
+bool TMainCommandSite::ClickMenuItem(const char *Name)
+{
+    auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(Name));
+    if (!item || !item->OnClick)
+        return false;
+    item->Click();
+    return true;
+}
+
+void TMainCommandSite::RunInternalCommand(TFunctionCommand Id)
+{
+    if (Id < 0 || Id >= fcNone)
+        return;
+    switch (Id)
+    {
+    case fcDesktop:
+        ShowFolder(Fileutil::GetShellFolderPath("Desktop"));
+        return;
+    case fcMyDoc:
+        ShowFolder(Fileutil::GetShellFolderPath("Personal"));
+        return;
+    case fcRefresh: {
+        // The same item stays focused; the selection does not survive.
+        const TFile *item = FForm.FileView->GetItemFocused();
+        FForm.FileView->Refresh(item ? item->GetFullName() : AnsiString(), false);
+        return;
+    }
+    default:
+        ClickMenuItem(CommandItems[Id]);
+    }
+}
+
+unsigned long TMainCommandSite::Launch(const AnsiString &Program, const AnsiString &Params)
+{
+    return LaunchFunc(Program, Params);
+}
+
+void TMainCommandSite::ShowErrorMessage(const AnsiString &Text)
+{
+    Application->MessageBox(Text, LoadStr(512), MB_ICONERROR);
+}
+
+void TMainCommandSite::ChangeDrive(char Letter)
+{
+    FForm.FileView->SetDrive(Format("%c:\\", Letter));
+}
+
+void TMainCommandSite::ShowFolder(const AnsiString &Folder)
+{
+    if (!Folder.empty())
+        FForm.FileView->SetFolder(Folder);
+}
+
+void TMainCommandSite::FormatDrive(char Letter, bool Quick)
+{
+    Fileutil::FormatDrive(FForm.Handle(), Letter, Quick);
+}
+
+void TMainCommandSite::CloseMainWindow()
+{
+    FForm.Close();
+}

@@ -1,0 +1,57 @@
+// TMainCommandSite: what the function keys, the function-key bar and the command-line panel ask
+// of the main window (TCommandSite and TCommandLineSite of Functionkeys.h and Commandline.h):
+// the macros' values from the file list, the internal commands, starting programs, drive and
+// folder changes, formatting and the error box.
+//
+// Internal commands whose work belongs to other parts of the window (copy, move, rename,
+// archives, text view...) run their menu item's handler: an item without one (a command not
+// written yet) does nothing, so a key bound to it does nothing either.
+//
+// Starting programs and asking for text go through replaceable functions, so tests record the
+// calls instead of starting programs or showing the text-input box.
+#pragma once
+
+#include "app/Commandline.h"
+
+#include <functional>
+#include <optional>
+
+class TMainForm;
+class TStrings;
+
+class TMainCommandSite : public TCommandLineSite
+{
+  public:
+    explicit TMainCommandSite(TMainForm &Form);
+
+    TMacroContext MacroContext() override;
+    void RunInternalCommand(TFunctionCommand Id) override;
+    unsigned long Launch(const AnsiString &Program, const AnsiString &Params) override;
+    void ShowErrorMessage(const AnsiString &Text) override;
+    void ChangeDrive(char Letter) override;
+    void ShowFolder(const AnsiString &Folder) override;
+    void FormatDrive(char Letter, bool Quick) override;
+    void CloseMainWindow() override;
+
+    // Opens the focused file with its program (the list's Enter on a file); a file that cannot
+    // be opened (no program for its type, say) gets the system's reason in the error box.
+    // Sets Handled when the focused item is a file.
+    void OpenFocusedFile(bool &Handled);
+    // Runs the handler of the main window's menu item Name; false when the item has none (its
+    // command is not written yet) or there is no such item.
+    bool ClickMenuItem(const char *Name);
+    // The selected items' full names in list order, or the focused item's when nothing is
+    // selected; empty when the list has neither.
+    std::vector<AnsiString> SelectedNames();
+
+    // Starts a program (LaunchProgram by default): 0 or the Win32 error code.
+    std::function<unsigned long(const AnsiString &Program, const AnsiString &Params)> LaunchFunc;
+    // The text-input box (InputString, text preselected, no case change): the edited text on
+    // OK, nothing on Cancel.
+    std::function<std::optional<AnsiString>(const AnsiString &Caption, const AnsiString &Prompt,
+                                            const AnsiString &Text)>
+        AskTextFunc;
+
+  private:
+    TMainForm &FForm;
+};

@@ -1,0 +1,427 @@
+#include "app/Dragdrop.h"
+
+#include "app/Filecommands.h"
+#include "app/Filerules.h"
+#include "app/Main.h"
+#include "controls/Velmorafileview.h"
+#include "framework/Menus.h"
+#include "framework/SysUtils.h"
+#include "operations/Copy.h"
+#include "resources/resource.h"
+#include "services/Dropsource.h"
+#include "services/Droptarget.h"
+#include "services/Fileutil.h"
+#include "services/Shellmenu.h"
+#include "services/Shellutil.h"
+
+namespace
+{
+
+TDragTypes DragTypesOf(int Effects)
+{
+    TDragTypes types;
+    if (Effects & EffectCopy)
+        types.Include(dtCopy);
+    if (Effects & EffectMove)
+        types.Include(dtMove);
+    if (Effects & EffectLink)
+        types.Include(dtLink);
+    return types;
+}
+
+// Runs a function when the scope is left, on every path.
+template <class F> class TFinally
+{
+  public:
+    explicit TFinally(F Func) : FFunc(Func) {}
+    ~TFinally() { FFunc(); }
+    TFinally(const TFinally &) = delete;
+    TFinally &operator=(const TFinally &) = delete;
+
+  private:
+    F FFunc;
+};
+
+} // namespace
+
+TDragDropCommands::TDragDropCommands(TMainForm &Form) : FForm(Form)
+{
+    Form.DropSource = new TDropFileSource(&Form);
+    Form.DropSource->Name = "DropSource";
+    // Every drag sets the effects it allows; the source never starts with none.
+    Form.DropSource->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
+
+    TDropFileTarget *target = new TDropFileTarget(&Form);
+    Form.DropTarget = target;
+    target->Name = "DropTarget";
+    target->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
+    target->GetDataOnEnter = true;
+    target->SetShowImage(true);
+    target->OnEnter = [this](TObject *Sender, TShiftState Shift, TPoint Point, int &Effect) {
+        DropTargetEnter(Sender, Shift, Point, Effect);
+    };
+    target->OnDragOver = [this](TObject *Sender, TShiftState Shift, TPoint Point, int &Effect) {
+        DropTargetDragOver(Sender, Shift, Point, Effect);
+    };
+    target->OnGetDropEffect = [this](TObject *Sender, TShiftState Shift, TPoint Point,
+                                     int &Effect) {
+        DropTargetGetDropEffect(Sender, Shift, Point, Effect);
+    };
+    target->OnDrop = [this](TObject *Sender, TShiftState Shift, TPoint Point, int &Effect) {
+        DropTargetDrop(Sender, Shift, Point, Effect);
+    };
+    target->OnLeave = [this](TObject *Sender) { DropTargetLeave(Sender); };
+
+    TVelmoraFileView *view = Form.FileView;
+    view->OnMouseDown = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y) { FileViewMouseDown(Sender, Button, Shift, X, Y); };
+    view->OnMouseMove = [this](TObject *Sender, TShiftState Shift, int X, int Y) {
+        FileViewMouseMove(Sender, Shift, X, Y);
+    };
+    view->OnMouseUp = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
+                             int Y) { FileViewMouseUp(Sender, Button, Shift, X, Y); };
+}
+
+TDragDropCommands::~TDragDropCommands()
+{
+    UnregisterTarget();
+    if (FForm.DropTarget)
+    {
+        FForm.DropTarget->OnEnter = nullptr;
+        FForm.DropTarget->OnDragOver = nullptr;
+        FForm.DropTarget->OnGetDropEffect = nullptr;
+        FForm.DropTarget->OnDrop = nullptr;
+        FForm.DropTarget->OnLeave = nullptr;
+    }
+    FForm.FileView->OnMouseDown = nullptr;
+    FForm.FileView->OnMouseMove = nullptr;
+    FForm.FileView->OnMouseUp = nullptr;
+}
+
+void TDragDropCommands::RegisterTarget()
+{
+    FForm.DropTarget->Register(FForm.FileView);
+}
+
+void TDragDropCommands::UnregisterTarget()
+{
+    if (FForm.DropTarget && FForm.DropTarget->Registered())
+    {
+        try
+        {
+            FForm.DropTarget->Unregister();
+        }
+        catch (const Exception &)
+        {
+            // A window that is going away takes its registration with it.
+        }
+    }
+}
+
+void TDragDropCommands::ShowPopup(TPopupMenu *Menu, int X, int Y)
+{
+    const TPoint screen = FForm.FileView->ClientToScreen(TPoint{X, Y});
+    if (PopupFunc)
+        PopupFunc(Menu, screen.x, screen.y);
+    else
+        Menu->Popup(screen.x, screen.y);
+}
+
+// --- Mouse --------------------------------------------------------------------------------------
+
+void TDragDropCommands::FileViewMouseDown(TObject *, TMouseButton Button, TShiftState Shift, int X,
+                                          int Y)
+{
+    if (Shift.Contains(ssDouble))
+        return;
+    FDownPoint = TPoint{X, Y};
+    FPressed = true;
+    FSkipPopup = false;
+    // The left button with the right one held shows the other menu than a right click does.
+    if (Shift.Contains(ssRight) && Button == mbLeft)
+        ShowFilePopup(X, Y, !FForm.Options().ExplorerMenu);
+}
+
+void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, int Y)
+{
+    const bool left = Shift.Contains(ssLeft), right = Shift.Contains(ssRight);
+    if (!FPressed || FDragging || !(left || right))
+        return;
+    TVelmoraFileView &view = *FForm.FileView;
+    // A press in a selection area sweeps the selection instead.
+    if (view.SelectAreaAt(FDownPoint.x, FDownPoint.y) != -1)
+        return;
+    if (!DragThresholdPassed(FDownPoint.x, FDownPoint.y, X, Y))
+        return;
+    if (view.SelCount() == 0)
+    {
+        const TFile *item = view.GetItemAt(FDownPoint.x, FDownPoint.y);
+        if (!item || item->IsParent())
+            return;
+    }
+    const TFile *focused = view.GetItemFocused();
+    const bool driveAlone = view.SelCount() == 0 && focused && focused->GetKind() == fkDrive;
+    const int effects =
+        DragStartEffects(right, driveAlone, Shift.Contains(ssCtrl), Shift.Contains(ssShift));
+
+    FPressed = false;
+    FDragging = true;
+    TDropFileSource &source = *FForm.DropSource;
+    TFinally done([&] {
+        FDragging = false;
+        source.Files()->Clear();
+    });
+    source.Dragtypes = DragTypesOf(effects);
+    TStringList operands;
+    FForm.FileCommands().GetSelection(operands, true);
+    source.SetFiles(&operands);
+    if (ExecuteDragFunc)
+        ExecuteDragFunc();
+    else
+        source.Execute();
+}
+
+void TDragDropCommands::FileViewMouseUp(TObject *, TMouseButton Button, TShiftState, int X, int Y)
+{
+    FPressed = false;
+    TVelmoraFileView &view = *FForm.FileView;
+    const bool archive = FForm.FileCommands().InArchive();
+    if (Button == mbRight)
+    {
+        if (FSkipPopup)
+            return;
+        FPopupPoint = TPoint{X, Y};
+        const TFile *focused = view.GetItemFocused();
+        if (view.GetItemAt(X, Y) && focused && !focused->IsParent())
+        {
+            if (archive)
+            {
+                if (Menus.pmArchive)
+                    ShowPopup(Menus.pmArchive, X, Y);
+            }
+            else if ((view.SelCount() > 0 || focused->GetKind() != fkDrive) &&
+                     !FForm.Options().ExplorerMenu)
+                ShowFilePopup(X, Y, false);
+            else
+                ShowShellMenu(X, Y);
+        }
+        else if (X > 0 && X < view.Width() && Y > 0 && Y < 24 && !archive && Menus.pmFolder)
+            ShowPopup(Menus.pmFolder, X, Y);
+        return;
+    }
+    if (Button != mbLeft)
+        return;
+    switch (TitleZoneAt(X, Y, view.ClientWidth()))
+    {
+    case tzColumn:
+        if (Menus.pmColumn)
+            ShowPopup(Menus.pmColumn, X, Y);
+        break;
+    case tzArrange:
+        if (Menus.pmArrange)
+            ShowPopup(Menus.pmArrange, X, Y);
+        break;
+    case tzSortDirection:
+        view.SetDescend(!view.Descend());
+        break;
+    case tzNone:
+        break;
+    }
+}
+
+// --- Menus --------------------------------------------------------------------------------------
+
+void TDragDropCommands::ShowFilePopup(int X, int Y, bool Explorer)
+{
+    // Until the window's own menu is given, the shell's stands in for it.
+    if (Explorer || !Menus.PopupMenu)
+    {
+        ShowShellMenu(X, Y);
+        FSkipPopup = true;
+        return;
+    }
+    TVelmoraFileView &view = *FForm.FileView;
+    if (Menus.Paste2)
+        Menus.Paste2->SetEnabled(::IsClipboardFormatAvailable(CF_HDROP) != FALSE);
+    const TFile *focused = view.GetItemFocused();
+    if (Menus.OpenWith1)
+        Menus.OpenWith1->SetVisible(view.SelCount() == 0 && focused &&
+                                    focused->GetKind() == fkFile);
+    TStringList names;
+    FForm.FileCommands().GetSelection(names, false);
+    bool archives = false;
+    for (int i = 0; i < names.Count() && !archives; ++i)
+        archives = Fileutil::GetArcType(names.Strings(i)) != 4;
+    if (Menus.Extract2)
+        Menus.Extract2->SetEnabled(archives);
+    if (Menus.Extractto2)
+    {
+        Menus.Extractto2->SetVisible(archives);
+        if (view.SelCount() > 0)
+            Menus.Extractto2->SetCaption(LoadStr(IDS_EXTRACT_TO_FOLDERS));
+        else if (focused)
+            Menus.Extractto2->SetCaption(LoadStr(IDS_EXTRACT_TO) + " \"" +
+                                         ChangeFileExt(focused->GetFullName(), "") + "\"");
+    }
+    ShowPopup(Menus.PopupMenu, X, Y);
+}
+
+void TDragDropCommands::ShowShellMenu(int X, int Y)
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    const TFile *focused = view.GetItemFocused();
+    if (FForm.FileCommands().InArchive() && !(focused && focused->GetKind() == fkDrive))
+        return;
+    const TPoint screen = view.ClientToScreen(TPoint{X, Y});
+    TStringList names;
+    FForm.FileCommands().GetSelection(names, false);
+    if (view.SelCount() == 0)
+        Shellmenu::ShowPathContextMenu(view.Handle(), view.GetFileName(), screen.x, screen.y,
+                                       FForm.ShellMenu());
+    else
+        Shellmenu::ShowFilesContextMenu(view.Handle(), view.Folder(), &names, screen.x, screen.y,
+                                        FForm.ShellMenu());
+}
+
+void TDragDropCommands::ExplorerMenu1Click(TObject *)
+{
+    ShowShellMenu(FPopupPoint.x, FPopupPoint.y);
+}
+
+// --- Drop target --------------------------------------------------------------------------------
+
+void TDragDropCommands::DropTargetEnter(TObject *, TShiftState Shift, TPoint, int &)
+{
+    const TStrings &files = *FForm.DropTarget->Files();
+    FDropSourceFolder = files.Count() > 0 ? Fileutil::ExtractFileDir(files.Strings(0)) : "";
+    FDropSavedFocus = FForm.FileView->ItemIndex();
+    FRightDrag = !Shift.Contains(ssLeft);
+    FDropFolder.clear();
+    FOwnFolder = false;
+}
+
+void TDragDropCommands::RestoreSavedFocus()
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    if (FDropSavedFocus >= 0 && FDropSavedFocus < view.Files()->Count())
+        view.SetFocused(FDropSavedFocus);
+}
+
+void TDragDropCommands::DropTargetDragOver(TObject *, TShiftState, TPoint Point, int &)
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    TFile *item = view.GetItemAt(Point.x, Point.y);
+    AnsiString folder;
+    if (item && item->GetKind() == fkFolder && (!item->Selected() || view.SelCount() == 0))
+    {
+        view.SetItemFocused(item);
+        folder = Fileutil::AddToPath(view.Folder(), item->GetFullName());
+    }
+    else if (item && item->GetKind() == fkFolder)
+        folder = FDropFolder; // a selected folder is no target: nothing changes
+    else
+    {
+        folder = view.Folder();
+        RestoreSavedFocus();
+    }
+    if (folder != FDropFolder || FDropFolder.empty())
+    {
+        FDropFolder = folder;
+        // By identity: the same folder under another name is still the items' own folder.
+        FOwnFolder = !FDropSourceFolder.empty() &&
+                     IsSameFolder(FDropSourceFolder, FDropFolder, DefaultFileSystem());
+    }
+    FForm.DropTarget->Tag = FOwnFolder ? 1 : 0;
+}
+
+void TDragDropCommands::DropTargetGetDropEffect(TObject *, TShiftState Shift, TPoint Point,
+                                                int &Effect)
+{
+    TDropContext context;
+    context.RightDrag = FRightDrag;
+    context.OwnFolder = FOwnFolder;
+    context.Archive = FForm.FileView->OwnerData();
+    context.Shift = Shift.Contains(ssShift);
+    context.Ctrl = Shift.Contains(ssCtrl);
+    context.SameDrive =
+        SameText(ExtractFileDrive(FDropSourceFolder), ExtractFileDrive(FForm.FileView->Folder()));
+    Effect = ChooseDropEffect(context, Effect) |
+             static_cast<int>(DropScrollBit(Point.y, FForm.FileView->ClientHeight()));
+}
+
+void TDragDropCommands::DropTargetDrop(TObject *, TShiftState, TPoint Point, int &Effect)
+{
+    if (FForm.FileView->OwnerData())
+        return;
+    // Only the copy, move and link bits say what to do; scrolling is no drop.
+    const int effect = Effect & EffectMask;
+    if (effect == 0)
+        return;
+    FDropped.Assign(FForm.DropTarget->Files());
+    if (FRightDrag)
+        ShowPopup(pmDrop, Point.x, Point.y);
+    else
+        DoDrop(effect);
+}
+
+void TDragDropCommands::DropTargetLeave(TObject *)
+{
+    RestoreSavedFocus();
+}
+
+void TDragDropCommands::DropMenuClick(TObject *Sender)
+{
+    const auto *component = dynamic_cast<const TComponent *>(Sender);
+    switch (component ? component->Tag : 0)
+    {
+    case 1:
+        DoDrop(EffectCopy);
+        break;
+    case 2:
+        DoDrop(EffectMove);
+        break;
+    case 3:
+        DoDrop(EffectLink);
+        break;
+    default:
+        FDropped.Clear();
+        break;
+    }
+}
+
+void TDragDropCommands::DoDrop(int Effect)
+{
+    Effect &= EffectMask;
+    if (Effect == 0 || FDropFolder.empty())
+        return;
+    TVelmoraFileView &view = *FForm.FileView;
+    TFileCommands &commands = FForm.FileCommands();
+    TFinally after([&] {
+        const TFile *focused = view.GetItemFocused();
+        view.Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        FForm.DropTarget->ClearData();
+        FDropped.Clear();
+    });
+    TCommandScope scope(FForm);
+    if (Effect & EffectLink)
+    {
+        for (int i = 0; i < FDropped.Count(); ++i)
+            Fileutil::CreateShortcut(FDropped.Strings(i), FDropFolder);
+        return;
+    }
+    TFileCopy copy(&FForm, *commands.Sink);
+    copy.OnFileExists = [&commands](TObject *Sender, const char *Source, int *Flags, char *Name) {
+        commands.CopyFileExists(Sender, Source, Flags, Name);
+    };
+    // Files already in the drop folder would land on themselves: they stay where they are.
+    for (int i = 0; i < FDropped.Count(); ++i)
+        if (!IsSameFolder(Fileutil::ExtractFileDir(FDropped.Strings(i)), FDropFolder,
+                          DefaultFileSystem()))
+            copy.Selection->Add(FDropped.Strings(i));
+    if (copy.Selection->Count() == 0)
+        return;
+    if (Effect & EffectCopy)
+        copy.Copy(FDropFolder);
+    else
+        copy.Move(FDropFolder);
+}

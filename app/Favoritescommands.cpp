@@ -1,0 +1,162 @@
+#include "app/Favoritescommands.h"
+
+#include "app/Favoritesmenu.h"
+#include "app/Main.h"
+#include "app/Mainmenu.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/Favorites.h"
+#include "framework/ComCtrls.h"
+#include "framework/Menus.h"
+#include "framework/SysUtils.h"
+
+TOrganizeFavoritesFunc OrganizeFavoritesDialog = nullptr;
+
+namespace
+{
+
+// The fixed items after the favourites: a separator, Add and Organize.
+constexpr int FixedItemCount = 3;
+
+// The background of the "DIR" picture.
+constexpr TColor PictureBackground = 0xFF00FF;
+
+} // namespace
+
+TFavoritesCommands::TFavoritesCommands(TMainForm &Form) : FForm(Form)
+{
+}
+
+AnsiString TFavoritesCommands::FavoritesFile() const
+{
+    return FavoritesFileName(ProgramFolder);
+}
+
+void TFavoritesCommands::ConnectMenuItems()
+{
+    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
+    TMenuItem *items = chrome.pmFavorites->Items();
+    const auto ownerDraw = [&chrome](TMenuItem *Item) {
+        Item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
+            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
+        };
+        Item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
+            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
+        };
+    };
+    TMenuItem *line = NewLine(&FForm);
+    line->Name = "N1Favorites";
+    AddtoFavorites1 = NewItem(&FForm, "Add to Favorites", scNone,
+                              [this](TObject *Sender) { AddtoFavorites1Click(Sender); });
+    AddtoFavorites1->Name = "AddtoFavorites1";
+    OrganizeFavorites1 = NewItem(&FForm, "Organize Favorites", scNone,
+                                 [this](TObject *Sender) { OrganizeFavorites1Click(Sender); });
+    OrganizeFavorites1->Name = "OrganizeFavorites1";
+    for (TMenuItem *item : {line, AddtoFavorites1, OrganizeFavorites1})
+    {
+        ownerDraw(item);
+        items->Add(item);
+    }
+    OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
+    chrome.pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
+
+    if (auto *favorites = dynamic_cast<TMenuItem *>(FForm.FindComponent("Favorites1")))
+    {
+        favorites->OnClick = [this](TObject *Sender) { Favorites1Click(Sender); };
+        favorites->SetEnabled(true);
+    }
+    // The button opens its menu as its arrow does: it has no other command.
+    chrome.tbFavorites->OnClick = [this](TObject *Sender) { Favorites1Click(Sender); };
+    chrome.tbFavorites->SetEnabled(true);
+}
+
+// --- The menu ---------------------------------------------------------------------------------
+
+void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
+{
+    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
+    TMenuItem *items = chrome.pmFavorites->Items();
+    if (Rebuild)
+        while (items->Count() > FixedItemCount)
+            items->Delete(0);
+    if (items->Count() > FixedItemCount)
+        return;
+    const AnsiString file = FavoritesFile();
+    if (!FileExists(file))
+        return;
+    TFavorites favorites;
+    favorites.LoadFromFile(file);
+    const std::vector<TFavoriteMenuItem> entries = FavoritesMenuItems(favorites);
+    // Inserted from the last to the first at the top: the menu lists them in the file's order.
+    for (int i = favorites.Count() - 1; i >= 0; --i)
+    {
+        TMenuItem *item = NewItem(&FForm, entries[i].Caption, scNone,
+                                  [this](TObject *Sender) { FavoriteItemClick(Sender); });
+        item->SetHint(entries[i].Folder);
+        TBitmap *picture = item->Bitmap();
+        picture->LoadFromResourceName(::GetModuleHandleA(nullptr), "DIR");
+        picture->SetTransparentColor(PictureBackground);
+        picture->SetTransparent(true);
+        item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
+            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
+        };
+        item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
+            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
+        };
+        items->Insert(0, item);
+    }
+}
+
+void TFavoritesCommands::pmFavoritesPopup(TObject *)
+{
+    BuildFavoritesMenu(false);
+    OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
+}
+
+void TFavoritesCommands::Favorites1Click(TObject *)
+{
+    FForm.MenusAndToolBar().tbFavorites->CheckMenuDropdown();
+}
+
+void TFavoritesCommands::FavoriteItemClick(TObject *Sender)
+{
+    if (auto *item = dynamic_cast<TMenuItem *>(Sender); item && !item->Hint().empty())
+        FForm.FileView->SetFolder(item->Hint());
+}
+
+void TFavoritesCommands::OpenFavorite(int Index)
+{
+    BuildFavoritesMenu(false);
+    TMenuItem *items = FForm.MenusAndToolBar().pmFavorites->Items();
+    // The fixed items have no folder, so an index past the favourites does nothing.
+    if (Index >= 0 && Index < items->Count())
+        FavoriteItemClick(items->Items(Index));
+}
+
+// --- Adding and organising --------------------------------------------------------------------
+
+void TFavoritesCommands::AddtoFavorites1Click(TObject *)
+{
+    const AnsiString folder = FForm.FileView->Folder();
+    if (folder.empty())
+        return;
+    AnsiString name = ProposedFavoriteName(folder);
+    TInputStringParams params;
+    params.Owner = &FForm;
+    params.Caption = AddFavoriteCaption();
+    params.Prompt = AddFavoritePrompt(folder);
+    params.Text = &name;
+    params.SelectAll = true;
+    params.CharCase = ecNormal;
+    if (InputStringFunc(params) != mrOk)
+        return;
+    AddFavoriteToFile(FavoritesFile(), name, folder);
+    BuildFavoritesMenu(true);
+}
+
+void TFavoritesCommands::OrganizeFavorites1Click(TObject *)
+{
+    if (!OrganizeFavoritesDialog)
+        return;
+    if (OrganizeFavoritesDialog(&FForm) == mrOk)
+        BuildFavoritesMenu(true);
+}

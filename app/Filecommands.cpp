@@ -1,0 +1,429 @@
+#include "app/Filecommands.h"
+
+#include "app/Filerules.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "app/Statuspanels.h"
+#include "controls/Descript.h"
+#include "controls/Treeinfo.h"
+#include "controls/Ttreeitems.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
+#include "framework/Handles.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "operations/Archive.h"
+#include "operations/Copy.h"
+#include "operations/Delwarning.h"
+#include "operations/Fileexists.h"
+#include "operations/Splitdialog.h"
+#include "resources/resource.h"
+#include "services/Driveutil.h"
+#include "services/Errors.h"
+#include "services/Fileutil.h"
+#include "services/Shellchangenotify.h"
+
+namespace
+{
+
+constexpr int AnswerAll = 8; // the first button of the delete question, "&Delete"
+constexpr int AnswerYes = 6;
+
+} // namespace
+
+// --- TCommandScope ------------------------------------------------------------------------------
+
+TCommandScope::TCommandScope(TMainForm &Form)
+    : FForm(Form), FWasEnabled(!Form.HandleAllocated() || ::IsWindowEnabled(Form.Handle()))
+{
+    FForm.SHChangeNotify->SetActive(false);
+}
+
+TCommandScope::~TCommandScope()
+{
+    // A progress window closed by an exception may not have enabled its owner again.
+    if (FWasEnabled && FForm.HandleAllocated() && !::IsWindowEnabled(FForm.Handle()))
+        ::EnableWindow(FForm.Handle(), TRUE);
+    try
+    {
+        FForm.SHChangeNotify->SetActive(true);
+    }
+    catch (...)
+    {
+        // Watching is tried again at the next change of folder.
+    }
+}
+
+// --- TFileCommands ------------------------------------------------------------------------------
+
+TFileCommands::TFileCommands(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
+{
+    Dialogs.SelectDrive = [](TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders) {
+        return static_cast<int>(::SelectDrive(Owner, Drive, WorkFolders, 0, 0, nullptr));
+    };
+    // The split dialog's "..." asks the folder picker the copy and move commands use.
+    SplitSelectFolderFunc = [](TCustomForm *, const AnsiString &Caption, char StartDrive) {
+        return PickFolder(Caption, StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(),
+                          nullptr);
+    };
+    Dialogs.Confirm = [](TCustomForm *Owner, const AnsiString &Text, int DefaultButton) {
+        return ConfirmDialog(Owner, Text, DefaultButton, false);
+    };
+    Dialogs.FileExists = [](TCustomForm *Owner, const AnsiString &Source, char *Target) {
+        return AskFileExists(Owner, Source, Target);
+    };
+    Dialogs.Input = [](const TInputStringParams &Params) { return InputString(Params); };
+}
+
+bool TFileCommands::HasOperands() const
+{
+    return HasOperandsOf(FForm.FileView->SelCount(), FForm.FileView->GetItemFocused());
+}
+
+bool TFileCommands::InArchive() const
+{
+    return FForm.FileView->OwnerData() && FForm.InArchive();
+}
+
+AnsiString TFileCommands::OperandFolder() const
+{
+    return InArchive() ? FForm.Archive()->CurrentFolder : FForm.FileView->Folder();
+}
+
+void TFileCommands::GetSelection(TStringList &List, bool FullPaths)
+{
+    List.Clear();
+    const TVelmoraFileView &view = *FForm.FileView;
+    const AnsiString folder = OperandFolder();
+    const auto add = [&](TFile *Item) {
+        const AnsiString name = Item->GetFullName();
+        List.AddObject(FullPaths ? Fileutil::AddToPath(folder, name) : name, Item);
+    };
+    if (view.SelCount() == 0)
+    {
+        if (TFile *item = view.GetItemFocused())
+            add(item);
+    }
+    else
+    {
+        const TFiles &files = *view.Files();
+        for (int i = 0; i < files.Count(); ++i)
+            if (files.Get(i)->Selected())
+                add(files.Get(i));
+    }
+    FForm.LastSelection().Assign(&List);
+}
+
+AnsiString TFileCommands::GetTreeFile(const AnsiString &Drive) const
+{
+    if (TreeFileOf)
+        return TreeFileOf(Drive);
+    return Fileutil::GetTreeInfoFile(IncludeTrailingBackslash(Drive), FForm.Options().TreePath,
+                                     FForm.Options().TreeRoot);
+}
+
+bool TFileCommands::SelectTarget()
+{
+    AnsiString workFolders[3];
+    for (int i = 0; i < 3; ++i)
+        workFolders[i] = FForm.Navigation().WorkFolders().Get(i);
+    AnsiString answer = FForm.FileView->Drive();
+    if (!Dialogs.SelectDrive || Dialogs.SelectDrive(&FForm, answer, workFolders) != mrOk)
+        return false;
+    AnsiString target;
+    const bool letter = !answer.empty() && IsCharAlphaA(answer[0]);
+    if (letter && FForm.Options().NoTreeA &&
+        Fileutil::GetDriveTypeA(Fileutil::RootPath(answer)) == DRIVE_REMOVABLE)
+        target = Fileutil::RootPath(answer);
+    else if (answer.size() == 1 && !letter)
+        target = ResolveTargetAnswer(answer, workFolders);
+    else
+        target = PickFolder(LoadStr(IDS_SELECT_FOLDER), answer, FForm.FileView->DriveFolders());
+    if (target.empty())
+        return false;
+    // A work folder may have gone since it was set; the picker only gives folders that exist.
+    if (!Fileutil::DirExists(target))
+    {
+        ShowError(ERROR_PATH_NOT_FOUND, LoadStr(512));
+        return false;
+    }
+    FForm.LastDestination() = target;
+    return true;
+}
+
+bool TFileCommands::IsOperandFolder(const AnsiString &Target) const
+{
+    return IsSameFolder(Target, OperandFolder(), DefaultFileSystem());
+}
+
+void TFileCommands::CopyFileExists(TObject *, const char *Source, int *Flags, char *Target)
+{
+    if (*Flags & feAll)
+        return;
+    *Flags = Dialogs.FileExists(&FForm, Source, Target);
+}
+
+void TFileCommands::Copy1Click(TObject *)
+{
+    CopyOrMoveSelection(false);
+}
+
+void TFileCommands::Move1Click(TObject *)
+{
+    CopyOrMoveSelection(true);
+}
+
+void TFileCommands::Delete1Click(TObject *)
+{
+    DeleteSelection();
+}
+
+void TFileCommands::CopyOrMoveSelection(bool Move)
+{
+    if (!HasOperands())
+        return;
+    if (InArchive())
+    {
+        if (!Move && ExtractSelection)
+            ExtractSelection(false);
+        return;
+    }
+    if (!SelectTarget())
+        return;
+    const AnsiString target = FForm.LastDestination();
+    // Every item would land on itself: the engine would report each one; one refusal instead.
+    if (IsOperandFolder(target))
+    {
+        ShowError(ErrorOntoItself, LoadStr(512));
+        return;
+    }
+
+    TVelmoraFileView &view = *FForm.FileView;
+    TCommandScope scope(FForm);
+    TFileCopy copy(&FForm, *Sink);
+    copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
+        CopyFileExists(Sender, Source, Flags, Name);
+    };
+    if (FForm.Options().RemRead && Fileutil::GetDriveTypeA(view.Drive()) == DRIVE_CDROM)
+        copy.ClearReadOnly = true;
+    TStringList operands;
+    GetSelection(operands, true);
+    copy.Selection->Assign(&operands);
+    if (Move)
+        copy.Move(target);
+    else
+        copy.Copy(target);
+
+    if (copy.GetDoneCount() > 0)
+    {
+        const auto done = [&copy](int Index) { return copy.GetItemResult(Index) == 1; };
+        TFilesUpdate update(*view.Files());
+        const AnsiString sourceTree = GetTreeFile(view.Drive());
+        const AnsiString targetTree = GetTreeFile(ExtractFileDrive(target));
+        if (FileExists(sourceTree) && FileExists(targetTree))
+        {
+            TStringList folders;
+            for (int i = 0; i < operands.Count(); ++i)
+                if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
+                    folders.Add(operands.Strings(i));
+            if (folders.Count() > 0)
+                MoveTreeInfo(sourceTree, targetTree, &folders, ExcludeTrailingBackslash(target),
+                             Move);
+        }
+        if (view.HasDescript())
+            CarryDescriptions(operands, done, Move);
+        if (Move)
+            RemoveDone(operands, done);
+        else
+            for (int i = 0; i < operands.Count(); ++i)
+                if (done(i))
+                    view.Deselect(static_cast<TFile *>(operands.Objects(i))->Index());
+    }
+    AfterCommand();
+}
+
+void TFileCommands::CarryDescriptions(const TStringList &Operands,
+                                      const std::function<bool(int)> &Done, bool Move)
+{
+    const AnsiString target = FForm.LastDestination();
+    const AnsiString targetFile = Fileutil::AddToPath(target, DescriptFileName);
+    TStringList lines;
+    if (FileExists(targetFile))
+        lines.LoadFromFile(targetFile);
+    bool carried = false;
+    for (int i = 0; i < Operands.Count(); ++i)
+    {
+        auto *item = static_cast<TFile *>(Operands.Objects(i));
+        if (!Done(i) || item->Description().empty())
+            continue;
+        SetDescriptionLine(lines, item->GetFullName(), item->Description());
+        if (Move)
+            item->SetDescription(AnsiString());
+        carried = true;
+    }
+    if (!carried)
+        return;
+    FForm.FileView->SaveDescript();
+    FForm.FileView->LoadDescript();
+    WriteDescriptFile(target, lines);
+}
+
+void TFileCommands::RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done)
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    TFiles &files = *view.Files();
+    for (int i = 0; i < Operands.Count(); ++i)
+    {
+        if (!Done(i))
+            continue;
+        const int index = files.IndexOfName(ExtractFileName(Operands.Strings(i)));
+        if (index < 0)
+            continue;
+        const int focus = FocusAfterRemoval(view.ItemIndex(), index, files.Count() - 1);
+        files.Delete(index);
+        view.SetFocused(focus);
+    }
+}
+
+void TFileCommands::DeleteSelection()
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    if (view.OwnerData() || !HasOperands())
+        return;
+    AnsiString question;
+    if (view.SelCount() > 0)
+        question = LoadStr(IDS_RECYCLE_ALL_QUESTION);
+    else
+    {
+        const TFile *item = view.GetItemFocused();
+        const int text =
+            item->GetKind() == fkFolder ? IDS_RECYCLE_FOLDER_QUESTION : IDS_RECYCLE_FILE_QUESTION;
+        question = Format(LoadStr(text).c_str(), item->GetFullName().c_str());
+    }
+    const int answer = Dialogs.Confirm(&FForm, question, FForm.Options().DelBtn);
+    if (answer != AnswerAll && answer != AnswerYes)
+        return;
+
+    TCommandScope scope(FForm);
+    TFileDelete remover(&FForm, *Sink);
+    remover.SetRecycle(answer != AnswerAll);
+    TStringList operands;
+    GetSelection(operands, true);
+    remover.Selection->Assign(&operands);
+    remover.Execute();
+
+    if (remover.GetDoneCount() > 0)
+    {
+        const auto done = [&remover](int Index) { return remover.GetItemResult(Index) == 1; };
+        TFilesUpdate update(*view.Files());
+        TStringList folders;
+        for (int i = 0; i < operands.Count(); ++i)
+            if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
+                folders.Add(operands.Strings(i));
+        if (folders.Count() > 0)
+            DeleteTreeInfo(GetTreeFile(view.Drive()), &folders);
+        if (view.HasDescript())
+        {
+            bool cleared = false;
+            for (int i = 0; i < operands.Count(); ++i)
+            {
+                auto *item = static_cast<TFile *>(operands.Objects(i));
+                if (done(i) && !item->Description().empty())
+                {
+                    item->SetDescription(AnsiString());
+                    cleared = true;
+                }
+            }
+            if (cleared)
+                view.SaveDescript();
+        }
+        RemoveDone(operands, done);
+    }
+    AfterCommand();
+}
+
+void TFileCommands::AfterCommand()
+{
+    FForm.PlayCompletionSound();
+    FForm.Status().UpdateStatus(true, true);
+}
+
+void TFileCommands::CreateNewFolder1Click(TObject *)
+{
+    // The typed name is made relative to the shown folder, which an archive listing is not.
+    if (InArchive() || FForm.FileView->OwnerData())
+        return;
+    AnsiString name = LoadStr(IDS_NEW_FOLDER);
+    if (Dialogs.Input({&FForm, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT), &name, true,
+                       ecNormal}) != mrOk)
+        return;
+    TCommandScope scope(FForm);
+    TVelmoraFileView &view = *FForm.FileView;
+    if (!::CreateDirectoryA(name.c_str(), nullptr))
+    {
+        ShowError(static_cast<int>(::GetLastError()), LoadStr(512));
+        return;
+    }
+    // The system may have trimmed the name (trailing blanks and dots): the list and the tree
+    // get the name the folder really has.
+    WIN32_FIND_DATAA found;
+    vcl::FindHandle find(::FindFirstFileA(name.c_str(), &found));
+    const AnsiString created = find ? AnsiString(found.cFileName) : name;
+    if (IsPlainFolderName(name))
+    {
+        const AnsiString treeFile = GetTreeFile(view.Drive());
+        if (FileExists(treeFile))
+        {
+            TTreeItems tree;
+            if (tree.LoadFromFile(treeFile))
+                if (TTreeItem *parent = tree.FindPath(ExcludeTrailingBackslash(view.Folder())))
+                    if (tree.AddChild(parent, created))
+                        tree.SaveToFile(treeFile);
+        }
+    }
+    view.Refresh(IsPlainFolderName(name) ? created : ExtractFileName(name), true);
+}
+
+void TFileCommands::CreateNew1Click(TObject *)
+{
+    if (InArchive() || FForm.FileView->OwnerData())
+        return;
+    AnsiString name;
+    if (Dialogs.Input({&FForm, LoadStr(IDS_CREATE_NEW_CAPTION), LoadStr(IDS_CREATE_NEW_PROMPT),
+                       &name, true, ecNormal}) != mrOk)
+        return;
+    vcl::KernelHandle file(::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr));
+    if (!file)
+    {
+        // A name that is taken is left alone without a word; any other failure is reported.
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            ShowError(static_cast<int>(error), LoadStr(512));
+        return;
+    }
+    file.reset();
+    FForm.FileView->Refresh(ExtractFileName(name), true);
+}
+
+void TFileCommands::LastDestination1Click(TObject *)
+{
+    if (!FForm.LastDestination().empty())
+        FForm.FileView->SetFolder(FForm.LastDestination());
+}
+
+void TFileCommands::Restorelastselection1Click(TObject *)
+{
+    const TStringList &last = FForm.LastSelection();
+    if (last.Count() == 0)
+        return;
+    TVelmoraFileView &view = *FForm.FileView;
+    view.DeselectAll(true);
+    for (int i = 0; i < last.Count(); ++i)
+    {
+        const int index = view.Files()->IndexOfName(ExtractFileName(last.Strings(i)));
+        if (index >= 0)
+            view.Select(index);
+    }
+    view.Invalidate();
+}

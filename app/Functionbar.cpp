@@ -1,0 +1,177 @@
+#include "app/Functionbar.h"
+
+#include "app/Commandsite.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "app/Settings.h"
+#include "controls/Btnstatusbar.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
+#include "dialogs/Editfunc.h"
+#include "framework/IniFiles.h"
+#include "framework/Menus.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "resources/resource.h"
+
+namespace
+{
+
+std::optional<AnsiString> EditWithEditor(const AnsiString &S)
+{
+    std::optional<AnsiString> answer;
+    RunModalForm(
+        fEditFunc,
+        [&](TfEditFunc *Form) {
+            Form->SetFunction(S);
+            CenterForm(Form, MainForm);
+        },
+        [&](TfEditFunc *Form, TModalResult Result) {
+            if (Result == mrOk)
+                answer = Form->Result();
+        });
+    return answer;
+}
+
+void SetBarItems(TBtnStatusBar *Bar, const std::vector<AnsiString> &Lines)
+{
+    TStringList items;
+    for (const AnsiString &line : Lines)
+        items.Add(line);
+    Bar->SetItems(&items);
+}
+
+} // namespace
+
+TFunctionBar::TFunctionBar(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSite(Site)
+{
+    EditFunctionFunc = EditWithEditor;
+
+    BtnStatusBar1 = new TBtnStatusBar(&Form);
+    BtnStatusBar1->Name = "BtnStatusBar1";
+    // Below the status area, at the very bottom: bottom-aligned controls stand in the order of
+    // their tops.
+    BtnStatusBar1->SetTop(10000);
+    BtnStatusBar1->SetParent(&Form);
+    BtnStatusBar1->OnClick = [this](TObject *Sender, int Index) {
+        BtnStatusBar1Click(Sender, Index);
+    };
+    BtnStatusBar1->OnMouseUp = [this](TObject *Sender, TMouseButton Button, TShiftState Shift,
+                                      int X,
+                                      int Y) { BtnStatusBar1MouseUp(Sender, Button, Shift, X, Y); };
+}
+
+void TFunctionBar::Disconnect()
+{
+    BtnStatusBar1->OnClick = nullptr;
+    BtnStatusBar1->OnMouseUp = nullptr;
+}
+
+void TFunctionBar::UpdateFunctionBar()
+{
+    AnsiString bindings[7];
+    for (int i = 0; i < 7; ++i)
+        bindings[i] = FForm.IniFile()->ReadString("Function", FunctionKeyName(i), "");
+    TStringList lines;
+    for (const AnsiString &line : NormalFunctionBarItems(bindings))
+        lines.Add(line);
+    FFunctionBarText = lines.Text();
+    if (State() == fbNormal)
+        ShowState();
+}
+
+void TFunctionBar::ShowState()
+{
+    BtnStatusBar1->Tag = State();
+    switch (State())
+    {
+    case fbNormal: {
+        TStringList lines;
+        lines.SetText(FFunctionBarText);
+        BtnStatusBar1->SetItems(&lines);
+        break;
+    }
+    case fbAlt:
+        SetBarItems(BtnStatusBar1, AltFunctionBarItems());
+        break;
+    case fbCtrl: {
+        auto *extract = dynamic_cast<TMenuItem *>(FForm.FindComponent("Extract1"));
+        const bool ctrlE = extract && extract->ShortCut() == ShortCut('E', TShiftState{ssCtrl});
+        SetBarItems(BtnStatusBar1, CtrlFunctionBarItems(ctrlE));
+        break;
+    }
+    }
+}
+
+void TFunctionBar::FormShortCut(TWMKey &Msg, bool &)
+{
+    if (FStates.ShortCut(Msg.CharCode))
+        ShowState();
+}
+
+void TFunctionBar::FileViewKeyUp(TObject *, WORD &Key, TShiftState)
+{
+    if (!FStates.KeyUp(Key))
+        return;
+    Key = 0;
+    ShowState();
+}
+
+void TFunctionBar::BtnStatusBar1Click(TObject *, int Index)
+{
+    const TBarClick click = FunctionBarClick(State(), Index);
+    if (click.FunctionKey >= 0)
+    {
+        RunFunctionKey(click.FunctionKey);
+        return;
+    }
+    if (State() == fbNormal)
+        return;
+    if (click.Command >= 0)
+        FSite.RunInternalCommand(static_cast<TFunctionCommand>(click.Command));
+    FStates.Reset();
+    ShowState();
+}
+
+void TFunctionBar::BtnStatusBar1MouseUp(TObject *, TMouseButton Button, TShiftState, int X, int Y)
+{
+    if (Button != mbRight || State() != fbNormal)
+        return;
+    const int index = BtnStatusBar1->GetItemAt(X, Y);
+    if (index >= 0 && index < 7)
+        EditFunctionKey(index);
+}
+
+void TFunctionBar::RunFunctionKey(int Index)
+{
+    if (Index < 0 || Index >= FunctionKeyCount)
+        return;
+    RunFunctionString(FSite, FForm.IniFile()->ReadString("Function", FunctionKeyName(Index), ""));
+}
+
+void TFunctionBar::EditFunctionKey(int Index)
+{
+    const AnsiString key = FunctionKeyName(Index);
+    const std::optional<AnsiString> edited =
+        EditFunctionFunc(FForm.IniFile()->ReadString("Function", key, ""));
+    if (!edited)
+        return;
+    FForm.IniFile()->WriteString("Function", key, *edited);
+    UpdateFunctionBar();
+}
+
+void TFunctionBar::OpenWithParam1Click(TObject *Sender)
+{
+    const TFile *item = FForm.FileView->GetItemFocused();
+    if (!item)
+        return;
+    if (item->GetKind() != fkFile)
+    {
+        FForm.Navigation().Open1Click(Sender);
+        return;
+    }
+    const std::optional<AnsiString> params =
+        FSite.AskTextFunc(LoadStr(sOpenWithParameters), item->GetFullName(), "");
+    if (params)
+        RunWithParameters(FSite, FForm.FileView->GetFileName(), *params);
+}

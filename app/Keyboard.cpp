@@ -1,0 +1,152 @@
+#include "app/Keyboard.h"
+
+#include "app/Commandpanel.h"
+#include "app/Commandsite.h"
+#include "app/Functionbar.h"
+#include "app/Keymap.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "controls/Velmorafileview.h"
+#include "framework/Menus.h"
+
+TKeyboard::TKeyboard(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSite(Site)
+{
+}
+
+void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
+{
+    const TKeyAction action = FileViewKeyAction(Key, Shift, IsWindowsKeyDown());
+    RunKeyAction(action);
+    // The list goes to the parent on Backspace by itself too (it sees the key after this
+    // handler): once is enough. Every other key goes on to the list.
+    if (action.Command == kcParentFolder && Key == VK_BACK)
+        Key = 0;
+}
+
+void TKeyboard::RunKeyAction(const TKeyAction &Action)
+{
+    switch (Action.Command)
+    {
+    case kcNone:
+        break;
+    case kcWorkFolder:
+        FForm.Navigation().GoToWorkFolder(Action.Arg - 1);
+        break;
+    case kcFavourite:
+        if (OpenFavorite)
+            OpenFavorite(Action.Arg - 1);
+        break;
+    case kcNetwork:
+        FSite.ClickMenuItem("Network1");
+        break;
+    case kcChangeDrive:
+        FSite.ChangeDrive(static_cast<char>(Action.Arg));
+        break;
+    case kcFunctionKey:
+        FForm.FunctionBar().RunFunctionKey(Action.Arg);
+        break;
+    case kcParentFolder:
+        ParentKey();
+        break;
+    case kcEscape:
+        EscapeKey();
+        break;
+    case kcCopy:
+        FSite.ClickMenuItem("Copy1");
+        break;
+    case kcDelete:
+        FSite.ClickMenuItem("Delete1");
+        break;
+    case kcContextMenu:
+        FocusedItemContextMenu();
+        break;
+    case kcInvertSelection:
+        FSite.ClickMenuItem("InvertSelection1");
+        break;
+    case kcSelectGroup:
+        FSite.ClickMenuItem("SelectGroup1");
+        break;
+    case kcUnselectGroup:
+        FSite.ClickMenuItem("UnselectGroup1");
+        break;
+    case kcFavouritesMenu:
+        FSite.ClickMenuItem("Favorites1");
+        break;
+    case kcCommandLine:
+        FForm.CommandLine().CommandLine1Click(&FForm);
+        break;
+    case kcRootFolder:
+        RootKey();
+        break;
+    }
+}
+
+void TKeyboard::ParentKey()
+{
+    switch (ParentKeyAction(FForm.InArchive(), FForm.FileView->FindText().empty()))
+    {
+    case paNothing:
+        break;
+    case paArchiveParent:
+        if (FForm.Navigation().ArchiveChangeFolder)
+            FForm.Navigation().ArchiveChangeFolder("..");
+        break;
+    case paParentFolder:
+        FForm.FileView->SetFolder("..");
+        break;
+    }
+}
+
+void TKeyboard::RootKey()
+{
+    if (!FForm.InArchive())
+        FForm.FileView->SetFolder("\\");
+    else if (FForm.Navigation().ArchiveChangeFolder)
+        FForm.Navigation().ArchiveChangeFolder("\\");
+}
+
+void TKeyboard::EscapeKey()
+{
+    switch (EscapeAction(FForm.InArchive(), FForm.Options().Esc))
+    {
+    case eaNothing:
+        break;
+    case eaCloseArchive:
+        if (CloseArchive)
+            CloseArchive();
+        break;
+    case eaCommandLine:
+        FForm.CommandLine().CommandLine1Click(&FForm);
+        break;
+    case eaCloseWindow:
+        FForm.Close();
+        break;
+    case eaMinimise:
+        Application->Minimize();
+        break;
+    case eaDeselectAll:
+        FForm.FileView->DeselectAll(true);
+        break;
+    }
+}
+
+void TKeyboard::FocusedItemContextMenu()
+{
+    const TFile *item = FForm.FileView->GetItemFocused();
+    if (!item)
+        return;
+    const TRect r = FForm.FileView->ItemRect(item);
+    FForm.FileView->Perform(WM_RBUTTONUP, 0, MAKELPARAM(r.left + 10, r.top + 10));
+}
+
+void TKeyboard::cbAddressEnter(TObject *)
+{
+    if (auto *paste = dynamic_cast<TMenuItem *>(FForm.FindComponent("Paste1")))
+        paste->SetShortCut(scNone);
+}
+
+void TKeyboard::cbAddressExit(TObject *)
+{
+    if (auto *paste = dynamic_cast<TMenuItem *>(FForm.FindComponent("Paste1")))
+        paste->SetShortCut(ShortCut('V', TShiftState{ssCtrl}));
+}

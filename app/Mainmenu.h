@@ -1,0 +1,132 @@
+// The main window's menus and tool bar: the menu bar MainMenu1 with every item, the pop-up
+// menus made in code, the owner drawing of both, the check marks and enabled states applied
+// when a menu opens, the tool bar ToolBar1 (with the nested ToolBar2 for Back and Forward) and
+// its find panel pFind, and the Back/Forward history menus.
+//
+// Items keep the names the rest of the program knows them by; each is a component of the main
+// window, so form->FindComponent("Copy1") finds it. Items that share a handler carry their value
+// in their Tag. The commands themselves live with their roles (Navigation, Viewcommands,
+// Foldersettings); this unit only connects the items and buttons to them.
+//
+// Items whose commands are still to be written stand in the menu with their captions, shortcuts
+// and tags, disabled and without a handler: PendingCommandItems (Mainmenu.cpp) is the one list
+// of them.
+#pragma once
+
+#include "app/Viewrules.h"
+#include "framework/ComCtrls.h"
+#include "framework/Menus.h"
+
+#include <vector>
+
+class TImageList;
+class TMainForm;
+class TXPanel;
+
+class TMenusAndToolBar
+{
+  public:
+    explicit TMenusAndToolBar(TMainForm &Form);
+
+    // --- Images --------------------------------------------------------------------------------
+    TImageList *ilMenu = nullptr;       // menu pictures; 25 the check mark, 26 the radio mark
+    TImageList *ilToolbar = nullptr;    // tool-bar pictures, 16 x 16
+    TImageList *ilAdjustSize = nullptr; // gives the tool bars their button size; never drawn
+
+    // --- Menu bar ------------------------------------------------------------------------------
+    TMainMenu *MainMenu1 = nullptr;
+    TMenuItem *File1 = nullptr, *Folder1 = nullptr, *Edit1 = nullptr, *View1 = nullptr,
+              *System1 = nullptr, *Archive1 = nullptr, *Tools1 = nullptr, *Help1 = nullptr;
+    TMenuItem *Open1 = nullptr, *Exit1 = nullptr;
+    TMenuItem *Back1 = nullptr, *Foward1 = nullptr, *Up1 = nullptr, *Top1 = nullptr,
+              *Refresh1 = nullptr;
+    TMenuItem *SetWorkFolder1 = nullptr, *GotoWorkFolder1 = nullptr;
+    TMenuItem *WorkFolder11 = nullptr, *WorkFolder21 = nullptr, *WorkFolder31 = nullptr;
+    TMenuItem *WorkFolder12 = nullptr, *WorkFolder22 = nullptr, *WorkFolder32 = nullptr;
+    TMenuItem *Cut1 = nullptr, *InvertSelection1 = nullptr, *SelectGroup1 = nullptr,
+              *UnselectGroup1 = nullptr, *Find1 = nullptr, *FindNext1 = nullptr;
+    TMenuItem *Toolbars1 = nullptr, *StatusBar1 = nullptr, *List1 = nullptr, *LargeIcon1 = nullptr,
+              *Sort1 = nullptr, *Column1 = nullptr, *Filter1 = nullptr,
+              *ShowLongFilename1 = nullptr, *ShowHiddenFile1 = nullptr,
+              *CustomizeThisFolder1 = nullptr, *ClearCustomizeSetting1 = nullptr,
+              *AutoRefreshList1 = nullptr;
+    TMenuItem *None1 = nullptr, *Descend1 = nullptr, *Auto1 = nullptr, *CustomFilter1 = nullptr;
+    TMenuItem *CommandLine1 = nullptr, *Extract1 = nullptr;
+
+    // --- Pop-up menus --------------------------------------------------------------------------
+    TPopupMenu *pmViews = nullptr; // view style, on ToolButton12
+    TMenuItem *pmiList = nullptr, *pmiLargeIcons = nullptr;
+    TPopupMenu *pmBack = nullptr, *pmFoward = nullptr; // the history, on tbBack and tbFoward
+    TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (Favoritescommands)
+    TPopupMenu *pmArrange = nullptr, *pmColumn = nullptr; // sort key and columns
+    TPopupMenu *pmFolder = nullptr;                       // the list's empty area
+    TPopupMenu *pmDrop = nullptr;                         // the end of a right-button drag
+
+    // --- Tool bar ------------------------------------------------------------------------------
+    TToolBar *ToolBar1 = nullptr;
+    TToolBar *ToolBar2 = nullptr;
+    TToolButton *tbBack = nullptr, *tbFoward = nullptr;
+    TToolButton *ToolButton4 = nullptr, *ToolButton5 = nullptr; // Up One Level, Root
+    TToolButton *tbFavorites = nullptr;
+    TToolButton *ToolButton8 = nullptr, *ToolButton11 = nullptr; // My Documents, Desktop
+    TToolButton *ToolButton12 = nullptr;                         // Views
+    TXPanel *pFind = nullptr;
+
+    // --- Handlers ------------------------------------------------------------------------------
+    void DrawMenuItem(TObject *Sender, TCanvas *ACanvas, TRect ARect, bool Selected);
+    void MainMenuDrawItem(TObject *Sender, TCanvas *ACanvas, TRect ARect, bool Selected);
+    void MeasureMenuItem(TObject *Sender, TCanvas *ACanvas, int &Width, int &Height);
+    void WorkFolder32MeasureItem(TObject *Sender, TCanvas *ACanvas, int &Width, int &Height);
+    // WM_INITMENUPOPUP: the checks and enabled states of the menu that opens.
+    void InitMenuPopup(HMENU Menu);
+    void pmViewsPopup(TObject *Sender);
+    void ToolBar1AdvancedCustomDraw(TToolBar *Sender, const TRect &ARect, TCustomDrawStage Stage,
+                                    bool &DefaultDraw);
+    void ToolBar1AdvancedCustomDrawButton(TToolBar *Sender, TToolButton *Button,
+                                          TCustomDrawState State, TCustomDrawStage Stage,
+                                          TTBCustomDrawFlags &Flags, bool &DefaultDraw);
+    void ToolBar1Resize(TObject *Sender);
+    void pFindPaint(TCanvas *ACanvas);
+
+    // --- Operations ----------------------------------------------------------------------------
+    // The seven captions that come from the string table.
+    void SetMenuCaptions();
+    // [Option] CtrlX: the shortcuts of Extract1 and Cut1.
+    void ApplyCtrlX(bool CtrlX);
+    // The history menus' items: Back oldest first, Forward next first; each shows its folder.
+    void RebuildHistoryMenus(const std::vector<AnsiString> &Back,
+                             const std::vector<AnsiString> &Forward);
+    // Back and Forward, menu items and tool buttons alike.
+    void EnableBackForward(bool CanBack, bool CanForward);
+    // The find panel's text (the type-ahead text in capitals).
+    void ShowFindText(const AnsiString &Text);
+    // Applies a menu state to the View menu's items and its sub-menus, the work-folder menus and
+    // Back/Forward; InitMenuPopup applies the part of the menu that opens.
+    void ApplyMenuState(const TMenuState &State);
+
+    // Cuts every link from the components to this object and the roles (the form is going).
+    void Disconnect();
+
+  private:
+    TMenuItem *AddItem(TMenuItem *Parent, const char *Name, const char *Caption,
+                       TShortCut Key = scNone, TNotifyEvent OnClick = nullptr, int Tag = 0,
+                       int Image = -1);
+    void AddLine(TMenuItem *Parent);
+    void BuildImages();
+    void BuildMainMenu();
+    void BuildPopupMenus();
+    void BuildToolBar();
+    void DisablePendingCommands();
+    void OwnerDrawItems(TMenuItem *Item);
+    void ApplyViewMenu(const TMenuState &State);
+    void ApplySortMenu(const TMenuState &State);
+    void ApplyColumnMenu(const TMenuState &State);
+    void ApplyFilterMenu(const TMenuState &State);
+    void ApplyWorkFolderMenus(const TMenuState &State);
+
+    TMainForm &FForm;
+};
+
+// The names of the menu items whose commands are not written yet: present with their captions,
+// shortcuts and tags, disabled, no handler.
+const std::vector<const char *> &PendingCommandItems();

@@ -1,0 +1,329 @@
+#include "app/Renamecommands.h"
+
+#include "app/Filecommands.h"
+#include "app/Main.h"
+#include "app/Statuspanels.h"
+#include "controls/Files.h"
+#include "controls/Velmorafileview.h"
+#include "controls/Xpcheckbox.h"
+#include "dialogs/Attrib.h"
+#include "dialogs/Attribapply.h"
+#include "dialogs/Charcase.h"
+#include "dialogs/Common.h"
+#include "dialogs/Rename.h"
+#include "dialogs/Renamecommand.h"
+#include "framework/ExtCtrls.h"
+#include "framework/IniFiles.h"
+#include "framework/Menus.h"
+#include "framework/StdCtrls.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "services/Errors.h"
+#include "services/Fileutil.h"
+#include "services/Shellchangenotify.h"
+#include "services/Shellmenu.h"
+#include "services/Shellutil.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int ErrorCaption = 512;       // "Error"
+constexpr int UppercaseQuestion = 1201; // "Are you sure you want to uppercase filename?"
+constexpr int UppercaseCaption = 1202;  // "Uppercase Filename"
+constexpr int LowercaseQuestion = 1203; // "Are you sure you want to lowercase filename?"
+constexpr int LowercaseCaption = 1204;  // "Lowercase Filename"
+
+// The rename routine's view of the main window: the rename box, the operands' list items, the
+// shown folder's descriptions and the settings file.
+class TMainRenameSite : public TRenameCommandSite
+{
+  public:
+    TMainRenameSite(TMainForm &Form, TfRename &Box, std::vector<TFile *> Items)
+        : FForm(Form), FBox(Box), FItems(std::move(Items))
+    {
+    }
+
+    // The command's scope has switched the watcher off already.
+    void Begin() override {}
+    void SetExtensionChecked(bool Value) override { FBox.Extension->SetChecked(Value); }
+    bool ExtensionChecked() override { return FBox.Extension->Checked(); }
+    int ExecuteItem(int Index, const TStrings *Names, TStrings *NewNames) override
+    {
+        // The box reads the old names and writes the new ones; it never changes Names.
+        FBox.SetLists(const_cast<TStrings *>(Names), NewNames);
+        return FBox.ExecuteItem(Index);
+    }
+    void ItemRenamed(int Index, const AnsiString &NewName) override
+    {
+        TFile *item = FItems[Index];
+        item->SetFileName(NewName);
+        FForm.FileView->Deselect(item->Index());
+    }
+    void ShowError(int Code) override { ::ShowError(Code, LoadStr(ErrorCaption), true); }
+    bool HasDescript() override { return FForm.FileView->HasDescript(); }
+    void SaveDescript() override { FForm.FileView->SaveDescript(); }
+    bool ReadChangeExt() override { return FForm.IniFile()->ReadBool("Rename", "ChangeExt", true); }
+    void WriteChangeExt(bool Value) override
+    {
+        FForm.IniFile()->WriteBool("Rename", "ChangeExt", Value);
+        FForm.IniFile()->UpdateFile();
+    }
+    void Finish() override
+    {
+        FForm.FileView->Invalidate();
+        FForm.SHChangeNotify->SetActive(true);
+    }
+
+  private:
+    TMainForm &FForm;
+    TfRename &FBox;
+    std::vector<TFile *> FItems;
+};
+
+TFile *ItemOf(const TStringList &Operands, int Index)
+{
+    return static_cast<TFile *>(Operands.Objects(Index));
+}
+
+} // namespace
+
+TRenameCommands::TRenameCommands(TMainForm &Form) : FForm(Form)
+{
+    CreateShortcutFunc = [](const AnsiString &Target, const AnsiString &Folder) {
+        return Fileutil::CreateShortcut(Target, Folder);
+    };
+    ShowFilesPropertiesFunc = [](HWND Window, const AnsiString &Folder, const TStrings *Names) {
+        return Shellmenu::ShowFilesProperties(Window, Folder, Names);
+    };
+    ShowPropertiesFunc = [](const AnsiString &Path) { return Fileutil::ShowProperties(Path); };
+}
+
+void TRenameCommands::ConnectMenuItems()
+{
+    const struct
+    {
+        const char *Name;
+        void (TRenameCommands::*Handler)(TObject *);
+    } items[] = {
+        {"Rename1", &TRenameCommands::Rename1Click},
+        {"AttributesTime1", &TRenameCommands::AttributesTime1Click},
+        {"Properties1", &TRenameCommands::Properties1Click},
+        {"Lower1", &TRenameCommands::CharCaseFilename},
+        {"UpperFilename1", &TRenameCommands::CharCaseFilename},
+        {"Properties3", &TRenameCommands::Properties4Click},
+        // The list's own context menu carries this one where it is made.
+        {"CreateShortcut1", &TRenameCommands::CreateShortcut1Click},
+    };
+    for (const auto &entry : items)
+        if (auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(entry.Name)))
+        {
+            auto handler = entry.Handler;
+            item->OnClick = [this, handler](TObject *Sender) { (this->*handler)(Sender); };
+            item->SetEnabled(true);
+        }
+    TStatusPanels &status = FForm.Status();
+    for (TControl *part :
+         std::initializer_list<TControl *>{status.pFileInfo, status.Image2, status.lFileInfo})
+        part->OnClick = [this](TObject *Sender) { AttributesTime1Click(Sender); };
+}
+
+bool TRenameCommands::CanRun() const
+{
+    return !FForm.FileView->OwnerData() && FForm.FileCommands().HasOperands();
+}
+
+// --- Rename -----------------------------------------------------------------------------------
+
+void TRenameCommands::Rename1Click(TObject *)
+{
+    if (!CanRun())
+        return;
+    TCommandScope scope(FForm);
+    TStringList operands;
+    FForm.FileCommands().GetSelection(operands, false);
+
+    TRenameCommandParams params;
+    params.Folder = FForm.FileView->Folder();
+    std::vector<TFile *> items;
+    for (int i = 0; i < operands.Count(); ++i)
+    {
+        TFile *item = ItemOf(operands, i);
+        items.push_back(item);
+        params.Operands.push_back({operands[i], item->GetKind() == fkFolder});
+    }
+    params.TreeFile = FForm.FileCommands().GetTreeFile(FForm.FileView->Drive());
+    params.LogFile = LogFile.empty() ? AnsiString(ProgramFolder) + "error.log" : LogFile;
+
+    Application->CreateForm(fRename);
+    // Deleting the box clears fRename, also while an exception passes.
+    std::unique_ptr<TfRename> box(fRename);
+    CenterForm(box.get(), &FForm);
+    TMainRenameSite site(FForm, *box, std::move(items));
+    RunRenameCommand(site, params);
+    FForm.Status().UpdateFileInfo();
+}
+
+// --- Attributes and time ----------------------------------------------------------------------
+
+void TRenameCommands::AttributesTime1Click(TObject *)
+{
+    EditAttributes();
+}
+
+void TRenameCommands::EditAttributes()
+{
+    if (!CanRun())
+        return;
+    Application->CreateForm(fAttrib);
+    std::unique_ptr<TfAttrib> dialog(fAttrib);
+    CenterForm(dialog.get(), &FForm);
+    TStringList operands;
+    FForm.FileCommands().GetSelection(operands, true);
+    TCommandScope scope(FForm);
+
+    const int count = operands.Count();
+    TModalResult answer = mrNone;
+    TAttribChange change;
+    for (int i = 0; i < count; ++i)
+    {
+        TFile *item = ItemOf(operands, i);
+        if (answer != mrAll)
+        {
+            dialog->SetFileTime(item->WriteTime);
+            dialog->SetAttributes(item->Attributes);
+            dialog->FileName->SetCaption(Format("%s (%d/%d)", operands[i].c_str(), i + 1, count));
+            dialog->SetModalResult(mrNone);
+            answer = dialog->ShowModal();
+            if (answer != mrOk && answer != mrAll)
+                break;
+            change.ApplyDateTime = dialog->ApplyDateTime->Checked();
+            change.Attributes = dialog->GetAttributes();
+            change.Recurse = dialog->Recurse->Checked();
+            if (change.ApplyDateTime)
+            {
+                // The dialog closes only on a real date and time; should that ever fail, no
+                // undefined time may reach the files.
+                const std::optional<FILETIME> time = dialog->GetFileTime();
+                if (!time)
+                    break;
+                change.Time = *time;
+            }
+        }
+        const bool folder = item->GetKind() == fkFolder;
+        const TAttribOutcome outcome = ApplyAttribChange(operands[i], folder, change);
+        if (outcome.TimeSet)
+            item->WriteTime = change.Time;
+        if (outcome.AttributesSet)
+            item->Attributes = outcome.Attributes;
+        if (outcome.Changed && outcome.Succeeded)
+            FForm.FileView->Deselect(item->Index());
+    }
+    FForm.FileView->Invalidate();
+    FForm.Status().UpdateFileInfo();
+}
+
+// --- Name case --------------------------------------------------------------------------------
+
+void TRenameCommands::CharCaseFilename(TObject *Sender)
+{
+    if (!CanRun())
+        return;
+    auto *component = dynamic_cast<TComponent *>(Sender);
+    const bool upper = component && component->Tag == 1;
+
+    Application->CreateForm(fCharCase);
+    std::unique_ptr<TfCharCase> dialog(fCharCase);
+    CenterForm(dialog.get(), &FForm);
+    dialog->SetCaption(LoadStr(upper ? UppercaseCaption : LowercaseCaption));
+    dialog->Text->SetCaption(LoadStr(upper ? UppercaseQuestion : LowercaseQuestion));
+    if (dialog->ShowModal() != mrYes)
+        return;
+    const bool recursive = dialog->Recursive->Checked();
+
+    TStringList operands;
+    FForm.FileCommands().GetSelection(operands, true);
+    TCommandScope scope(FForm);
+    for (int i = 0; i < operands.Count(); ++i)
+    {
+        TFile *item = ItemOf(operands, i);
+        const bool last = i == operands.Count() - 1;
+        if (recursive && item->GetKind() == fkFolder &&
+            !ChangeFolderEntriesCase(operands[i], upper))
+        {
+            // The first entry that failed left its code behind.
+            if (!::ShowError(static_cast<int>(::GetLastError()), LoadStr(ErrorCaption), last))
+                break;
+            continue;
+        }
+        const TBatchRenameResult result = ChangeNameCase(operands[i], upper);
+        if (result.CurrentName != item->GetFullName())
+            item->SetFileName(result.CurrentName);
+        if (result.Succeeded())
+        {
+            FForm.FileView->Deselect(item->Index());
+            continue;
+        }
+        if (!::ShowError(static_cast<int>(result.Error), LoadStr(ErrorCaption), last))
+            break;
+    }
+    FForm.FileView->Invalidate();
+    FForm.Status().UpdateFileInfo();
+}
+
+// --- Shortcuts and properties -----------------------------------------------------------------
+
+void TRenameCommands::CreateShortcut1Click(TObject *)
+{
+    if (!CanRun())
+        return;
+    TStringList operands;
+    FForm.FileCommands().GetSelection(operands, true);
+    const AnsiString folder = FForm.FileView->Folder();
+    TCommandScope scope(FForm);
+    const TFile *focused = FForm.FileView->GetItemFocused();
+    const AnsiString focusedName = focused ? focused->GetFullName() : AnsiString();
+    struct TRefresh
+    {
+        TMainForm &Form;
+        const AnsiString &Name;
+        // The new shortcuts appear, also when a later one failed with an exception.
+        ~TRefresh() { Form.FileView->Refresh(Name, false); }
+    } refresh{FForm, focusedName};
+    for (int i = 0; i < operands.Count(); ++i)
+        CreateShortcutFunc(operands[i], folder);
+}
+
+void TRenameCommands::Properties1Click(TObject *)
+{
+    ShowSelectionProperties();
+}
+
+void TRenameCommands::ShowSelectionProperties()
+{
+    if (FForm.FileView->OwnerData())
+        return;
+    const TFile *focused = FForm.FileView->GetItemFocused();
+    if (FForm.FileView->SelCount() == 0)
+    {
+        if (!focused)
+            return;
+        if (focused->GetKind() == fkDrive)
+        {
+            ShowPropertiesFunc(focused->GetFullName());
+            return;
+        }
+    }
+    TStringList names;
+    FForm.FileCommands().GetSelection(names, false);
+    ShowFilesPropertiesFunc(FForm.Handle(), FForm.FileView->Folder(), &names);
+}
+
+void TRenameCommands::Properties4Click(TObject *)
+{
+    if (FForm.FileView->OwnerData())
+        return;
+    ShowPropertiesFunc(FForm.FileView->Folder());
+}

@@ -1,0 +1,65 @@
+// Selection and clipboard commands of the main window: Select All, Invert Selection, Select and
+// Unselect Group, Select Same Extension; Cut, Copy, Paste and Paste Shortcut of file lists
+// through the clipboard, Copy Path Name as text; the selected-items list file ("list.txt");
+// editing the descriptions of the operands and deleting the folder's descriptions file.
+//
+// Also the one place that takes the file commands' Ctrl+C, Ctrl+X and Ctrl+V off the menu items
+// and gives them back (SetFileShortcuts), for every text box that needs those keys.
+#pragma once
+
+#include "framework/Types.h"
+
+#include <windows.h>
+
+class TMainForm;
+class TMenuItem;
+class TObject;
+class TStrings;
+
+// The menu items that hold the clipboard keys of the file list.
+struct TFileShortcutItems
+{
+    TMenuItem *Copy2 = nullptr;    // Edit > Copy, Ctrl+C
+    TMenuItem *Cut1 = nullptr;     // Edit > Cut, Ctrl+X unless the option gives it to Extract
+    TMenuItem *Paste1 = nullptr;   // Edit > Paste, Ctrl+V
+    TMenuItem *Extract1 = nullptr; // Ctrl+X with [Option] CtrlX
+};
+
+// On gives Copy2 Ctrl+C, Paste1 Ctrl+V and Ctrl+X to Extract1 (CtrlX) or Cut1; off takes all
+// three keys away, so a text box with the focus gets them. Setting the same state twice changes
+// nothing; the item that does not get Ctrl+X never holds it.
+void SetFileShortcuts(const TFileShortcutItems &Items, bool CtrlX, bool On);
+
+// Puts Text on the clipboard as CF_TEXT; false when the clipboard could not be used.
+bool SetClipboardText(HWND Owner, const AnsiString &Text);
+
+class TSelectionCommands
+{
+  public:
+    explicit TSelectionCommands(TMainForm &Form);
+
+    // --- Handlers ------------------------------------------------------------------------------
+    void SelectAll1Click(TObject *Sender);
+    void InvertSelection1Click(TObject *Sender);
+    // Tag 1 selects, Tag 0 deselects.
+    void SelectGroup1Click(TObject *Sender);
+    void SelectSameExtension1Click(TObject *Sender);
+    // Tag 1 cuts, else copies.
+    void Copy2Click(TObject *Sender);
+    void Paste1Click(TObject *Sender);
+    void PasteShortcut1Click(TObject *Sender);
+    void CopyPathName1Click(TObject *Sender);
+    void SaveSelectedList1Click(TObject *Sender);
+    void Description1Click(TObject *Sender);
+    void DeleteAllDescriptions1Click(TObject *Sender);
+
+    // --- Operations ----------------------------------------------------------------------------
+    // Appends the clipboard's file paths to List and returns the paste effect: 0 without a file
+    // list, else move (2) for a cut and copy (1) otherwise. A cut is taken off the clipboard so
+    // that it is pasted once only, unless KeepCut (the caller empties it when the paste ran).
+    int ReadClipboardFiles(TStrings &List, bool KeepCut = false);
+    void Cut(bool Cutting);
+
+  private:
+    TMainForm &FForm;
+};

@@ -1,0 +1,36 @@
+// The main window's split and join commands (Tools > Split File, Join Files) on the focused item
+// of the file list. The work is the engine's (operations/Splitfile.h); this role gives it the
+// window's operation sink, the split dialog, the questions and the save dialog over the main
+// window, and the window's completion sound. Afterwards the list is read again, so that the
+// parts or the joined file show up with the focus where it was.
+//
+// Both run in a TCommandScope and do nothing while the list shows an archive.
+#pragma once
+
+#include "framework/Types.h"
+
+#include <functional>
+
+class TMainForm;
+class TObject;
+
+class TSplitCommands
+{
+  public:
+    explicit TSplitCommands(TMainForm &Form);
+
+    // Gives the two menu items their handlers and enables them.
+    void ConnectMenuItems();
+
+    void SplitFile1Click(TObject *Sender);
+    void JoinFiles1Click(TObject *Sender);
+
+    // --- Hooks ---------------------------------------------------------------------------------
+    // The save dialog of the joined file: Name proposed in Folder, Path gets the choice; false
+    // when cancelled. The system's save dialog when unset.
+    std::function<bool(const AnsiString &Folder, const AnsiString &Name, AnsiString &Path)>
+        AskOutputNameFunc;
+
+  private:
+    TMainForm &FForm;
+};

@@ -1,0 +1,167 @@
+#include "app/Systemmenu.h"
+
+#include "app/Main.h"
+#include "app/Mainmenu.h"
+#include "controls/Files.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/About.h"
+#include "framework/ComCtrls.h"
+#include "framework/Menus.h"
+#include "services/Fileutil.h"
+
+TSystemMenuCommands::TSystemMenuCommands(TMainForm &Form)
+    : SelectDriveFunc([](TCustomForm *Owner, AnsiString &Drive, const char *Excluded) {
+          return SelectDrive(Owner, Drive, nullptr, 0, 0, Excluded);
+      }),
+      FForm(Form)
+{
+}
+
+void TSystemMenuCommands::ConnectMenuItems()
+{
+    using S = TSystemMenuCommands;
+    const struct
+    {
+        const char *Name;
+        void (S::*Handler)(TObject *);
+    } items[] = {
+        {"Desktop1", &S::Desktop1Click},
+        {"StartMenu1", &S::Desktop1Click},
+        {"MyDocuments1", &S::Desktop1Click},
+        {"GotoTempFolder1", &S::GotoTempFolder1Click},
+        {"ControlPanel1", &S::ControlPanel1Click},
+        {"AddRemoveProgram1", &S::AddRemoveProgram1Click},
+        {"RecycleBin1", &S::RecycleBin1Click},
+        {"EmtypRecycleBin1", &S::EmtypRecycleBin1Click},
+        {"Format1", &S::Format1Click},
+        {"DiskCopy1", &S::DiskCopy1Click},
+        {"MapNetworkDrive1", &S::MapNetworkDrive1Click},
+        {"DisconnectNetworkDrive1", &S::DisconnectNetworkDrive1Click},
+        {"CreateShortcuttoDesktop1", &S::CreateShortcuttoDesktop1Click},
+        {"Contents1", &S::Contents1Click},
+        {"Shortcut1", &S::Shortcut1Click},
+        {"About1", &S::About1Click},
+        // The list's context menu carries it where that menu is made.
+        {"OpenWith1", &S::OpenWith1Click},
+    };
+    for (const auto &entry : items)
+        if (auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(entry.Name)))
+        {
+            item->OnClick = [this, handler = entry.Handler](TObject *Sender) {
+                (this->*handler)(Sender);
+            };
+            item->SetEnabled(true);
+        }
+    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
+    for (TToolButton *button : {chrome.ToolButton8, chrome.ToolButton11})
+    {
+        button->OnClick = [this](TObject *Sender) { Desktop1Click(Sender); };
+        button->SetEnabled(true);
+    }
+}
+
+void TSystemMenuCommands::ShowFolder(const AnsiString &Folder)
+{
+    if (!Folder.empty())
+        FForm.FileView->SetFolder(Folder);
+}
+
+void TSystemMenuCommands::ReloadList()
+{
+    TVelmoraFileView *view = FForm.FileView;
+    const TFile *focused = view->GetItemFocused();
+    view->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+}
+
+// --- Folders ----------------------------------------------------------------------------------
+
+void TSystemMenuCommands::Desktop1Click(TObject *Sender)
+{
+    if (auto *component = dynamic_cast<TComponent *>(Sender))
+        ShowFolder(UserShellFolder(component->Tag, Calls));
+}
+
+void TSystemMenuCommands::GotoTempFolder1Click(TObject *)
+{
+    ShowFolder(Fileutil::GetTempDir());
+}
+
+// --- Programs of the system -------------------------------------------------------------------
+
+void TSystemMenuCommands::ControlPanel1Click(TObject *)
+{
+    RunControlPanel(Calls);
+}
+
+void TSystemMenuCommands::AddRemoveProgram1Click(TObject *)
+{
+    RunAddRemovePrograms(Calls);
+}
+
+void TSystemMenuCommands::DiskCopy1Click(TObject *)
+{
+    RunDiskCopy(Calls);
+}
+
+void TSystemMenuCommands::OpenWith1Click(TObject *)
+{
+    RunOpenWith(FForm.FileView->GetFileName(), Calls);
+}
+
+void TSystemMenuCommands::CreateShortcuttoDesktop1Click(TObject *)
+{
+    // A shortcut that could not be made is the shell's to report; the list is not touched.
+    CreateShortcutToDesktop(FForm.FileView->GetFileName(), Calls);
+}
+
+// --- Network drives, recycle bin, format ------------------------------------------------------
+
+void TSystemMenuCommands::MapNetworkDrive1Click(TObject *)
+{
+    if (MapNetworkDrive(FForm.Handle(), Calls))
+        ReloadList();
+}
+
+void TSystemMenuCommands::DisconnectNetworkDrive1Click(TObject *)
+{
+    if (DisconnectNetworkDrive(FForm.Handle(), Calls))
+        ReloadList();
+}
+
+void TSystemMenuCommands::RecycleBin1Click(TObject *)
+{
+    OpenRecycleBin(FForm.Handle(), Calls);
+}
+
+void TSystemMenuCommands::EmtypRecycleBin1Click(TObject *)
+{
+    EmptyRecycleBin(FForm.Handle(), Calls);
+}
+
+void TSystemMenuCommands::Format1Click(TObject *)
+{
+    const AnsiString excluded = FormatExcludedDrives(Calls);
+    AnsiString drive = FForm.FileView->Drive();
+    if (SelectDriveFunc(&FForm, drive, excluded.c_str()) != mrOk || drive.empty())
+        return;
+    FormatDriveAfterWarning(FForm.Handle(), drive[0], Calls);
+}
+
+// --- Help and about ---------------------------------------------------------------------------
+
+void TSystemMenuCommands::Contents1Click(TObject *)
+{
+    ShowHelp(Application->Handle(), ProgramFolder, htContents, Calls);
+}
+
+void TSystemMenuCommands::Shortcut1Click(TObject *)
+{
+    ShowHelp(Application->Handle(), ProgramFolder, htShortcut, Calls);
+}
+
+void TSystemMenuCommands::About1Click(TObject *)
+{
+    RunModalForm(
+        fAbout, [this](TfAbout *Dialog) { CenterForm(Dialog, &FForm); },
+        [](TfAbout *, TModalResult) {});
+}

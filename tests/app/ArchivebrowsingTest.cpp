@@ -1,0 +1,448 @@
+// Archive browsing: the rules (paths, focus, title, what opening does, when an extracted member
+// may start) directly, and a real main window walking archives of every kind made in the test
+// by the program's own archive classes and the archiver stand-ins, driven by keys sent to the
+// file list. Starting a member goes through the launch seam; questions and boxes are answered
+// by fakes.
+#include "app/Archivebrowsing.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "app/Statuspanels.h"
+#include "controls/Velmorafileview.h"
+#include "framework/IniFiles.h"
+#include "framework/MessagePump.h"
+#include "framework/StdCtrls.h"
+#include "framework/Menus.h"
+#include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+#include "operations/Archive.h"
+#include "operations/Copyprogress.h"
+#include "operations/Zip.h"
+#include "services/Fileutil.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+// --- Rules -----------------------------------------------------------------------------------
+
+TEST(ArchiveRules, TargetFolderMovesOneLevelOrToTheNamedPlace)
+{
+    struct Case
+    {
+        const char *Current, *Name, *Expected;
+    } cases[] = {
+        {"", "src", "src"},
+        {"src", "lib", "src\\lib"},
+        {"src\\lib", "..", "src"},
+        {"src", "..", ""},
+        {"", "..", ""},
+        {"src\\lib", "\\", ""},
+        {"src\\lib", "", ""},
+        {"x", "\\a\\b", "a\\b"},
+        {"x", "\\a\\b\\", "a\\b"},
+        {"src", "lib\\", "src\\lib"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Expected, ArchiveTargetFolder(c.Current, c.Name)) << c.Current << "|" << c.Name;
+}
+
+TEST(ArchiveRules, FocusAfterAMoveIsTheFolderLeft)
+{
+    struct Case
+    {
+        const char *Current, *Name, *Expected;
+    } cases[] = {
+        {"src\\lib", "..", "lib"}, {"src", "..", "src"}, {"src\\lib\\deep", "\\", "src"},
+        {"src", "\\", "src"},      {"", "\\", ""},       {"src", "lib", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Expected, ArchiveFocusAfter(c.Current, c.Name)) << c.Current << "|" << c.Name;
+    EXPECT_TRUE(LeavesArchive("", ".."));
+    EXPECT_FALSE(LeavesArchive("src", ".."));
+    EXPECT_FALSE(LeavesArchive("", "\\"));
+}
+
+TEST(ArchiveRules, FolderTextAndTitle)
+{
+    EXPECT_EQ("C:\\dl\\a.zip", ArchiveViewFolder("C:\\dl\\a.zip", ""));
+    EXPECT_EQ("C:\\dl\\a.zip\\src\\lib", ArchiveViewFolder("C:\\dl\\a.zip", "src\\lib"));
+    EXPECT_EQ("a.zip", ArchiveTitle("C:\\dl\\a.zip", ""));
+    EXPECT_EQ("lib", ArchiveTitle("C:\\dl\\a.zip", "src\\lib"));
+    EXPECT_EQ("src", ArchiveTitle("C:\\dl\\a.zip", "src"));
+    EXPECT_EQ("src\\x.c", MemberPathOf("src", "x.c"));
+    EXPECT_EQ("x.c", MemberPathOf("", "x.c"));
+    EXPECT_EQ("C:\\tmp\\src\\x.c", ExtractedMemberPath("C:\\tmp\\", "src\\x.c"));
+}
+
+TEST(ArchiveRules, OpeningAnEntry)
+{
+    EXPECT_EQ(aoClose, ArchiveOpenAction(fkFolder, "..", ""));
+    EXPECT_EQ(aoChangeFolder, ArchiveOpenAction(fkFolder, "..", "src"));
+    EXPECT_EQ(aoChangeFolder, ArchiveOpenAction(fkFolder, "lib", ""));
+    EXPECT_EQ(aoCloseAndDrive, ArchiveOpenAction(fkDrive, "C", "src"));
+    EXPECT_EQ(aoOpenMember, ArchiveOpenAction(fkFile, "x.c", "src"));
+}
+
+TEST(ArchiveRules, OnlyAFileThisExtractionWroteIsStarted)
+{
+    EXPECT_TRUE(MemberWasExtracted(false, true, 0));
+    EXPECT_FALSE(MemberWasExtracted(false, false, 0)); // missing library, unreadable archive
+    EXPECT_FALSE(MemberWasExtracted(true, true, feSkip));
+    EXPECT_FALSE(MemberWasExtracted(true, true, 0));
+    EXPECT_TRUE(MemberWasExtracted(true, true, feOverwrite));
+    EXPECT_TRUE(MemberWasExtracted(true, true, feOverwrite | feAll));
+    EXPECT_FALSE(MemberWasExtracted(false, true, feCancel));
+}
+
+// --- The main window -------------------------------------------------------------------------
+
+AnsiString BinFolder()
+{
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return ExtractFilePath(path);
+}
+
+const char *const KindNames[] = {"a.zip", "a.rar", "a.arj", "a.ace"};
+const char *const Programs[] = {"", "rar.exe", "arj.exe", "ace32.exe"};
+
+class ArchiveBrowsingTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char *need : {"ZIPDLL.DLL", "UNZDLL.DLL", "UnRAR.dll", "UnACE.dll", "rar.exe",
+                                 "arj.exe", "ace32.exe"})
+            if (!FileExists(BinFolder() + need))
+                GTEST_SKIP() << need << " is not built beside the tests";
+        for (const char *folder : {"src", "src\\src", "src\\src\\lib", "open"})
+            ASSERT_TRUE(CreateDirectoryA((Temp / folder).c_str(), nullptr));
+        Temp.WriteFile("src\\readme.txt", "read me");
+        Temp.WriteFile("src\\src\\main.c", "int main;");
+        Temp.WriteFile("src\\src\\lib\\x.c", "x-content");
+        Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
+                                             UINT) {
+            Boxes.push_back(Text);
+            return IDOK;
+        };
+        OwnProgress = fCopying == nullptr;
+        if (OwnProgress)
+            fCopying = new TfCopying(nullptr);
+        Form = std::make_unique<TMainForm>(nullptr);
+        Form->Status().DiskSpaceFunc = [](const AnsiString &, uint64_t &Total, uint64_t &Free) {
+            Total = Free = 1;
+        };
+        Form->IniFile()->WriteString("Program", "ARJ", BinFolder() + "arj.exe");
+        Form->Show();
+        Arc().LaunchFunc = [this](const AnsiString &File) {
+            Launched.push_back(File);
+            return true;
+        };
+        Arc().TempFolderFunc = [this] { return Temp / "open\\"; };
+        Arc().AskFileExistsFunc = [this](const TFile *, char *) {
+            ++Asked;
+            return Answer;
+        };
+        Go(Temp.Path());
+    }
+    void TearDown() override
+    {
+        if (Form)
+            Form->IniFile()->DeleteKey("Program", "ARJ");
+        Form.reset();
+        if (OwnProgress)
+        {
+            delete fCopying;
+            fCopying = nullptr;
+        }
+        Application->MessageBoxFunc = nullptr;
+        ArchivePasswordPrompt = nullptr;
+        ZipLibraryLoader = LoadZipLibrary;
+        char windows[MAX_PATH] = {};
+        GetWindowsDirectoryA(windows, MAX_PATH);
+        SetCurrentDirectoryA(windows);
+        WindowTest::TearDown();
+    }
+
+    // Makes Name in the test folder from src: readme.txt, src\main.c and src\lib\x.c.
+    void MakeArchive(const AnsiString &Name, const AnsiString &Password = AnsiString())
+    {
+        const uint8_t kind = Fileutil::GetArcType(Name);
+        std::unique_ptr<TArchive> archive = NewArchiveObject(kind, WindowOperationSink());
+        archive->FileName = Temp / Name;
+        archive->ArchiverPath = BinFolder() + Programs[kind];
+        archive->AddFlags = afAdd;
+        archive->Level = clFast;
+        archive->Password = Password;
+        for (const char *n : {"readme.txt", "src\\main.c", "src\\lib\\x.c"})
+            archive->Names.Add(n);
+        const AnsiString old = GetCurrentDir();
+        SetCurrentDir(Temp / "src");
+        archive->Add();
+        SetCurrentDir(old);
+        ASSERT_TRUE(FileExists(Temp / Name)) << Name;
+        Form->FileView->Refresh("", false);
+    }
+
+    TArchiveBrowsing &Arc() { return Form->ArchiveBrowsing(); }
+    void Go(const AnsiString &Folder) { Form->FileView->SetFolder(Folder); }
+    AnsiString Shown() const { return Form->FileView->Folder(); }
+    AnsiString Focused() const
+    {
+        const TFile *f = Form->FileView->GetItemFocused();
+        return f ? f->GetFullName() : AnsiString("(none)");
+    }
+    void Focus(const AnsiString &Name)
+    {
+        const int i = Form->FileView->Files()->IndexOfName(Name);
+        ASSERT_GE(i, 0) << Name << " in " << Shown();
+        Form->FileView->SetFocused(i);
+    }
+    void Key(WORD VirtualKey)
+    {
+        SendMessageA(Form->FileView->Handle(), WM_KEYDOWN, VirtualKey, 1);
+        SendMessageA(Form->FileView->Handle(), WM_KEYUP, VirtualKey, 0xC0000001);
+        Pump();
+    }
+    void Enter(const AnsiString &Name)
+    {
+        Focus(Name);
+        Key(VK_RETURN);
+    }
+    // The entries shown apart from the drive entries.
+    std::vector<AnsiString> Entries() const
+    {
+        std::vector<AnsiString> names;
+        TFiles *files = Form->FileView->Files();
+        for (int i = 0; i < files->Count(); ++i)
+            if (files->Get(i)->GetKind() != fkDrive)
+                names.push_back(files->Get(i)->GetFullName());
+        return names;
+    }
+
+    fwtest::TempFolder Temp;
+    std::unique_ptr<TMainForm> Form;
+    std::vector<AnsiString> Boxes, Launched;
+    int Asked = 0;
+    int Answer = feOverwrite;
+    bool OwnProgress = false;
+};
+
+TEST_F(ArchiveBrowsingTest, EveryKindIsWalkedIntoItsFoldersAndLeftByKeys)
+{
+    for (const char *name : KindNames)
+    {
+        SCOPED_TRACE(name);
+        MakeArchive(name);
+        const AnsiString archive = Temp / name;
+        Enter(name);
+        ASSERT_TRUE(Form->InArchive());
+        EXPECT_EQ(archive, Shown());
+        EXPECT_EQ(name, Form->FileView->Title());
+        EXPECT_EQ((std::vector<AnsiString>{"..", "src", "readme.txt"}), Entries());
+
+        Enter("src");
+        EXPECT_EQ(archive + "\\src", Shown());
+        EXPECT_EQ("src", Form->FileView->Title());
+        EXPECT_EQ((std::vector<AnsiString>{"..", "lib", "main.c"}), Entries());
+        Enter("lib");
+        EXPECT_EQ(archive + "\\src\\lib", Shown());
+        EXPECT_EQ((std::vector<AnsiString>{"..", "x.c"}), Entries());
+
+        // Backspace goes one level, and only one: the list's own Backspace does not follow.
+        Key(VK_BACK);
+        EXPECT_EQ(archive + "\\src", Shown());
+        EXPECT_EQ("lib", Focused());
+        Enter("lib");
+        Enter("..");
+        EXPECT_EQ(archive + "\\src", Shown());
+        EXPECT_EQ("lib", Focused());
+        // Up goes through the archive too.
+        Form->Navigation().Up1Click(nullptr);
+        EXPECT_EQ(archive, Shown());
+        EXPECT_EQ("src", Focused());
+        Enter("src");
+        Enter("lib");
+        Key(VK_OEM_5); // "\"
+        EXPECT_EQ(archive, Shown());
+        EXPECT_EQ("src", Focused());
+        ASSERT_TRUE(Form->InArchive());
+
+        // ".." at the root leaves, with the archive focused.
+        Enter("..");
+        EXPECT_FALSE(Form->InArchive());
+        EXPECT_EQ(Temp.Path(), Shown());
+        EXPECT_EQ(name, Focused());
+
+        Enter(name);
+        Enter("src");
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(Form->InArchive());
+        EXPECT_EQ(Temp.Path(), Shown());
+        EXPECT_EQ(name, Focused());
+
+        Enter(name);
+        Key(VK_BACK);
+        EXPECT_FALSE(Form->InArchive());
+        EXPECT_EQ(Temp.Path(), Shown());
+        EXPECT_EQ(name, Focused());
+        EXPECT_EQ(Form->Navigation().LastFolder(), Temp.Path());
+    }
+    // Nothing inside an archive became a visit of the history, and leaving was no new visit.
+    for (const AnsiString &entry : Form->Navigation().History().BackEntries())
+        EXPECT_EQ(AnsiString::npos, entry.find(".zip")) << entry;
+    EXPECT_EQ(Temp.Path(), Form->Navigation().History().Current());
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+TEST_F(ArchiveBrowsingTest, EnterOnAMemberOfEveryKindExtractsAndStartsIt)
+{
+    for (const char *name : KindNames)
+    {
+        SCOPED_TRACE(name);
+        MakeArchive(name);
+        Launched.clear();
+        Asked = 0;
+        const AnsiString copy = Temp / "open\\src\\lib\\x.c";
+        DeleteFileA(copy.c_str());
+        Enter(name);
+        Enter("src");
+        Enter("lib");
+        Enter("x.c");
+        EXPECT_EQ((std::vector<AnsiString>{copy}), Launched);
+        EXPECT_EQ("x-content", Temp.ReadFile("open\\src\\lib\\x.c"));
+        EXPECT_EQ(0, Asked);
+        // The archive is still shown where it was.
+        EXPECT_EQ(Temp / name + "\\src\\lib", Shown());
+
+        // Opened again: the copy there is asked about; a skip starts nothing.
+        Temp.WriteFile("open\\src\\lib\\x.c", "edited");
+        Answer = feSkip;
+        Enter("x.c");
+        EXPECT_EQ(1, Asked);
+        EXPECT_EQ(1u, Launched.size());
+        EXPECT_EQ("edited", Temp.ReadFile("open\\src\\lib\\x.c"));
+        Answer = feOverwrite;
+        Enter("x.c");
+        EXPECT_EQ(2, Asked);
+        EXPECT_EQ(2u, Launched.size());
+        EXPECT_EQ("x-content", Temp.ReadFile("open\\src\\lib\\x.c"));
+        Key(VK_ESCAPE);
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+TEST_F(ArchiveBrowsingTest, AnEncryptedZipMemberAsksForThePasswordAndExtracts)
+{
+    MakeArchive("a.zip", "pw");
+    std::vector<AnsiString> typed{"pw"};
+    int prompts = 0;
+    ArchivePasswordPrompt = [&](AnsiString &Out) {
+        Out = prompts < static_cast<int>(typed.size()) ? typed[prompts] : AnsiString();
+        ++prompts;
+        return !Out.empty();
+    };
+    Enter("a.zip");
+    Enter("readme.txt");
+    EXPECT_EQ(1, prompts);
+    EXPECT_EQ((std::vector<AnsiString>{Temp / "open\\readme.txt"}), Launched);
+    EXPECT_EQ("read me", Temp.ReadFile("open\\readme.txt"));
+
+    // A wrong password (or none) extracts nothing, says so, and starts nothing.
+    typed = {"wrong", "wrong", "wrong"};
+    prompts = 0;
+    Enter("src");
+    Enter("main.c");
+    EXPECT_GE(prompts, 1);
+    EXPECT_EQ(1u, Launched.size());
+    EXPECT_FALSE(FileExists(Temp / "open\\src\\main.c"));
+    EXPECT_FALSE(Boxes.empty());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+}
+
+TEST_F(ArchiveBrowsingTest, AMissingLibraryClosesTheProgressAndSaysSo)
+{
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    ZipLibraryLoader = [](const char *, const char *, vcl::LibraryHandle &, TZipDllExec &Exec) {
+        Exec = nullptr;
+        return 1;
+    };
+    Enter("readme.txt");
+    EXPECT_TRUE(Launched.empty());
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_EQ("UNZDLL.DLL not found!", Boxes[0]);
+    EXPECT_FALSE(fCopying->Visible());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    // The archive is still shown and works once the library is back.
+    ZipLibraryLoader = LoadZipLibrary;
+    Enter("readme.txt");
+    EXPECT_EQ(1u, Launched.size());
+}
+
+TEST_F(ArchiveBrowsingTest, AnUnreadableArchiveShowsOnlyTheParentEntry)
+{
+    Temp.WriteFile("bad.zip", std::string(300, 'x'));
+    Form->FileView->Refresh("", false);
+    Enter("bad.zip");
+    ASSERT_TRUE(Form->InArchive());
+    EXPECT_EQ(Temp / "bad.zip", Shown());
+    EXPECT_EQ((std::vector<AnsiString>{".."}), Entries());
+    EXPECT_FALSE(Boxes.empty());
+    Enter("..");
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ("bad.zip", Focused());
+}
+
+TEST_F(ArchiveBrowsingTest, ADriveEntryAndAnAddressLeaveTheArchive)
+{
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    Enter("src");
+    // A folder of the disk typed into the address box.
+    Form->cbAddress->SetText(Temp / "open");
+    char key = '\r';
+    Form->Navigation().cbAddressKeyPress(nullptr, key);
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_FALSE(Form->FileView->OwnerData());
+    EXPECT_EQ(Temp / "open", Shown());
+
+    Go(Temp.Path());
+    Enter("a.zip");
+    TFiles *files = Form->FileView->Files();
+    int drive = -1;
+    for (int i = 0; i < files->Count() && drive < 0; ++i)
+        if (files->Get(i)->GetKind() == fkDrive && files->Get(i)->Name() != "/")
+            drive = i;
+    ASSERT_GE(drive, 0);
+    const AnsiString letter = files->Get(drive)->Name();
+    Form->FileView->SetFocused(drive);
+    Key(VK_RETURN);
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(0u, Shown().find(letter + ":")) << Shown();
+}
+
+TEST_F(ArchiveBrowsingTest, ThePopupMenuOpensAndLeaves)
+{
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    ASSERT_EQ(3, Arc().pmArchive->Items()->Count());
+    EXPECT_EQ("&Open", Arc().Open2->Caption());
+    EXPECT_EQ("&Extract", Arc().Extract3->Caption());
+    EXPECT_EQ("E&xit", Arc().Close1->Caption());
+    EXPECT_TRUE(Arc().Open2->Enabled());
+    EXPECT_FALSE(Arc().Extract3->Enabled());
+    Focus("readme.txt");
+    Arc().Open2Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{Temp / "open\\readme.txt"}), Launched);
+    Arc().Close1Click(nullptr);
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ("a.zip", Focused());
+}
+
+} // namespace

@@ -1,0 +1,759 @@
+// The archive commands: their rules directly, and each command end to end with the archive
+// stand-ins built beside the tests (ZIPDLL/UNZDLL, UnRAR, UnACE, arj.exe, rar.exe, ace32.exe),
+// the main window replaced by a fake site and every dialog by a scripted answer.
+#include "app/Archivecommands.h"
+
+#include "controls/Files.h"
+#include "framework/Forms.h"
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "framework/TempFolder.h"
+#include "operations/Archive.h"
+#include "operations/Operation.h"
+#include "resources/resource.h"
+#include "services/Fileutil.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- Rules -------------------------------------------------------------------------------------
+
+TEST(ArchiveRules, TempFolderMustBeAFullPathBelowARootAndApartFromSystemFolders)
+{
+    const AnsiString windows = "C:\\windows";
+    const AnsiString profile = "C:\\users\\root";
+    struct Case
+    {
+        const char *Path;
+        bool Safe;
+    } cases[] = {
+        {"C:\\users\\root\\Temp\\", true},
+        {"C:\\users\\root\\Temp", true},
+        {"D:\\tmp", true},
+        {"\\\\server\\share\\tmp\\", true},
+        {"", false},
+        {"C:\\", false},
+        {"C:", false},
+        {"\\\\server\\share\\", false},
+        {"\\\\server\\share", false},
+        {"tmp\\", false},
+        {"\\tmp\\", false},
+        {"C:tmp", false},
+        {"C:\\WINDOWS\\", false},     // the Windows folder, any case
+        {"C:\\Users\\Root\\", false}, // the profile folder
+        {"C:\\users", false},         // holds the profile folder
+        {"C:\\windows\\temp", true},
+        {"C:\\users\\root\\Temp\\..", false},
+        {"C:\\users\\root\\Temp\\.\\", false},
+        {"C:\\a\\\\b", false},
+        {"C:\\a/b", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Safe, IsSafeTempFolder(c.Path, windows, profile)) << c.Path;
+    // Unknown system folders check the rest.
+    EXPECT_TRUE(IsSafeTempFolder("C:\\tmp", "", ""));
+    EXPECT_FALSE(IsSafeTempFolder("C:\\", "", ""));
+}
+
+TEST(ArchiveRules, NamesTargetsAndPrograms)
+{
+    EXPECT_EQ("data.rar", ArchiveFileNameFor("data", 1));
+    EXPECT_EQ("data.RAR", ArchiveFileNameFor("data.RAR", 1));
+    EXPECT_EQ("data.zip.ace", ArchiveFileNameFor("data.zip", 3));
+    EXPECT_EQ("x.arj", ArchiveFileNameFor("x", 2));
+    EXPECT_EQ("x", ArchiveFileNameFor("x", 7));
+
+    EXPECT_EQ("C:\\x\\a", ExtractToFolder("C:\\x", "C:\\dl\\a.zip"));
+    EXPECT_EQ("C:\\x\\b.tar", ExtractToFolder("C:\\x\\", "C:\\x\\b.tar.rar"));
+
+    const auto exists = [](std::vector<AnsiString> Files) {
+        return [Files](const AnsiString &Path) {
+            return std::find(Files.begin(), Files.end(), Path) != Files.end();
+        };
+    };
+    const AnsiString t = "C:\\T\\$Velmora$";
+    EXPECT_EQ(t + "\\setup.exe",
+              InstallProgram(t, "", exists({t + "\\setup.exe", t + "\\install.exe"})));
+    EXPECT_EQ(t + "\\install.exe", InstallProgram(t, "", exists({t + "\\install.exe"})));
+    EXPECT_EQ("", InstallProgram(t, "", exists({t + "\\readme.txt"})));
+    EXPECT_EQ(t + "\\bin\\foo.EXE", InstallProgram(t, "bin\\foo.EXE", exists({t + "\\setup.exe"})));
+    EXPECT_EQ(t + "\\setup.exe", InstallProgram(t, "bin\\notes.txt", exists({t + "\\setup.exe"})));
+
+    EXPECT_EQ("\"C:\\a b\\c.txt\"", TextFileParameter("C:\\a b\\c.txt"));
+
+    // An "All" answer to overwrite or skip carries to the next archive; nothing else does.
+    EXPECT_EQ(feAll | feOverwrite, CarriedFlags(feAll | feOverwrite));
+    EXPECT_EQ(feAll | feSkip, CarriedFlags(feAll | feSkip));
+    EXPECT_EQ(0, CarriedFlags(feOverwrite));
+    EXPECT_EQ(0, CarriedFlags(feAll | feCancel));
+    EXPECT_EQ(0, CarriedFlags(feCancel));
+}
+
+TEST(ArchiveRules, ProposedNameIsTheFocusedItemsOrTheFolders)
+{
+    TFile file, folder, parent, drive;
+    file.SetFileName("report.2023.doc");
+    folder.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    folder.SetFileName("photos.old");
+    parent.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    parent.SetFileName("..");
+    drive.SetDriveItem(true);
+    drive.SetName("D");
+    EXPECT_EQ("report.2023", ProposedArchiveName(&file, "C:\\work"));
+    EXPECT_EQ("photos.old", ProposedArchiveName(&folder, "C:\\work"));
+    EXPECT_EQ("work", ProposedArchiveName(&parent, "C:\\work\\"));
+    EXPECT_EQ("work", ProposedArchiveName(&drive, "C:\\work"));
+    EXPECT_EQ("work", ProposedArchiveName(nullptr, "C:\\work"));
+    EXPECT_EQ("C", ProposedArchiveName(&parent, "C:\\"));
+}
+
+TEST(ArchiveRules, EachKindHasItsClassAndProgram)
+{
+    TProgramSettings programs;
+    programs.ARJ = "a.exe";
+    programs.RAR = "r.exe";
+    programs.ACE = "c.exe";
+    EXPECT_EQ(nullptr, MakeArchive(4, WindowOperationSink(), programs));
+    const char *expected[] = {"", "r.exe", "a.exe", "c.exe"};
+    for (std::uint8_t kind = 0; kind < 4; ++kind)
+    {
+        std::unique_ptr<TArchive> archive = MakeArchive(kind, WindowOperationSink(), programs);
+        ASSERT_NE(nullptr, archive);
+        EXPECT_EQ(expected[kind], archive->ArchiverPath) << int(kind);
+    }
+}
+
+// ---- The commands with the stand-ins -----------------------------------------------------------
+
+namespace
+{
+
+AnsiString ExeFolder()
+{
+    char exe[MAX_PATH];
+    return ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
+}
+
+// The main window as the commands see it: a folder, a focused item and a selection of items the
+// test makes, the archive shown (when one is), and a record of what the commands asked of it.
+class FakeSite : public TArchiveCommandSite
+{
+  public:
+    AnsiString Folder;
+    TArchive *Shown = nullptr;
+    TFile *Focused = nullptr;
+    std::vector<TFile *> Selected;
+    AnsiString Destination;
+    AnsiString TargetAnswer; // empty: the target question is cancelled
+    TProgramSettings ProgramSet;
+    TArchiveSettings ArchiveSet;
+    std::vector<AnsiString> Log;
+
+    TCustomForm *Owner() override { return nullptr; }
+    bool HasOperands() override
+    {
+        return !Selected.empty() ||
+               (Focused && Focused->GetKind() != fkDrive && !Focused->IsParent());
+    }
+    TArchive *ShownArchive() override { return Shown; }
+    AnsiString DiskFolder() override { return Folder; }
+    TFile *FocusedItem() override { return Focused; }
+    int SelectedCount() override { return static_cast<int>(Selected.size()); }
+    void GetSelection(TStringList &List, bool FullPaths) override
+    {
+        List.Clear();
+        std::vector<TFile *> items = Selected;
+        if (items.empty() && Focused)
+            items.push_back(Focused);
+        for (TFile *item : items)
+        {
+            const AnsiString base = Shown ? Shown->CurrentFolder : Folder;
+            List.AddObject(FullPaths ? Fileutil::AddToPath(base, item->GetFullName())
+                                     : item->GetFullName(),
+                           item);
+        }
+    }
+    bool SelectTarget() override
+    {
+        Log.push_back("SelectTarget");
+        if (TargetAnswer.empty())
+            return false;
+        Destination = TargetAnswer;
+        return true;
+    }
+    AnsiString LastDestination() override { return Destination; }
+    void RefreshList(const AnsiString &Name) override { Log.push_back("Refresh " + Name); }
+    void SetWatcherActive(bool Active) override { Log.push_back(Active ? "WatchOn" : "WatchOff"); }
+    void PlayCompletionSound() override { Log.push_back("Sound"); }
+    void UpdateDiskPanel() override { Log.push_back("DiskPanel"); }
+    TProgramSettings Programs() override { return ProgramSet; }
+    TArchiveSettings ArchiveSettings() override { return ArchiveSet; }
+    int DeleteButton() override { return 1; }
+};
+
+class FakeProgress : public TArchiveProgressView
+{
+  public:
+    int Shows = 0;
+    int Closes = 0;
+    bool Up = false;
+    bool CancelAnswer = false;
+    std::vector<AnsiString> Members;
+    std::uint64_t Bytes = 0, TotalBytes = 0;
+    int TotalCount = 0;
+
+    void Show(TCustomForm *, const AnsiString &, const AnsiString &, const AnsiString &,
+              int) override
+    {
+        ++Shows;
+        Up = true;
+    }
+    void SetSource(const AnsiString &) override {}
+    void StartMember(const AnsiString &Text) override { Members.push_back(Text); }
+    void Advance(std::uint64_t Amount) override { Bytes += Amount; }
+    void SetTotalCount(int Count) override { TotalCount = Count; }
+    void SetTotalBytes(std::uint64_t Amount) override { TotalBytes = Amount; }
+    void Close() override
+    {
+        if (Up)
+            ++Closes;
+        Up = false;
+    }
+    bool Cancelled() override { return CancelAnswer; }
+    void ProcessMessages() override {}
+};
+
+// Sorted member keys of an archive file.
+std::vector<std::string> MemberKeys(const AnsiString &Path, const TProgramSettings &Programs)
+{
+    std::unique_ptr<TArchive> archive =
+        MakeArchive(Fileutil::GetArcType(Path), WindowOperationSink(), Programs);
+    archive->Open(Path.c_str());
+    std::vector<std::string> keys;
+    for (int i = 0; i < archive->Files.Count(); ++i)
+        keys.push_back(LowerCase(archive->Files.Strings(i)));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+TFile *MakeItem(std::vector<std::unique_ptr<TFile>> &Items, const AnsiString &Name, bool Folder)
+{
+    auto item = std::make_unique<TFile>();
+    if (Folder)
+        item->Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    item->SetFileName(Name);
+    Items.push_back(std::move(item));
+    return Items.back().get();
+}
+
+class ArchiveCommandsTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (const char *file : {"ZIPDLL.DLL", "UNZDLL.DLL", "UnRAR.dll", "UnACE.dll", "arj.exe",
+                                 "rar.exe", "ace32.exe"})
+            if (!FileExists(ExeFolder() + file))
+                GTEST_SKIP() << file << " is not built beside the tests";
+        Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
+                                             UINT) {
+            Boxes.push_back(Text);
+            return IDOK;
+        };
+        site.Folder = temp.Path();
+        site.ProgramSet.ARJ = ExeFolder() + "arj.exe";
+        site.ProgramSet.RAR = ExeFolder() + "rar.exe";
+        site.ProgramSet.ACE = ExeFolder() + "ace32.exe";
+        prompts.Progress = &progress;
+        prompts.AskAdd = [this](TAddArchiveAnswer &Answer) {
+            AddPresets.push_back(Answer);
+            if (!AddAnswer)
+                return false;
+            Answer = *AddAnswer;
+            return true;
+        };
+        prompts.ShowProperties = [this](const TArchiveTotals &Totals) {
+            Totals_.push_back(Totals);
+        };
+        prompts.Confirm = [this](const AnsiString &Text, int DefaultButton) {
+            Questions.push_back(Text + "|" + IntToStr(DefaultButton));
+            return ConfirmAnswer;
+        };
+        prompts.ShowMessageBox = [this](const AnsiString &Text, const AnsiString &, UINT) {
+            Messages.push_back(Text);
+            return IDOK;
+        };
+        prompts.AskFileExists = [this](const TFile *Member, char *Path) {
+            // The member, its target's name, and which archive of the run (by progress windows).
+            Conflicts.push_back(Member->GetFullName() + "|" + ExtractFileName(AnsiString(Path)) +
+                                "|" + IntToStr(progress.Shows));
+            return ConflictAnswer;
+        };
+        prompts.Run = [this](const AnsiString &File, const AnsiString &Parameters) {
+            // What a started program would find: the file itself.
+            Runs.push_back(File + "|" + Parameters + "|" +
+                           (FileExists(File.front() == '"' ? File.substr(1, File.size() - 2) : File)
+                                ? "exists"
+                                : "missing"));
+            return true;
+        };
+        prompts.DeleteItems = [this](const TStringList &Paths, bool Recycle) {
+            // The delete engine itself, for good either way (the recycle bin is the shell's).
+            TFileDelete deleter(nullptr, WindowOperationSink());
+            deleter.SetRecycle(false);
+            for (int i = 0; i < Paths.Count(); ++i)
+            {
+                Deleted.push_back(Paths.Strings(i) + (Recycle ? "|recycle" : "|gone"));
+                deleter.Selection->Add(Paths.Strings(i));
+            }
+            deleter.Execute();
+        };
+        prompts.TempFolder = [this] { return IncludeTrailingBackslash(temp / "tmp"); };
+        prompts.WindowsFolder = [] { return AnsiString("C:\\windows"); };
+        prompts.ProfileFolder = [] { return AnsiString("C:\\users\\nobody"); };
+        CreateDirectoryA((temp / "tmp").c_str(), nullptr);
+        SetCurrentDir(temp.Path());
+    }
+    void TearDown() override
+    {
+        Application->MessageBoxFunc = nullptr;
+        ArchiveLibraryLoader = LoadArchiveLibrary;
+        SetCurrentDir(ExeFolder());
+    }
+
+    AnsiString LastBox() const { return Boxes.empty() ? AnsiString() : Boxes.back(); }
+    static int CountEntries(const AnsiString &Folder)
+    {
+        int count = 0;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((IncludeTrailingBackslash(Folder) + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return 0;
+        do
+            count += AnsiString(data.cFileName) != "." && AnsiString(data.cFileName) != "..";
+        while (FindNextFileA(find, &data));
+        FindClose(find);
+        return count;
+    }
+
+    TArchiveCommands Commands() { return TArchiveCommands(site, prompts, WindowOperationSink()); }
+
+    // Makes src\a.txt, src\sub\b.txt and src\c.txt, and an archive of them in the format.
+    AnsiString MakeSample(int Format, const AnsiString &Name = "sample")
+    {
+        CreateDirectoryA((temp / "src").c_str(), nullptr);
+        CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);
+        temp.WriteFile("src\\a.txt", "alpha");
+        temp.WriteFile("src\\c.txt", "gamma");
+        temp.WriteFile("src\\sub\\b.txt", "beta");
+        std::vector<std::unique_ptr<TFile>> items;
+        TStringList names;
+        for (const char *n : {"a.txt", "c.txt"})
+            names.AddObject(n, MakeItem(items, n, false));
+        names.AddObject("sub", MakeItem(items, "sub", true));
+        const AnsiString saved = site.Folder;
+        site.Folder = temp / "src";
+        const AnsiString path =
+            Commands().CreateArchive(temp / Name, Format, false, names, true, 1, 0, "");
+        site.Folder = saved;
+        return path;
+    }
+
+    fwtest::TempFolder temp;
+    FakeSite site;
+    FakeProgress progress;
+    TArchivePrompts prompts;
+    std::optional<TAddArchiveAnswer> AddAnswer;
+    std::vector<TAddArchiveAnswer> AddPresets;
+    std::vector<TArchiveTotals> Totals_;
+    int ConfirmAnswer = mrYes;
+    int ConflictAnswer = feSkip;
+    std::vector<AnsiString> Boxes, Questions, Messages, Conflicts, Runs, Deleted;
+};
+
+const char *const FormatNames[] = {"ZIP", "RAR", "ARJ", "ACE"};
+
+} // namespace
+
+// Add and Move to a new and then to an existing archive, in every format.
+TEST_F(ArchiveCommandsTest, AddAndMoveToNewAndExistingArchivesInEachFormat)
+{
+    for (int format = 0; format < 4; ++format)
+    {
+        SCOPED_TRACE(FormatNames[format]);
+        const AnsiString folder = temp / ("f" + IntToStr(format));
+        CreateDirectoryA(folder.c_str(), nullptr);
+        CreateDirectoryA((folder + "\\docs").c_str(), nullptr);
+        temp.WriteFile("f" + IntToStr(format) + "\\one.txt", "one");
+        temp.WriteFile("f" + IntToStr(format) + "\\docs\\two.txt", "two");
+        temp.WriteFile("f" + IntToStr(format) + "\\three.txt", "three");
+        site.Folder = folder;
+        std::vector<std::unique_ptr<TFile>> items;
+        TFile *one = MakeItem(items, "one.txt", false);
+        TFile *docs = MakeItem(items, "docs", true);
+        site.Selected = {one, docs};
+        site.Focused = one;
+        site.ArchiveSet.Type = format;
+        site.ArchiveSet.Compression = 2;
+        site.Log.clear();
+        AddPresets.clear();
+
+        // A new archive: the dialog is preset from the focus, the selection and the settings.
+        TAddArchiveAnswer answer;
+        answer.FileName = "packed";
+        answer.Format = format;
+        answer.Compression = 1;
+        answer.Recursive = true;
+        answer.Volume = "None";
+        AddAnswer = answer;
+        Commands().AddToArchive(false);
+        ASSERT_EQ(1u, AddPresets.size());
+        EXPECT_EQ(LoadStr(IDS_COMPRESS_COPY), AddPresets[0].Caption);
+        EXPECT_EQ("one", AddPresets[0].FileName);
+        EXPECT_TRUE(AddPresets[0].Recursive);
+        EXPECT_EQ(format, AddPresets[0].Format);
+        EXPECT_EQ(2, AddPresets[0].Compression);
+        const AnsiString archive = folder + "\\packed" + ArchiveExtension(format);
+        ASSERT_TRUE(FileExists(archive)) << LastBox();
+        EXPECT_EQ((std::vector<std::string>{"docs\\two.txt", "one.txt"}),
+                  MemberKeys(archive, site.ProgramSet));
+        EXPECT_TRUE(FileExists(folder + "\\one.txt")); // copied, not moved
+        const AnsiString name = ExtractFileName(archive);
+        EXPECT_EQ((std::vector<AnsiString>{"WatchOff", "Refresh " + name, "WatchOn", "Sound"}),
+                  site.Log);
+
+        // Moved into the existing archive: the file goes in, the source goes away.
+        site.Selected = {MakeItem(items, "three.txt", false)};
+        AddAnswer->FileName = "packed" + ArchiveExtension(format);
+        Commands().AddToArchive(true);
+        EXPECT_EQ(LoadStr(IDS_COMPRESS_MOVE), AddPresets.back().Caption);
+        EXPECT_EQ((std::vector<std::string>{"docs\\two.txt", "one.txt", "three.txt"}),
+                  MemberKeys(archive, site.ProgramSet));
+        EXPECT_FALSE(FileExists(folder + "\\three.txt"));
+        EXPECT_EQ(progress.Shows, progress.Closes);
+    }
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// Cancel in the add dialog changes nothing; inside an archive there is no add.
+TEST_F(ArchiveCommandsTest, AddCancelledOrInsideAnArchiveDoesNothing)
+{
+    std::vector<std::unique_ptr<TFile>> items;
+    temp.WriteFile("one.txt", "1");
+    site.Focused = MakeItem(items, "one.txt", false);
+    AddAnswer.reset();
+    Commands().AddToArchive(false);
+    EXPECT_EQ(1u, AddPresets.size());
+    EXPECT_TRUE(site.Log.empty());
+
+    const AnsiString path = MakeSample(0);
+    std::unique_ptr<TArchive> shown = MakeArchive(0, WindowOperationSink(), site.ProgramSet);
+    shown->Open(path.c_str());
+    site.Shown = shown.get();
+    Commands().AddToArchive(false);
+    EXPECT_EQ(1u, AddPresets.size());
+}
+
+// Members selected in the archive shown: at the root (no folder) and in a folder (extracted
+// below their folder), in every format.
+TEST_F(ArchiveCommandsTest, ExtractSelectedMembersWithAndWithoutPathsInEachFormat)
+{
+    for (int format = 0; format < 4; ++format)
+    {
+        SCOPED_TRACE(FormatNames[format]);
+        const AnsiString path = MakeSample(format, "s" + IntToStr(format));
+        ASSERT_TRUE(FileExists(path)) << LastBox();
+        std::unique_ptr<TArchive> shown =
+            MakeArchive(static_cast<uint8_t>(format), WindowOperationSink(), site.ProgramSet);
+        shown->Open(path.c_str());
+        site.Shown = shown.get();
+        const AnsiString out = temp / ("out" + IntToStr(format));
+        CreateDirectoryA(out.c_str(), nullptr);
+        site.TargetAnswer = out;
+        std::vector<std::unique_ptr<TFile>> items;
+
+        // At the root: a.txt alone.
+        site.Selected = {MakeItem(items, "a.txt", false)};
+        site.Focused = site.Selected[0];
+        site.Log.clear();
+        Commands().ExtractSelection(false);
+        EXPECT_EQ("alpha", temp.ReadFile("out" + IntToStr(format) + "\\a.txt"));
+        EXPECT_FALSE(FileExists(out + "\\c.txt"));
+        EXPECT_EQ((std::vector<AnsiString>{"SelectTarget", "Refresh a.txt"}), site.Log);
+
+        // Inside the folder sub: b.txt lands in out\sub.
+        ASSERT_TRUE(shown->ChangeFolder("sub"));
+        site.Selected = {MakeItem(items, "b.txt", false)};
+        Commands().ExtractSelection(false);
+        EXPECT_EQ("beta", temp.ReadFile("out" + IntToStr(format) + "\\sub\\b.txt"));
+        EXPECT_FALSE(FileExists(out + "\\b.txt"));
+
+        // A folder selected at the root brings its whole content.
+        ASSERT_TRUE(shown->ChangeFolder("\\"));
+        const AnsiString out2 = out + "2";
+        CreateDirectoryA(out2.c_str(), nullptr);
+        site.TargetAnswer = out2;
+        site.Selected = {MakeItem(items, "sub", true)};
+        Commands().ExtractSelection(false);
+        EXPECT_EQ("beta", temp.ReadFile("out" + IntToStr(format) + "2\\sub\\b.txt"));
+        EXPECT_FALSE(FileExists(out2 + "\\a.txt"));
+        site.Shown = nullptr;
+        if (format != 2)
+        {
+            EXPECT_LT(0, progress.Shows); // the ARJ program shows its own progress
+        }
+        EXPECT_EQ(progress.Shows, progress.Closes);
+    }
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// Extract To: each archive into a folder of its own beside it; an "Overwrite" with All in the
+// first archive holds for the second.
+TEST_F(ArchiveCommandsTest, ExtractToMakesAFolderPerArchiveAndCarriesAnAllAnswer)
+{
+    const AnsiString zip = MakeSample(0, "a");
+    const AnsiString rar = MakeSample(1, "b");
+    CreateDirectoryA((temp / "a").c_str(), nullptr);
+    CreateDirectoryA((temp / "b").c_str(), nullptr);
+    temp.WriteFile("a\\a.txt", "old");
+    temp.WriteFile("b\\a.txt", "old");
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Selected = {MakeItem(items, "a.zip", false), MakeItem(items, "b.rar", false),
+                     MakeItem(items, "src", true)};
+    site.Focused = site.Selected[0];
+    progress.Shows = progress.Closes = 0;
+    ConflictAnswer = feOverwrite | feAll;
+    Commands().ExtractSelection(true);
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt|a.txt|1"}), Conflicts);
+    for (const char *f : {"a", "b"})
+    {
+        EXPECT_EQ("alpha", temp.ReadFile(AnsiString(f) + "\\a.txt")) << f;
+        EXPECT_EQ("beta", temp.ReadFile(AnsiString(f) + "\\sub\\b.txt")) << f;
+    }
+    EXPECT_EQ(std::vector<AnsiString>{"Refresh a.zip"}, site.Log); // nothing asked
+    EXPECT_EQ(2, progress.Shows);
+    EXPECT_EQ(2, progress.Closes);
+
+    // A Cancel is not carried: the second archive asks again.
+    Conflicts.clear();
+    ConflictAnswer = feCancel;
+    Commands().ExtractSelection(true);
+    ASSERT_FALSE(Conflicts.empty());
+    EXPECT_EQ("a.txt|a.txt|3", Conflicts.front());
+    EXPECT_EQ("a.txt|a.txt|4", Conflicts.back());
+}
+
+// Extract into a chosen folder from the disk; nothing without a target or an archive.
+TEST_F(ArchiveCommandsTest, ExtractToAChosenFolderAndNothingWithoutATargetOrAnArchive)
+{
+    MakeSample(3, "pack");
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Focused = MakeItem(items, "pack.ace", false);
+    site.TargetAnswer = "";
+    Commands().ExtractSelection(false);
+    EXPECT_EQ(std::vector<AnsiString>{"SelectTarget"}, site.Log);
+
+    CreateDirectoryA((temp / "chosen").c_str(), nullptr);
+    site.TargetAnswer = temp / "chosen";
+    Commands().ExtractSelection(false);
+    EXPECT_EQ("gamma", temp.ReadFile("chosen\\c.txt"));
+    EXPECT_EQ("beta", temp.ReadFile("chosen\\sub\\b.txt"));
+
+    // The focus on a file that is no archive: nothing is asked.
+    site.Log.clear();
+    site.Focused = MakeItem(items, "notes.txt", false);
+    Commands().ExtractSelection(false);
+    EXPECT_TRUE(site.Log.empty());
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// The progress window goes and the main window comes back also when the library is missing or
+// the archive cannot be read.
+TEST_F(ArchiveCommandsTest, ExtractArchiveClosesTheProgressWindowOnEveryPath)
+{
+    const AnsiString rar = MakeSample(1, "lib");
+    int flags = 0;
+    ArchiveLibraryLoader = [](const char *) -> HMODULE { return nullptr; };
+    Commands().ExtractArchive(rar, temp / "x", flags, nullptr);
+    ArchiveLibraryLoader = LoadArchiveLibrary;
+    EXPECT_EQ(1, progress.Shows);
+    EXPECT_EQ(1, progress.Closes);
+    EXPECT_FALSE(progress.Up);
+
+    for (const char *name : {"missing.zip", "missing.rar", "missing.ace"})
+    {
+        Boxes.clear();
+        Commands().ExtractArchive(temp / name, temp / "x", flags, nullptr);
+        EXPECT_FALSE(progress.Up) << name;
+    }
+    temp.WriteFile("garbage.zip", std::string(500, 'g'));
+    Commands().ExtractArchive(temp / "garbage.zip", temp / "x", flags, nullptr);
+    EXPECT_FALSE(progress.Up);
+    EXPECT_EQ(progress.Shows, progress.Closes);
+    // Not an archive: nothing at all.
+    const int shows = progress.Shows;
+    Commands().ExtractArchive(temp / "a.txt", temp / "x", flags, nullptr);
+    EXPECT_EQ(shows, progress.Shows);
+}
+
+// Install: the package goes to the temporary folder, its setup program starts from there, and
+// the folder is deleted afterwards.
+TEST_F(ArchiveCommandsTest, InstallRunsTheSetupProgramFromATemporaryCopy)
+{
+    CreateDirectoryA((temp / "pkg").c_str(), nullptr);
+    CreateDirectoryA((temp / "pkg\\bin").c_str(), nullptr);
+    temp.WriteFile("pkg\\install.exe", "MZ installer");
+    temp.WriteFile("pkg\\bin\\foo.exe", "MZ foo");
+    std::vector<std::unique_ptr<TFile>> items;
+    TStringList names;
+    names.AddObject("install.exe", MakeItem(items, "install.exe", false));
+    names.AddObject("bin", MakeItem(items, "bin", true));
+    site.Folder = temp / "pkg";
+    const AnsiString zip =
+        Commands().CreateArchive(temp / "setup", 0, false, names, true, 1, 0, "");
+    site.Folder = temp.Path();
+    const AnsiString work = temp / "tmp\\$Velmora$";
+
+    // On disk: install.exe (there is no setup.exe) starts from the temporary folder.
+    site.Focused = MakeItem(items, "setup.zip", false);
+    Commands().Install1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{work + "\\install.exe||exists"}), Runs);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_INSTALL_DONE)}), Messages);
+    EXPECT_EQ((std::vector<AnsiString>{work + "|gone"}), Deleted);
+    EXPECT_FALSE(Fileutil::DirExists(work));
+    EXPECT_EQ((std::vector<AnsiString>{"WatchOff", "WatchOn"}), site.Log);
+
+    // Inside the archive with the focus on bin\foo.exe: that member starts instead.
+    Runs.clear();
+    std::unique_ptr<TArchive> shown = MakeArchive(0, WindowOperationSink(), site.ProgramSet);
+    shown->Open(zip.c_str());
+    ASSERT_TRUE(shown->ChangeFolder("bin"));
+    site.Shown = shown.get();
+    site.Focused = MakeItem(items, "foo.exe", false);
+    Commands().Install1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{work + "\\bin\\foo.exe||exists"}), Runs);
+    EXPECT_FALSE(Fileutil::DirExists(work));
+
+    // A package without a setup program: the error box, and the folder still goes.
+    Runs.clear();
+    Messages.clear();
+    site.Shown = nullptr;
+    const AnsiString plain = MakeSample(2, "plain");
+    site.Focused = MakeItem(items, "plain.arj", false);
+    Commands().Install1Click(nullptr);
+    EXPECT_TRUE(Runs.empty());
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_INSTALL_NOTHING)}), Messages);
+    EXPECT_FALSE(Fileutil::DirExists(work));
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// The temporary folder is checked before Install, View of a member and Empty Temp Folder fill
+// or empty it.
+TEST_F(ArchiveCommandsTest, AnUnsafeTemporaryFolderIsRefusedAndNamed)
+{
+    const AnsiString zip = MakeSample(0, "t");
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Focused = MakeItem(items, "t.zip", false);
+    for (const char *bad : {"", "C:\\", "C:\\windows\\", "C:\\users\\nobody", "tmp"})
+    {
+        SCOPED_TRACE(bad);
+        Messages.clear();
+        prompts.TempFolder = [bad] { return AnsiString(bad); };
+        Commands().EmptyTempFolder1Click(nullptr);
+        Commands().Install1Click(nullptr);
+        EXPECT_EQ(2u, Messages.size());
+        EXPECT_EQ(Format(LoadStr(IDS_TEMP_FOLDER_UNSAFE).c_str(), bad), Messages.front());
+        EXPECT_TRUE(Questions.empty());
+        EXPECT_TRUE(Deleted.empty());
+        EXPECT_TRUE(Runs.empty());
+    }
+}
+
+TEST_F(ArchiveCommandsTest, EmptyTempFolderNamesTheFolderAndDeletesItsEntries)
+{
+    const AnsiString tmp = IncludeTrailingBackslash(temp / "tmp");
+    temp.WriteFile("tmp\\x.tmp", "x");
+    CreateDirectoryA((temp / "tmp\\dir").c_str(), nullptr);
+    temp.WriteFile("tmp\\dir\\y.tmp", "y");
+
+    ConfirmAnswer = mrNo;
+    Commands().EmptyTempFolder1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_EMPTY_TEMP_QUESTION) + "\n\n" + tmp + "|1"}),
+              Questions);
+    EXPECT_TRUE(Deleted.empty());
+
+    // "&Delete" deletes for good; Yes would use the recycle bin.
+    ConfirmAnswer = mrAll;
+    Commands().EmptyTempFolder1Click(nullptr);
+    std::sort(Deleted.begin(), Deleted.end());
+    EXPECT_EQ((std::vector<AnsiString>{tmp + "dir|gone", tmp + "x.tmp|gone"}), Deleted);
+    EXPECT_EQ(0, CountEntries(tmp));
+    EXPECT_EQ(std::vector<AnsiString>{"DiskPanel"}, site.Log);
+
+    Deleted.clear();
+    temp.WriteFile("tmp\\z.tmp", "z");
+    ConfirmAnswer = mrYes;
+    Commands().EmptyTempFolder1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{tmp + "z.tmp|recycle"}), Deleted);
+}
+
+// View and Edit: a file on disk and a member (extracted first) are both passed quoted.
+TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
+{
+    site.ProgramSet.View = "viewer.exe";
+    site.ProgramSet.Edit = "editor.exe";
+    std::vector<std::unique_ptr<TFile>> items;
+    temp.WriteFile("a b.txt", "text");
+    site.Focused = MakeItem(items, "a b.txt", false);
+    TComponent editItem(nullptr);
+    editItem.Tag = 1;
+    Commands().ViewText1Click(nullptr);
+    Commands().ViewText1Click(&editItem);
+    EXPECT_EQ((std::vector<AnsiString>{"viewer.exe|\"" + temp / "a b.txt" + "\"|missing",
+                                       "editor.exe|\"" + temp / "a b.txt" + "\"|missing"}),
+              Runs);
+
+    Runs.clear();
+    const AnsiString zip = MakeSample(0, "v");
+    std::unique_ptr<TArchive> shown = MakeArchive(0, WindowOperationSink(), site.ProgramSet);
+    shown->Open(zip.c_str());
+    ASSERT_TRUE(shown->ChangeFolder("sub"));
+    site.Shown = shown.get();
+    site.Focused = MakeItem(items, "b.txt", false);
+    Commands().ViewText1Click(nullptr);
+    const AnsiString copy = temp / "tmp\\sub\\b.txt";
+    EXPECT_EQ((std::vector<AnsiString>{"viewer.exe|\"" + copy + "\"|missing"}), Runs);
+    EXPECT_EQ("beta", temp.ReadFile("tmp\\sub\\b.txt"));
+
+    // Folders and nothing focused: nothing.
+    Runs.clear();
+    site.Focused = MakeItem(items, "sub", true);
+    Commands().ViewText1Click(nullptr);
+    site.Focused = nullptr;
+    Commands().ViewText1Click(nullptr);
+    EXPECT_TRUE(Runs.empty());
+}
+
+TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive)
+{
+    const AnsiString zip = MakeSample(0, "p");
+    Commands().Properties2Click(nullptr);
+    EXPECT_TRUE(Totals_.empty());
+
+    std::unique_ptr<TArchive> shown = MakeArchive(0, WindowOperationSink(), site.ProgramSet);
+    shown->Open(zip.c_str());
+    site.Shown = shown.get();
+    Commands().Properties2Click(nullptr);
+    ASSERT_EQ(1u, Totals_.size());
+    EXPECT_EQ("p.zip", Totals_[0].FileName);
+    EXPECT_EQ("4", Totals_[0].Count); // three files and the folder sub
+    EXPECT_EQ("14 bytes", Totals_[0].OriginalSize);
+    EXPECT_EQ(FormatNumber(static_cast<int64_t>(shown->GetPackedSize())) + " bytes",
+              Totals_[0].PackedSize);
+    EXPECT_EQ(shown->GetRatio(), Totals_[0].Ratio);
+    EXPECT_LT(0, Totals_[0].Ratio);
+}

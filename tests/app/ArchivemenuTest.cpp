@@ -1,0 +1,163 @@
+// The archive commands through the real main window: its menu items run them, its list gives
+// the operands, and the add dialog answers through its own window.
+#include "app/Archivecommands.h"
+#include "app/Filecommands.h"
+#include "app/Main.h"
+#include "controls/Files.h"
+#include "controls/Velmorafileview.h"
+#include "controls/Xpbutton.h"
+#include "controls/Xpcombobox.h"
+#include "controls/Xpedit.h"
+#include "dialogs/Common.h"
+#include "framework/Menus.h"
+#include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+#include "operations/Archive.h"
+#include "operations/Archiveadd.h"
+#include "operations/Splitdialog.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace
+{
+
+constexpr UINT WM_TEST_ACT = WM_APP + 74;
+
+class ArchiveMenuTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        char exe[MAX_PATH];
+        const AnsiString bin =
+            ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
+        if (!FileExists(bin + "ZIPDLL.DLL") || !FileExists(bin + "UNZDLL.DLL"))
+            GTEST_SKIP() << "the ZIP libraries are not built beside the tests";
+        // The add dialog stores its choices in the program's settings file: kept as it was.
+        Ini = bin + "velmora.ini";
+        if (FileExists(Ini))
+        {
+            TStringList lines;
+            lines.LoadFromFile(Ini);
+            SavedIni = lines.Text();
+        }
+        Temp.WriteFile("a.txt", "alpha");
+        Temp.WriteFile("b.txt", "beta");
+        Form = std::make_unique<TMainForm>(nullptr);
+        Form->Show();
+        Form->FileView->SetFolder(Temp.Path());
+        Pump();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SplitSelectFolderFunc = SavedSelectFolder;
+        FolderPickerSlot() = SelectFolder;
+        if (!Ini.empty())
+        {
+            if (SavedIni)
+            {
+                TStringList lines;
+                lines.SetText(*SavedIni);
+                lines.SaveToFile(Ini);
+            }
+            else
+                DeleteFileA(Ini.c_str());
+        }
+        char windows[MAX_PATH] = {};
+        GetWindowsDirectoryA(windows, MAX_PATH);
+        SetCurrentDirectoryA(windows);
+        WindowTest::TearDown();
+    }
+    // Runs Act once the next modal loop is running.
+    void WhenShown(std::function<void()> Act)
+    {
+        auto act = std::make_shared<std::function<void()>>(std::move(Act));
+        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
+            if (Msg.message == WM_TEST_ACT && *act)
+            {
+                Handled = true;
+                auto run = std::move(*act);
+                *act = nullptr;
+                run();
+            }
+        };
+        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
+    }
+    TMenuItem *Item(const char *Name)
+    {
+        return dynamic_cast<TMenuItem *>(Form->FindComponent(Name));
+    }
+    void Command(const char *Name)
+    {
+        SendMessageA(Form->Handle(), WM_COMMAND, Item(Name)->Command(), 0);
+        Pump();
+    }
+    void Focus(const char *Name)
+    {
+        Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName(Name));
+    }
+
+    fwtest::TempFolder Temp;
+    std::unique_ptr<TMainForm> Form;
+    AnsiString Ini;
+    std::optional<AnsiString> SavedIni;
+    TSplitSelectFolderFunc SavedSelectFolder = SplitSelectFolderFunc;
+};
+
+} // namespace
+
+TEST_F(ArchiveMenuTest, TheArchiveItemsAreEnabledAndShareTheirHandlersByTag)
+{
+    for (const char *name : {"AddToArchive1", "MovetoArchive1", "Extract1", "Properties2",
+                             "Install1", "ViewText1", "EditText1", "EmptyTempFolder1"})
+    {
+        ASSERT_NE(nullptr, Item(name)) << name;
+        EXPECT_TRUE(Item(name)->Enabled()) << name;
+        EXPECT_TRUE(static_cast<bool>(Item(name)->OnClick)) << name;
+    }
+    EXPECT_EQ(0, Item("AddToArchive1")->Tag);
+    EXPECT_EQ(1, Item("MovetoArchive1")->Tag);
+    EXPECT_EQ(0, Item("ViewText1")->Tag);
+    EXPECT_EQ(1, Item("EditText1")->Tag);
+}
+
+// Add to Archive from the menu with the dialog answered in its window, then Extract of the new
+// archive into a chosen folder; Properties outside an archive does nothing.
+TEST_F(ArchiveMenuTest, AddThenExtractThroughTheMenus)
+{
+    Focus("a.txt");
+    WhenShown([] {
+        ASSERT_NE(nullptr, fArchive);
+        EXPECT_EQ("Compress (Copy)", fArchive->Caption());
+        EXPECT_EQ("a", fArchive->FileName->Text());
+        fArchive->FileName->SetText("both");
+        SendMessageA(fArchive->Start->Handle(), BM_CLICK, 0, 0);
+    });
+    Command("AddToArchive1");
+    ASSERT_TRUE(FileExists(Temp / "both.zip"));
+    EXPECT_EQ(nullptr, fArchive);
+    EXPECT_EQ("both.zip", Form->FileView->GetItemFocused()->GetFullName());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+
+    CreateDirectoryA((Temp / "out").c_str(), nullptr);
+    // The target question of the copy commands: the drive chooser, then the folder picker.
+    Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                      const AnsiString *) {
+        Drive = Temp.Path().substr(0, 1);
+        return static_cast<int>(mrOk);
+    };
+    FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
+    Command("Extract1");
+    EXPECT_EQ("alpha", Temp.ReadFile("out\\a.txt"));
+    EXPECT_FALSE(FileExists(Temp / "out\\b.txt"));
+    EXPECT_EQ(Temp / "out", Form->LastDestination());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+
+    Command("Properties2");
+    EXPECT_TRUE(boxes.empty());
+}

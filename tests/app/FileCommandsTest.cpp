@@ -1,0 +1,788 @@
+// The main window's file, clipboard and drag-and-drop commands on temporary folders: the
+// window is made inside the test, dialogs answer from scripts, and the engines report to a sink
+// that records errors instead of showing windows.
+#include "app/Dragdrop.h"
+#include "app/Filecommands.h"
+#include "app/Filerules.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "app/Selectioncommands.h"
+#include "controls/Ttreeitems.h"
+#include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
+#include "framework/Menus.h"
+#include "framework/StringList.h"
+#include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+#include "operations/Operation.h"
+#include "services/Dropsource.h"
+#include "services/Droptarget.h"
+#include "services/Shellchangenotify.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <windows.h>
+
+namespace
+{
+
+// Records the engine's errors; can fail a run with an exception while its window is up.
+class RecordingSink : public TOperationSink
+{
+  public:
+    std::vector<int> Errors;
+    bool ThrowOnBegin = false;
+
+    void BeginDelete(TCustomForm *, int) override {}
+    void EndDelete() override {}
+    bool CancelRequested() override { return false; }
+    void SetDeleteItem(const AnsiString &) override {}
+    void StepDelete() override {}
+    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
+    bool ShowError(int Code, bool LastItem) override
+    {
+        Errors.push_back(Code);
+        return !LastItem;
+    }
+    HWND MainWindow() override { return nullptr; }
+    void BeginCopy(TCustomForm *Owner, const AnsiString &, int, std::uint64_t, TCopyProgressMode,
+                   const AnsiString &, const AnsiString &) override
+    {
+        if (!ThrowOnBegin)
+            return;
+        // As the progress window does: the owner is disabled while it is up.
+        EnableWindow(Owner->Handle(), FALSE);
+        throw std::runtime_error("engine failed");
+    }
+};
+
+struct Item : TComponent
+{
+    explicit Item(int ATag) : TComponent(nullptr) { Tag = ATag; }
+};
+
+class FileCommandsTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Src = Temp / "src";
+        Dst = Temp / "dst";
+        ASSERT_TRUE(CreateDirectoryA(Src.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(Dst.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((Src + "\\tree").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((Src + "\\tree\\inner").c_str(), nullptr));
+        Temp.WriteFile("src\\a.txt", "alpha bytes\r\n");
+        Temp.WriteFile("src\\b.dat", std::string("\0\x01\x02\xff binary", 12));
+        Temp.WriteFile("src\\c.txt", "gamma");
+        Temp.WriteFile("src\\tree\\inner\\deep.bin", std::string(70000, 'x') + "end");
+
+        Form = std::make_unique<TMainForm>(nullptr);
+        Commands().Sink = &Sink;
+        Commands().TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
+        // The drive chooser answers a work-folder digit as it is, a folder by its drive
+        // letter; the folder picker then answers the folder.
+        Commands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                const AnsiString *) {
+            ++TargetAsked;
+            if (TargetAnswer.empty())
+                return static_cast<int>(mrCancel);
+            Drive = TargetAnswer.substr(0, 1);
+            return static_cast<int>(mrOk);
+        };
+        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = TargetAnswer; };
+        Commands().Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int Button) {
+            Questions.push_back(Text);
+            DefaultButton = Button;
+            return ConfirmAnswer;
+        };
+        Commands().Dialogs.FileExists = [this](TCustomForm *, const AnsiString &Source, char *) {
+            Conflicts.push_back(ExtractFileName(Source));
+            return ConflictAnswer;
+        };
+        Commands().Dialogs.Input = [this](const TInputStringParams &Params) {
+            Prompts.push_back(Params.Caption);
+            if (InputAnswers.empty())
+                return static_cast<int>(mrCancel);
+            const AnsiString answer = InputAnswers.front();
+            InputAnswers.erase(InputAnswers.begin());
+            if (answer == "<cancel>")
+                return static_cast<int>(mrCancel);
+            *Params.Text = answer;
+            return static_cast<int>(mrOk);
+        };
+        Form->Show();
+        Form->FileView->SetFolder(Src);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        FolderPickerSlot() = SelectFolder;
+        char windows[MAX_PATH] = {};
+        GetWindowsDirectoryA(windows, MAX_PATH);
+        SetCurrentDirectoryA(windows);
+        WindowTest::TearDown();
+    }
+
+    TFileCommands &Commands() { return Form->FileCommands(); }
+    TSelectionCommands &Selection() { return Form->SelectionCommands(); }
+    TDragDropCommands &Drag() { return Form->DragDrop(); }
+    TVelmoraFileView &View() { return *Form->FileView; }
+    int IndexOf(const AnsiString &Name) { return View().Files()->IndexOfName(Name); }
+    void Focus(const AnsiString &Name) { View().SetFocused(IndexOf(Name)); }
+    void Select(std::initializer_list<const char *> Names)
+    {
+        for (const char *name : Names)
+            View().Select(IndexOf(name));
+    }
+    // An entry that only exists in this listing: a rescan would lose the mark.
+    void MarkListing() { View().Files()->Get(IndexOf("c.txt"))->SetTypeName("listed before"); }
+    bool ListingKept()
+    {
+        return View().Files()->Get(IndexOf("c.txt"))->TypeName() == "listed before";
+    }
+    std::string Read(const AnsiString &Path) const
+    {
+        return Temp.ReadFile(Path.substr(Temp.Path().size() + 1));
+    }
+    static bool Exists(const AnsiString &Path)
+    {
+        return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    bool Watching() const { return Form->SHChangeNotify->Active(); }
+    // A tree file holding the chain of folders down to the temporary folder, then Children
+    // (lines "level name" relative to the temporary folder's level).
+    void WriteTree(const std::vector<std::pair<int, AnsiString>> &Children)
+    {
+        TStringList lines;
+        AnsiString path = Temp.Path();
+        std::vector<AnsiString> parts;
+        std::size_t start = 0;
+        while (start < path.size())
+        {
+            std::size_t end = path.find('\\', start);
+            if (end == AnsiString::npos)
+                end = path.size();
+            parts.push_back(path.substr(start, end - start));
+            start = end + 1;
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            lines.Add(Format("1 %d%s", static_cast<int>(i), parts[i].c_str()));
+        const int base = static_cast<int>(parts.size());
+        for (const auto &[level, name] : Children)
+            lines.Add(Format("1 %d%s", base + level, name.c_str()));
+        lines.SaveToFile(Temp / "tree.dtf");
+        TreeBase = base;
+    }
+    // The names of the tree file's folders, as full paths, in file order.
+    std::vector<AnsiString> TreePaths()
+    {
+        TTreeItems tree;
+        std::vector<AnsiString> paths;
+        if (!tree.LoadFromFile(Temp / "tree.dtf"))
+            return paths;
+        for (TTreeItem *item = tree.Root(); item; item = tree.GetNext(item))
+        {
+            const AnsiString p = item->GetPath();
+            if (p.size() > Temp.Path().size() &&
+                SameText(p.substr(0, Temp.Path().size()), Temp.Path()))
+                paths.push_back(p.substr(Temp.Path().size() + 1));
+        }
+        return paths;
+    }
+
+    fwtest::TempFolder Temp;
+    AnsiString Src, Dst;
+    RecordingSink Sink;
+    std::unique_ptr<TMainForm> Form;
+    AnsiString TargetAnswer;
+    int TargetAsked = 0;
+    int ConfirmAnswer = 6;
+    int DefaultButton = -1;
+    int ConflictAnswer = feOverwrite;
+    std::vector<AnsiString> Questions, Conflicts, Prompts, InputAnswers;
+    int TreeBase = 0;
+};
+
+// --- Copy and move
+// --------------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, CopyCarriesTheTreeAnswersAConflictAndPatchesTheListWithoutARescan)
+{
+    Temp.WriteFile("dst\\a.txt", "older");
+    Temp.WriteFile("src\\descript.dat", "a.txt=first file\r\ntree=the tree\r\n");
+    Temp.WriteFile("dst\\descript.dat", "a.txt=stale\r\nkeep.txt=kept\r\n");
+    View().Refresh("a.txt", false);
+    WriteTree({{0, "dst"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+    MarkListing();
+    Select({"a.txt", "b.dat", "tree"});
+    TargetAnswer = Dst;
+
+    Commands().Copy1Click(nullptr);
+
+    EXPECT_EQ(std::vector<AnsiString>{"a.txt"}, Conflicts);
+    EXPECT_EQ(Read(Src + "\\a.txt"), Read(Dst + "\\a.txt"));
+    EXPECT_EQ(Read(Src + "\\b.dat"), Read(Dst + "\\b.dat"));
+    EXPECT_EQ(Read(Src + "\\tree\\inner\\deep.bin"), Read(Dst + "\\tree\\inner\\deep.bin"));
+    EXPECT_TRUE(Sink.Errors.empty());
+    // The copied items are deselected and still listed; nothing was rescanned.
+    EXPECT_EQ(0, View().SelCount());
+    EXPECT_GE(IndexOf("tree"), 0);
+    EXPECT_TRUE(ListingKept());
+    // One line per name in the target's descriptions; the source keeps its own.
+    EXPECT_EQ("a.txt=first file\r\nkeep.txt=kept\r\ntree=the tree\r\n",
+              Read(Dst + "\\descript.dat"));
+    const std::string source = Read(Src + "\\descript.dat");
+    EXPECT_NE(std::string::npos, source.find("a.txt=first file\r\n"));
+    EXPECT_NE(std::string::npos, source.find("tree=the tree\r\n"));
+    const std::vector<AnsiString> tree = TreePaths();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree\\inner"));
+    EXPECT_EQ(Dst, Form->LastDestination());
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, MoveRemovesTheDoneItemsAndTheFocusStaysOnItsItem)
+{
+    Temp.WriteFile("src\\descript.dat", "c.txt=moved along\r\nb.dat=stays\r\n");
+    View().Refresh("a.txt", false);
+    Select({"a.txt", "c.txt"});
+    Focus("b.dat");
+    TargetAnswer = Dst;
+
+    Commands().Move1Click(nullptr);
+
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_EQ("gamma", Read(Dst + "\\c.txt"));
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_FALSE(Exists(Src + "\\c.txt"));
+    EXPECT_EQ(-1, IndexOf("a.txt"));
+    EXPECT_EQ(-1, IndexOf("c.txt"));
+    EXPECT_EQ(IndexOf("b.dat"), View().ItemIndex());
+    EXPECT_EQ("b.dat", View().GetItemFocused()->GetFullName());
+    EXPECT_EQ("c.txt=moved along\r\n", Read(Dst + "\\descript.dat"));
+    EXPECT_EQ("b.dat=stays\r\n", Read(Src + "\\descript.dat"));
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, MoveOfAFolderMovesItInTheTreeFile)
+{
+    WriteTree({{0, "dst"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+    Focus("tree");
+    TargetAnswer = Dst;
+    Commands().Move1Click(nullptr);
+    EXPECT_TRUE(Exists(Dst + "\\tree\\inner\\deep.bin"));
+    const std::vector<AnsiString> tree = TreePaths();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
+}
+
+TEST_F(FileCommandsTest, ATargetThatIsTheItemsOwnFolderUnderAnotherNameIsRefused)
+{
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameA(Src.c_str(), shortName, MAX_PATH));
+    Select({"a.txt", "c.txt"});
+    for (const AnsiString &answer : {AnsiString(shortName), UpperCase(Src), Src + "\\tree\\.."})
+    {
+        boxes.clear();
+        TargetAnswer = answer;
+        Commands().Move1Click(nullptr);
+        EXPECT_EQ(1u, boxes.size()) << answer;
+        Commands().Copy1Click(nullptr);
+        EXPECT_EQ(2u, boxes.size()) << answer;
+    }
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\a.txt"));
+    EXPECT_EQ(2, View().SelCount());
+    EXPECT_EQ(2, Temp.EntryCount()); // src, dst; nothing new
+}
+
+TEST_F(FileCommandsTest, NothingHappensWithoutOperandsOrATarget)
+{
+    Focus("..");
+    TargetAnswer = Dst;
+    Commands().Copy1Click(nullptr);
+    Commands().Delete1Click(nullptr);
+    EXPECT_EQ(0, TargetAsked);
+    EXPECT_TRUE(Questions.empty());
+
+    Focus("a.txt");
+    TargetAnswer = "";
+    Commands().Copy1Click(nullptr);
+    EXPECT_EQ(1, TargetAsked);
+    EXPECT_FALSE(Exists(Dst + "\\a.txt"));
+    EXPECT_TRUE(Form->LastDestination().empty());
+    Commands().LastDestination1Click(nullptr);
+    EXPECT_EQ(Src, View().Folder());
+}
+
+TEST_F(FileCommandsTest, AWorkFolderNumberIsATarget)
+{
+    ASSERT_TRUE(Form->Navigation().AssignWorkFolder(1, Dst));
+    Focus("a.txt");
+    TargetAnswer = "2";
+    Commands().Copy1Click(nullptr);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    Commands().LastDestination1Click(nullptr);
+    EXPECT_EQ(Dst, View().Folder());
+}
+
+TEST_F(FileCommandsTest, TheWatcherIsOnAgainAfterFailureAndAfterAnException)
+{
+    ASSERT_TRUE(Watching());
+    // Failure: the item vanished behind the list's back.
+    Focus("c.txt");
+    DeleteFileA((Src + "\\c.txt").c_str());
+    TargetAnswer = Dst;
+    Commands().Copy1Click(nullptr);
+    EXPECT_FALSE(Sink.Errors.empty());
+    EXPECT_GE(IndexOf("c.txt"), 0);
+    EXPECT_TRUE(Watching());
+
+    // An exception out of the engine leaves the window enabled and watching.
+    Sink.ThrowOnBegin = true;
+    Focus("a.txt");
+    EXPECT_THROW(Commands().Copy1Click(nullptr), std::runtime_error);
+    EXPECT_TRUE(Watching());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    EXPECT_THROW(Commands().Move1Click(nullptr), std::runtime_error);
+    EXPECT_TRUE(Watching());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+}
+
+// --- Delete
+// ---------------------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, DeleteAsksThenRemovesTheItemsDescriptionsAndTreeEntries)
+{
+    Temp.WriteFile("src\\descript.dat", "a.txt=goes\r\nc.txt=stays\r\n");
+    View().Refresh("a.txt", false);
+    WriteTree({{0, "src"}, {1, "tree"}, {2, "inner"}});
+    MarkListing();
+    Select({"a.txt", "tree"});
+    ConfirmAnswer = 8; // "&Delete": permanently
+
+    Commands().Delete1Click(nullptr);
+
+    ASSERT_EQ(1u, Questions.size());
+    EXPECT_EQ(LoadStr(539), Questions[0]);
+    EXPECT_EQ(2, DefaultButton); // DelBtn unset: "&No" has the focus
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_FALSE(Exists(Src + "\\tree"));
+    EXPECT_EQ(-1, IndexOf("a.txt"));
+    EXPECT_EQ(-1, IndexOf("tree"));
+    EXPECT_TRUE(ListingKept());
+    EXPECT_EQ("c.txt=stays\r\n", Read(Src + "\\descript.dat"));
+    const std::vector<AnsiString> tree = TreePaths();
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "src"));
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
+{
+    Focus("b.dat");
+    ConfirmAnswer = 7;
+    Commands().Delete1Click(nullptr);
+    ASSERT_EQ(1u, Questions.size());
+    EXPECT_EQ(Format(LoadStr(540).c_str(), "b.dat"), Questions[0]);
+    EXPECT_TRUE(Exists(Src + "\\b.dat"));
+
+    Focus("c.txt");
+    const int focus = View().ItemIndex();
+    ConfirmAnswer = 8;
+    Commands().Delete1Click(nullptr);
+    EXPECT_FALSE(Exists(Src + "\\c.txt"));
+    EXPECT_EQ(focus, View().ItemIndex());
+    EXPECT_NE(nullptr, View().GetItemFocused());
+}
+
+// --- New folder and new file
+// ----------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, NewFolderTakesTheNameAsCreatedIntoTheListAndTheTree)
+{
+    WriteTree({{0, "src"}, {1, "tree"}});
+    InputAnswers = {"Fresh.."}; // the system drops the trailing dots
+    Commands().CreateNewFolder1Click(nullptr);
+    EXPECT_TRUE(Exists(Src + "\\Fresh"));
+    ASSERT_NE(nullptr, View().GetItemFocused());
+    EXPECT_EQ("Fresh", View().GetItemFocused()->GetFullName());
+    std::vector<AnsiString> tree = TreePaths();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "src\\Fresh"));
+
+    // A name with a path makes a folder elsewhere: the tree is not patched under the shown one.
+    InputAnswers = {"tree\\Below"};
+    Commands().CreateNewFolder1Click(nullptr);
+    EXPECT_TRUE(Exists(Src + "\\tree\\Below"));
+    tree = TreePaths();
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree\\Below"));
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\Below"));
+
+    // An existing name: the error box, and the watcher on again.
+    InputAnswers = {"Fresh"};
+    Commands().CreateNewFolder1Click(nullptr);
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, NewFileIsEmptyLeavesAnExistingOneAndReportsABadName)
+{
+    InputAnswers = {"empty.txt", "a.txt", "bad?name"};
+    Commands().CreateNew1Click(nullptr);
+    EXPECT_EQ("", Read(Src + "\\empty.txt"));
+    EXPECT_TRUE(Exists(Src + "\\empty.txt"));
+    EXPECT_EQ("empty.txt", View().GetItemFocused()->GetFullName());
+    Commands().CreateNew1Click(nullptr);
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\a.txt"));
+    EXPECT_TRUE(boxes.empty());
+    Commands().CreateNew1Click(nullptr);
+    EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(FileCommandsTest, CommandsOnTheShownFolderDoNothingWhileAnArchiveIsShown)
+{
+    Temp.WriteFile("src\\descript.dat", "a.txt=x\r\n");
+    View().SetOwnerData(true);
+    InputAnswers = {"made", "made.txt"};
+    Commands().CreateNewFolder1Click(nullptr);
+    Commands().CreateNew1Click(nullptr);
+    boxAnswer = IDYES;
+    Selection().DeleteAllDescriptions1Click(nullptr);
+    Selection().PasteShortcut1Click(nullptr);
+    Commands().Delete1Click(nullptr);
+    EXPECT_TRUE(Prompts.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_FALSE(Exists(Src + "\\made"));
+    EXPECT_TRUE(Exists(Src + "\\descript.dat"));
+    View().SetOwnerData(false);
+}
+
+TEST_F(FileCommandsTest, RestoreSelectionSelectsTheLastOperandsStillListed)
+{
+    Select({"a.txt", "c.txt"});
+    TStringList operands;
+    Commands().GetSelection(operands, true);
+    EXPECT_EQ(Src + "\\a.txt", operands.Strings(0));
+    View().DeselectAll(true);
+    Commands().Restorelastselection1Click(nullptr);
+    EXPECT_EQ(2, View().SelCount());
+    EXPECT_TRUE(View().Files()->Get(IndexOf("c.txt"))->Selected());
+}
+
+// --- Selection
+// --------------------------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, SelectionCommands)
+{
+    Temp.WriteFile("src\\abc.dll", "d");
+    ASSERT_TRUE(CreateDirectoryA((Src + "\\x.txt").c_str(), nullptr));
+    View().Refresh("a.txt", false);
+
+    InputAnswers = {"*.txt;a??.dll"};
+    Item select(1), deselect(0);
+    Selection().SelectGroup1Click(&select);
+    EXPECT_EQ(3, View().SelCount()); // a.txt, c.txt, abc.dll; never the folder x.txt
+    EXPECT_FALSE(View().Files()->Get(IndexOf("x.txt"))->Selected());
+    InputAnswers = {"c*"};
+    Selection().SelectGroup1Click(&deselect);
+    EXPECT_EQ(2, View().SelCount());
+
+    // Invert: files only, ".." never.
+    Selection().InvertSelection1Click(nullptr);
+    EXPECT_EQ(2, View().SelCount()); // b.dat, c.txt
+    EXPECT_TRUE(View().Files()->Get(IndexOf("b.dat"))->Selected());
+    EXPECT_FALSE(View().Files()->Get(IndexOf("tree"))->Selected());
+    EXPECT_FALSE(View().Files()->Get(0)->Selected());
+
+    Selection().SelectAll1Click(nullptr); // something selected: deselects
+    EXPECT_EQ(0, View().SelCount());
+    Selection().SelectAll1Click(nullptr);
+    EXPECT_EQ(4, View().SelCount()); // the four files
+    View().DeselectAll(true);
+
+    Focus("a.txt");
+    Selection().SelectSameExtension1Click(nullptr);
+    EXPECT_EQ(2, View().SelCount());
+}
+
+TEST_F(FileCommandsTest, DescriptionsAreEditedAndCancellingTheLastStillSaves)
+{
+    Select({"a.txt", "c.txt"});
+    InputAnswers = {"about a   ", "<cancel>"};
+    Selection().Description1Click(nullptr);
+    EXPECT_EQ(2u, Prompts.size());
+    EXPECT_TRUE(boxes.empty()); // the last one asks nothing
+    EXPECT_EQ("a.txt=about a\r\n", Read(Src + "\\descript.dat"));
+    EXPECT_EQ(1, View().SelCount());
+
+    boxAnswer = IDYES;
+    Selection().DeleteAllDescriptions1Click(nullptr);
+    EXPECT_FALSE(Exists(Src + "\\descript.dat"));
+    EXPECT_EQ("", View().Files()->Get(IndexOf("a.txt"))->Description());
+}
+
+TEST_F(FileCommandsTest, TheListFileIsWrittenAndFocused)
+{
+    Select({"a.txt", "tree"});
+    Commands().Dialogs.SaveList = [this](TCustomForm *, AnsiString &Name) {
+        EXPECT_EQ(Src + "\\list.txt", Name);
+        Name = Dst + "\\sel.txt";
+        return true;
+    };
+    Selection().SaveSelectedList1Click(nullptr);
+    const std::string text = Read(Dst + "\\sel.txt");
+    // List order: the folder first.
+    EXPECT_EQ(0u, text.find(Src + "\r\n\r\ntree   \t[DIR]\t"));
+    EXPECT_NE(std::string::npos, text.find("\r\na.txt  \t13\t"));
+    EXPECT_NE(std::string::npos, text.find("\r\n\r\n1 Folders, 1 Files\r\n13 bytes\r\n"));
+}
+
+TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
+{
+    TMenuItem copy(nullptr), cut(nullptr), paste(nullptr), extract(nullptr);
+    const TFileShortcutItems items{&copy, &cut, &paste, &extract};
+    const TShortCut ctrlC = ShortCut('C', TShiftState{ssCtrl});
+    const TShortCut ctrlX = ShortCut('X', TShiftState{ssCtrl});
+    const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
+    for (int round = 0; round < 2; ++round)
+    {
+        SetFileShortcuts(items, false, true);
+        EXPECT_EQ(ctrlC, copy.ShortCut());
+        EXPECT_EQ(ctrlX, cut.ShortCut());
+        EXPECT_EQ(ctrlV, paste.ShortCut());
+        EXPECT_EQ(scNone, extract.ShortCut());
+    }
+    for (int round = 0; round < 2; ++round)
+    {
+        SetFileShortcuts(items, false, false);
+        EXPECT_EQ(scNone, copy.ShortCut());
+        EXPECT_EQ(scNone, cut.ShortCut());
+        EXPECT_EQ(scNone, paste.ShortCut());
+    }
+    SetFileShortcuts(items, false, true);
+    SetFileShortcuts(items, true, true); // the option moved Ctrl+X to Extract
+    EXPECT_EQ(ctrlX, extract.ShortCut());
+    EXPECT_EQ(scNone, cut.ShortCut());
+}
+
+// --- Clipboard
+// ------------------------------------------------------------------------------------
+
+// Runs the other program on the clipboard and waits for it; its exit code.
+DWORD RunPeer(const AnsiString &Arguments)
+{
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    AnsiString line = "\"" + ExtractFilePath(exe) + "clipboard_peer.exe\" " + Arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 99;
+    WaitForSingleObject(pi.hProcess, 20000);
+    DWORD code = 98;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+TEST_F(FileCommandsTest, CopyThenPasteCopiesAndAnotherProgramReadsTheClipboard)
+{
+    Select({"a.txt", "tree"});
+    Item copy(0);
+    Selection().Copy2Click(&copy);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatA("Preferred DropEffect")));
+    // A cut or copy leaves the file list and the effect; the item-id lists and name maps are
+    // offered by drags only.
+    EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatA("Shell IDList Array")));
+    EXPECT_EQ(0, Form->DropSource->Files()->Count());
+    ASSERT_EQ(0u, RunPeer("get \"" + Temp / "seen.txt" + "\""));
+    EXPECT_EQ(Src + "\\tree\n" + Src + "\\a.txt\neffect=1\n", Temp.ReadFile("seen.txt"));
+
+    Form->FileView->SetFolder(Dst);
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_EQ(Read(Src + "\\tree\\inner\\deep.bin"), Read(Dst + "\\tree\\inner\\deep.bin"));
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+    EXPECT_GE(IndexOf("a.txt"), 0);                    // the list shows the pasted items
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP)); // a copy can be pasted again
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, CutThenPasteMovesOnceAndEmptiesTheClipboard)
+{
+    Select({"a.txt", "c.txt"});
+    Item cut(1);
+    Selection().Copy2Click(&cut);
+    EXPECT_TRUE(View().Files()->Get(IndexOf("a.txt"))->Dimmed);
+    EXPECT_FALSE(View().Files()->Get(IndexOf("b.dat"))->Dimmed);
+    ASSERT_EQ(0u, RunPeer("get \"" + Temp / "seen.txt" + "\""));
+    EXPECT_NE(std::string::npos, Temp.ReadFile("seen.txt").find("effect=2\n"));
+
+    // Pasting into the items' own folder is refused and the cut stays.
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+
+    Form->FileView->SetFolder(Dst);
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_EQ("gamma", Read(Dst + "\\c.txt"));
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+    Selection().Paste1Click(nullptr); // nothing left to paste
+    EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(FileCommandsTest, FilesCutByAnotherProgramAreMovedHereAndShortcutsPasted)
+{
+    ASSERT_EQ(0u, RunPeer("put 2 \"" + Src + "\\b.dat\""));
+    Form->FileView->SetFolder(Dst);
+    Selection().Paste1Click(nullptr);
+    EXPECT_EQ(std::string("\0\x01\x02\xff binary", 12), Read(Dst + "\\b.dat"));
+    EXPECT_FALSE(Exists(Src + "\\b.dat"));
+
+    ASSERT_EQ(0u, RunPeer("put 1 \"" + Src + "\\a.txt\""));
+    Selection().PasteShortcut1Click(nullptr);
+    EXPECT_TRUE(Exists(Dst + "\\a.txt.lnk"));
+    EXPECT_FALSE(Exists(Dst + "\\a.txt"));
+}
+
+TEST_F(FileCommandsTest, CopyPathNamePutsTheFocusedPathAsText)
+{
+    Focus("b.dat");
+    Selection().CopyPathName1Click(nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE text = GetClipboardData(CF_TEXT);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(Src + "\\b.dat", AnsiString(static_cast<const char *>(GlobalLock(text))));
+    GlobalUnlock(text);
+    CloseClipboard();
+}
+
+// --- Drag and drop
+// --------------------------------------------------------------------------------
+
+// A drag entering the list with Files, from the left button unless Right.
+void Enter(TMainForm &Form, const std::vector<AnsiString> &Files, bool Right = false)
+{
+    Form.DropTarget->Files()->Clear();
+    for (const AnsiString &f : Files)
+        Form.DropTarget->Files()->Add(f);
+    int effect = 7;
+    Form.DragDrop().DropTargetEnter(Form.DropTarget,
+                                    Right ? TShiftState{ssRight} : TShiftState{ssLeft}, {}, effect);
+}
+
+TEST_F(FileCommandsTest, DropEffectsFollowTheTargetFolderAndTheKeys)
+{
+    TDragDropCommands &drag = Drag();
+    const TRect tree = View().ItemRect(View().Files()->Get(IndexOf("tree")));
+    const TPoint overTree{tree.left + 30, (tree.top + tree.bottom) / 2};
+    const TPoint overFile = [&] {
+        const TRect r = View().ItemRect(View().Files()->Get(IndexOf("a.txt")));
+        return TPoint{r.left + 30, (r.top + r.bottom) / 2};
+    }();
+    int effect = 7;
+    Enter(*Form, {Src + "\\a.txt"});
+    drag.DropTargetDragOver(nullptr, {}, overFile, effect);
+    EXPECT_TRUE(drag.OwnFolder());
+    drag.DropTargetGetDropEffect(nullptr, {}, overFile, effect);
+    EXPECT_EQ(0, effect & EffectMask); // its own folder: no drop
+
+    drag.DropTargetDragOver(nullptr, {}, overTree, effect);
+    EXPECT_EQ(Src + "\\tree", drag.DropFolder());
+    EXPECT_EQ("tree", View().GetItemFocused()->GetFullName());
+    effect = 7;
+    drag.DropTargetGetDropEffect(nullptr, {}, overTree, effect);
+    EXPECT_EQ(EffectMove, effect & EffectMask); // one drive: move
+    effect = 7;
+    drag.DropTargetGetDropEffect(nullptr, TShiftState{ssCtrl}, overTree, effect);
+    EXPECT_EQ(EffectCopy, effect & EffectMask);
+
+    // The scroll bit alone is no drop.
+    int scroll = static_cast<int>(EffectScroll);
+    drag.DropTargetDrop(nullptr, {}, overTree, scroll);
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+
+    int move = EffectMove | static_cast<int>(EffectScroll);
+    drag.DropTargetDrop(nullptr, {}, overTree, move);
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\tree\\a.txt"));
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_EQ(-1, IndexOf("a.txt")); // the list was refreshed
+    EXPECT_EQ(0, Form->DropTarget->Files()->Count());
+    EXPECT_TRUE(Watching());
+}
+
+TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
+{
+    TDragDropCommands &drag = Drag();
+    std::vector<TPopupMenu *> shown;
+    drag.PopupFunc = [&](TPopupMenu *Menu, int, int) { shown.push_back(Menu); };
+    Form->FileView->SetFolder(Dst);
+    // Below the entries: the shown folder is the target.
+    const TPoint empty{5, View().ClientHeight() - 20};
+    for (int tag : {0, 2})
+    {
+        Enter(*Form, {Src + "\\c.txt"}, true);
+        int effect = 7;
+        drag.DropTargetDragOver(nullptr, {}, empty, effect);
+        EXPECT_EQ(Dst, drag.DropFolder());
+        drag.DropTargetGetDropEffect(nullptr, {}, empty, effect);
+        EXPECT_EQ(7, effect & EffectMask);
+        drag.DropTargetDrop(nullptr, {}, empty, effect);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(drag.pmDrop, shown[0]);
+        EXPECT_EQ(5, drag.pmDrop->Items()->Count());
+        shown.clear();
+        Item choice(tag);
+        drag.DropMenuClick(&choice);
+        EXPECT_EQ(tag == 2, Exists(Dst + "\\c.txt")) << tag; // Cancel changes nothing
+    }
+    EXPECT_FALSE(Exists(Src + "\\c.txt"));
+
+    // Dropped as links: shortcuts named after the files.
+    Enter(*Form, {Src + "\\b.dat"});
+    int effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, empty, effect);
+    drag.DropTargetGetDropEffect(nullptr, TShiftState{ssShift, ssCtrl}, empty, effect);
+    EXPECT_EQ(EffectLink, effect & EffectMask);
+    drag.DropTargetDrop(nullptr, TShiftState{ssShift, ssCtrl}, empty, effect);
+    EXPECT_TRUE(Exists(Dst + "\\b.dat.lnk"));
+}
+
+TEST_F(FileCommandsTest, ADragStartsBeyondEightPixelsWithTheOperandsAndAllowedEffects)
+{
+    TDragDropCommands &drag = Drag();
+    std::vector<std::pair<unsigned, AnsiString>> drags;
+    drag.ExecuteDragFunc = [&] {
+        drags.emplace_back(Form->DropSource->Dragtypes.Bits(), Form->DropSource->Files()->Text());
+    };
+    const TRect r = View().ItemRect(View().Files()->Get(IndexOf("c.txt")));
+    const int x = r.left + 40, y = (r.top + r.bottom) / 2;
+    Focus("c.txt"); // as the list's own press does
+    drag.FileViewMouseDown(nullptr, mbLeft, TShiftState{ssLeft}, x, y);
+    drag.FileViewMouseMove(nullptr, TShiftState{ssLeft}, x + 8, y);
+    EXPECT_TRUE(drags.empty());
+    drag.FileViewMouseMove(nullptr, TShiftState{ssLeft, ssCtrl}, x + 9, y);
+    ASSERT_EQ(1u, drags.size());
+    EXPECT_EQ(TDragTypes{dtCopy}.Bits(), drags[0].first);
+    EXPECT_EQ(Src + "\\c.txt\r\n", drags[0].second);
+    EXPECT_EQ(0, Form->DropSource->Files()->Count());
+    // One drag per press.
+    drag.FileViewMouseMove(nullptr, TShiftState{ssLeft}, x + 20, y);
+    EXPECT_EQ(1u, drags.size());
+    drag.FileViewMouseUp(nullptr, mbLeft, {}, x + 20, y);
+    drag.FileViewMouseDown(nullptr, mbRight, TShiftState{ssRight}, x, y);
+    drag.FileViewMouseMove(nullptr, TShiftState{ssRight}, x, y + 9);
+    ASSERT_EQ(2u, drags.size());
+    EXPECT_EQ((TDragTypes{dtCopy, dtMove, dtLink}.Bits()), drags[1].first);
+}
+
+} // namespace

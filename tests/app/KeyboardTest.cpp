@@ -1,0 +1,572 @@
+// The main window's keys, function-key bar, user function keys and command-line panel with the
+// real window: keys are posted to the file list as the keyboard sends them (the Windows keys'
+// state through KeyStateFunc), the bar is clicked with the mouse, and the command line is typed
+// into. Programs are not started: the command site's launcher records them; the text-input box
+// and the function-key editor answer through their replaceable functions.
+#include "app/Commandpanel.h"
+#include "app/Commandsite.h"
+#include "app/Functionbar.h"
+#include "app/Keymap.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "app/Statuspanels.h"
+#include "controls/Btnstatusbar.h"
+#include "controls/Velmorafileview.h"
+#include "controls/Xpcombobox.h"
+#include "framework/Buttons.h"
+#include "framework/ExtCtrls.h"
+#include "framework/IniFiles.h"
+#include "framework/Menus.h"
+#include "framework/StringList.h"
+#include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+#include "services/Shellutil.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <windows.h>
+
+namespace
+{
+
+constexpr LPARAM AltDown = 0x20000000;
+
+struct Launched
+{
+    AnsiString Program;
+    AnsiString Params;
+};
+
+class KeyboardTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char *name : {"a", "a\\b", "x"})
+            ASSERT_TRUE(CreateDirectoryA((Temp / name).c_str(), nullptr));
+        Temp.WriteFile("one.txt", "1");
+        Temp.WriteFile("two words.doc", "2");
+        Form = std::make_unique<TMainForm>(nullptr);
+        // The settings file is the test program's own: the keys these tests write go again,
+        // and so does the file when it was not there before.
+        HadSettings = FileExists(Form->IniFile()->FileName());
+        ClearSettings();
+        Form->CommandSite().LaunchFunc = [this](const AnsiString &Program,
+                                                const AnsiString &Params) {
+            Launches.push_back({Program, Params});
+            return LaunchError;
+        };
+        Form->CommandSite().AskTextFunc = [this](const AnsiString &Caption,
+                                                 const AnsiString &Prompt, const AnsiString &Text) {
+            Questions.push_back(Caption + "|" + Prompt + "|" + Text);
+            return Answer;
+        };
+        Form->Show();
+        Form->FileView->SetFolder(Temp.Path());
+        Form->FileView->SetFocus();
+        Pump();
+    }
+    void TearDown() override
+    {
+        KeyStateFunc = [](int Key) { return ::GetKeyState(Key); };
+        ClearSettings();
+        const AnsiString settings = Form->IniFile()->FileName();
+        Form.reset();
+        if (!HadSettings)
+        {
+            // The system keeps a cache of the file; an empty write lets go of it.
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, settings.c_str());
+            DeleteFileA(settings.c_str());
+        }
+        char windows[MAX_PATH] = {};
+        GetWindowsDirectoryA(windows, MAX_PATH);
+        SetCurrentDirectoryA(windows);
+        WindowTest::TearDown();
+    }
+    void ClearSettings()
+    {
+        Form->IniFile()->EraseSection("Function");
+        Form->IniFile()->DeleteKey("Option", "Esc");
+        Form->IniFile()->DeleteKey("Option", "CtrlX");
+    }
+    void Bind(const char *Key, const AnsiString &S)
+    {
+        Form->IniFile()->WriteString("Function", Key, S);
+        Form->LoadOptions();
+    }
+
+    // A key with modifiers, posted to the file list as the keyboard would send it.
+    void Key(WORD VirtualKey, bool Ctrl = false, bool Alt = false, bool Shift = false)
+    {
+        SetKey(VK_CONTROL, Ctrl);
+        SetKey(VK_SHIFT, Shift);
+        SetKey(VK_MENU, Alt);
+        const HWND list = Form->FileView->Handle();
+        const UINT down = Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        const LPARAM extra = Alt ? AltDown : 0;
+        PostMessageA(list, down, VirtualKey, 1 | extra);
+        PostMessageA(list, down + 1, VirtualKey, static_cast<LPARAM>(0xC0000001u) | extra);
+        Pump();
+        SetKey(VK_CONTROL, false);
+        SetKey(VK_SHIFT, false);
+        SetKey(VK_MENU, false);
+    }
+    void Focus(const AnsiString &Name)
+    {
+        TFiles *files = Form->FileView->Files();
+        Form->FileView->SetFocused(files->IndexOfName(Name));
+    }
+    void Select(const AnsiString &Name)
+    {
+        TFiles *files = Form->FileView->Files();
+        Form->FileView->Select(files->IndexOfName(Name));
+    }
+    TMenuItem *Item(const char *Name)
+    {
+        return dynamic_cast<TMenuItem *>(Form->FindComponent(Name));
+    }
+    TBtnStatusBar *Bar() { return Form->FunctionBar().BtnStatusBar1; }
+    AnsiString BarItems() { return Bar()->Items()->Text(); }
+    // A left click on the bar's caption Index.
+    void ClickBar(int Index, UINT Down = WM_LBUTTONDOWN, UINT Up = WM_LBUTTONUP)
+    {
+        const TRect r = Bar()->ItemRect(Index);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageA(Bar()->Handle(), Down, Down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
+        SendMessageA(Bar()->Handle(), Up, 0, at);
+        Pump();
+    }
+    AnsiString Shown() const { return Form->FileView->Folder(); }
+    TCommandPanel &Panel() { return Form->CommandLine(); }
+    // Types a line into the open command line and presses Enter there.
+    void RunLine(const AnsiString &Text)
+    {
+        Key(VK_OEM_2); // "/"
+        ASSERT_TRUE(Panel().CommandPanel->Visible());
+        Panel().Command->SetText(Text);
+        const HWND edit = GetFocus();
+        // The loop's TranslateMessage makes the Enter character.
+        PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(edit, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+        Pump();
+    }
+
+    fwtest::TempFolder Temp;
+    std::unique_ptr<TMainForm> Form;
+    bool HadSettings = false;
+    std::vector<Launched> Launches;
+    unsigned long LaunchError = 0;
+    std::vector<AnsiString> Questions;
+    std::optional<AnsiString> Answer;
+};
+
+} // namespace
+
+// --- The file list's keys ---------------------------------------------------------------------
+
+TEST_F(KeyboardTest, WindowsKeyWithADigitGoesToThatWorkFolderWhateverElseIsHeld)
+{
+    ASSERT_TRUE(Form->Navigation().AssignWorkFolder(1, Temp / "x"));
+    bool windowsDown = true;
+    KeyStateFunc = [&](int Key) -> short {
+        return (Key == VK_LWIN && windowsDown) ? static_cast<short>(0x8000) : 0;
+    };
+    Key('2', false, false, true); // Win+Shift+2
+    EXPECT_EQ(Temp / "x", Shown());
+    // Any other key with the Windows key down does nothing here: Shift+A is no drive change.
+    Key('A', false, false, true);
+    EXPECT_EQ(Temp / "x", Shown());
+    windowsDown = false;
+    Key('2'); // without it, "2" is a search character, not a work folder
+    EXPECT_EQ(Temp / "x", Shown());
+}
+
+TEST_F(KeyboardTest, ParentRootAndBackspaceKeys)
+{
+    Form->FileView->SetFolder(Temp / "a\\b");
+    Key(VK_BACK);
+    EXPECT_EQ(Temp / "a", Shown());
+    Key(VK_OEM_PERIOD);
+    EXPECT_EQ(Temp.Path(), Shown());
+    Form->FileView->SetFolder(Temp / "a");
+    // While a type-ahead search is typed, Backspace edits it instead of going up.
+    Form->FileView->SetFindText("B");
+    Key(VK_BACK);
+    EXPECT_EQ(Temp / "a", Shown());
+    Key(VK_OEM_5); // "\"
+    EXPECT_EQ(ExtractFileDrive(Temp.Path()) + "\\", Shown());
+}
+
+TEST_F(KeyboardTest, ShiftWithALetterChangesDrive)
+{
+    ASSERT_NE('Z', toupper(Temp.Path()[0]));
+    Key('Z', false, false, true);
+    EXPECT_TRUE(SameText("Z:", Form->FileView->Drive())) << Shown();
+}
+
+TEST_F(KeyboardTest, EscapeFollowsTheOption)
+{
+    Form->IniFile()->WriteString("Option", "Esc", "3");
+    Form->LoadOptions();
+    Select("a");
+    Select("one.txt");
+    ASSERT_EQ(2, Form->FileView->SelCount());
+    Key(VK_ESCAPE);
+    EXPECT_EQ(0, Form->FileView->SelCount()); // folders too
+
+    Form->IniFile()->WriteString("Option", "Esc", "0");
+    Form->LoadOptions();
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Panel().CommandPanel->Visible());
+
+    Form->IniFile()->WriteString("Option", "Esc", "7");
+    Form->LoadOptions();
+    Form->FileView->SetFocus();
+    Pump();
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsIconic(Form->Handle()));
+    EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+}
+
+TEST_F(KeyboardTest, CommandKeysRunTheirMenuItemsAndDoNothingWhileTheItemsArePending)
+{
+    // An item without a handler (its command still to come) makes its key do nothing.
+    std::vector<AnsiString> clicked;
+    Item("Copy1")->OnClick = nullptr;
+    Key(VK_INSERT);
+    EXPECT_TRUE(exceptions.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Temp.Path(), Shown());
+    // With its handler, each key runs its item.
+    const char *names[] = {"Copy1",        "Delete1",        "InvertSelection1",
+                           "SelectGroup1", "UnselectGroup1", "Favorites1"};
+    for (const char *name : names)
+        Item(name)->OnClick = [&clicked, name](TObject *) { clicked.push_back(name); };
+    for (WORD key : {VK_INSERT, VK_DELETE, VK_MULTIPLY, VK_ADD, VK_SUBTRACT, VK_F11})
+        Key(key);
+    EXPECT_EQ(std::vector<AnsiString>(std::begin(names), std::end(names)), clicked);
+}
+
+TEST_F(KeyboardTest, AppsKeyIsARightButtonReleaseOverTheFocusedItem)
+{
+    Focus("one.txt");
+    std::vector<TPoint> releases;
+    Form->FileView->OnMouseUp = [&](TObject *, TMouseButton Button, TShiftState, int X, int Y) {
+        if (Button == mbRight)
+            releases.push_back({X, Y});
+    };
+    Key(VK_APPS);
+    Form->FileView->OnMouseUp = nullptr;
+    const TRect r = Form->FileView->ItemRect(Form->FileView->GetItemFocused());
+    ASSERT_EQ(1u, releases.size());
+    EXPECT_EQ(r.left + 10, releases[0].x);
+    EXPECT_EQ(r.top + 10, releases[0].y);
+}
+
+TEST_F(KeyboardTest, FunctionKeysRunTheirBindings)
+{
+    Bind("F5", "[Pad]notepad.exe !.!");
+    Bind("^F3", "cmd.exe /k cd !\\");
+    Focus("two words.doc");
+    Key(VK_F5);
+    Key(VK_F3, true);  // Ctrl+F3
+    Key(VK_F12, true); // Ctrl+F12 is the options' key, not a user key
+    Key(VK_F6);        // not bound
+    ASSERT_EQ(2u, Launches.size());
+    EXPECT_EQ("notepad.exe", Launches[0].Program);
+    EXPECT_EQ("two words.doc", Launches[0].Params); // "!.!" inserts the name unquoted
+    EXPECT_EQ("cmd.exe", Launches[1].Program);
+    EXPECT_EQ("/k cd " + Temp.Path() + "\\", Launches[1].Params);
+}
+
+TEST_F(KeyboardTest, AUserKeyWithMacrosGetsTheSelectedNamesAndCanBeEditedOrCancelled)
+{
+    Bind("F2", "\"C:\\Tools\\ed.exe\" !..! %p");
+    Select("one.txt");
+    Select("two words.doc");
+    Answer = AnsiString("\"two words.doc\" \"one.txt\" -v  ");
+    Key(VK_F2);
+    // The names in list order (sorted by extension).
+    ASSERT_EQ(1u, Questions.size());
+    EXPECT_EQ("Edit Param...|\n\nParameters|\"two words.doc\" \"one.txt\" ", Questions[0]);
+    ASSERT_EQ(1u, Launches.size());
+    EXPECT_EQ("C:\\Tools\\ed.exe", Launches[0].Program);
+    EXPECT_EQ("\"two words.doc\" \"one.txt\" -v", Launches[0].Params);
+    // Cancel in the parameter box runs nothing.
+    Answer.reset();
+    Key(VK_F2);
+    EXPECT_EQ(1u, Launches.size());
+    // A program that cannot be started is reported with the system's text.
+    LaunchError = ERROR_FILE_NOT_FOUND;
+    Bind("F2", "missing.exe x");
+    Key(VK_F2);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Error|" + SysErrorMessage(ERROR_FILE_NOT_FOUND), boxes[0]);
+}
+
+TEST_F(KeyboardTest, EnterOnAFileWithNoProgramForItsTypeShowsTheSystemsReason)
+{
+    Form->CommandSite().LaunchFunc = LaunchProgram;
+    Temp.WriteFile("data.velmoranoprogram", "x");
+    Form->FileView->Refresh("data.velmoranoprogram", false);
+    Key(VK_RETURN);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find("Error|"));
+    EXPECT_GT(boxes[0].size(), AnsiString("Error|").size());
+}
+
+// --- The function-key bar ---------------------------------------------------------------------
+
+TEST_F(KeyboardTest, TheBarShowsTheUserKeysAndSwitchesRowsWhileAltOrCtrlIsHeld)
+{
+    Bind("F4", "[Edit]#textedit");
+    Bind("F6", "C:\\Tools\\ed.exe !.!");
+    const AnsiString normal = "F2=\r\nF3=\r\nF4=Edit\r\nF5=\r\nF6=ed\r\nF7=\r\nF8=\r\n";
+    EXPECT_EQ(normal, BarItems());
+    EXPECT_EQ(normal, Form->FunctionBar().FunctionBarText());
+    EXPECT_EQ(0, Bar()->Tag);
+
+    const HWND list = Form->FileView->Handle();
+    PostMessageA(list, WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+    Pump();
+    EXPECT_EQ(1, Bar()->Tag);
+    EXPECT_EQ("C=Copy\r\nM=Move\r\nD=Delete\r\nR=Rename\r\nK=NewFolder\r\nU=SelectAll\r\n"
+              "V=TextView\r\n",
+              BarItems());
+    PostMessageA(list, WM_KEYUP, VK_MENU, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    EXPECT_EQ(0, Bar()->Tag);
+    EXPECT_EQ(normal, BarItems());
+
+    // Ctrl+E extracts while [Option] CtrlX is off.
+    PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+    Pump();
+    EXPECT_EQ(2, Bar()->Tag);
+    EXPECT_EQ("Z=Attr/Time\r\nA=Add (Archive)\r\nE=Extract\r\nD=Desktop\r\nW=MyDocuments\r\n"
+              "L=FindNext\r\n",
+              BarItems());
+    // The next other key puts the user keys back.
+    PostMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
+    Pump();
+    EXPECT_EQ(0, Bar()->Tag);
+
+    Form->IniFile()->WriteString("Option", "CtrlX", "1");
+    Form->LoadOptions();
+    PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+    Pump();
+    EXPECT_EQ("X=Extract", Bar()->Items()->Strings(2));
+    PostMessageA(list, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+    EXPECT_EQ(normal, BarItems());
+}
+
+TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
+{
+    Bind("F5", "prog.exe !,-!.!");
+    Focus("one.txt");
+    ClickBar(3); // F5
+    ASSERT_EQ(1u, Launches.size());
+    EXPECT_EQ("one-one.txt", Launches[0].Params);
+
+    std::vector<AnsiString> clicked;
+    Item("Copy1")->OnClick = [&](TObject *) { clicked.push_back("Copy1"); };
+    const HWND list = Form->FileView->Handle();
+    PostMessageA(list, WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+    Pump();
+    ClickBar(0); // C=Copy
+    EXPECT_EQ(std::vector<AnsiString>{"Copy1"}, clicked);
+    EXPECT_EQ(0, Bar()->Tag);
+    EXPECT_EQ(Form->FunctionBar().FunctionBarText(), BarItems());
+
+    // The Ctrl row's Desktop shows the user's desktop folder.
+    const AnsiString desktop = Fileutil::GetShellFolderPath("Desktop");
+    PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+    Pump();
+    ClickBar(3);
+    EXPECT_EQ(0, Bar()->Tag);
+    if (!desktop.empty() && Fileutil::DirExists(desktop))
+        EXPECT_TRUE(SameText(ExcludeTrailingBackslash(desktop), Shown())) << Shown();
+    // Ctrl row, Extract: the Extract item's handler.
+    Item("Extract1")->OnClick = [&](TObject *) { clicked.push_back("Extract1"); };
+    PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+    Pump();
+    ClickBar(2);
+    EXPECT_EQ((std::vector<AnsiString>{"Copy1", "Extract1"}), clicked);
+    EXPECT_EQ(0, Bar()->Tag);
+    EXPECT_TRUE(exceptions.empty());
+}
+
+TEST_F(KeyboardTest, RightClickOnACaptionEditsThatKey)
+{
+    Bind("F4", "#refresh");
+    AnsiString given;
+    Form->FunctionBar().EditFunctionFunc = [&](const AnsiString &S) -> std::optional<AnsiString> {
+        given = S;
+        return AnsiString("[Pad]\"notepad.exe\" !.!");
+    };
+    ClickBar(2, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    EXPECT_EQ("#refresh", given);
+    EXPECT_EQ("[Pad]\"notepad.exe\" !.!", Form->IniFile()->ReadString("Function", "F4", ""));
+    EXPECT_EQ("F4=Pad", Bar()->Items()->Strings(2));
+    // Cancel leaves the key alone.
+    Form->FunctionBar().EditFunctionFunc = [](const AnsiString &) { return std::nullopt; };
+    ClickBar(2, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    EXPECT_EQ("[Pad]\"notepad.exe\" !.!", Form->IniFile()->ReadString("Function", "F4", ""));
+    EXPECT_TRUE(Launches.empty()); // a right click runs nothing
+}
+
+TEST_F(KeyboardTest, OpenWithParametersAsksAndRunsTheFocusedFile)
+{
+    Focus("one.txt");
+    Answer = AnsiString("-x !,");
+    SendMessageA(Form->Handle(), WM_COMMAND, Item("OpenWithParam1")->Command(), 0);
+    Pump();
+    ASSERT_EQ(1u, Questions.size());
+    EXPECT_EQ("Open with parameters|one.txt|", Questions[0]);
+    ASSERT_EQ(1u, Launches.size());
+    EXPECT_EQ(Temp / "one.txt", Launches[0].Program);
+    EXPECT_EQ("-x one", Launches[0].Params);
+    // Cancel runs nothing; a folder is opened as by Enter.
+    Answer.reset();
+    Item("OpenWithParam1")->Click();
+    EXPECT_EQ(1u, Launches.size());
+    Focus("a");
+    Item("OpenWithParam1")->Click();
+    Pump();
+    EXPECT_EQ(Temp / "a", Shown());
+}
+
+// --- The command line -------------------------------------------------------------------------
+
+TEST_F(KeyboardTest, CommandLineTakesTheEditKeysAndEscGivesThemBack)
+{
+    const TShortCut ctrlC = ShortCut('C', TShiftState{ssCtrl});
+    const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
+    const TShortCut ctrlX = ShortCut('X', TShiftState{ssCtrl});
+    ASSERT_EQ(ctrlX, Item("Cut1")->ShortCut());
+    Key(VK_OEM_2); // "/"
+    EXPECT_TRUE(Panel().CommandPanel->Visible());
+    EXPECT_FALSE(Form->Status().pFileInfo->Visible());
+    EXPECT_FALSE(Form->Status().pDiskInfo->Visible());
+    EXPECT_EQ(scNone, Item("Copy2")->ShortCut());
+    EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
+    EXPECT_EQ(scNone, Item("Cut1")->ShortCut());
+    // The Run button stands 3 pixels from the right edge; the box is as wide as the panel less
+    // its left, the button's width and 6.
+    const int width = Panel().CommandPanel->Width();
+    EXPECT_EQ(width - 3, Panel().Run->Left() + Panel().Run->Width());
+    EXPECT_EQ(width - Panel().Command->Left() - Panel().Run->Width() - 6, Panel().Command->Width());
+
+    Panel().Command->SetText("md should-not-run");
+    PostMessageA(GetFocus(), WM_CHAR, 27, 1);
+    Pump();
+    EXPECT_FALSE(Panel().CommandPanel->Visible());
+    EXPECT_TRUE(Form->Status().pFileInfo->Visible());
+    EXPECT_TRUE(Form->Status().pDiskInfo->Visible());
+    EXPECT_EQ(Form->FileView->Handle(), GetFocus());
+    EXPECT_EQ(ctrlC, Item("Copy2")->ShortCut());
+    EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+    EXPECT_EQ(ctrlX, Item("Cut1")->ShortCut());
+    EXPECT_FALSE(Fileutil::DirExists(Temp / "should-not-run"));
+
+    // With the status area hidden the command line does not open.
+    Form->SetStatusBarVisible(false);
+    Key(VK_OEM_2);
+    EXPECT_FALSE(Panel().CommandPanel->Visible());
+}
+
+TEST_F(KeyboardTest, CommandLineWordsMakeAndChangeFoldersAndRunPrograms)
+{
+    RunLine("md \"New Folder\"");
+    EXPECT_TRUE(Fileutil::DirExists(Temp / "New Folder"));
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ(Form->FileView->Handle(), GetFocus());
+    RunLine("md");
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Error|The syntax of the command is incorrect.\n\nex) md(mkdir) name", boxes[0]);
+    RunLine("mkdir a");
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(AnsiString::npos, boxes[1].find("Error|"));
+
+    RunLine("cd \"New Folder\"");
+    EXPECT_EQ(Temp / "New Folder", Shown());
+    RunLine("CD..");
+    EXPECT_EQ(Temp.Path(), Shown());
+    RunLine("cd\\ whatever");
+    EXPECT_EQ(ExtractFileDrive(Temp.Path()) + "\\", Shown());
+    Form->FileView->SetFolder(Temp.Path());
+
+    Focus("one.txt");
+    RunLine("viewer.exe !.! !:");
+    RunLine("copy a b");
+    ASSERT_EQ(2u, Launches.size());
+    EXPECT_EQ("viewer.exe", Launches[0].Program);
+    EXPECT_EQ("one.txt " + ExtractFileDrive(Temp.Path()), Launches[0].Params);
+    EXPECT_EQ("command", Launches[1].Program);
+    EXPECT_EQ("/k copy a b", Launches[1].Params);
+}
+
+TEST_F(KeyboardTest, CommandLineChangesDrivesAndFormatsThroughTheShell)
+{
+    std::vector<UINT> formatted;
+    const Fileutil::TFormatDriveCall saved = Fileutil::FormatDriveCall;
+    Fileutil::FormatDriveCall = [&](HWND, UINT Drive, UINT, UINT Options) {
+        formatted.push_back(Drive * 10 + Options);
+    };
+    RunLine("format a: /q");
+    RunLine("format 1:");
+    Fileutil::FormatDriveCall = saved;
+    ASSERT_EQ(1u, formatted.size());
+    EXPECT_EQ(0u, formatted[0] / 10); // drive A:
+    EXPECT_NE(0u, formatted[0] % 10); // quick
+    ASSERT_EQ(1u, boxes.size());      // "1:" is no drive letter
+    EXPECT_EQ("Error|" + SysErrorMessage(ERROR_INVALID_DRIVE), boxes[0]);
+
+    RunLine("z:");
+    EXPECT_TRUE(SameText("Z:", Form->FileView->Drive())) << Shown();
+    EXPECT_TRUE(Launches.empty());
+    RunLine("z: now"); // a drive with parameters is a program
+    ASSERT_EQ(1u, Launches.size());
+    EXPECT_EQ("z:", Launches[0].Program);
+}
+
+TEST_F(KeyboardTest, HistoryKeepsTheTenLatestTypedLinesAndSurvivesARestart)
+{
+    for (int i = 1; i <= 11; ++i)
+        RunLine(Format("prog%d.exe", i));
+    TStrings *items = Panel().Command->Items();
+    ASSERT_EQ(10, items->Count());
+    EXPECT_EQ("prog2.exe", items->Strings(0));
+    EXPECT_EQ("prog11.exe", items->Strings(9));
+    // A line chosen from the list is not added again.
+    Key(VK_OEM_2);
+    Panel().Command->SetItemIndex(4);
+    Panel().RunClick(Panel().Run);
+    EXPECT_EQ(10, items->Count());
+    EXPECT_EQ("prog6.exe", Launches.back().Program);
+
+    const AnsiString file = Temp / "history.dat";
+    ASSERT_TRUE(Panel().SaveHistory(file));
+    Form.reset();
+    Form = std::make_unique<TMainForm>(nullptr);
+    Form->CommandLine().LoadHistory(file);
+    TStrings *again = Form->CommandLine().Command->Items();
+    ASSERT_EQ(10, again->Count());
+    EXPECT_EQ("prog2.exe", again->Strings(0));
+    EXPECT_EQ("prog11.exe", again->Strings(9));
+}
+
+TEST_F(KeyboardTest, AddressBoxTakesCtrlVWhileItHasTheFocus)
+{
+    const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
+    Form->cbAddress->SetFocus();
+    Pump();
+    EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
+    Form->FileView->SetFocus();
+    Pump();
+    EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+}

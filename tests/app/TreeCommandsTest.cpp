@@ -1,0 +1,414 @@
+// The main window's ways to the folder tree window, the drive chooser and the network browser,
+// on a drive letter of its own over a temporary folder: Tree (F10) picks a folder for the list,
+// the tree window keeps its settings in the window's settings file, Copy asks the drive chooser
+// and then the folder picker, the split dialog's "..." asks the same picker, and the address
+// box's drive list, the Network command and the list's network row reach their targets.
+#include "app/Filecommands.h"
+#include "app/Main.h"
+#include "app/Navigation.h"
+#include "controls/Files.h"
+#include "controls/Velmorafileview.h"
+#include "controls/Velmorafolderview.h"
+#include "controls/Xpedit.h"
+#include "dialogs/Common.h"
+#include "dialogs/Drive.h"
+#include "dialogs/Network.h"
+#include "dialogs/Tree.h"
+#include "framework/ExtCtrls.h"
+#include "framework/Menus.h"
+#include "framework/StdCtrls.h"
+#include "framework/StringList.h"
+#include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+#include "operations/Splitdialog.h"
+#include "services/Driveutil.h"
+#include "services/Fileutil.h"
+#include "support/WineDrive.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <windows.h>
+
+namespace
+{
+
+// Runs an action from a timer once a condition holds: a timer's message reaches the callback
+// from whichever loop runs, also a modal window's own.
+class WhenReady
+{
+  public:
+    static void Start(std::function<bool()> Ready, std::function<void()> Action)
+    {
+        FReady = std::move(Ready);
+        FAction = std::move(Action);
+        FTicks = 0;
+        SetTimer(nullptr, 0, 20, Tick);
+    }
+
+  private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
+    {
+        const bool ready = FReady && FReady();
+        if (!ready && ++FTicks < 500)
+            return;
+        KillTimer(nullptr, Id);
+        auto action = std::move(FAction);
+        FAction = nullptr;
+        if (ready && action)
+            action();
+    }
+    inline static std::function<bool()> FReady;
+    inline static std::function<void()> FAction;
+    inline static int FTicks = 0;
+};
+
+class TreeCommandsTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char *folder : {"Alpha", "Alpha\\Inner", "Beta"})
+            ASSERT_TRUE(CreateDirectoryA((Disk / folder).c_str(), nullptr)) << folder;
+        ASSERT_TRUE(CreateDirectoryA((Work / "src").c_str(), nullptr));
+        Work.WriteFile("src\\a.txt", "alpha");
+        Drive = std::make_unique<fwtest::WineDrive>(Disk.Path());
+        ASSERT_TRUE(Drive->Mapped());
+        char exe[MAX_PATH];
+        Ini = ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH))) +
+              "velmora.ini";
+        if (FileExists(Ini))
+        {
+            TStringList lines;
+            lines.LoadFromFile(Ini);
+            SavedIni = lines.Text();
+        }
+        // The drive's tree file goes into its root, inside the temporary folder.
+        WriteIni("[Option]\r\nTreeRoot=1\r\n");
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        FolderPickerSlot() = SelectFolder;
+        if (SavedIni)
+        {
+            TStringList lines;
+            lines.SetText(*SavedIni);
+            lines.SaveToFile(Ini);
+        }
+        else if (!Ini.empty())
+            DeleteFileA(Ini.c_str());
+        char windows[MAX_PATH] = {};
+        GetWindowsDirectoryA(windows, MAX_PATH);
+        SetCurrentDirectoryA(windows);
+        Drive.reset();
+        WindowTest::TearDown();
+    }
+
+    void WriteIni(const AnsiString &Text)
+    {
+        TStringList lines;
+        lines.SetText(Text);
+        lines.SaveToFile(Ini);
+    }
+    AnsiString IniText() const
+    {
+        TStringList lines;
+        lines.LoadFromFile(Ini);
+        return lines.Text();
+    }
+    void MakeForm()
+    {
+        Form = std::make_unique<TMainForm>(nullptr);
+        Form->Show();
+        Pump();
+    }
+    AnsiString On(const AnsiString &Folder) const { return Drive->Root() + Folder; }
+    AnsiString Shown() const { return Form->FileView->Folder(); }
+    void Command(const char *Name)
+    {
+        auto *item = dynamic_cast<TMenuItem *>(Form->FindComponent(Name));
+        ASSERT_NE(nullptr, item) << Name;
+        SendMessageA(Form->Handle(), WM_COMMAND, item->Command(), 0);
+        Pump();
+    }
+    // A key as the keyboard sends it to the file list, with its menu shortcut processing.
+    void Key(WORD VirtualKey)
+    {
+        const HWND list = Form->FileView->Handle();
+        PostMessageA(list, WM_KEYDOWN, VirtualKey, 1);
+        PostMessageA(list, WM_KEYUP, VirtualKey, static_cast<LPARAM>(0xC0000001u));
+        Pump();
+    }
+    // The folder picker answers Answer and records what it was asked.
+    void ScriptPicker(const AnsiString &Answer)
+    {
+        FolderPickerSlot() = [this, Answer](TSelectFolderParams Params) {
+            Asked.push_back(Params);
+            *Params.Folder = Answer;
+        };
+    }
+
+    fwtest::TempFolder Disk;
+    fwtest::TempFolder Work;
+    std::unique_ptr<fwtest::WineDrive> Drive;
+    std::unique_ptr<TMainForm> Form;
+    AnsiString Ini;
+    std::optional<AnsiString> SavedIni;
+    std::vector<TSelectFolderParams> Asked;
+};
+
+} // namespace
+
+// --- The folder tree window -------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Beta"));
+    ASSERT_EQ(On("Beta"), Shown());
+    TRect treeBounds{}, mainBounds = Form->BoundsRect();
+    AnsiString caption;
+    WhenReady::Start([] { return fTree && fTree->Modal(); },
+                     [&] {
+                         treeBounds = fTree->BoundsRect();
+                         caption = fTree->Caption();
+                         fTree->FolderView->SetFolder(On("Alpha\\Inner"));
+                         fTree->FolderViewSelect(nullptr);
+                     });
+    Key(VK_F10);
+    EXPECT_EQ(nullptr, fTree);
+    EXPECT_EQ(On("Alpha\\Inner"), Shown());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    // [Option] SameWndSize is on by default: the window stands over the main window.
+    EXPECT_EQ(mainBounds.left, treeBounds.left);
+    EXPECT_EQ(mainBounds.top, treeBounds.top);
+    EXPECT_EQ(mainBounds.right, treeBounds.right);
+    EXPECT_EQ(mainBounds.bottom, treeBounds.bottom);
+    const AnsiString volume = Fileutil::GetVolumeName(Drive->Root());
+    EXPECT_EQ("Select Folder - " + Drive->Drive() + (volume.empty() ? "" : " (" + volume + ")"),
+              caption);
+    // Closing wrote the placement and the hidden-folder choice into the file.
+    const AnsiString text = IniText();
+    EXPECT_NE(AnsiString::npos,
+              text.find(Format("Tree=0,%d,%d,%d,%d", int(treeBounds.left), int(treeBounds.top),
+                               int(treeBounds.right - treeBounds.left),
+                               int(treeBounds.bottom - treeBounds.top))))
+        << text;
+    EXPECT_NE(AnsiString::npos, text.find("FHidden=0")) << text;
+
+    // Closed without a pick, the list stays where it is.
+    WhenReady::Start([] { return fTree && fTree->Modal(); },
+                     [] { fTree->SetModalResult(mrCancel); });
+    Command("Tree1");
+    EXPECT_EQ(nullptr, fTree);
+    EXPECT_EQ(On("Alpha\\Inner"), Shown());
+}
+
+TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
+{
+    WriteIni("[Option]\r\nTreeRoot=1\r\nSameWndSize=0\r\nTFont=\"Courier New\",11,1\r\n"
+             "FHidden=1\r\n[Window]\r\nTree=0,30,40,500,380\r\n");
+    MakeForm();
+    Form->FileView->SetFolder(On("Beta"));
+    TRect bounds{};
+    AnsiString fontName;
+    int fontSize = 0;
+    bool hidden = false, treeRoot = false;
+    WhenReady::Start([] { return fTree && fTree->Modal(); },
+                     [&] {
+                         bounds = fTree->BoundsRect();
+                         fontName = fTree->FolderView->Font()->Name();
+                         fontSize = fTree->FolderView->Font()->Size();
+                         hidden = fTree->FolderView->ShowHiddenFolder();
+                         treeRoot = fTree->FolderView->TreeRoot();
+                         // Turning hidden folders off asks nothing.
+                         fTree->ToggleHiddenFolders();
+                         fTree->SetBounds(50, 60, 480, 360);
+                         fTree->SetModalResult(mrCancel);
+                     });
+    Command("Tree1");
+    EXPECT_EQ(30, bounds.left);
+    EXPECT_EQ(40, bounds.top);
+    EXPECT_EQ(530, bounds.right);
+    EXPECT_EQ(420, bounds.bottom);
+    EXPECT_EQ("Courier New", fontName);
+    EXPECT_EQ(11, fontSize);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(treeRoot);
+    EXPECT_TRUE(FileExists(Drive->Root() + "treeinfo.dtf"));
+    const AnsiString text = IniText();
+    EXPECT_NE(AnsiString::npos, text.find("Tree=0,50,60,480,360")) << text;
+    EXPECT_NE(AnsiString::npos, text.find("FHidden=0")) << text;
+    EXPECT_EQ(On("Beta"), Shown());
+}
+
+// --- The target of copy and move, extraction and split ----------------------------------------
+
+TEST_F(TreeCommandsTest, CopyAsksTheDriveChooserThenThePickerOnThatDriveAndCopiesThere)
+{
+    MakeForm();
+    Form->FileView->SetFolder(Work / "src");
+    Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName("a.txt"));
+    AnsiString driveIn;
+    int chooserAsked = 0;
+    Form->FileCommands().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Answer,
+                                                   const AnsiString *) {
+        ++chooserAsked;
+        driveIn = Answer;
+        Answer = AnsiString(1, Drive->Drive()[0]); // the chooser answers a drive's letter
+        return static_cast<int>(mrOk);
+    };
+    ScriptPicker(On("Beta"));
+    Command("Copy1");
+    EXPECT_EQ(1, chooserAsked);
+    EXPECT_EQ(ExtractFileDrive(Work.Path()), driveIn);
+    ASSERT_EQ(1u, Asked.size());
+    EXPECT_EQ(AnsiString(1, Drive->Drive()[0]), Asked[0].StartDrive);
+    EXPECT_EQ("Select Folder", Asked[0].Caption);
+    EXPECT_EQ(Form->FileView->DriveFolders(), Asked[0].DriveFolders);
+    EXPECT_TRUE(Asked[0].StartFolder.empty());
+    EXPECT_EQ("alpha", Disk.ReadFile("Beta\\a.txt"));
+    EXPECT_EQ(On("Beta"), Form->LastDestination());
+
+    // A cancelled picker copies nothing.
+    ScriptPicker("");
+    Command("Move1");
+    EXPECT_TRUE(FileExists(Work / "src\\a.txt"));
+    EXPECT_EQ(On("Beta"), Form->LastDestination());
+}
+
+TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePicker)
+{
+    MakeForm();
+    ASSERT_TRUE(Form->Navigation().AssignWorkFolder(1, On("Alpha")));
+    Form->FileView->SetFolder(Work / "src");
+    Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName("a.txt"));
+    ScriptPicker(On("Beta"));
+    bool secondRow = false;
+    WhenReady::Start([] { return fDrive && fDrive->Modal(); },
+                     [&] {
+                         const HWND list = fDrive->ListBox->Handle();
+                         for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
+                             secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
+                         PostMessageA(list, WM_KEYDOWN, '2', 1);
+                     });
+    Command("Copy1");
+    EXPECT_EQ(nullptr, fDrive);
+    EXPECT_TRUE(secondRow);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ("alpha", Disk.ReadFile("Alpha\\a.txt"));
+    EXPECT_EQ(On("Alpha"), Form->LastDestination());
+}
+
+TEST_F(TreeCommandsTest, TheSplitDialogsFolderButtonAsksTheSamePicker)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Alpha"));
+    ScriptPicker(On("Beta"));
+    TfSplit dialog(nullptr);
+    dialog.bBrowseClick(nullptr);
+    ASSERT_EQ(1u, Asked.size());
+    EXPECT_EQ("Select Folder", Asked[0].Caption);
+    // The drive of the process's current folder, which the list keeps on the shown folder.
+    EXPECT_EQ(Drive->Drive(), Asked[0].StartDrive);
+    EXPECT_EQ(nullptr, Asked[0].DriveFolders);
+    EXPECT_EQ(On("Beta"), dialog.Path->Text());
+}
+
+// --- The address box's drive list and the network browser -------------------------------------
+
+TEST_F(TreeCommandsTest, TheAddressBoxListsTheDrivesAndNetworkAndAChoiceChangesDrive)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Alpha"));
+    Form->FileView->SetFolder(Work / "src");
+    std::vector<AnsiString> browsed;
+    AnsiString browserAnswer;
+    Form->Navigation().BrowseNetwork = [&](const AnsiString &StartPath) {
+        browsed.push_back(StartPath);
+        return browserAnswer;
+    };
+    // The box's events as its drop-down and a choice in it raise them.
+    TComboBox &box = *Form->cbAddress;
+    const auto choose = [&box](int Index) {
+        box.SetItemIndex(Index);
+        box.OnClick(&box);
+    };
+    box.OnDropDown(&box);
+    char letters[32] = {};
+    const int count = Fileutil::GetDriveList(letters);
+    TStrings *items = Form->cbAddress->Items();
+    ASSERT_EQ(count + 1, items->Count());
+    EXPECT_EQ("Network", items->Strings(count));
+    int ours = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_NE(AnsiString::npos, items->Strings(i).find(Format(" (%c:)", letters[i])));
+        if (letters[i] == Drive->Drive()[0])
+            ours = i;
+    }
+    // Wine may list a new letter in GetLogicalDrives only a while after it answers.
+    if (ours >= 0)
+    {
+        choose(ours);
+        // The drive's remembered folder.
+        EXPECT_EQ(On("Alpha"), Shown());
+        EXPECT_EQ(On("Alpha"), Form->cbAddress->Text());
+    }
+    Form->FileView->SetFolder(Work / "src");
+
+    // "Network": the browser from no start path; a cancelled browser changes nothing.
+    choose(count);
+    ASSERT_EQ(1u, browsed.size());
+    EXPECT_EQ("", browsed[0]);
+    EXPECT_EQ(Work / "src", Shown());
+    EXPECT_EQ(Work / "src", Form->cbAddress->Text());
+}
+
+TEST_F(TreeCommandsTest, TheNetworkRowAndTheNetworkCommandOpenTheBrowserAtTheShownDrive)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Alpha"));
+    std::vector<AnsiString> browsed;
+    AnsiString browserAnswer = On("Beta");
+    Form->Navigation().BrowseNetwork = [&](const AnsiString &StartPath) {
+        browsed.push_back(StartPath);
+        return browserAnswer;
+    };
+    TFiles &files = *Form->FileView->Files();
+    int networkRow = -1;
+    for (int i = 0; i < files.Count(); ++i)
+        if (files.Get(i)->GetKind() == fkDrive && files.Get(i)->Name() == "/")
+            networkRow = i;
+    ASSERT_GE(networkRow, 0);
+    Form->FileView->SetFocused(networkRow);
+    Key(VK_RETURN);
+    ASSERT_EQ(1u, browsed.size());
+    EXPECT_EQ(Drive->Drive(), browsed[0]);
+    EXPECT_EQ(On("Beta"), Shown());
+
+    browserAnswer = "";
+    Command("Network1");
+    ASSERT_EQ(2u, browsed.size());
+    EXPECT_EQ(Drive->Drive(), browsed[1]);
+    EXPECT_EQ(On("Beta"), Shown());
+}
+
+TEST_F(TreeCommandsTest, TheNetworkCommandShowsTheRealBrowser)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Alpha"));
+    bool shown = false;
+    WhenReady::Start([] { return fNetwork && fNetwork->Modal(); },
+                     [&] {
+                         shown = true;
+                         fNetwork->SetModalResult(mrCancel);
+                     });
+    Command("Network1");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(nullptr, fNetwork);
+    EXPECT_EQ(On("Alpha"), Shown());
+}

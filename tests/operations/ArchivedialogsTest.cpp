@@ -1,0 +1,178 @@
+// The add-to-archive and archive properties dialogs.
+#include "operations/Arcprop.h"
+#include "operations/Archiveadd.h"
+
+#include "controls/Xpbutton.h"
+#include "controls/Xpcheckbox.h"
+#include "controls/Xpcombobox.h"
+#include "controls/Xpedit.h"
+#include "controls/Xpgauge.h"
+#include "controls/Xpgroupbox.h"
+#include "framework/IniFiles.h"
+#include "framework/StdCtrls.h"
+#include "framework/TempFolder.h"
+#include "framework/WindowTesting.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+constexpr UINT WM_TEST_ACT = WM_APP + 73;
+
+class ArchiveDialogsTest : public WindowTest
+{
+  protected:
+    void TearDown() override
+    {
+        ConfirmPasswordSlot() = saved;
+        WindowTest::TearDown();
+    }
+    // Runs Act once the next modal loop is running.
+    void WhenShown(std::function<void()> Act)
+    {
+        auto act = std::make_shared<std::function<void()>>(std::move(Act));
+        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
+            if (Msg.message == WM_TEST_ACT && *act)
+            {
+                Handled = true;
+                auto run = std::move(*act);
+                *act = nullptr;
+                run();
+            }
+        };
+        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
+    }
+    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
+
+    fwtest::TempFolder temp;
+    TConfirmPasswordFunc saved = ConfirmPasswordSlot();
+};
+
+} // namespace
+
+TEST_F(ArchiveDialogsTest, TheAddDialogsPartsAndDefaults)
+{
+    TfArchive dialog(nullptr);
+    EXPECT_EQ("Add", dialog.Caption());
+    EXPECT_EQ("Archive.zip", dialog.FileName->Text());
+    EXPECT_EQ("&Filename :", dialog.Label1->Caption());
+    EXPECT_EQ("Options", dialog.XPGroupBox1->Caption());
+    EXPECT_EQ("Include &Subfolders", dialog.Recursive->Caption());
+    EXPECT_EQ("Start", dialog.Start->Caption());
+    EXPECT_EQ(mrCancel, dialog.Cancel->ModalResult());
+    // The lists in index order, preset as the settings' defaults are (app/Settings).
+    const std::vector<AnsiString> formats = {"ZIP", "RAR", "ARJ", "ACE"};
+    ASSERT_EQ(4, dialog.Format->Items()->Count());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(formats[i], dialog.Format->Items()->Strings(i));
+    EXPECT_EQ(0, dialog.Format->ItemIndex());
+    EXPECT_EQ(1, dialog.Compression->ItemIndex());
+    EXPECT_EQ("Normal", dialog.Compression->Items()->Strings(1));
+    EXPECT_EQ(8, dialog.Volume->Items()->Count());
+    EXPECT_EQ("None", dialog.Volume->Items()->Strings(0));
+    EXPECT_EQ("100 MB", dialog.Volume->Items()->Strings(7));
+}
+
+// ZIP archives have no volumes; every other format has.
+TEST_F(ArchiveDialogsTest, OnlyZipDisablesTheVolumeList)
+{
+    TfArchive dialog(nullptr);
+    dialog.FormShow(&dialog);
+    EXPECT_EQ("None", dialog.Volume->Text());
+    EXPECT_FALSE(dialog.Volume->Enabled());
+    for (int format : {1, 2, 3, 0})
+    {
+        dialog.Format->SetItemIndex(format);
+        dialog.FormatChange(dialog.Format);
+        EXPECT_EQ(format != 0, dialog.Volume->Enabled()) << format;
+        EXPECT_EQ(format != 0 ? clBtnText : clGrayText, dialog.Volume->Font()->Color()) << format;
+    }
+}
+
+TEST_F(ArchiveDialogsTest, APasswordClosesOnlyWhenTypedTheSameAgain)
+{
+    int asked = 0;
+    AnsiString again;
+    bool confirmed = true;
+    ConfirmPasswordSlot() = [&](TCustomForm *, AnsiString &Text) {
+        ++asked;
+        Text = again;
+        return confirmed;
+    };
+    TfArchive dialog(nullptr);
+    dialog.StartClick(dialog.Start);
+    EXPECT_EQ(mrOk, dialog.ModalResult());
+    EXPECT_EQ(0, asked); // no password, no question
+
+    const struct
+    {
+        const char *Again;
+        bool Confirmed;
+        TModalResult Result;
+    } cases[] = {{"Secret", true, mrOk},
+                 {"secret", true, mrNone},  // case counts
+                 {"Secret", false, mrNone}, // cancelled
+                 {"", true, mrNone}};
+    for (const auto &c : cases)
+    {
+        dialog.SetModalResult(mrNone);
+        dialog.Password->SetText("Secret");
+        again = c.Again;
+        confirmed = c.Confirmed;
+        dialog.StartClick(dialog.Start);
+        EXPECT_EQ(c.Result, dialog.ModalResult()) << c.Again << c.Confirmed;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Closing stores the format and compression, Cancel too; what the dialog was preset with goes
+// back unchanged.
+TEST_F(ArchiveDialogsTest, ClosingStoresFormatAndCompression)
+{
+    const AnsiString ini = temp / "velmora.ini";
+    temp.WriteFile("velmora.ini",
+                   "[Archive]\r\nType=2\r\nCompression=0\r\n[Program]\r\nRAR=x.exe\r\n");
+    TIniFile file(ini);
+    {
+        TfArchive dialog(nullptr);
+        dialog.IniFile = &file;
+        dialog.Format->SetItemIndex(2);
+        dialog.Compression->SetItemIndex(0);
+        WhenShown([&] { Click(dialog.Start); });
+        EXPECT_EQ(mrOk, dialog.ShowModal());
+    }
+    TIniFile check(ini);
+    EXPECT_EQ(2, check.ReadInteger("Archive", "Type", -1));
+    EXPECT_EQ(0, check.ReadInteger("Archive", "Compression", -1));
+    EXPECT_EQ("x.exe", check.ReadString("Program", "RAR", ""));
+    {
+        TfArchive dialog(nullptr);
+        dialog.IniFile = &file;
+        dialog.Format->SetItemIndex(3);
+        dialog.Compression->SetItemIndex(2);
+        WhenShown([&] { Click(dialog.Cancel); });
+        EXPECT_EQ(mrCancel, dialog.ShowModal());
+    }
+    TIniFile after(ini);
+    EXPECT_EQ(3, after.ReadInteger("Archive", "Type", -1));
+    EXPECT_EQ(2, after.ReadInteger("Archive", "Compression", -1));
+}
+
+TEST_F(ArchiveDialogsTest, ThePropertiesFormFreesItselfWhenItCloses)
+{
+    Application->CreateForm(fArcProp);
+    TfArcProp *dialog = fArcProp;
+    EXPECT_EQ("Archive Properties", dialog->Caption());
+    EXPECT_EQ("Properties", dialog->XPGroupBox1->Caption());
+    EXPECT_EQ("Total Files : ", dialog->Label1->Caption());
+    EXPECT_EQ("Original Size :", dialog->Label3->Caption());
+    EXPECT_EQ("Packed Size :", dialog->Label4->Caption());
+    EXPECT_EQ(100u, dialog->Ratio->MaxValue());
+    dialog->SetFileIcon("C:\\x\\a.zip");
+    WhenShown([&] { Click(dialog->XPButton1); });
+    EXPECT_EQ(mrOk, dialog->ShowModal());
+    Pump();
+    EXPECT_EQ(nullptr, fArcProp);
+}
