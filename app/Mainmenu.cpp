@@ -112,8 +112,7 @@ const std::vector<const char *> &PendingCommandItems()
     // window (file commands, selection and clipboard, archives, favourites, system commands,
     // preferences, help). Each stays disabled and without a handler until then; wiring one means
     // giving it its handler and taking its name off this list.
-    static const std::vector<const char *> names = {// Tools
-                                                    "Options1"};
+    static const std::vector<const char *> names = {};
     return names;
 }
 

@@ -63,10 +63,12 @@ class FavoritesCommandsTest : public WindowTest
             return Answer;
         };
     }
+    // The program's own organiser, put back after each test.
+    TOrganizeFavoritesFunc SavedOrganizer = OrganizeFavoritesDialog;
     void TearDown() override
     {
         Form.reset();
-        OrganizeFavoritesDialog = nullptr;
+        OrganizeFavoritesDialog = SavedOrganizer;
         DeleteFileA(File.c_str());
         if (Saved)
         {
@@ -194,7 +196,9 @@ TEST_F(FavoritesCommandsTest, TheMenuIsReadOnceAndRebuiltByAddingAndOrganising)
     Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
     EXPECT_EQ("A>" + alpha, MenuEntries()[0]);
 
-    // The organiser is not there yet: its item stays disabled and does nothing.
+    // Without an organiser its item stays disabled and does nothing.
+    OrganizeFavoritesDialog = nullptr;
+    Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
     EXPECT_FALSE(Favorites().OrganizeFavorites1->Enabled());
     OrganizeFavoritesDialog = FakeOrganizer;
     Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
