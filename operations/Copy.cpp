@@ -409,10 +409,10 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     TSeamHandle target(Fs(), INVALID_HANDLE_VALUE);
     if (replace)
     {
-        const AnsiString folder = IncludeTrailingBackslash(ExtractFilePath(Target));
+        const AnsiString folder = ExtractFilePath(Target);
         for (int n = 1; n < 1000 && !target; ++n)
         {
-            written = folder + Format("~vc%d.tmp", n);
+            written = Fileutil::AddToPath(folder, Format("~vc%d.tmp", n));
             if (PathTooLong(written))
                 return ERROR_FILENAME_EXCED_RANGE;
             target.reset(Fs().CreateNew(written));
@@ -555,30 +555,18 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    const AnsiString pattern = Fileutil::AddToPath(Source, "*.*");
-    if (PathTooLong(pattern))
+    if (PathTooLong(Fileutil::AddToPath(Source, "*.*")))
         return ERROR_FILENAME_EXCED_RANGE;
-    WIN32_FIND_DATAA found;
-    vcl::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
-    if (!search)
-    {
-        const int code = LastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
-    }
     int result = 0;
     bool skipped = false;
-    do
-    {
-        const AnsiString name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const AnsiString source = Fileutil::AddToPath(Source, name);
-        const AnsiString target = Fileutil::AddToPath(Target, name);
-        if (IsUnreadableName(found.cFileName))
+    const DWORD listed = Fs().ListFolder(Source, [&](const Fileutil::TFolderEntry &Entry) {
+        const AnsiString source = Fileutil::AddToPath(Source, Entry.Name());
+        const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
+        if (IsUnreadableName(Entry.Name()))
             result = Unreadable(source);
         else if (PathTooLong(source) || PathTooLong(target))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        else if (!Entry.IsFolder())
             result = CopyOneFile(source, target);
         else
         {
@@ -591,10 +579,14 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
             else
                 result = LastError();
         }
-        if (result > 0)
-            return result;
         skipped = skipped || result == -1;
-    } while (FindNextFileA(search.get(), &found));
+        return result <= 0;
+    });
+    if (result > 0)
+        return result;
+    // A listing that broke off left entries uncopied: the folder is no full copy.
+    if (listed != ERROR_SUCCESS)
+        return static_cast<int>(listed);
     // Something left out means the folder is not a full copy (a move must keep its source).
     return skipped ? -1 : 0;
 }
@@ -684,32 +676,23 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    const AnsiString pattern = Fileutil::AddToPath(Source, "*.*");
-    if (PathTooLong(pattern))
+    if (PathTooLong(Fileutil::AddToPath(Source, "*.*")))
         return ERROR_FILENAME_EXCED_RANGE;
-    WIN32_FIND_DATAA found;
-    vcl::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
-    if (!search)
-    {
-        const int code = LastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
-    }
     int result = 0;
     bool skipped = false;
-    do
-    {
-        const AnsiString name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    const DWORD listed = Fs().ListFolder(Source, [&](const Fileutil::TFolderEntry &Entry) {
         if (ShowProgress && Sink().CopyCancelRequested())
-            return ERROR_CANCELLED;
-        const AnsiString source = Fileutil::AddToPath(Source, name);
-        const AnsiString target = Fileutil::AddToPath(Target, name);
-        if (IsUnreadableName(found.cFileName))
+        {
+            result = ERROR_CANCELLED;
+            return false;
+        }
+        const AnsiString source = Fileutil::AddToPath(Source, Entry.Name());
+        const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
+        if (IsUnreadableName(Entry.Name()))
             result = Unreadable(source);
         else if (PathTooLong(source) || PathTooLong(target))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        else if (!Entry.IsFolder())
             result = MoveOneFile(source, target);
         else
         {
@@ -725,9 +708,13 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
             else
                 result = LastError();
         }
-        if (result > 0)
-            return result;
         skipped = skipped || result == -1;
-    } while (FindNextFileA(search.get(), &found));
+        return result <= 0;
+    });
+    if (result > 0)
+        return result;
+    // Entries the listing did not reach are still at the source.
+    if (listed != ERROR_SUCCESS)
+        return static_cast<int>(listed);
     return skipped ? -1 : 0;
 }

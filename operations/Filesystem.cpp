@@ -68,6 +68,11 @@ bool TFileSystem::RemoveFolder(const AnsiString &Path)
     return RemoveDirectoryA(Path.c_str()) != FALSE;
 }
 
+DWORD TFileSystem::ListFolder(const AnsiString &Folder, const Fileutil::TEntryFunc &Fn)
+{
+    return Fileutil::ForEachEntry(Folder, Fn);
+}
+
 DWORD TFileSystem::GetAttributes(const AnsiString &Path)
 {
     return GetFileAttributesA(Path.c_str());

@@ -1,15 +1,17 @@
 // TFileSystem: the narrow seam through which the copy, move and delete engines touch files.
 // Every call that can change or read file data goes through it (open, create, read, write,
-// close, delete, rename or replace, set attributes and times, make and remove folders), so a
-// test can make any one of them fail and check that nothing is lost; the few queries the
-// engines make (attributes, identity) go through it too, so a test can fake drive facts.
-// Listing a folder is not part of it: a failing listing loses nothing.
+// close, delete, rename or replace, set attributes and times, make and remove folders, list a
+// folder), so a test can make any one of them fail and check that nothing is lost; the few
+// queries the engines make (attributes, size, times, identity) go through it too, so a test can
+// fake drive facts. Listing belongs here because a listing that breaks off part way leaves
+// entries unvisited: a move that took it for the whole folder would delete them.
 //
 // The default object calls the ANSI Win32 functions; each method reports failure the Win32
 // way (false or INVALID_HANDLE_VALUE with GetLastError set).
 #pragma once
 
 #include "framework/Types.h"
+#include "services/Folderwalk.h"
 
 #include <cstdint>
 #include <windows.h>
@@ -50,6 +52,9 @@ class TFileSystem
     virtual bool SetAttributes(const AnsiString &Path, DWORD Attributes);
     virtual bool CreateFolder(const AnsiString &Path);
     virtual bool RemoveFolder(const AnsiString &Path);
+    // Every entry of Folder as Fileutil::ForEachEntry gives it ("." and ".." left out); returns
+    // ERROR_SUCCESS, or the error that ended the listing before its end.
+    virtual DWORD ListFolder(const AnsiString &Folder, const Fileutil::TEntryFunc &Fn);
 
     // Queries.
     virtual DWORD GetAttributes(const AnsiString &Path);
