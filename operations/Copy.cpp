@@ -14,7 +14,6 @@
 namespace
 {
 
-constexpr DWORD BlockSize = 0xFFFF;
 constexpr DWORD ImportantAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr int AnswerBits = feOverwrite | feSkip | feCancel | feRename;
@@ -257,7 +256,6 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         }
     } hide{this};
 
-    FBlock.resize(BlockSize);
     AnsiString buffer; // the target of the current entry; a rename answer replaces it
     int result = 0;
     for (int i = 0; i < count;)
@@ -352,16 +350,23 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         return ERROR_FILENAME_EXCED_RANGE;
     if (ShowProgress && Sink().CopyCancelRequested())
         return ERROR_CANCELLED;
-    if (FBlock.size() < BlockSize)
-        FBlock.resize(BlockSize);
+    if (!FBlock)
+        FBlock.reset(new (std::nothrow) TCopyBlock);
+    if (!FBlock)
+        return ERROR_NOT_ENOUGH_MEMORY;
 
     TSeamHandle source(Fs(), Fs().OpenRead(Source));
     if (!source)
         return LastError();
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(source.get(), &info))
+    // Size and time from the open handle, attributes by name: each a cheap call (asking for
+    // the handle's whole information also reads the volume's serial number, which costs as
+    // much as copying a small file).
+    std::uint64_t size = 0;
+    FILETIME lastWrite;
+    DWORD attributes = Fs().GetAttributes(Source);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !Fs().GetSize(source.get(), size) ||
+        !Fs().GetLastWriteTime(source.get(), lastWrite))
         return LastError();
-    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (ShowProgress)
     {
         Sink().SetCopyItem(Format("%s (%s bytes) ", Fileutil::ExtractFileName(Source).c_str(),
@@ -374,7 +379,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
             Sink().AddCopyProgress(size);
         return -1;
     };
-    DWORD attributes = info.dwFileAttributes & CarriedAttributes;
+    attributes &= CarriedAttributes;
     if (ClearReadOnly)
         attributes &= ~FILE_ATTRIBUTE_READONLY;
 
@@ -444,7 +449,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     for (;;)
     {
         DWORD read = 0;
-        if (!Fs().Read(source.get(), FBlock.data(), BlockSize, read))
+        if (!Fs().Read(source.get(), FBlock->Bytes, sizeof FBlock->Bytes, read))
         {
             result = LastError();
             break;
@@ -452,7 +457,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         if (read == 0)
             break;
         DWORD put = 0;
-        if (!Fs().Write(target.get(), FBlock.data(), read, put) || put != read)
+        if (!Fs().Write(target.get(), FBlock->Bytes, read, put) || put != read)
         {
             result = put != read && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
             break;
@@ -469,7 +474,6 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     }
     if (result == 0)
     {
-        FILETIME lastWrite = info.ftLastWriteTime;
         if (!Fs().SetLastWriteTime(target.get(), lastWrite))
             result = LastError();
     }

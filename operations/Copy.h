@@ -7,6 +7,7 @@
 #include "operations/Operation.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,11 @@ class TFileCopy : public TFileFunction
     int OntoItself(const AnsiString &Source, const AnsiString &Target);
     int Unreadable(const AnsiString &Path);
 
-    std::vector<char> FBlock; // one copy buffer for the whole run
+    // One copy buffer for the whole run: a whole number of pages on a page boundary, the size
+    // the file system moves fastest (a block of 0xFFFF bytes splits a page on every call).
+    struct alignas(4096) TCopyBlock
+    {
+        char Bytes[0x10000];
+    };
+    std::unique_ptr<TCopyBlock> FBlock;
 };

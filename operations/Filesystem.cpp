@@ -38,6 +38,11 @@ bool TFileSystem::GetSize(HANDLE File, std::uint64_t &Size)
     return true;
 }
 
+bool TFileSystem::GetLastWriteTime(HANDLE File, FILETIME &Time)
+{
+    return GetFileTime(File, nullptr, nullptr, &Time) != FALSE;
+}
+
 bool TFileSystem::SetLastWriteTime(HANDLE File, const FILETIME &Time)
 {
     return SetFileTime(File, nullptr, nullptr, &Time) != FALSE;

@@ -45,6 +45,7 @@ class TFileSystem
     virtual bool Close(HANDLE File);
     // The size of an open file in bytes (64-bit: files of 4 GiB and more are common).
     virtual bool GetSize(HANDLE File, std::uint64_t &Size);
+    virtual bool GetLastWriteTime(HANDLE File, FILETIME &Time);
     virtual bool SetLastWriteTime(HANDLE File, const FILETIME &Time);
     virtual bool RemoveFile(const AnsiString &Path);
     // Renames From to To; Replace lets an existing file To be replaced in one step.
