@@ -157,6 +157,11 @@ int TFileCopy::Move(const AnsiString &Target)
 
 bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
 {
+    // Different indexes are different items whatever their volumes; the volumes, slow to ask
+    // for, are compared only when the indexes agree.
+    std::uint64_t indexA = 0, indexB = 0;
+    if (!Fs().GetFileIndex(A, indexA) || !Fs().GetFileIndex(B, indexB) || indexA != indexB)
+        return false;
     TFileIdentity a, b;
     return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
 }

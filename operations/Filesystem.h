@@ -61,6 +61,11 @@ class TFileSystem
     virtual DWORD GetAttributes(const AnsiString &Path);
     // False when the path cannot be opened (it does not exist, or access is denied).
     virtual bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity);
+    // The index part of the identity alone, without the volume (which is the slow part of the
+    // identity: under Wine asking for it costs as much as copying a small file). Two paths of
+    // different indexes are different files, on one volume or on two; only equal indexes need
+    // the whole identity. False as GetIdentity.
+    virtual bool GetFileIndex(const AnsiString &Path, std::uint64_t &Index);
 };
 
 // The Win32 file system, shared by every engine that is given no other.
