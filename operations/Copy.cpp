@@ -166,6 +166,15 @@ bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
     return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
 }
 
+bool TFileCopy::SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target)
+{
+    std::uint64_t indexSource = 0, indexTarget = 0;
+    if (!Fs().GetFileIndex(Source, indexSource) || !Fs().GetFileIndex(Target, indexTarget) ||
+        indexSource != indexTarget)
+        return false;
+    return SameItem(SourcePath, Target);
+}
+
 bool TFileCopy::SameVolume(const AnsiString &A, const AnsiString &B)
 {
     // The letters say nothing: one volume has many (SUBST, mapped shares, Wine's Z:).
@@ -393,7 +402,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     auto checkExisting = [&](DWORD Existing) -> int {
         if (Existing & FILE_ATTRIBUTE_DIRECTORY)
             return Clash(Source, Target, false);
-        if (SameItem(Source, Target))
+        if (SameItem(source.get(), Source, Target))
             return OntoItself(Source, Target);
         if (ConflictFlags & feSkip)
             return skipped();

@@ -50,6 +50,8 @@ class TFileCopy : public TFileFunction
 
     // Whether two paths name one file or folder, by identity (never by spelling).
     bool SameItem(const AnsiString &A, const AnsiString &B);
+    // The same for a source file that is open already (its index costs no second open).
+    bool SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target);
     // Whether two existing paths lie on one volume (a rename can move between them).
     bool SameVolume(const AnsiString &A, const AnsiString &B);
     // Whether Target is Source or lies below it, under any of their names.

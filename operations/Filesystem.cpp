@@ -127,8 +127,11 @@ bool TFileSystem::GetIdentity(const AnsiString &Path, TFileIdentity &Identity)
 bool TFileSystem::GetFileIndex(const AnsiString &Path, std::uint64_t &Index)
 {
     const vcl::KernelHandle handle = OpenForIdentity(Path);
-    if (!handle)
-        return false;
+    return handle && GetFileIndex(handle.get(), Index);
+}
+
+bool TFileSystem::GetFileIndex(HANDLE File, std::uint64_t &Index)
+{
     if (const TQueryInformationFile query = QueryInformationFile())
     {
         struct
@@ -137,14 +140,14 @@ bool TFileSystem::GetFileIndex(const AnsiString &Path, std::uint64_t &Index)
             ULONG_PTR Information;
         } status{};
         LARGE_INTEGER index{};
-        if (query(handle.get(), &status, &index, sizeof index, FileInternalInformation) >= 0)
+        if (query(File, &status, &index, sizeof index, FileInternalInformation) >= 0)
         {
             Index = static_cast<std::uint64_t>(index.QuadPart);
             return true;
         }
     }
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle.get(), &info))
+    if (!GetFileInformationByHandle(File, &info))
         return false;
     Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return true;

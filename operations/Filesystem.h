@@ -66,6 +66,8 @@ class TFileSystem
     // different indexes are different files, on one volume or on two; only equal indexes need
     // the whole identity. False as GetIdentity.
     virtual bool GetFileIndex(const AnsiString &Path, std::uint64_t &Index);
+    // The same of a file the caller has open.
+    virtual bool GetFileIndex(HANDLE File, std::uint64_t &Index);
 };
 
 // The Win32 file system, shared by every engine that is given no other.
