@@ -10,17 +10,21 @@
 #include "framework/TempFolder.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
+#include "standins/UnaceParams.h"
+#include "standins/UnrarParams.h"
 
-#include "support/HandMadeRar.h"
+#include "support/HandMadeArchives.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 
+using fwtest::HandMadeAce;
 using fwtest::HandMadeRar4;
 using fwtest::Put16;
 using fwtest::Put32;
@@ -428,6 +432,52 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
         EXPECT_TRUE(rar.ListFailed) << c.What;
         EXPECT_EQ(c.Files, size_t(rar.Files.Count())) << c.What;
         EXPECT_FALSE(boxes.empty()) << c.What;
+    }
+}
+
+// RAR asks for the password while it has none and takes only a typed one; ACE asks at every
+// encrypted member. Only the second member is selected, so it is extracted with the answer given
+// at the first; the stand-ins cannot decrypt, so a given password ends in "unknown format" and a
+// missing one in "bad CRC".
+TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
+{
+    temp.WriteFile("e.rar", HandMadeRar4({{"a.txt", "alpha", 0x30, RarFlagEncrypted},
+                                          {"b.txt", "beta", 0x30, RarFlagEncrypted}}));
+    const std::string none(4, '\0');
+    temp.WriteFile("e.ace", HandMadeAce({{"a.txt", "alpha", "", none, 0x20, AceFlagEncrypted},
+                                         {"b.txt", "beta", "", none, 0x20, AceFlagEncrypted}}));
+    struct Case
+    {
+        const char *What;
+        bool Rar;
+        const char *Answer; // null: the prompt is cancelled
+        int Asks;
+        int Box;
+    } cases[] = {{"rar typed", true, "pw", 1, 30103},    {"rar empty", true, "", 2, 30102},
+                 {"rar cancelled", true, nullptr, 2, 30102}, {"ace typed", false, "pw", 2, 30103},
+                 {"ace cancelled", false, nullptr, 2, 30102}};
+    for (const Case &c : cases)
+    {
+        boxes.clear();
+        int asks = 0;
+        ArchivePasswordPrompt = [&](AnsiString &Out) {
+            ++asks;
+            Out = c.Answer ? c.Answer : "";
+            return c.Answer != nullptr;
+        };
+        std::unique_ptr<TArchive> archive;
+        if (c.Rar)
+            archive = std::make_unique<TRar>(WindowOperationSink());
+        else
+            archive = std::make_unique<TAce>(WindowOperationSink());
+        archive->Open((temp / (c.Rar ? "e.rar" : "e.ace")).c_str());
+        ASSERT_EQ(2, archive->Files.Count()) << c.What;
+        archive->Names.Add("b.txt");
+        archive->Extract((temp / "dst").c_str());
+        EXPECT_EQ(c.Asks, asks) << c.What;
+        EXPECT_EQ((std::vector<AnsiString>{LoadStr(c.Box)}), boxes) << c.What;
+        EXPECT_FALSE(FileExists(temp / "dst\\b.txt")) << c.What;
+        EXPECT_EQ(c.Answer ? AnsiString(c.Answer) : AnsiString(), archive->Password) << c.What;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "standins/UnaceParams.h"
 #include "standins/UnrarParams.h"
 
-#include "support/HandMadeRar.h"
+#include "support/HandMadeArchives.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,68 +139,6 @@ std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
     PutV(end, 0);
     PutV(end, 0);
     return out + Rar5Header(end);
-}
-
-// --- ACE by hand ---------------------------------------------------------------------------------
-
-std::string AceHeader(const std::string &Body) // Body from the type byte on
-{
-    std::string out;
-    Put16(out, ~Crc32(Body) & 0xFFFF); // ACE's CRC-32 lacks the final complement
-    Put16(out, uint32_t(Body.size()));
-    return out + Body;
-}
-
-struct AceMember
-{
-    std::string Name, Data; // name with '\' separators
-    std::string Comment;    // kept after the name when not empty, with the comment flag
-    std::string Trailer = std::string(4, '\0'); // what the writer puts after the name and comment
-    uint32_t Attributes = 0x20;
-};
-
-// An archive as ACE writers lay it out: an optional stub before the main header (self-extracting
-// archives), an advert in the main header, headers of other types with their own add size.
-std::string HandMadeAce(const std::vector<AceMember> &Members, const std::string &Stub = "")
-{
-    std::string main;
-    main += char(0);
-    Put16(main, 0x1000); // has an advert
-    main += "**ACE**";
-    main += "\x14\x14\x02\x00"; // needs 2.0, made by 2.0, Win32, first volume
-    Put32(main, Stamp);
-    main += std::string(8, '\0');
-    main += char(6);
-    main += "advert";
-    std::string out = Stub + AceHeader(main);
-    for (const AceMember &m : Members)
-    {
-        std::string h;
-        h += char(1);
-        Put16(h, 0x0001 | (m.Comment.empty() ? 0 : 0x0002));
-        Put32(h, uint32_t(m.Data.size()));
-        Put32(h, uint32_t(m.Data.size()));
-        Put32(h, Stamp);
-        Put32(h, m.Attributes);
-        Put32(h, ~Crc32(m.Data));
-        h += std::string("\0\0", 2); // stored
-        Put16(h, 0);
-        Put16(h, 0);
-        Put16(h, uint32_t(m.Name.size()));
-        h += m.Name;
-        if (!m.Comment.empty())
-        {
-            Put16(h, uint32_t(m.Comment.size()));
-            h += m.Comment;
-        }
-        out += AceHeader(h + m.Trailer) + m.Data;
-    }
-    std::string recovery; // a recovery record: skipped by its add size
-    recovery += char(2);
-    Put16(recovery, 0x0001);
-    Put32(recovery, 16);
-    recovery += std::string(10, '\0');
-    return out + AceHeader(recovery) + std::string(16, '\x5a');
 }
 
 // --- the UnRAR library ----------------------------------------------------------------------------
