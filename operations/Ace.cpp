@@ -1,6 +1,5 @@
 #include "operations/Ace.h"
 
-#include "framework/Handles.h"
 #include "standins/UnaceParams.h"
 
 #include <cstring>
@@ -10,7 +9,6 @@ namespace
 {
 
 using TACEOpenArchive = HANDLE(WINAPI *)(ACEOpenArchiveData *);
-using TACECloseArchive = int(WINAPI *)(HANDLE);
 using TACEReadHeader = int(WINAPI *)(HANDLE, ACEHeaderData *);
 using TACEProcessFile = int(WINAPI *)(HANDLE, int, char *);
 using TACESetPassword = void(WINAPI *)(HANDLE, char *);
@@ -21,8 +19,6 @@ class TUnace : public TArchiveLibrary
 {
   public:
     explicit TUnace(TAce &Owner) : FOwner(Owner) {}
-    ~TUnace() override { Close(); }
-
     int Open(bool ForExtract) override
     {
         if (!Load(ForExtract))
@@ -33,8 +29,8 @@ class TUnace : public TArchiveLibrary
         std::memset(&FOpen, 0, sizeof FOpen);
         FOpen.ArcName = FOwner.FileName.c_str();
         FOpen.OpenMode = ForExtract ? AceOmExtract : AceOmList;
-        FArchive = OpenArchive(&FOpen);
-        if (!FArchive || FOpen.OpenResult != 0)
+        Archive = OpenArchive(&FOpen);
+        if (!Archive || FOpen.OpenResult != 0)
             return FOpen.OpenResult != 0 ? static_cast<int>(FOpen.OpenResult) : AceOpenError;
         if (ForExtract && FOwner.OnChangeVolume)
             FOpen.ChangeVolProc = TLibraryArchive::ChangeVolume;
@@ -42,18 +38,11 @@ class TUnace : public TArchiveLibrary
             FOpen.ProcessDataProc = TLibraryArchive::ProcessData;
         return 0;
     }
-    void Close() override
-    {
-        if (FArchive)
-            CloseArchive(FArchive);
-        FArchive = nullptr;
-        Module.reset();
-    }
     int ReadHeader(TLibraryHeader &Header) override
     {
         ACEHeaderData raw;
         std::memset(&raw, 0, sizeof raw);
-        const int read = ReadRawHeader(FArchive, &raw);
+        const int read = ReadRawHeader(Archive, &raw);
         Header.Stored = AnsiString(raw.FileName, strnlen(raw.FileName, sizeof raw.FileName));
         Header.PackSize = raw.PackSize;
         Header.UnpSize = raw.UnpSize;
@@ -63,8 +52,8 @@ class TUnace : public TArchiveLibrary
         Header.Encrypted = (raw.Flags & AceFlagEncrypted) != 0;
         return read;
     }
-    int Skip() override { return ProcessFile(FArchive, AceSkip, nullptr); }
-    int Test() override { return ProcessFile(FArchive, AceTest, nullptr); }
+    int Skip() override { return ProcessFile(Archive, AceSkip, nullptr); }
+    int Test() override { return ProcessFile(Archive, AceTest, nullptr); }
     int ExtractTo(const AnsiString &Key, const AnsiString &Full) override
     {
         // The library only takes a folder: into a folder of its own first, then into place
@@ -77,13 +66,13 @@ class TUnace : public TArchiveLibrary
             Skip();
             return AceWriteError;
         }
-        int result = ProcessFile(FArchive, AceExtract, work.data());
+        int result = ProcessFile(Archive, AceExtract, work.data());
         if (result == 0 && !ReplaceWithExtracted(work + Key, Full))
             result = AceWriteError;
         RemoveFolderTree(work);
         return result;
     }
-    void SetPassword(AnsiString &Password) override { SetRawPassword(FArchive, Password.data()); }
+    void SetPassword(AnsiString &Password) override { SetRawPassword(Archive, Password.data()); }
     int EndCode() const override { return AceEndArchive; }
 
     TSkipAnswer ListingSkipped(int Code, bool) const override
@@ -97,14 +86,9 @@ class TUnace : public TArchiveLibrary
     }
 
   private:
-    template <class F> void Get(F &Func, const char *Name)
-    {
-        Func = reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module.get(), Name)));
-    }
     bool Load(bool ForExtract)
     {
-        Module.reset(ArchiveLibraryLoader("UnACE.dll"));
-        if (!Module)
+        if (!LoadModule("UnACE.dll"))
             return false;
         Get(OpenArchive, "ACEOpenArchive");
         Get(CloseArchive, "ACECloseArchive");
@@ -117,10 +101,7 @@ class TUnace : public TArchiveLibrary
 
     TAce &FOwner;
     ACEOpenArchiveData FOpen;
-    vcl::LibraryHandle Module;
-    HANDLE FArchive = nullptr;
     TACEOpenArchive OpenArchive = nullptr;
-    TACECloseArchive CloseArchive = nullptr;
     TACEReadHeader ReadRawHeader = nullptr;
     TACEProcessFile ProcessFile = nullptr;
     TACESetPassword SetRawPassword = nullptr;

@@ -29,6 +29,20 @@ std::unique_ptr<TArchiveEntry> HeaderEntry(const TLibraryHeader &Header, AnsiStr
 
 } // namespace
 
+void TArchiveLibrary::Close()
+{
+    if (Archive && CloseArchive)
+        CloseArchive(Archive);
+    Archive = nullptr;
+    Module.reset();
+}
+
+bool TArchiveLibrary::LoadModule(const char *Name)
+{
+    Module.reset(ArchiveLibraryLoader(Name));
+    return static_cast<bool>(Module);
+}
+
 int CALLBACK TLibraryArchive::ChangeVolume(char *ArcName, int Mode)
 {
     int mode = Mode;
@@ -109,6 +123,7 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
     ExtractingArchive = this;
     if (const int opened = Library.Open(true))
     {
+        Library.Close();
         ShowError(opened);
         return;
     }
@@ -226,13 +241,13 @@ void TLibraryArchive::AddWithListFile(const AnsiString &Operation)
     DeleteFileA(listFile.c_str());
 }
 
-AnsiString LibraryErrorText(const TLibraryErrorText *Table, size_t Count, int Code,
-                            bool Password)
+AnsiString LibraryErrorText(const TLibraryErrorText *Table, size_t Count, int Code, bool Password)
 {
     for (size_t i = 0; i < Count; ++i)
         if (Table[i].Code == Code)
         {
-            const int id = Password && Table[i].PasswordText ? Table[i].PasswordText : Table[i].Text;
+            const int id =
+                Password && Table[i].PasswordText ? Table[i].PasswordText : Table[i].Text;
             return Table[i].Arg ? Format(LoadStr(id).c_str(), Table[i].Arg) : LoadStr(id);
         }
     return LoadStr(30301);

@@ -13,6 +13,7 @@
 // thread; the library calls its callbacks synchronously.
 #pragma once
 
+#include "framework/Handles.h"
 #include "operations/Archive.h"
 
 #include <cstdint>
@@ -31,18 +32,19 @@ struct TLibraryHeader
 };
 
 // One listing or extraction through a library. The implementation loads the library and opens
-// the archive in Open, and closes the archive and frees the library when it is destroyed.
+// the archive in Open; the archive is closed and the library freed by Close or at the latest
+// when the object is destroyed.
 class TArchiveLibrary
 {
   public:
-    virtual ~TArchiveLibrary() = default;
+    virtual ~TArchiveLibrary() { Close(); }
 
     // Loads the library (its absence gives the kind's "library missing" code), opens the archive
     // in list or extract mode and, for an extraction, registers the callbacks the archive's
     // closures call for. 0, or the code to show.
     virtual int Open(bool ForExtract) = 0;
     // Closes the archive and frees the library (again: nothing).
-    virtual void Close() = 0;
+    void Close();
     // Reads the next member's header: 0, EndCode(), or an error code.
     virtual int ReadHeader(TLibraryHeader &Header) = 0;
     virtual int Skip() = 0;
@@ -58,13 +60,26 @@ class TArchiveLibrary
     enum TSkipAnswer
     {
         saGoOn,
-        saStop,        // ends the listing quietly
-        saStopAndTell  // shows the number as a plain message and ends the listing
+        saStop,       // ends the listing quietly
+        saStopAndTell // shows the number as a plain message and ends the listing
     };
     virtual TSkipAnswer ListingSkipped(int Code, bool Cancel) const = 0;
     // Whether the last ReadHeader result (not 0 and not the end) gets the error box.
     virtual bool ShowsListingEnd(int Code) const = 0;
     virtual bool ShowsExtractionEnd(int Code) const = 0;
+
+  protected:
+    // Loads the library Name through ArchiveLibraryLoader; false when it is missing.
+    bool LoadModule(const char *Name);
+    // The library's function Name, or null.
+    template <class F> void Get(F &Func, const char *Name)
+    {
+        Func = reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module.get(), Name)));
+    }
+
+    vcl::LibraryHandle Module;
+    HANDLE Archive = nullptr; // from the library's open function; null while none is open
+    int(WINAPI *CloseArchive)(HANDLE) = nullptr;
 };
 
 class TLibraryArchive : public TArchive
@@ -116,10 +131,9 @@ const char *AddCommandWord(uint8_t AddFlags);
 struct TLibraryErrorText
 {
     int Code;
-    int Text;            // string table id
-    const char *Arg;     // fills the text's "%s", or null for a text without one
-    int PasswordText;    // the text when a password was given, 0 = Text
+    int Text;         // string table id
+    const char *Arg;  // fills the text's "%s", or null for a text without one
+    int PasswordText; // the text when a password was given, 0 = Text
 };
 // The text of Code in Table; the text for "unknown error" when Code is not in it.
-AnsiString LibraryErrorText(const TLibraryErrorText *Table, size_t Count, int Code,
-                            bool Password);
+AnsiString LibraryErrorText(const TLibraryErrorText *Table, size_t Count, int Code, bool Password);

@@ -1,6 +1,5 @@
 #include "operations/Rar.h"
 
-#include "framework/Handles.h"
 #include "standins/UnrarParams.h"
 
 #include <cstring>
@@ -10,7 +9,6 @@ namespace
 {
 
 using TRAROpenArchive = HANDLE(WINAPI *)(RAROpenArchiveData *);
-using TRARCloseArchive = int(WINAPI *)(HANDLE);
 using TRARReadHeader = int(WINAPI *)(HANDLE, RARHeaderData *);
 using TRARProcessFile = int(WINAPI *)(HANDLE, int, char *, char *);
 using TRARSetChangeVolProc = void(WINAPI *)(HANDLE, RarChangeVolProc);
@@ -28,15 +26,6 @@ class TUnrar : public TArchiveLibrary
 {
   public:
     explicit TUnrar(TRar &Owner) : FOwner(Owner) {}
-    ~TUnrar() override { Close(); }
-
-    void Close() override
-    {
-        if (FArchive)
-            CloseArchive(FArchive);
-        FArchive = nullptr;
-        Module.reset();
-    }
 
     int Open(bool ForExtract) override
     {
@@ -45,15 +34,15 @@ class TUnrar : public TArchiveLibrary
         RAROpenArchiveData open{};
         open.ArcName = FOwner.FileName.c_str();
         open.OpenMode = ForExtract ? RarOmExtract : RarOmList;
-        FArchive = OpenArchive(&open);
-        if (!FArchive || open.OpenResult != 0)
+        Archive = OpenArchive(&open);
+        if (!Archive || open.OpenResult != 0)
             return open.OpenResult != 0 ? static_cast<int>(open.OpenResult) : RarOpenError;
         if (ForExtract && FOwner.OnChangeVolume)
-            SetChangeVolProc(FArchive, TLibraryArchive::ChangeVolume);
+            SetChangeVolProc(Archive, TLibraryArchive::ChangeVolume);
         else
-            SetChangeVolProc(FArchive, RefuseVolume);
+            SetChangeVolProc(Archive, RefuseVolume);
         if (ForExtract && FOwner.OnProgress)
-            SetProcessDataProc(FArchive, TLibraryArchive::ProcessData);
+            SetProcessDataProc(Archive, TLibraryArchive::ProcessData);
         if (ForExtract && !FOwner.Password.empty())
             SetPassword(FOwner.Password);
         return 0;
@@ -61,7 +50,7 @@ class TUnrar : public TArchiveLibrary
     int ReadHeader(TLibraryHeader &Header) override
     {
         RARHeaderData raw{};
-        const int read = ReadRawHeader(FArchive, &raw);
+        const int read = ReadRawHeader(Archive, &raw);
         Header.Stored = AnsiString(raw.FileName, strnlen(raw.FileName, sizeof raw.FileName));
         Header.PackSize = raw.PackSize;
         Header.UnpSize = raw.UnpSize;
@@ -72,8 +61,8 @@ class TUnrar : public TArchiveLibrary
         Header.Encrypted = (raw.Flags & RarFlagEncrypted) != 0;
         return read;
     }
-    int Skip() override { return ProcessFile(FArchive, RarSkip, nullptr, nullptr); }
-    int Test() override { return ProcessFile(FArchive, RarTest, nullptr, nullptr); }
+    int Skip() override { return ProcessFile(Archive, RarSkip, nullptr, nullptr); }
+    int Test() override { return ProcessFile(Archive, RarTest, nullptr, nullptr); }
     int ExtractTo(const AnsiString &, const AnsiString &Full) override
     {
         // The member goes to a new file first; the old one is replaced only when the library
@@ -86,14 +75,14 @@ class TUnrar : public TArchiveLibrary
             Skip();
             return RarCreateError;
         }
-        const int result = ProcessFile(FArchive, RarExtract, nullptr, temp.data());
+        const int result = ProcessFile(Archive, RarExtract, nullptr, temp.data());
         if (result != 0)
             DeleteFileA(temp.c_str());
         else if (!ReplaceWithExtracted(temp, Full))
             return RarCreateError;
         return result;
     }
-    void SetPassword(AnsiString &Password) override { SetRawPassword(FArchive, Password.data()); }
+    void SetPassword(AnsiString &Password) override { SetRawPassword(Archive, Password.data()); }
     int EndCode() const override { return RarEndArchive; }
 
     TSkipAnswer ListingSkipped(int Code, bool Cancel) const override
@@ -108,14 +97,9 @@ class TUnrar : public TArchiveLibrary
     bool ShowsExtractionEnd(int Code) const override { return Code == RarBadData; }
 
   private:
-    template <class F> void Get(F &Func, const char *Name)
-    {
-        Func = reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module.get(), Name)));
-    }
     bool Load(bool ForExtract)
     {
-        Module.reset(ArchiveLibraryLoader("UnRAR.dll"));
-        if (!Module)
+        if (!LoadModule("UnRAR.dll"))
             return false;
         Get(OpenArchive, "RAROpenArchive");
         Get(CloseArchive, "RARCloseArchive");
@@ -129,10 +113,7 @@ class TUnrar : public TArchiveLibrary
     }
 
     TRar &FOwner;
-    vcl::LibraryHandle Module;
-    HANDLE FArchive = nullptr;
     TRAROpenArchive OpenArchive = nullptr;
-    TRARCloseArchive CloseArchive = nullptr;
     TRARReadHeader ReadRawHeader = nullptr;
     TRARProcessFile ProcessFile = nullptr;
     TRARSetChangeVolProc SetChangeVolProc = nullptr;

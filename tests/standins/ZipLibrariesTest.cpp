@@ -3,6 +3,7 @@
 #include "standins/ZipFormat.h"
 #include "standins/ZipParams.h"
 
+#include "support/HandMadeArchives.h"
 #include "support/ScratchFolder.h"
 
 #include <cstdio>
@@ -41,28 +42,10 @@ class InFolder
     char Saved[MAX_PATH];
 };
 
-uint32_t Crc32(const std::string &Data)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char c : Data)
-    {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
+using fwtest::Crc32;
+using fwtest::Put16;
+using fwtest::Put32;
 
-void Put16(std::string &Out, uint32_t V)
-{
-    Out.push_back(char(V & 0xFF));
-    Out.push_back(char((V >> 8) & 0xFF));
-}
-void Put32(std::string &Out, uint32_t V)
-{
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 uint32_t Get16(const std::string &S, size_t At)
 {
     return uint8_t(S[At]) | (uint32_t(uint8_t(S[At + 1])) << 8);

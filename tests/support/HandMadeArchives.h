@@ -34,8 +34,8 @@ inline uint32_t Crc32(const std::string &Data)
 }
 
 // The DOS stamp of the hand-made members: 2021-06-15 10:30:00.
-constexpr uint32_t Stamp = (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) |
-                           ((10 << 11) | (30 << 5) | 0);
+constexpr uint32_t Stamp =
+    (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) | ((10 << 11) | (30 << 5) | 0);
 
 struct Rar4Member
 {
