@@ -5,11 +5,25 @@
 #include "app/Mainmenu.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Favorites.h"
+#include "dialogs/Organizefav.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
 
-TOrganizeFavoritesFunc OrganizeFavoritesDialog = nullptr;
+namespace
+{
+
+// The organiser over the main window; it writes "favorite.dat" itself on OK.
+TModalResult RunFavoritesOrganiser(TCustomForm *Owner)
+{
+    return RunModalForm(
+        fOrganizeFav, [Owner](TfOrganizeFav *Dialog) { CenterForm(Dialog, Owner); },
+        [](TfOrganizeFav *, TModalResult) {});
+}
+
+} // namespace
+
+TOrganizeFavoritesFunc OrganizeFavoritesDialog = RunFavoritesOrganiser;
 
 namespace
 {

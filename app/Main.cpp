@@ -548,6 +548,9 @@ void TMainForm::ConnectFileCommandItems()
     connect("Copy1", fileItem(&F::Copy1Click));
     connect("Move1", fileItem(&F::Move1Click));
     connect("Delete1", fileItem(&F::Delete1Click));
+    connect("Copy3", fileItem(&F::Copy1Click));
+    connect("Move2", fileItem(&F::Move1Click));
+    connect("Delete2", fileItem(&F::Delete1Click));
     connect("CreateNew1", fileItem(&F::CreateNew1Click));
     connect("CreateNewFolder1", fileItem(&F::CreateNewFolder1Click));
     connect("CreateFolder2", fileItem(&F::CreateNewFolder1Click));
@@ -557,6 +560,8 @@ void TMainForm::ConnectFileCommandItems()
     connect("Copy2", selectionItem(&S::Copy2Click));
     connect("Cut1", selectionItem(&S::Copy2Click));
     connect("Paste1", selectionItem(&S::Paste1Click));
+    connect("Paste2", selectionItem(&S::Paste1Click));
+    connect("Description2", selectionItem(&S::Description1Click));
     connect("PasteShortcut1", selectionItem(&S::PasteShortcut1Click));
     connect("CopyPathName1", selectionItem(&S::CopyPathName1Click));
     connect("SelectAll1", selectionItem(&S::SelectAll1Click));
@@ -579,6 +584,12 @@ void TMainForm::ConnectFileCommandItems()
         if (!chrome.pmDrop->Items()->Items(i)->IsLine())
             connect(chrome.pmDrop->Items()->Items(i)->Name.c_str(),
                     [&drag](TObject *Sender) { drag.DropMenuClick(Sender); });
+    drag.Menus.PopupMenu = chrome.PopupMenu;
+    drag.Menus.Paste2 = chrome.Paste2;
+    drag.Menus.OpenWith1 = chrome.OpenWith1;
+    drag.Menus.Extract2 = chrome.Extract2;
+    drag.Menus.Extractto2 = chrome.Extractto2;
+    connect("ExplorerMenu1", [&drag](TObject *Sender) { drag.ExplorerMenu1Click(Sender); });
     drag.Menus.pmFolder = chrome.pmFolder;
     drag.Menus.pmColumn = chrome.pmColumn;
     drag.Menus.pmArrange = chrome.pmArrange;

@@ -112,9 +112,7 @@ const std::vector<const char *> &PendingCommandItems()
     // window (file commands, selection and clipboard, archives, favourites, system commands,
     // preferences, help). Each stays disabled and without a handler until then; wiring one means
     // giving it its handler and taking its name off this list.
-    static const std::vector<const char *> names = {
-        // Tools
-        "Options1"};
+    static const std::vector<const char *> names = {};
     return names;
 }
 
@@ -517,6 +515,32 @@ void TMenusAndToolBar::BuildPopupMenus()
         [&nav](TObject *Sender) { nav.Refresh1Click(Sender); }, 0, miRefresh);
     AddItem(pmFolder->Items(), "Properties3", "Properties", scNone, nullptr, 0, miProperties);
     OwnerDrawItems(pmFolder->Items());
+
+    // Its items carry no handlers here: each role connects its own by name.
+    PopupMenu = popup("PopupMenu");
+    PopupMenu->SetImages(ilMenu);
+    PopupMenu->SetOwnerDraw(true);
+    TMenuItem *items = PopupMenu->Items();
+    OpenWith1 = AddItem(items, "OpenWith1", "Open &With...");
+    AddLine(items);
+    AddItem(items, "Copy3", "&Copy", scNone, nullptr, 0, miCopy);
+    AddItem(items, "Move2", "&Move", scNone, nullptr, 0, miMove);
+    AddItem(items, "Delete2", "&Delete", scNone, nullptr, 0, miDelete);
+    AddItem(items, "Rename2", "&Rename", scNone, nullptr, 0, miRename);
+    AddLine(items);
+    Paste2 = AddItem(items, "Paste2", "Paste(&V)", scNone, nullptr, 0, miPaste);
+    AddItem(items, "CreateShortcut1", "Create Shortcut");
+    AddLine(items);
+    Extract2 = AddItem(items, "Extract2", "E&xtract");
+    Extractto2 = AddItem(items, "Extractto2", "Extract to");
+    AddItem(items, "AddToArchive2", "&Add to Archive");
+    AddLine(items);
+    AddItem(items, "AttributesTime2", "Attributes/Time(&Z)");
+    AddItem(items, "Description2", "De&scription");
+    AddItem(items, "Properties4", "Proper&ties", scNone, nullptr, 0, miProperties);
+    AddLine(items);
+    AddItem(items, "ExplorerMenu1", "&Explorer Menu");
+    OwnerDrawItems(items);
 
     pmDrop = popup("pmDrop");
     AddItem(pmDrop->Items(), "CopyHere1", "&Copy Here", scNone, nullptr, 1);

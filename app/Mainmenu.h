@@ -57,10 +57,13 @@ class TMenusAndToolBar
     TPopupMenu *pmViews = nullptr; // view style, on ToolButton12
     TMenuItem *pmiList = nullptr, *pmiLargeIcons = nullptr;
     TPopupMenu *pmBack = nullptr, *pmFoward = nullptr; // the history, on tbBack and tbFoward
-    TPopupMenu *pmFavorites = nullptr;                 // favourites, on tbFavorites (Favoritescommands)
+    TPopupMenu *pmFavorites = nullptr; // favourites, on tbFavorites (Favoritescommands)
     TPopupMenu *pmArrange = nullptr, *pmColumn = nullptr; // sort key and columns
     TPopupMenu *pmFolder = nullptr;                       // the list's empty area
     TPopupMenu *pmDrop = nullptr;                         // the end of a right-button drag
+    // The file list's own context menu, and the items prepared each time it is shown.
+    TPopupMenu *PopupMenu = nullptr;
+    TMenuItem *Paste2 = nullptr, *OpenWith1 = nullptr, *Extract2 = nullptr, *Extractto2 = nullptr;
 
     // --- Tool bar ------------------------------------------------------------------------------
     TToolBar *ToolBar1 = nullptr;

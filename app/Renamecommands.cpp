@@ -109,7 +109,10 @@ void TRenameCommands::ConnectMenuItems()
         {"Lower1", &TRenameCommands::CharCaseFilename},
         {"UpperFilename1", &TRenameCommands::CharCaseFilename},
         {"Properties3", &TRenameCommands::Properties4Click},
-        // The list's own context menu carries this one where it is made.
+        // The list's own context menu.
+        {"Rename2", &TRenameCommands::Rename1Click},
+        {"AttributesTime2", &TRenameCommands::AttributesTime1Click},
+        {"Properties4", &TRenameCommands::Properties1Click},
         {"CreateShortcut1", &TRenameCommands::CreateShortcut1Click},
     };
     for (const auto &entry : items)

@@ -2,9 +2,12 @@
 
 #include "app/Main.h"
 #include "app/Mainmenu.h"
+#include "app/Preferencespages.h"
 #include "controls/Files.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/About.h"
+#include "dialogs/Organizefav.h"
+#include "dialogs/Preferences.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "services/Fileutil.h"
@@ -41,6 +44,7 @@ void TSystemMenuCommands::ConnectMenuItems()
         {"Contents1", &S::Contents1Click},
         {"Shortcut1", &S::Shortcut1Click},
         {"About1", &S::About1Click},
+        {"Options1", &S::Options1Click},
         // The list's context menu carries it where that menu is made.
         {"OpenWith1", &S::OpenWith1Click},
     };
@@ -157,6 +161,19 @@ void TSystemMenuCommands::Contents1Click(TObject *)
 void TSystemMenuCommands::Shortcut1Click(TObject *)
 {
     ShowHelp(Application->Handle(), ProgramFolder, htShortcut, Calls);
+}
+
+void TSystemMenuCommands::Options1Click(TObject *)
+{
+    // The dialog enables the main window again and frees itself when it closes.
+    if (fPreferences)
+        return;
+    Application->CreateForm(fPreferences);
+    fPreferences->ProgramFolder = ProgramFolder;
+    ConnectPreferences(fPreferences, [this] { FForm.LoadOptions(); });
+    CenterForm(fPreferences, &FForm);
+    FForm.SetEnabled(false);
+    fPreferences->Show();
 }
 
 void TSystemMenuCommands::About1Click(TObject *)

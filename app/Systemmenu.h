@@ -41,6 +41,8 @@ class TSystemMenuCommands
     // shell's format dialog.
     void Format1Click(TObject *Sender);
     void About1Click(TObject *Sender);
+    // Tools > Options (Ctrl+F12): the preferences dialog, modeless over a disabled main window.
+    void Options1Click(TObject *Sender);
     void Contents1Click(TObject *Sender);
     void Shortcut1Click(TObject *Sender);
 

@@ -73,8 +73,9 @@ void RemoveTree(const std::string &Folder)
     RemoveDirectoryA(Folder.c_str());
 }
 
-// The reference: CopyFileA for each file, CreateDirectoryA for each folder.
-int CopyTreeWithApi(const std::string &Source, const std::string &Target)
+// The reference: CopyFileA for each file, CreateDirectoryA for each folder; with Replace an
+// existing file is overwritten.
+int CopyTreeWithApi(const std::string &Source, const std::string &Target, bool Replace = false)
 {
     CreateDirectoryA(Target.c_str(), nullptr);
     int files = 0;
@@ -88,8 +89,9 @@ int CopyTreeWithApi(const std::string &Source, const std::string &Target)
         if (name == "." || name == "..")
             continue;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            files += CopyTreeWithApi(Source + "\\" + name, Target + "\\" + name);
-        else if (CopyFileA((Source + "\\" + name).c_str(), (Target + "\\" + name).c_str(), TRUE))
+            files += CopyTreeWithApi(Source + "\\" + name, Target + "\\" + name, Replace);
+        else if (CopyFileA((Source + "\\" + name).c_str(), (Target + "\\" + name).c_str(),
+                           !Replace))
             ++files;
     } while (FindNextFileA(find, &fd));
     FindClose(find);
@@ -175,10 +177,56 @@ void Compare(const std::string &Base, const char *Item, bool Tree, int Runs)
     std::printf("%s: %d file(s), %.1f MiB, best of %d runs\n", Item, files, mb, Runs);
     std::printf("  TFileCopy: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestOurs * 1000,
                 mb / bestOurs, files / bestOurs);
-    std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestApi * 1000,
-                mb / bestApi, files / bestApi);
+    std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestApi * 1000, mb / bestApi,
+                files / bestApi);
     std::printf("  ratio (CopyFileA time / ours): %.2f (goal at least %s)\n", bestApi / bestOurs,
                 Tree ? "0.7" : "0.9");
+}
+
+// The same tree copied onto a full copy of itself, every file replaced: what the engine's
+// safety costs (each file goes to a temporary name and then takes the old one's place, after a
+// check that the two are not one file) against CopyFileA overwriting in place.
+void CompareOverwrite(const std::string &Base, const char *Item, int Runs)
+{
+    const std::string source = Base + "\\" + Item;
+    const std::string ours = Base + "\\ours", api = Base + "\\api";
+    const Totals totals = Measure(source);
+    double bestOurs = 1e9, bestApi = 1e9;
+    QuietSink sink;
+    RemoveTree(ours);
+    RemoveTree(api);
+    CreateDirectoryA(ours.c_str(), nullptr);
+    CreateDirectoryA(api.c_str(), nullptr);
+    CopyTreeWithApi(source, ours + "\\" + Item);
+    CopyTreeWithApi(source, api + "\\" + Item);
+    for (int run = 0; run < Runs; ++run)
+    {
+        TFileCopy copy(nullptr, sink);
+        copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+            *Flags = feOverwrite | feAll;
+        };
+        copy.Selection->Add(source.c_str());
+        double start = Seconds();
+        const int result = copy.Copy(ours.c_str());
+        bestOurs = std::min(bestOurs, Seconds() - start);
+        if (result != 0)
+            std::printf("  TFileCopy returned %d\n", result);
+
+        start = Seconds();
+        CopyTreeWithApi(source, api + "\\" + Item, true);
+        bestApi = std::min(bestApi, Seconds() - start);
+    }
+    RemoveTree(ours);
+    RemoveTree(api);
+    const double mb = static_cast<double>(totals.Bytes) / (1024.0 * 1024.0);
+    std::printf(
+        "%s onto a copy of itself (Overwrite + All): %d file(s), %.1f MiB, best of %d runs\n", Item,
+        totals.Files, mb, Runs);
+    std::printf("  TFileCopy: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestOurs * 1000,
+                mb / bestOurs, totals.Files / bestOurs);
+    std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestApi * 1000, mb / bestApi,
+                totals.Files / bestApi);
+    std::printf("  ratio (CopyFileA time / ours), replacing: %.2f\n", bestApi / bestOurs);
 }
 
 } // namespace
@@ -194,5 +242,6 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     Compare(base, "big.bin", false, runs);
     Compare(base, "tree", true, runs);
+    CompareOverwrite(base, "tree", runs);
     return 0;
 }

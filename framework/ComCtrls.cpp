@@ -1547,6 +1547,14 @@ TPageControl::TPageControl(TComponent *AOwner) : TWinControl(AOwner), FCanvas(th
     SetBounds(0, 0, 289, 193);
 }
 
+TPageControl::~TPageControl()
+{
+    for (TTabSheet *page : FPages)
+        page->FPageControl = nullptr;
+    FPages.clear();
+    FActivePage = nullptr;
+}
+
 void TPageControl::CreateParams(TCreateParams &Params)
 {
     TWinControl::CreateParams(Params);

@@ -533,6 +533,7 @@ class TTabSheet : public TWinControl
     void SetTextInternal(const AnsiString &Value) override;
 
   private:
+    friend class TPageControl;
     TPageControl *FPageControl = nullptr;
     int FImageIndex = -1;
 };
@@ -545,6 +546,9 @@ class TPageControl : public TWinControl
 {
   public:
     explicit TPageControl(TComponent *AOwner);
+    // Its pages outlive it as objects (their owner frees them, or the base class as children):
+    // they forget the page control here, so that they do not reach back into it.
+    ~TPageControl() override;
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TTabSheet *Pages(int Index) const { return FPages.at(Index); }

@@ -1,105 +1,133 @@
 #include "operations/Ace.h"
 
-#include "controls/Files.h"
-#include "framework/Forms.h" // TScreenCursor
-#include "services/Fileutil.h"
 #include "standins/UnaceParams.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
 
 using TACEOpenArchive = HANDLE(WINAPI *)(ACEOpenArchiveData *);
-using TACECloseArchive = int(WINAPI *)(HANDLE);
 using TACEReadHeader = int(WINAPI *)(HANDLE, ACEHeaderData *);
 using TACEProcessFile = int(WINAPI *)(HANDLE, int, char *);
 using TACESetPassword = void(WINAPI *)(HANDLE, char *);
 
-struct TUnace
+// The library while one listing or extraction runs; the archive is closed and the library
+// freed at the end of it.
+class TUnace : public TArchiveLibrary
 {
-    vcl::LibraryHandle Module;
-    TACEOpenArchive Open = nullptr;
-    TACECloseArchive Close = nullptr;
-    TACEReadHeader ReadHeader = nullptr;
-    TACEProcessFile ProcessFile = nullptr;
-    TACESetPassword SetPassword = nullptr;
-
-    template <class F> void Get(F &Func, const char *Name)
+  public:
+    explicit TUnace(TAce &Owner) : FOwner(Owner) {}
+    int Open(bool ForExtract) override
     {
-        Func = reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module.get(), Name)));
+        if (!Load(ForExtract))
+            return aceLibraryMissing;
+        // Every field the library may read is defined: the record is zero-filled first. The
+        // library reads the callback fields at every ACEProcessFile: the record lives until the
+        // archive is closed.
+        std::memset(&FOpen, 0, sizeof FOpen);
+        FOpen.ArcName = FOwner.FileName.c_str();
+        FOpen.OpenMode = ForExtract ? AceOmExtract : AceOmList;
+        Archive = OpenArchive(&FOpen);
+        if (!Archive || FOpen.OpenResult != 0)
+            return FOpen.OpenResult != 0 ? static_cast<int>(FOpen.OpenResult) : AceOpenError;
+        if (ForExtract && FOwner.OnChangeVolume)
+            FOpen.ChangeVolProc = TLibraryArchive::ChangeVolume;
+        if (ForExtract && FOwner.OnProgress)
+            FOpen.ProcessDataProc = TLibraryArchive::ProcessData;
+        return 0;
     }
+    int ReadHeader(TLibraryHeader &Header) override
+    {
+        ACEHeaderData raw;
+        std::memset(&raw, 0, sizeof raw);
+        const int read = ReadRawHeader(Archive, &raw);
+        Header.Stored = AnsiString(raw.FileName, strnlen(raw.FileName, sizeof raw.FileName));
+        Header.PackSize = raw.PackSize;
+        Header.UnpSize = raw.UnpSize;
+        Header.FileTime = raw.FileTime;
+        Header.FileAttr = raw.FileAttr;
+        Header.Folder = (raw.FileAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        Header.Encrypted = (raw.Flags & AceFlagEncrypted) != 0;
+        return read;
+    }
+    int Skip() override { return ProcessFile(Archive, AceSkip, nullptr); }
+    int Test() override { return ProcessFile(Archive, AceTest, nullptr); }
+    int ExtractTo(const AnsiString &Key, const AnsiString &Full) override
+    {
+        // The library only takes a folder: into a folder of its own first, then into place
+        // once complete.
+        AnsiString work;
+        if (ForceFolder(MemberFolder(Full)))
+            work = TempFolderIn(MemberFolder(Full));
+        if (work.empty())
+        {
+            Skip();
+            return AceWriteError;
+        }
+        int result = ProcessFile(Archive, AceExtract, work.data());
+        if (result == 0 && !ReplaceWithExtracted(work + Key, Full))
+            result = AceWriteError;
+        RemoveFolderTree(work);
+        return result;
+    }
+    void SetPassword(AnsiString &Password) override { SetRawPassword(Archive, Password.data()); }
+    int EndCode() const override { return AceEndArchive; }
+
+    TSkipAnswer ListingSkipped(int Code, bool) const override
+    {
+        return Code == 0 ? saGoOn : saStopAndTell;
+    }
+    bool ShowsListingEnd(int Code) const override { return ShowsExtractionEnd(Code); }
+    bool ShowsExtractionEnd(int Code) const override
+    {
+        return Code == AceReadError || Code == AceBadData;
+    }
+
+  private:
     bool Load(bool ForExtract)
     {
-        Module.reset(ArchiveLibraryLoader("UnACE.dll"));
-        if (!Module)
+        if (!LoadModule("UnACE.dll"))
             return false;
-        Get(Open, "ACEOpenArchive");
-        Get(Close, "ACECloseArchive");
-        Get(ReadHeader, "ACEReadHeader");
+        Get(OpenArchive, "ACEOpenArchive");
+        Get(CloseArchive, "ACECloseArchive");
+        Get(ReadRawHeader, "ACEReadHeader");
         Get(ProcessFile, "ACEProcessFile");
-        Get(SetPassword, "ACESetPassword");
-        return Open && Close && ReadHeader && ProcessFile && (!ForExtract || SetPassword);
+        Get(SetRawPassword, "ACESetPassword");
+        return OpenArchive && CloseArchive && ReadRawHeader && ProcessFile &&
+               (!ForExtract || SetRawPassword);
     }
+
+    TAce &FOwner;
+    ACEOpenArchiveData FOpen;
+    TACEOpenArchive OpenArchive = nullptr;
+    TACEReadHeader ReadRawHeader = nullptr;
+    TACEProcessFile ProcessFile = nullptr;
+    TACESetPassword SetRawPassword = nullptr;
 };
 
-TAce *ExtractingAce = nullptr;
-
-int CALLBACK ChangeVolume(char *ArcName, int Mode)
-{
-    int mode = Mode;
-    if (ExtractingAce && ExtractingAce->OnChangeVolume)
-        ExtractingAce->OnChangeVolume(ArcName, &mode);
-    return mode;
-}
-
-int CALLBACK ProcessData(unsigned char *, int Size)
-{
-    if (!ExtractingAce)
-        return 1;
-    if (ExtractingAce->OnProgress)
-        ExtractingAce->OnProgress(ExtractingAce, pkBlock, Size, "");
-    return ExtractingAce->Cancel ? 0 : 1;
-}
-
-AnsiString HeaderName(const ACEHeaderData &Header)
-{
-    return AnsiString(Header.FileName, strnlen(Header.FileName, sizeof Header.FileName));
-}
+// Code 3's text names a volume that nothing fills in.
+const TLibraryErrorText AceErrors[] = {
+    {AceNoMemory, 30101, nullptr, 0},
+    {AceNoNextVolume, 30304, "", 0},
+    {AceDiskFull, 30305, nullptr, 0},
+    {AceOpenError, 30201, nullptr, 0},
+    {AceReadError, 30204, nullptr, 0},
+    {AceWriteError, 30205, nullptr, 0},
+    {AceBadData, 30102, nullptr, 30303},
+    {AceExists, 30306, nullptr, 0},
+    {AceNotAce, 30104, "ACE", 0},
+    {AceBadPassword, 30303, nullptr, 0},
+    {AceUnknownFormat, 30103, nullptr, 0},
+    {aceLibraryMissing, 30302, "UNACE.DLL", 0},
+};
 
 } // namespace
 
 AnsiString AceErrorText(int Code, bool Password)
 {
-    switch (Code)
-    {
-    case AceNoMemory:
-        return LoadStr(30101);
-    case AceNoNextVolume:
-        return Format(LoadStr(30304).c_str(), "");
-    case AceDiskFull:
-        return LoadStr(30305);
-    case AceOpenError:
-        return LoadStr(30201);
-    case AceReadError:
-        return LoadStr(30204);
-    case AceWriteError:
-        return LoadStr(30205);
-    case AceBadData:
-        return LoadStr(Password ? 30303 : 30102);
-    case AceExists:
-        return LoadStr(30306);
-    case AceNotAce:
-        return Format(LoadStr(30104).c_str(), "ACE");
-    case AceBadPassword:
-        return LoadStr(30303);
-    case AceUnknownFormat:
-        return LoadStr(30103);
-    case aceLibraryMissing:
-        return Format(LoadStr(30302).c_str(), "UNACE.DLL");
-    default:
-        return LoadStr(30301);
-    }
+    return LibraryErrorText(AceErrors, std::size(AceErrors), Code, Password);
 }
 
 void TAce::ShowError(int Code)
@@ -109,232 +137,20 @@ void TAce::ShowError(int Code)
 
 void TAce::List()
 {
-    ClearEntries();
-    TScreenCursor hourglass;
-    TUnace lib;
-    if (!lib.Load(false))
-    {
-        ListFailed = true;
-        ShowError(aceLibraryMissing);
-        TArchive::List();
-        return;
-    }
-    // Every field the library may read is defined: the record is zero-filled first.
-    ACEOpenArchiveData open;
-    std::memset(&open, 0, sizeof open);
-    open.ArcName = FileName.c_str();
-    open.OpenMode = AceOmList;
-    HANDLE archive = lib.Open(&open);
-    if (!archive || open.OpenResult != 0)
-    {
-        if (archive)
-            lib.Close(archive);
-        ListFailed = true;
-        ShowError(open.OpenResult != 0 ? static_cast<int>(open.OpenResult) : AceOpenError);
-        TArchive::List();
-        return;
-    }
-    ACEHeaderData header;
-    std::memset(&header, 0, sizeof header);
-    int read;
-    while ((read = lib.ReadHeader(archive, &header)) == 0)
-    {
-        bool safe = true;
-        const AnsiString key = SafeMemberPath(HeaderName(header), safe);
-        auto entry = std::make_unique<TArchiveEntry>(); // zero-filled
-        SetEntryName(*entry, MemberName(key));
-        entry->OriginalSize = header.UnpSize;
-        entry->PackedSize = header.PackSize;
-        entry->Attributes = header.FileAttr & 0xFF;
-        const bool folder = (header.FileAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!DosDateTimeToFileTime(HIWORD(header.FileTime), LOWORD(header.FileTime), &entry->Time))
-            entry->Time = FILETIME{0, 0};
-        AddMember(key, std::move(entry), folder);
-        const int skipped = lib.ProcessFile(archive, AceSkip, nullptr);
-        std::memset(&header, 0, sizeof header);
-        if (skipped != 0)
-        {
-            ListFailed = true;
-            Sink().ShowMessage(IntToStr(skipped));
-            break;
-        }
-    }
-    if (read == AceReadError || read == AceBadData)
-    {
-        ListFailed = true;
-        ShowError(read);
-    }
-    else if (read != AceEndArchive && read != 0)
-        ListFailed = true;
-    lib.Close(archive);
-    TArchive::List();
+    TUnace library(*this);
+    ListThroughLibrary(library);
 }
 
 void TAce::Extract(const char *Target)
 {
-    struct TFinish
-    {
-        TAce *Self;
-        ~TFinish()
-        {
-            ExtractingAce = nullptr;
-            Self->Progress(pkFinished, 0);
-        }
-    } finish{this};
-
-    Cancel = false;
-    TUnace lib;
-    if (!lib.Load(true))
-    {
-        ShowError(aceLibraryMissing);
-        return;
-    }
-    // The library reads the callback fields at every ACEProcessFile: the record lives until
-    // the archive is closed.
-    ACEOpenArchiveData open;
-    std::memset(&open, 0, sizeof open);
-    open.ArcName = FileName.c_str();
-    open.OpenMode = AceOmExtract;
-    HANDLE archive = lib.Open(&open);
-    if (!archive || open.OpenResult != 0)
-    {
-        if (archive)
-            lib.Close(archive);
-        ShowError(open.OpenResult != 0 ? static_cast<int>(open.OpenResult) : AceOpenError);
-        return;
-    }
-    ExtractingAce = this;
-    if (OnChangeVolume)
-        open.ChangeVolProc = ChangeVolume;
-    if (OnProgress)
-        open.ProcessDataProc = ProcessData;
-    const AnsiString target = ExtractTargetFolder(Target);
-    const bool withPaths = (ExtractFlags & efWithPaths) != 0;
-
-    ACEHeaderData header;
-    std::memset(&header, 0, sizeof header);
-    int read;
-    int refused = 0;
-    while ((read = lib.ReadHeader(archive, &header)) == 0)
-    {
-        if (header.Flags & AceFlagEncrypted)
-        {
-            AnsiString typed;
-            if (Sink().AskPassword(typed))
-            {
-                Password = typed;
-                lib.SetPassword(archive, Password.data());
-            }
-            else
-                Password.clear();
-        }
-        if (Cancel)
-            break;
-        const AnsiString stored = HeaderName(header);
-        bool safe = true;
-        const AnsiString key = SafeMemberPath(stored, safe);
-        const bool folder = (header.FileAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        int result = 0;
-        if (ExtractFlags & 0x10)
-        {
-            Progress(pkMemberStart, header.UnpSize, stored.c_str());
-            result = lib.ProcessFile(archive, AceTest, nullptr);
-        }
-        else if (!IsSelected(key))
-            result = lib.ProcessFile(archive, AceSkip, nullptr);
-        else if (!safe || key.empty() || key.size() > MaxMemberPath)
-        {
-            ++refused;
-            result = lib.ProcessFile(archive, AceSkip, nullptr);
-        }
-        else
-        {
-            Progress(pkMemberStart, header.UnpSize, stored.c_str());
-            const AnsiString full = target + (withPaths ? key : MemberName(key));
-            bool write = true;
-            if (folder)
-            {
-                if (withPaths)
-                    ForceFolder(full);
-                write = false;
-            }
-            else if (OnFileExists && GetFileAttributesA(full.c_str()) != INVALID_FILE_ATTRIBUTES)
-            {
-                if (!((OverwriteFlags & feAll) && !(OverwriteFlags & feRename)))
-                    OverwriteFlags = 0;
-                TFile member;
-                member.SetFileName(key);
-                member.Size = header.UnpSize;
-                char path[FileExistsPathSize];
-                lstrcpynA(path, full.c_str(), sizeof path);
-                OnFileExists(this, &member, &OverwriteFlags, path);
-                if (OverwriteFlags & feCancel)
-                {
-                    lib.ProcessFile(archive, AceSkip, nullptr);
-                    break;
-                }
-                write = (OverwriteFlags & feOverwrite) != 0;
-            }
-            if (!write)
-                result = lib.ProcessFile(archive, AceSkip, nullptr);
-            else
-            {
-                // Into a folder of its own first, then into place once complete.
-                AnsiString work;
-                if (ForceFolder(MemberFolder(full)))
-                    work = TempFolderIn(MemberFolder(full));
-                if (work.empty())
-                {
-                    lib.ProcessFile(archive, AceSkip, nullptr);
-                    result = AceWriteError;
-                }
-                else
-                {
-                    result = lib.ProcessFile(archive, AceExtract, work.data());
-                    if (result == 0 && !ReplaceWithExtracted(work + key, full))
-                        result = AceWriteError;
-                    RemoveFolderTree(work);
-                }
-            }
-        }
-        std::memset(&header, 0, sizeof header);
-        if (result != 0 && !Cancel)
-        {
-            ShowError(result);
-            read = AceEndArchive;
-            break;
-        }
-    }
-    if (read == AceReadError || read == AceBadData)
-        ShowError(read);
-    if (refused != 0)
-        Sink().ShowMessage(LoadStr(11038));
-    lib.Close(archive);
+    TUnace library(*this);
+    TExtractRules rules;
+    rules.AskEveryEncrypted = true; // a password already entered is asked for again
+    rules.ReportFolders = true;
+    ExtractThroughLibrary(library, Target, rules);
 }
 
 void TAce::Add()
 {
-    const AnsiString listFile = Fileutil::GetTempDir() + "velmoraTempFile.$$$";
-    AnsiString command;
-    if (AddFlags & afMove)
-        command = " m -y";
-    else if (AddFlags & afFreshen)
-        command = " f -y";
-    else if (AddFlags & afUpdate)
-        command = " u -y";
-    else
-        command = " a -y";
-    if (AddFlags & afRecurse)
-        command += " -r";
-    if (VolumeSize != 0)
-        command += " -v" + IntToStr(VolumeSize / 1000);
-    if (!Password.empty())
-        command += " -p" + QuotedPath(Password);
-    command += Level == clBest ? " -m5" : Level == clFast ? " -m0" : " -m3";
-    if (!SaveNameList(Names, listFile))
-        return;
-    command += " " + QuotedPath(FileName) + " @" + ShortOrQuoted(listFile);
-    LastCommand = command;
-    ArchiverRun(ArchiverPath, command);
-    DeleteFileA(listFile.c_str());
+    AddWithListFile(AnsiString(AddCommandWord(AddFlags)) + " -y");
 }

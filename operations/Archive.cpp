@@ -2,6 +2,8 @@
 
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
+#include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 #include "services/Shellutil.h"
 
 #include <algorithm>
@@ -545,7 +547,7 @@ HMODULE LoadArchiveLibrary(const char *Name)
     HMODULE module = nullptr;
     for (const AnsiString &place : candidates)
         if (!place.empty() && !module)
-            module = LoadLibraryA((IncludeTrailingBackslash(place) + Name).c_str());
+            module = LoadLibraryA(Fileutil::AddToPath(place, Name).c_str());
     SetErrorMode(oldMode);
     return module;
 }
@@ -569,29 +571,21 @@ AnsiString TempFolderIn(const AnsiString &Folder)
 
 void RemoveFolderTree(const AnsiString &Folder)
 {
-    const AnsiString base = IncludeTrailingBackslash(Folder);
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((base + "*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE)
-    {
-        do
+    // An empty name would list the current folder, whatever it is.
+    if (Folder.empty())
+        return;
+    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+        const AnsiString path = Fileutil::AddToPath(Folder, Entry.Name());
+        // A folder link is removed, never followed.
+        if (Entry.IsFolder() && !Entry.IsLink())
+            RemoveFolderTree(path);
+        else
         {
-            const AnsiString name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const AnsiString path = base + name;
-            // A folder link is removed, never followed.
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                RemoveFolderTree(path);
-            else
-            {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (!DeleteFileA(path.c_str()))
-                    RemoveDirectoryA(path.c_str());
-            }
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryA(base.substr(0, base.size() - 1).c_str());
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileA(path.c_str()))
+                RemoveDirectoryA(path.c_str());
+        }
+        return true;
+    });
+    RemoveDirectoryA(Fileutil::StripLastSlash(Folder).c_str());
 }

@@ -14,7 +14,6 @@
 namespace
 {
 
-constexpr DWORD BlockSize = 0xFFFF;
 constexpr DWORD ImportantAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr int AnswerBits = feOverwrite | feSkip | feCancel | feRename;
@@ -158,8 +157,22 @@ int TFileCopy::Move(const AnsiString &Target)
 
 bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
 {
+    // Different indexes are different items whatever their volumes; the volumes, slow to ask
+    // for, are compared only when the indexes agree.
+    std::uint64_t indexA = 0, indexB = 0;
+    if (!Fs().GetFileIndex(A, indexA) || !Fs().GetFileIndex(B, indexB) || indexA != indexB)
+        return false;
     TFileIdentity a, b;
     return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
+}
+
+bool TFileCopy::SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target)
+{
+    std::uint64_t indexSource = 0, indexTarget = 0;
+    if (!Fs().GetFileIndex(Source, indexSource) || !Fs().GetFileIndex(Target, indexTarget) ||
+        indexSource != indexTarget)
+        return false;
+    return SameItem(SourcePath, Target);
 }
 
 bool TFileCopy::SameVolume(const AnsiString &A, const AnsiString &B)
@@ -257,7 +270,6 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         }
     } hide{this};
 
-    FBlock.resize(BlockSize);
     AnsiString buffer; // the target of the current entry; a rename answer replaces it
     int result = 0;
     for (int i = 0; i < count;)
@@ -352,16 +364,23 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         return ERROR_FILENAME_EXCED_RANGE;
     if (ShowProgress && Sink().CopyCancelRequested())
         return ERROR_CANCELLED;
-    if (FBlock.size() < BlockSize)
-        FBlock.resize(BlockSize);
+    if (!FBlock)
+        FBlock.reset(new (std::nothrow) TCopyBlock);
+    if (!FBlock)
+        return ERROR_NOT_ENOUGH_MEMORY;
 
     TSeamHandle source(Fs(), Fs().OpenRead(Source));
     if (!source)
         return LastError();
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(source.get(), &info))
+    // Size and time from the open handle, attributes by name: each a cheap call (asking for
+    // the handle's whole information also reads the volume's serial number, which costs as
+    // much as copying a small file).
+    std::uint64_t size = 0;
+    FILETIME lastWrite;
+    DWORD attributes = Fs().GetAttributes(Source);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !Fs().GetSize(source.get(), size) ||
+        !Fs().GetLastWriteTime(source.get(), lastWrite))
         return LastError();
-    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (ShowProgress)
     {
         Sink().SetCopyItem(Format("%s (%s bytes) ", Fileutil::ExtractFileName(Source).c_str(),
@@ -374,7 +393,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
             Sink().AddCopyProgress(size);
         return -1;
     };
-    DWORD attributes = info.dwFileAttributes & CarriedAttributes;
+    attributes &= CarriedAttributes;
     if (ClearReadOnly)
         attributes &= ~FILE_ATTRIBUTE_READONLY;
 
@@ -383,7 +402,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     auto checkExisting = [&](DWORD Existing) -> int {
         if (Existing & FILE_ATTRIBUTE_DIRECTORY)
             return Clash(Source, Target, false);
-        if (SameItem(Source, Target))
+        if (SameItem(source.get(), Source, Target))
             return OntoItself(Source, Target);
         if (ConflictFlags & feSkip)
             return skipped();
@@ -409,10 +428,10 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     TSeamHandle target(Fs(), INVALID_HANDLE_VALUE);
     if (replace)
     {
-        const AnsiString folder = IncludeTrailingBackslash(ExtractFilePath(Target));
+        const AnsiString folder = ExtractFilePath(Target);
         for (int n = 1; n < 1000 && !target; ++n)
         {
-            written = folder + Format("~vc%d.tmp", n);
+            written = Fileutil::AddToPath(folder, Format("~vc%d.tmp", n));
             if (PathTooLong(written))
                 return ERROR_FILENAME_EXCED_RANGE;
             target.reset(Fs().CreateNew(written));
@@ -444,7 +463,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     for (;;)
     {
         DWORD read = 0;
-        if (!Fs().Read(source.get(), FBlock.data(), BlockSize, read))
+        if (!Fs().Read(source.get(), FBlock->Bytes, sizeof FBlock->Bytes, read))
         {
             result = LastError();
             break;
@@ -452,7 +471,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         if (read == 0)
             break;
         DWORD put = 0;
-        if (!Fs().Write(target.get(), FBlock.data(), read, put) || put != read)
+        if (!Fs().Write(target.get(), FBlock->Bytes, read, put) || put != read)
         {
             result = put != read && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
             break;
@@ -469,7 +488,6 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     }
     if (result == 0)
     {
-        FILETIME lastWrite = info.ftLastWriteTime;
         if (!Fs().SetLastWriteTime(target.get(), lastWrite))
             result = LastError();
     }
@@ -555,30 +573,18 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    const AnsiString pattern = Fileutil::AddToPath(Source, "*.*");
-    if (PathTooLong(pattern))
+    if (PathTooLong(Fileutil::AddToPath(Source, "*.*")))
         return ERROR_FILENAME_EXCED_RANGE;
-    WIN32_FIND_DATAA found;
-    vcl::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
-    if (!search)
-    {
-        const int code = LastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
-    }
     int result = 0;
     bool skipped = false;
-    do
-    {
-        const AnsiString name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const AnsiString source = Fileutil::AddToPath(Source, name);
-        const AnsiString target = Fileutil::AddToPath(Target, name);
-        if (IsUnreadableName(found.cFileName))
+    const DWORD listed = Fs().ListFolder(Source, [&](const Fileutil::TFolderEntry &Entry) {
+        const AnsiString source = Fileutil::AddToPath(Source, Entry.Name());
+        const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
+        if (IsUnreadableName(Entry.Name()))
             result = Unreadable(source);
         else if (PathTooLong(source) || PathTooLong(target))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        else if (!Entry.IsFolder())
             result = CopyOneFile(source, target);
         else
         {
@@ -591,10 +597,14 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
             else
                 result = LastError();
         }
-        if (result > 0)
-            return result;
         skipped = skipped || result == -1;
-    } while (FindNextFileA(search.get(), &found));
+        return result <= 0;
+    });
+    if (result > 0)
+        return result;
+    // A listing that broke off left entries uncopied: the folder is no full copy.
+    if (listed != ERROR_SUCCESS)
+        return static_cast<int>(listed);
     // Something left out means the folder is not a full copy (a move must keep its source).
     return skipped ? -1 : 0;
 }
@@ -684,32 +694,23 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    const AnsiString pattern = Fileutil::AddToPath(Source, "*.*");
-    if (PathTooLong(pattern))
+    if (PathTooLong(Fileutil::AddToPath(Source, "*.*")))
         return ERROR_FILENAME_EXCED_RANGE;
-    WIN32_FIND_DATAA found;
-    vcl::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
-    if (!search)
-    {
-        const int code = LastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
-    }
     int result = 0;
     bool skipped = false;
-    do
-    {
-        const AnsiString name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    const DWORD listed = Fs().ListFolder(Source, [&](const Fileutil::TFolderEntry &Entry) {
         if (ShowProgress && Sink().CopyCancelRequested())
-            return ERROR_CANCELLED;
-        const AnsiString source = Fileutil::AddToPath(Source, name);
-        const AnsiString target = Fileutil::AddToPath(Target, name);
-        if (IsUnreadableName(found.cFileName))
+        {
+            result = ERROR_CANCELLED;
+            return false;
+        }
+        const AnsiString source = Fileutil::AddToPath(Source, Entry.Name());
+        const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
+        if (IsUnreadableName(Entry.Name()))
             result = Unreadable(source);
         else if (PathTooLong(source) || PathTooLong(target))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        else if (!Entry.IsFolder())
             result = MoveOneFile(source, target);
         else
         {
@@ -725,9 +726,13 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
             else
                 result = LastError();
         }
-        if (result > 0)
-            return result;
         skipped = skipped || result == -1;
-    } while (FindNextFileA(search.get(), &found));
+        return result <= 0;
+    });
+    if (result > 0)
+        return result;
+    // Entries the listing did not reach are still at the source.
+    if (listed != ERROR_SUCCESS)
+        return static_cast<int>(listed);
     return skipped ? -1 : 0;
 }

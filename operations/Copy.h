@@ -7,6 +7,7 @@
 #include "operations/Operation.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class TFileCopy : public TFileFunction
 
     // Whether two paths name one file or folder, by identity (never by spelling).
     bool SameItem(const AnsiString &A, const AnsiString &B);
+    // The same for a source file that is open already (its index costs no second open).
+    bool SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target);
     // Whether two existing paths lie on one volume (a rename can move between them).
     bool SameVolume(const AnsiString &A, const AnsiString &B);
     // Whether Target is Source or lies below it, under any of their names.
@@ -59,5 +62,11 @@ class TFileCopy : public TFileFunction
     int OntoItself(const AnsiString &Source, const AnsiString &Target);
     int Unreadable(const AnsiString &Path);
 
-    std::vector<char> FBlock; // one copy buffer for the whole run
+    // One copy buffer for the whole run: a whole number of pages on a page boundary, the size
+    // the file system moves fastest (a block of 0xFFFF bytes splits a page on every call).
+    struct alignas(4096) TCopyBlock
+    {
+        char Bytes[0x10000];
+    };
+    std::unique_ptr<TCopyBlock> FBlock;
 };

@@ -1,5 +1,7 @@
 #include "operations/Filesystem.h"
 
+#include "framework/Handles.h"
+
 HANDLE TFileSystem::OpenRead(const AnsiString &Path)
 {
     return CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -38,6 +40,11 @@ bool TFileSystem::GetSize(HANDLE File, std::uint64_t &Size)
     return true;
 }
 
+bool TFileSystem::GetLastWriteTime(HANDLE File, FILETIME &Time)
+{
+    return GetFileTime(File, nullptr, nullptr, &Time) != FALSE;
+}
+
 bool TFileSystem::SetLastWriteTime(HANDLE File, const FILETIME &Time)
 {
     return SetFileTime(File, nullptr, nullptr, &Time) != FALSE;
@@ -68,27 +75,81 @@ bool TFileSystem::RemoveFolder(const AnsiString &Path)
     return RemoveDirectoryA(Path.c_str()) != FALSE;
 }
 
+DWORD TFileSystem::ListFolder(const AnsiString &Folder, const Fileutil::TEntryFunc &Fn)
+{
+    return Fileutil::ForEachEntry(Folder, Fn);
+}
+
 DWORD TFileSystem::GetAttributes(const AnsiString &Path)
 {
     return GetFileAttributesA(Path.c_str());
 }
 
+namespace
+{
+
+// A handle that asks for nothing but the file's identity: no access rights, so a file open
+// elsewhere without sharing still answers; backup semantics let a folder be opened at all.
+vcl::KernelHandle OpenForIdentity(const AnsiString &Path)
+{
+    return vcl::KernelHandle(CreateFileA(Path.c_str(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
+}
+
+// The file index alone, from the native call that reads nothing else; the Win32 function that
+// gives it also reads the volume's serial number.
+using TQueryInformationFile = LONG(WINAPI *)(HANDLE File, void *Status, void *Information,
+                                             ULONG Length, int InformationClass);
+constexpr int FileInternalInformation = 6;
+
+TQueryInformationFile QueryInformationFile()
+{
+    static const auto query = reinterpret_cast<TQueryInformationFile>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
+    return query;
+}
+
+} // namespace
+
 bool TFileSystem::GetIdentity(const AnsiString &Path, TFileIdentity &Identity)
 {
-    // No access rights are asked for, so a file open elsewhere without sharing still answers;
-    // backup semantics let a folder be opened at all.
-    HANDLE handle =
-        CreateFileA(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
+    const vcl::KernelHandle handle = OpenForIdentity(Path);
     BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = GetFileInformationByHandle(handle, &info) != FALSE;
-    CloseHandle(handle);
-    if (!ok)
+    if (!handle || !GetFileInformationByHandle(handle.get(), &info))
         return false;
     Identity.Volume = info.dwVolumeSerialNumber;
     Identity.Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return true;
+}
+
+bool TFileSystem::GetFileIndex(const AnsiString &Path, std::uint64_t &Index)
+{
+    const vcl::KernelHandle handle = OpenForIdentity(Path);
+    return handle && GetFileIndex(handle.get(), Index);
+}
+
+bool TFileSystem::GetFileIndex(HANDLE File, std::uint64_t &Index)
+{
+    if (const TQueryInformationFile query = QueryInformationFile())
+    {
+        struct
+        {
+            ULONG_PTR Status;
+            ULONG_PTR Information;
+        } status{};
+        LARGE_INTEGER index{};
+        if (query(File, &status, &index, sizeof index, FileInternalInformation) >= 0)
+        {
+            Index = static_cast<std::uint64_t>(index.QuadPart);
+            return true;
+        }
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(File, &info))
+        return false;
+    Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return true;
 }
 

@@ -1,15 +1,17 @@
 // TFileSystem: the narrow seam through which the copy, move and delete engines touch files.
 // Every call that can change or read file data goes through it (open, create, read, write,
-// close, delete, rename or replace, set attributes and times, make and remove folders), so a
-// test can make any one of them fail and check that nothing is lost; the few queries the
-// engines make (attributes, identity) go through it too, so a test can fake drive facts.
-// Listing a folder is not part of it: a failing listing loses nothing.
+// close, delete, rename or replace, set attributes and times, make and remove folders, list a
+// folder), so a test can make any one of them fail and check that nothing is lost; the few
+// queries the engines make (attributes, size, times, identity) go through it too, so a test can
+// fake drive facts. Listing belongs here because a listing that breaks off part way leaves
+// entries unvisited: a move that took it for the whole folder would delete them.
 //
 // The default object calls the ANSI Win32 functions; each method reports failure the Win32
 // way (false or INVALID_HANDLE_VALUE with GetLastError set).
 #pragma once
 
 #include "framework/Types.h"
+#include "services/Folderwalk.h"
 
 #include <cstdint>
 #include <windows.h>
@@ -43,6 +45,7 @@ class TFileSystem
     virtual bool Close(HANDLE File);
     // The size of an open file in bytes (64-bit: files of 4 GiB and more are common).
     virtual bool GetSize(HANDLE File, std::uint64_t &Size);
+    virtual bool GetLastWriteTime(HANDLE File, FILETIME &Time);
     virtual bool SetLastWriteTime(HANDLE File, const FILETIME &Time);
     virtual bool RemoveFile(const AnsiString &Path);
     // Renames From to To; Replace lets an existing file To be replaced in one step.
@@ -50,11 +53,21 @@ class TFileSystem
     virtual bool SetAttributes(const AnsiString &Path, DWORD Attributes);
     virtual bool CreateFolder(const AnsiString &Path);
     virtual bool RemoveFolder(const AnsiString &Path);
+    // Every entry of Folder as Fileutil::ForEachEntry gives it ("." and ".." left out); returns
+    // ERROR_SUCCESS, or the error that ended the listing before its end.
+    virtual DWORD ListFolder(const AnsiString &Folder, const Fileutil::TEntryFunc &Fn);
 
     // Queries.
     virtual DWORD GetAttributes(const AnsiString &Path);
     // False when the path cannot be opened (it does not exist, or access is denied).
     virtual bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity);
+    // The index part of the identity alone, without the volume (which is the slow part of the
+    // identity: under Wine asking for it costs as much as copying a small file). Two paths of
+    // different indexes are different files, on one volume or on two; only equal indexes need
+    // the whole identity. False as GetIdentity.
+    virtual bool GetFileIndex(const AnsiString &Path, std::uint64_t &Index);
+    // The same of a file the caller has open.
+    virtual bool GetFileIndex(HANDLE File, std::uint64_t &Index);
 };
 
 // The Win32 file system, shared by every engine that is given no other.

@@ -287,42 +287,38 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
 
 int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
 {
-    const AnsiString pattern = IncludeTrailingBackslash(Folder) + "*.*";
-    if (PathTooLong(pattern))
+    if (PathTooLong(Fileutil::AddToPath(Folder, "*.*")))
         return ERROR_FILENAME_EXCED_RANGE;
-    WIN32_FIND_DATAA found;
-    vcl::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
-    if (!search)
-    {
-        const int code = LastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : code;
-    }
     int result = 0;
     bool skipped = false;
-    do
-    {
-        const AnsiString name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    const DWORD listed = Fs().ListFolder(Folder, [&](const Fileutil::TFolderEntry &Entry) {
         if (ShowProgress && Sink().CancelRequested())
-            return ERROR_CANCELLED;
-        const AnsiString child = IncludeTrailingBackslash(Folder) + name;
-        if (IsUnreadableName(found.cFileName))
+        {
+            result = ERROR_CANCELLED;
+            return false;
+        }
+        const AnsiString child = Fileutil::AddToPath(Folder, Entry.Name());
+        if (IsUnreadableName(Entry.Name()))
         {
             // Such a name opens nothing; the folder around it cannot go either.
             SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), child.c_str()));
-            return ERROR_INVALID_NAME;
+            result = ERROR_INVALID_NAME;
+            return false;
         }
         if (PathTooLong(child))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            result = DeleteFolderWith(child, found.dwFileAttributes);
+        else if (Entry.IsFolder())
+            result = DeleteFolderWith(child, Entry.Attributes());
         else
             result = DeleteOne(child);
-        if (result > 0)
-            return result;
         skipped = skipped || result == -1;
-    } while (FindNextFileA(search.get(), &found));
+        return result <= 0;
+    });
+    if (result > 0)
+        return result;
+    // What the listing did not reach is still there, and so is the folder.
+    if (listed != ERROR_SUCCESS)
+        return static_cast<int>(listed);
     // Something skipped stays, so the folder around it stays too, quietly, whatever came last.
     return skipped ? -1 : 0;
 }

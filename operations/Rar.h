@@ -3,12 +3,10 @@
 // (ArchiverPath) with a list file.
 //
 // Extraction writes each member to a new file beside its target and moves it into place only
-// when the library reported it complete, so a failed or refused member never destroys the
-// file it was to replace. A member whose stored path leaves the target ("..", a leading "\",
-// a drive) is never handed to the library for writing.
+// when the library reported it complete (the listing and extraction loops are TLibraryArchive's).
 #pragma once
 
-#include "operations/Archive.h"
+#include "operations/Arclibrary.h"
 
 #include <cstdint>
 
@@ -18,26 +16,24 @@ enum : int
     rarLibraryMissing = 50
 };
 
-class TRar : public TArchive
+class TRar : public TLibraryArchive
 {
   public:
-    explicit TRar(TOperationSink &ASink) : TArchive(ASink) {}
+    explicit TRar(TOperationSink &ASink) : TLibraryArchive(ASink) {}
 
     void List() override;
     void Extract(const char *Target) override;
     void Add() override;
 
-    // Whether Path (a member path) is selected by Names: equal to a name, or below one
-    // (without regard to case); everything when Names is empty.
-    bool IsSelected(const AnsiString &Path) const;
     // The selected file entries: their count, and their bytes in Total.
     int GetSelectedTotal(uint64_t &Total) const;
 
-    // The command line of the last Add.
-    AnsiString LastCommand;
-
     // The error box of a library result (caption "UnRAR").
-    void ShowError(int Code);
+    void ShowError(int Code) override;
+
+  protected:
+    // The count and bytes of the selected members, before the first one.
+    void ReportTotals() override;
 };
 
 // The text of a library result as the error box shows it; Password tells a wrong password

@@ -2,6 +2,8 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h" // TScreenCursor
+#include "framework/Handles.h"
+#include "services/Fileutil.h"
 
 #include <algorithm>
 #include <cstring>
@@ -231,7 +233,7 @@ int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &M
     {
         if (place.empty())
             continue;
-        Module.reset(LoadLibraryA((IncludeTrailingBackslash(place) + Library).c_str()));
+        Module.reset(LoadLibraryA(Fileutil::AddToPath(place, Library).c_str()));
         if (Module)
             break;
     }
@@ -266,19 +268,6 @@ int __stdcall ZipCallback(TZipCallbackRecord *Record)
 {
     return static_cast<TZip *>(Record->Caller)->HandleCallback(Record);
 }
-
-// Puts the current folder back on every path.
-class TCurrentDirRestore
-{
-  public:
-    TCurrentDirRestore() : FOld(GetCurrentDir()) {}
-    ~TCurrentDirRestore() { SetCurrentDir(FOld); }
-    TCurrentDirRestore(const TCurrentDirRestore &) = delete;
-    TCurrentDirRestore &operator=(const TCurrentDirRestore &) = delete;
-
-  private:
-    AnsiString FOld;
-};
 
 // The message code with which the extract library passes a member over for want of a valid
 // password.
@@ -583,7 +572,7 @@ void TZip::Extract(const char *Target)
     // The library extracts into the current folder; the target is not in the block. A target
     // that does not exist is made first: extracting into whatever folder happens to be current
     // would scatter the files and still report success.
-    TCurrentDirRestore restore;
+    vcl::CurrentDirectoryScope restore;
     if (Target && *Target)
     {
         if (!DirectoryExists(Target) && !ForceFolder(Target))

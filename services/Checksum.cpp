@@ -125,14 +125,13 @@ std::uint32_t UpdateCRC32(std::uint32_t Crc, const void *Buffer, std::size_t Len
     const auto &t = CRC32Slices;
     for (; Length >= Slices; Length -= Slices, bytes += Slices)
     {
+        // Only the first four bytes meet the register; the other twelve index their tables
+        // straight from memory, which leaves the 32-bit processor's few registers free.
         const std::uint32_t a = Load32(bytes) ^ Crc;
-        const std::uint32_t b = Load32(bytes + 4);
-        const std::uint32_t c = Load32(bytes + 8);
-        const std::uint32_t d = Load32(bytes + 12);
         Crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
-              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
-              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
-              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+              t[11][bytes[4]] ^ t[10][bytes[5]] ^ t[9][bytes[6]] ^ t[8][bytes[7]] ^ t[7][bytes[8]] ^
+              t[6][bytes[9]] ^ t[5][bytes[10]] ^ t[4][bytes[11]] ^ t[3][bytes[12]] ^
+              t[2][bytes[13]] ^ t[1][bytes[14]] ^ t[0][bytes[15]];
     }
     for (; Length != 0; --Length, ++bytes)
         Crc = CRC32Table[(Crc ^ *bytes) & 0xFF] ^ (Crc >> 8);

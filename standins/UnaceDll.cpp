@@ -4,7 +4,7 @@
 // ACEProcessFile, so callbacks filled in after the open take effect. Compressed or encrypted
 // members are refused, and extraction goes through a temporary file that replaces the target
 // only when complete. Paths that would leave the target folder are refused.
-#include "standins/ArchiveFormats.h"
+#include "standins/LibraryStandin.h"
 #include "standins/UnaceParams.h"
 
 #include <cstring>
@@ -13,14 +13,9 @@
 namespace
 {
 
-struct AceArchive
+struct AceArchive : arc::LibraryArchive
 {
-    std::unique_ptr<arc::Reader> Reader;
-    std::string Path;
     ACEOpenArchiveData *Record = nullptr; // the caller's, alive until the close
-    arc::Member Current;
-    bool HasCurrent = false;
-    std::string Password;
 };
 
 int OpenCode(arc::Status S)
@@ -66,13 +61,6 @@ int ProcessCode(arc::Status S, const AceArchive &A)
     }
 }
 
-void Copy(char *To, size_t Size, const std::string &From)
-{
-    const size_t n = From.size() < Size - 1 ? From.size() : Size - 1;
-    std::memcpy(To, From.data(), n);
-    To[n] = '\0';
-}
-
 } // namespace
 
 extern "C" HANDLE WINAPI ACEOpenArchive(ACEOpenArchiveData *Data)
@@ -87,10 +75,8 @@ extern "C" HANDLE WINAPI ACEOpenArchive(ACEOpenArchiveData *Data)
             return nullptr;
         }
         auto archive = std::make_unique<AceArchive>();
-        archive->Path = Data->ArcName;
         archive->Record = Data;
-        archive->Reader = arc::NewAceReader();
-        Data->OpenResult = OpenCode(archive->Reader->Open(archive->Path));
+        Data->OpenResult = OpenCode(archive->Open(Data->ArcName, arc::NewAceReader()));
         return Data->OpenResult == AceSuccess ? archive.release() : nullptr;
     }
     catch (const std::bad_alloc &)
@@ -115,26 +101,12 @@ extern "C" int WINAPI ACEReadHeader(HANDLE Archive, ACEHeaderData *Header)
         return AceReadError;
     try
     {
-        a->HasCurrent = false;
-        arc::Member m;
-        const arc::Status s = a->Reader->Next(m);
+        const arc::Status s = a->ReadNext();
         if (s == arc::Status::End)
             return AceEndArchive;
         if (s != arc::Status::Ok)
             return AceReadError;
-        std::memset(Header, 0, sizeof *Header);
-        Copy(Header->ArcName, sizeof Header->ArcName, a->Path);
-        Copy(Header->FileName, sizeof Header->FileName, m.Name);
-        Header->Flags = m.Flags;
-        Header->PackSize = uint32_t(m.PackedSize);
-        Header->UnpSize = uint32_t(m.Size);
-        Header->FileCRC = m.Crc;
-        Header->FileTime = m.DosTime;
-        Header->HostOS = m.HostOS;
-        Header->Method = m.Method;
-        Header->FileAttr = m.Attributes;
-        a->Current = m;
-        a->HasCurrent = true;
+        arc::FillHeader(*Header, *a);
         return AceSuccess;
     }
     catch (const std::bad_alloc &)
@@ -151,21 +123,13 @@ extern "C" int WINAPI ACEProcessFile(HANDLE Archive, int Operation, char *DestPa
     a->HasCurrent = false;
     if (Operation == AceSkip)
         return AceSuccess;
+    if (Operation != AceTest && Operation != AceExtract)
+        return 255;
     try
     {
         // Read now: the caller may have filled the field after the open.
-        AceProcessDataProc report = a->Record->ProcessDataProc;
-        const arc::DataSink sink = [report](const uint8_t *Data, size_t Count) {
-            return !report || report(const_cast<uint8_t *>(Data), int(Count)) > 0;
-        };
-        arc::Status s;
-        if (Operation == AceTest)
-            s = arc::TestMember(a->Reader->File(), a->Current, sink);
-        else if (Operation == AceExtract)
-            s = arc::ExtractMember(a->Reader->File(), a->Current, DestPath ? DestPath : "", true,
-                                   "", sink);
-        else
-            return 255;
+        const arc::Status s = a->Process(Operation == AceExtract, DestPath, nullptr,
+                                         a->Record->ProcessDataProc);
         return ProcessCode(s, *a);
     }
     catch (const std::bad_alloc &)

@@ -6,7 +6,7 @@
 // that replaces the target only when complete, so a refusal or an error leaves nothing behind.
 // Member paths that would leave the target folder ("..", a leading backslash, a drive) are
 // refused with RarCreateError.
-#include "standins/ArchiveFormats.h"
+#include "standins/LibraryStandin.h"
 #include "standins/UnrarParams.h"
 
 #include <cstring>
@@ -15,15 +15,10 @@
 namespace
 {
 
-struct RarArchive
+struct RarArchive : arc::LibraryArchive
 {
-    std::unique_ptr<arc::Reader> Reader;
-    std::string Path;
-    arc::Member Current;
-    bool HasCurrent = false;
     RarChangeVolProc ChangeVol = nullptr;
     RarProcessDataProc ProcessData = nullptr;
-    std::string Password;
 };
 
 int OpenCode(arc::Status S)
@@ -71,13 +66,6 @@ int ProcessCode(arc::Status S, const RarArchive &A)
     }
 }
 
-void Copy(char *To, size_t Size, const std::string &From)
-{
-    const size_t n = From.size() < Size - 1 ? From.size() : Size - 1;
-    std::memcpy(To, From.data(), n);
-    To[n] = '\0';
-}
-
 void Explain(const arc::Member &M, arc::Status S)
 {
     std::string why;
@@ -109,9 +97,7 @@ extern "C" HANDLE WINAPI RAROpenArchive(RAROpenArchiveData *Data)
             return nullptr;
         }
         auto archive = std::make_unique<RarArchive>();
-        archive->Path = Data->ArcName;
-        archive->Reader = arc::NewRarReader();
-        Data->OpenResult = OpenCode(archive->Reader->Open(archive->Path));
+        Data->OpenResult = OpenCode(archive->Open(Data->ArcName, arc::NewRarReader()));
         return Data->OpenResult == RarSuccess ? archive.release() : nullptr;
     }
     catch (const std::bad_alloc &)
@@ -136,27 +122,13 @@ extern "C" int WINAPI RARReadHeader(HANDLE Archive, RARHeaderData *Header)
         return RarBadData;
     try
     {
-        a->HasCurrent = false;
-        arc::Member m;
-        const arc::Status s = a->Reader->Next(m);
+        const arc::Status s = a->ReadNext();
         if (s == arc::Status::End)
             return RarEndArchive;
         if (s != arc::Status::Ok)
             return s == arc::Status::Encrypted ? RarBadData : OpenCode(s);
-        std::memset(Header, 0, sizeof *Header);
-        Copy(Header->ArcName, sizeof Header->ArcName, a->Path);
-        Copy(Header->FileName, sizeof Header->FileName, m.Name);
-        Header->Flags = m.Flags;
-        Header->PackSize = uint32_t(m.PackedSize);
-        Header->UnpSize = uint32_t(m.Size);
-        Header->HostOS = m.HostOS;
-        Header->FileCRC = m.Crc;
-        Header->FileTime = m.DosTime;
-        Header->UnpVer = m.Version;
-        Header->Method = m.Method;
-        Header->FileAttr = m.Attributes;
-        a->Current = m;
-        a->HasCurrent = true;
+        arc::FillHeader(*Header, *a);
+        Header->UnpVer = a->Current.Version;
         return RarSuccess;
     }
     catch (const std::bad_alloc &)
@@ -174,20 +146,12 @@ extern "C" int WINAPI RARProcessFile(HANDLE Archive, int Operation, char *DestPa
     a->HasCurrent = false;
     if (Operation == RarSkip)
         return RarSuccess;
+    if (Operation != RarTest && Operation != RarExtract)
+        return RarUnknown;
     try
     {
-        RarProcessDataProc report = a->ProcessData;
-        const arc::DataSink sink = [report](const uint8_t *Data, size_t Count) {
-            return !report || report(const_cast<uint8_t *>(Data), int(Count)) > 0;
-        };
-        arc::Status s;
-        if (Operation == RarTest)
-            s = arc::TestMember(a->Reader->File(), a->Current, sink);
-        else if (Operation == RarExtract)
-            s = arc::ExtractMember(a->Reader->File(), a->Current, DestPath ? DestPath : "",
-                                   true, DestName ? DestName : "", sink);
-        else
-            return RarUnknown;
+        const arc::Status s =
+            a->Process(Operation == RarExtract, DestPath, DestName, a->ProcessData);
         Explain(a->Current, s);
         return ProcessCode(s, *a);
     }

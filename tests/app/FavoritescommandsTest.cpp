@@ -56,10 +56,11 @@ class FavoritesCommandsTest : public WindowTest
             return Answer;
         };
     }
+    // The program's own organiser, put back after each test.
+    fwtest::ScopedOverride<TOrganizeFavoritesFunc> keepOrganizer{OrganizeFavoritesDialog};
     void TearDown() override
     {
         Form.reset();
-        OrganizeFavoritesDialog = nullptr;
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);
@@ -182,7 +183,9 @@ TEST_F(FavoritesCommandsTest, TheMenuIsReadOnceAndRebuiltByAddingAndOrganising)
     Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
     EXPECT_EQ("A>" + alpha, MenuEntries()[0]);
 
-    // The organiser is not there yet: its item stays disabled and does nothing.
+    // Without an organiser its item stays disabled and does nothing.
+    OrganizeFavoritesDialog = nullptr;
+    Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
     EXPECT_FALSE(Favorites().OrganizeFavorites1->Enabled());
     OrganizeFavoritesDialog = FakeOrganizer;
     Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);

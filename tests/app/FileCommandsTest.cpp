@@ -780,4 +780,118 @@ TEST_F(FileCommandsTest, ADragStartsBeyondEightPixelsWithTheOperandsAndAllowedEf
     EXPECT_EQ((TDragTypes{dtCopy, dtMove, dtLink}.Bits()), drags[1].first);
 }
 
+// Runs the other program while this thread answers its window messages (the drop target's
+// calls from another process arrive through them); its exit code.
+DWORD RunPeerPumping(const AnsiString &Arguments)
+{
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    AnsiString line = "\"" + ExtractFilePath(exe) + "clipboard_peer.exe\" " + Arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 99;
+    const DWORD deadline = GetTickCount() + 20000;
+    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+           GetTickCount() < deadline)
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    DWORD code = 98;
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 97);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEffectRules)
+{
+    Form->FileView->SetFolder(Dst);
+    // Below the entries of the list: the shown folder is the target.
+    const TPoint at = View().ClientToScreen(TPoint{5, View().ClientHeight() - 20});
+    const AnsiString point = Format("%d %d ", static_cast<int>(at.x), static_cast<int>(at.y));
+
+    // Everything allowed, one drive: a move.
+    EXPECT_EQ(static_cast<DWORD>(EffectMove),
+              RunPeerPumping("drag " + point + "7 \"" + Src + "\\a.txt\""));
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_GE(IndexOf("a.txt"), 0); // the list was refreshed
+
+    // Move not allowed: the first allowed of copy and link, a copy.
+    EXPECT_EQ(static_cast<DWORD>(EffectCopy),
+              RunPeerPumping("drag " + point + "5 \"" + Src + "\\b.dat\""));
+    EXPECT_EQ(Read(Src + "\\b.dat"), Read(Dst + "\\b.dat"));
+    EXPECT_TRUE(Watching());
+}
+
+// --- The list's own context menu
+// -------------------------------------------------------------------------
+
+// A right click as the mouse gives it to the list, at the middle of an item.
+void RightClick(TVelmoraFileView &View, const AnsiString &Name)
+{
+    const TRect r = View.ItemRect(View.Files()->Get(View.Files()->IndexOfName(Name)));
+    const LPARAM at = MAKELPARAM(r.left + 30, (r.top + r.bottom) / 2);
+    SendMessageA(View.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessageA(View.Handle(), WM_RBUTTONUP, 0, at);
+}
+
+TEST_F(FileCommandsTest, ARightClickShowsTheListMenuWhoseItemsRunTheirCommands)
+{
+    std::vector<TPopupMenu *> shown;
+    Drag().PopupFunc = [&](TPopupMenu *Menu, int, int) { shown.push_back(Menu); };
+    const auto item = [this](const char *Name) {
+        return dynamic_cast<TMenuItem *>(Form->FindComponent(Name));
+    };
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+
+    RightClick(View(), "b.dat");
+    ASSERT_EQ(1u, shown.size());
+    TPopupMenu *menu = shown[0];
+    EXPECT_EQ("PopupMenu", menu->Name);
+    for (int i = 0; i < menu->Items()->Count(); ++i)
+    {
+        const TMenuItem *entry = menu->Items()->Items(i);
+        EXPECT_TRUE(entry->IsLine() || entry->OnClick) << entry->Name;
+    }
+    EXPECT_FALSE(item("Paste2")->Enabled());   // nothing on the clipboard
+    EXPECT_TRUE(item("OpenWith1")->Visible()); // one file, nothing selected
+    EXPECT_FALSE(item("Extract2")->Enabled()); // not an archive
+    EXPECT_FALSE(item("Extractto2")->Visible());
+
+    // "Copy" copies the focused file to the picked folder.
+    TargetAnswer = Dst;
+    item("Copy3")->Click();
+    EXPECT_EQ(Read(Src + "\\b.dat"), Read(Dst + "\\b.dat"));
+
+    // With a selection "Open With" goes; the clipboard's files make "Paste" available.
+    Select({"a.txt", "c.txt"});
+    Item copy(0);
+    Selection().Copy2Click(&copy);
+    shown.clear();
+    RightClick(View(), "a.txt");
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_FALSE(item("OpenWith1")->Visible());
+    EXPECT_TRUE(item("Paste2")->Enabled());
+
+    // "Delete" asks, then removes the selection.
+    item("Delete2")->Click();
+    EXPECT_EQ(1u, Questions.size());
+    EXPECT_FALSE(Exists(Src + "\\a.txt"));
+    EXPECT_FALSE(Exists(Src + "\\c.txt"));
+    EXPECT_TRUE(Exists(Src + "\\b.dat"));
+    EXPECT_TRUE(Watching());
+}
+
 } // namespace

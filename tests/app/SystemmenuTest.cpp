@@ -5,8 +5,10 @@
 #include "app/Mainmenu.h"
 #include "app/Systemmenu.h"
 #include "controls/Files.h"
+#include "controls/Xpbutton.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/About.h"
+#include "dialogs/Preferences.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "support/ScopedOverride.h"
@@ -288,6 +290,26 @@ TEST_F(SystemMenuTest, AboutBoxIsCentredModalAndFreedAfterEscape)
     Command("About1");
     EXPECT_TRUE(shown);
     EXPECT_EQ(nullptr, fAbout);
+}
+
+TEST_F(SystemMenuTest, OptionsShowThePreferencesModelessOverTheDisabledWindow)
+{
+    TCustomForm *oldMain = Application->MainForm();
+    Application->SetMainForm(Form.get());
+    Command("Options1");
+    ASSERT_NE(nullptr, fPreferences);
+    EXPECT_TRUE(fPreferences->Visible());
+    EXPECT_FALSE(Form->Enabled());
+    // A second Options while it is open shows no second dialog.
+    TfPreferences *shown = fPreferences;
+    SendMessageA(Form->Handle(), WM_COMMAND, Item("Options1")->Command(), 0);
+    EXPECT_EQ(shown, fPreferences);
+
+    fPreferences->CancelClick(fPreferences->Cancel);
+    Pump();
+    EXPECT_EQ(nullptr, fPreferences);
+    EXPECT_TRUE(Form->Enabled());
+    Application->SetMainForm(oldMain);
 }
 
 TEST_F(SystemMenuTest, TheHelpMenuOffersNoAddressTheProgramDoesNotHave)

@@ -335,6 +335,24 @@ TEST_F(ComCtrlsTest, PageControlDrawsOwnerDrawnTabsAndSwitchesPages)
     EXPECT_FALSE(sheets[0]->Visible());
 }
 
+TEST_F(ComCtrlsTest, PageControlFreedBeforeItsSheetsLeavesThemSafe)
+{
+    // A form that owns both frees the page control first (it was made first); its sheets, as
+    // its children, go with it and must not reach back into the freed page control.
+    auto *pages = PlaceControl<TPageControl>(form.get(), 0, 0, 300, 200);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto *sheet = new TTabSheet(form.get());
+        sheet->SetCaption("Page");
+        sheet->SetPageControl(pages);
+    }
+    form->Show();
+    pages->SetActivePageIndex(1);
+    const int components = form->ComponentCount();
+    delete pages;
+    EXPECT_EQ(form->ComponentCount(), components - 4);
+}
+
 TEST_F(ComCtrlsTest, NotebookShowsNamedPages)
 {
     auto *book = PlaceControl<TNotebook>(form.get(), 0, 0, 200, 100);

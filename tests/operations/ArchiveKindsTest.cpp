@@ -10,27 +10,27 @@
 #include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
+#include "standins/UnaceParams.h"
+#include "standins/UnrarParams.h"
+#include "support/HandMadeArchives.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-void Put16(std::string &S, uint32_t V)
-{
-    S += static_cast<char>(V & 0xFF);
-    S += static_cast<char>((V >> 8) & 0xFF);
-}
-void Put32(std::string &S, uint32_t V)
-{
-    Put16(S, V & 0xFFFF);
-    Put16(S, V >> 16);
-}
+using fwtest::HandMadeAce;
+using fwtest::HandMadeRar4;
+using fwtest::Put16;
+using fwtest::Put32;
+using fwtest::Stamp;
+
 std::string ReadWhole(const AnsiString &Path)
 {
     std::string bytes;
@@ -50,9 +50,6 @@ uint32_t Crc(const std::string &Data)
 {
     return ~Fileutil::UpdateCRC32(0xFFFFFFFF, Data.data(), Data.size());
 }
-
-constexpr uint32_t Stamp = (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) |
-                           ((10 << 11) | (30 << 5) | 0); // 2021-06-15 10:30:00
 
 // --- ARJ by hand -------------------------------------------------------------------------------
 
@@ -355,54 +352,6 @@ TEST(ArchiveSelection, IsSelectedIsEqualOrBelowNeverABarePrefix)
 namespace
 {
 
-std::string Rar4Block(const std::string &Body)
-{
-    std::string out;
-    Put16(out, Crc(Body) & 0xFFFF);
-    return out + Body;
-}
-
-struct Rar4Member
-{
-    std::string Name, Data;
-    uint8_t Method = 0x30;
-    uint32_t Attributes = 0x20;
-};
-
-std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
-{
-    std::string out("Rar!\x1a\x07\x00", 7);
-    std::string main;
-    main += char(0x73);
-    Put16(main, 0);
-    Put16(main, 13);
-    Put16(main, 0);
-    Put32(main, 0);
-    out += Rar4Block(main);
-    for (const Rar4Member &m : Members)
-    {
-        std::string h;
-        h += char(0x74);
-        Put16(h, 0x8000 | ((m.Attributes & 0x10) ? 0xE0 : 0));
-        Put16(h, uint32_t(32 + m.Name.size()));
-        Put32(h, uint32_t(m.Data.size()));
-        Put32(h, uint32_t(m.Data.size()));
-        h += char(2);
-        Put32(h, Crc(m.Data));
-        Put32(h, Stamp);
-        h += char(29);
-        h += char(m.Method);
-        Put16(h, uint32_t(m.Name.size()));
-        Put32(h, m.Attributes);
-        out += Rar4Block(h + m.Name) + m.Data;
-    }
-    std::string end;
-    end += char(0x7B);
-    Put16(end, 0x4000);
-    Put16(end, 7);
-    return out + Rar4Block(end);
-}
-
 class LibraryKinds : public ArchiveKinds
 {
   protected:
@@ -420,7 +369,7 @@ class LibraryKinds : public ArchiveKinds
 TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
 {
     temp.WriteFile("t.rar", HandMadeRar4({{"a.txt", "alpha"},
-                                          {"sub", "", 0x30, 0x10},
+                                          {"sub", "", 0x30, 0xE0, 0x10},
                                           {"sub\\b.txt", "beta"},
                                           {"packed.txt", "zz", 0x33},
                                           {"..\\evil.txt", "evil"}}));
@@ -484,6 +433,54 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
         EXPECT_TRUE(rar.ListFailed) << c.What;
         EXPECT_EQ(c.Files, size_t(rar.Files.Count())) << c.What;
         EXPECT_FALSE(boxes.empty()) << c.What;
+    }
+}
+
+// RAR asks for the password while it has none and takes only a typed one; ACE asks at every
+// encrypted member. Only the second member is selected, so it is extracted with the answer given
+// at the first; the stand-ins cannot decrypt, so a given password ends in "unknown format" and a
+// missing one in "bad CRC".
+TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
+{
+    temp.WriteFile("e.rar", HandMadeRar4({{"a.txt", "alpha", 0x30, RarFlagEncrypted},
+                                          {"b.txt", "beta", 0x30, RarFlagEncrypted}}));
+    const std::string none(4, '\0');
+    temp.WriteFile("e.ace", HandMadeAce({{"a.txt", "alpha", "", none, 0x20, AceFlagEncrypted},
+                                         {"b.txt", "beta", "", none, 0x20, AceFlagEncrypted}}));
+    struct Case
+    {
+        const char *What;
+        bool Rar;
+        const char *Answer; // null: the prompt is cancelled
+        int Asks;
+        int Box;
+    } cases[] = {{"rar typed", true, "pw", 1, 30103},
+                 {"rar empty", true, "", 2, 30102},
+                 {"rar cancelled", true, nullptr, 2, 30102},
+                 {"ace typed", false, "pw", 2, 30103},
+                 {"ace cancelled", false, nullptr, 2, 30102}};
+    for (const Case &c : cases)
+    {
+        boxes.clear();
+        int asks = 0;
+        ArchivePasswordPrompt = [&](AnsiString &Out) {
+            ++asks;
+            Out = c.Answer ? c.Answer : "";
+            return c.Answer != nullptr;
+        };
+        std::unique_ptr<TArchive> archive;
+        if (c.Rar)
+            archive = std::make_unique<TRar>(WindowOperationSink());
+        else
+            archive = std::make_unique<TAce>(WindowOperationSink());
+        archive->Open((temp / (c.Rar ? "e.rar" : "e.ace")).c_str());
+        ASSERT_EQ(2, archive->Files.Count()) << c.What;
+        archive->Names.Add("b.txt");
+        archive->Extract((temp / "dst").c_str());
+        EXPECT_EQ(c.Asks, asks) << c.What;
+        EXPECT_EQ((std::vector<AnsiString>{LoadStr(c.Box)}), boxes) << c.What;
+        EXPECT_FALSE(FileExists(temp / "dst\\b.txt")) << c.What;
+        EXPECT_EQ(c.Answer ? AnsiString(c.Answer) : AnsiString(), archive->Password) << c.What;
     }
 }
 

@@ -438,8 +438,9 @@ TEST_F(CopySafetyTest, NameOutsideTheCodePageIsAnErrorAndKeepsItsFolder)
 
 // ---- every failure point, every cancel point -------------------------------------------------
 
-// Fails the FailAt-th call that changes or reads file data (once); counts them all. Paths below
-// OtherVolume are reported on another volume, so a move there copies and deletes.
+// Fails the FailAt-th call that changes or reads file data or lists a folder (once); counts
+// them all. Paths below OtherVolume are reported on another volume, so a move there copies and
+// deletes.
 class FailingFileSystem : public TFileSystem
 {
   public:
@@ -505,6 +506,23 @@ class FailingFileSystem : public TFileSystem
     bool RemoveFolder(const AnsiString &Path) override
     {
         return !Fail() && TFileSystem::RemoveFolder(Path);
+    }
+    // The listing can fail at its start or before any entry (a folder read that breaks off).
+    DWORD ListFolder(const AnsiString &Folder, const Fileutil::TEntryFunc &Fn) override
+    {
+        if (Fail())
+            return ERROR_WRITE_FAULT;
+        bool broken = false;
+        const DWORD result =
+            TFileSystem::ListFolder(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+                if (Fail())
+                {
+                    broken = true;
+                    return false;
+                }
+                return Fn(Entry);
+            });
+        return broken ? ERROR_WRITE_FAULT : result;
     }
     bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
     {

@@ -3,16 +3,20 @@
 // preview (the rename preview with names), attrib, charcase, split, editfunc (the program page),
 // editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR),
 // arcprop (the archive properties), tree (the folder tree window picking a folder on C:), drive
-// (the drive chooser with two work folders) or network (the network browser; Wine's
-// neighbourhood is empty, so it shows the folders of C:\ instead).
+// (the drive chooser with two work folders), network (the network browser; Wine's
+// neighbourhood is empty, so it shows the folders of C:\ instead), preferences N (page N from
+// 0, filled from sample settings and colour-set files) or organizefav.
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Arename.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
+#include "app/Preferencespages.h"
 #include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
 #include "dialogs/Network.h"
+#include "dialogs/Organizefav.h"
+#include "dialogs/Preferences.h"
 #include "dialogs/Preview.h"
 #include "dialogs/Rename.h"
 #include "controls/Xpcombobox.h"
@@ -20,19 +24,82 @@
 #include "operations/Arcprop.h"
 #include "operations/Archiveadd.h"
 #include "operations/Splitdialog.h"
+#include "framework/ComCtrls.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <windows.h>
+
+namespace
+{
+
+// A folder of its own in the temporary folder, for the sample files.
+AnsiString SampleFolder()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const AnsiString folder = IncludeTrailingBackslash(temp) + "velmora-show\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+void WriteLines(const AnsiString &FileName, std::initializer_list<const char *> Lines)
+{
+    TStringList list;
+    for (const char *line : Lines)
+        list.Add(line);
+    list.SaveToFile(FileName);
+}
+
+void ShowPreferences(int Page)
+{
+    const AnsiString folder = SampleFolder();
+    WriteLines(folder + "velmora.ini",
+               {"[Option]", "FFont=\"Tahoma\",9,0", "TFont=\"Courier New\",10,1", "CharCase=0",
+                "Start=C:\\Work", "StartDir=1", "TreePath=C:\\Velmora\\Trees", "Esc=3",
+                "[Function]", "F2=[Notepad]\"notepad.exe\" !.!", "F3=[Edit]#textedit",
+                "F5=\"C:\\Tools\\diff.exe\" !.! %P", "^F1=[Zip]\"zip.exe\" -r !,.zip !..!",
+                "^F4=#refresh"});
+    WriteLines(folder + "velmora.col",
+               {"[Basic]", "BACK=16777215", "NORMAL=0", "FOLDER=8388608", "TBACK=15790320", "",
+                "[Ext]", "EXE=255", "COM=255", "ZIP=32768", "RAR=32768", "ARJ=32768", "TXT=8421376",
+                "DOC=16711680", "HTM=8388736"});
+    Application->CreateForm(fPreferences);
+    fPreferences->ProgramFolder = folder;
+    ConnectPreferences(fPreferences, [] {});
+    fPreferences->PageControl1->SetActivePageIndex(Page);
+    fPreferences->CenterOn(nullptr);
+    fPreferences->ShowModal();
+}
+
+void ShowOrganizeFav()
+{
+    const AnsiString file = SampleFolder() + "favorite.dat";
+    WriteLines(file, {"Projects=C:\\Work\\Projects", "Downloads=C:\\Users\\Public\\Downloads",
+                      "Photos & Videos=D:\\Media\\Photos & Videos",
+                      "Tools=C:\\Program Files\\Velmora Tools\\Command line utilities\\bin",
+                      "Temp=C:\\Windows\\Temp"});
+    Application->CreateForm(fOrganizeFav);
+    fOrganizeFav->FileName = file;
+    fOrganizeFav->CenterOn(nullptr);
+    fOrganizeFav->ShowModal();
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
 {
     Application->Initialize();
     Application->SetTitle("Velmora 4.2");
-    if (std::strstr(CommandLine, "archive-add"))
+    if (const char *page = std::strstr(CommandLine, "preferences"))
+        ShowPreferences(std::atoi(page + std::strlen("preferences")));
+    else if (std::strstr(CommandLine, "organizefav"))
+        ShowOrganizeFav();
+    else if (std::strstr(CommandLine, "archive-add"))
     {
         Application->CreateForm(fArchive);
         fArchive->SetCaption("Compress (Copy)");

@@ -5,6 +5,9 @@
 #include "standins/UnaceParams.h"
 #include "standins/UnrarParams.h"
 
+#include "support/HandMadeArchives.h"
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,113 +19,11 @@
 namespace
 {
 
-std::string ExeFolder()
+using namespace fwtest;
+
+struct TempDir : ScratchFolder
 {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string s(path, n);
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-class TempDir
-{
-  public:
-    TempDir()
-    {
-        char base[MAX_PATH];
-        GetTempPathA(sizeof base, base);
-        static unsigned serial = 0;
-        do
-            Path = std::string(base) + "velmora-arc-" + std::to_string(GetCurrentProcessId()) +
-                   "-" + std::to_string(serial++);
-        while (!CreateDirectoryA(Path.c_str(), nullptr));
-    }
-    ~TempDir() { Remove(Path); }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    std::string operator/(const std::string &Name) const { return Path + "\\" + Name; }
-
-    void Write(const std::string &Name, const std::string &Bytes) const
-    {
-        for (size_t slash = Name.find('\\'); slash != std::string::npos;
-             slash = Name.find('\\', slash + 1))
-            CreateDirectoryA((*this / Name.substr(0, slash)).c_str(), nullptr);
-        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE) << Name;
-        DWORD written = 0;
-        WriteFile(f, Bytes.data(), DWORD(Bytes.size()), &written, nullptr);
-        CloseHandle(f);
-    }
-
-    std::string Read(const std::string &Name) const
-    {
-        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f == INVALID_HANDLE_VALUE)
-            return "<missing>";
-        std::string out;
-        char chunk[65536];
-        DWORD got = 0;
-        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
-            out.append(chunk, got);
-        CloseHandle(f);
-        return out;
-    }
-
-    // Every file and folder below, as relative paths ("sub\" for folders).
-    std::vector<std::string> List(const std::string &Sub = "") const
-    {
-        std::vector<std::string> out;
-        WIN32_FIND_DATAA fd;
-        HANDLE find = FindFirstFileA((Path + "\\" + Sub + "*").c_str(), &fd);
-        if (find == INVALID_HANDLE_VALUE)
-            return out;
-        do
-        {
-            const std::string name = fd.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            {
-                out.push_back(Sub + name + "\\");
-                for (const std::string &inner : List(Sub + name + "\\"))
-                    out.push_back(inner);
-            }
-            else
-                out.push_back(Sub + name);
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    std::string Path;
-
-  private:
-    static void Remove(const std::string &Folder)
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
-        if (find != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                const std::string name = fd.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                const std::string full = Folder + "\\" + name;
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    Remove(full);
-                else
-                    DeleteFileA(full.c_str());
-            } while (FindNextFileA(find, &fd));
-            FindClose(find);
-        }
-        RemoveDirectoryA(Folder.c_str());
-    }
+    TempDir() : ScratchFolder("velmora-arc-") {}
 };
 
 // What a folder below Dir holds, relative to it.
@@ -161,28 +62,6 @@ int RunArchiver(const std::string &Program, const std::string &Arguments, const 
     return int(code);
 }
 
-uint32_t Crc32(const std::string &Data)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char c : Data)
-    {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void Put16(std::string &Out, uint32_t V)
-{
-    Out.push_back(char(V & 0xFF));
-    Out.push_back(char((V >> 8) & 0xFF));
-}
-void Put32(std::string &Out, uint32_t V)
-{
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 void PutV(std::string &Out, uint64_t V) // RAR 5 variable-length integer
 {
     do
@@ -191,61 +70,6 @@ void PutV(std::string &Out, uint64_t V) // RAR 5 variable-length integer
         V >>= 7;
         Out.push_back(char(b | (V ? 0x80 : 0)));
     } while (V);
-}
-
-constexpr uint32_t Stamp = (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) |
-                           ((10 << 11) | (30 << 5) | 0); // 2021-06-15 10:30:00
-
-// --- RAR 4 by hand ------------------------------------------------------------------------------
-
-struct Rar4Member
-{
-    std::string Name, Data;
-    uint8_t Method = 0x30;
-    uint16_t Flags = 0; // besides the long-block bit
-    uint32_t Attributes = 0x20;
-    uint8_t Host = 2;
-};
-
-std::string Rar4Block(const std::string &Body) // Body from the type byte on
-{
-    std::string out;
-    Put16(out, Crc32(Body) & 0xFFFF);
-    return out + Body;
-}
-
-std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
-{
-    std::string out("Rar!\x1a\x07\x00", 7);
-    std::string main;
-    main += char(0x73);
-    Put16(main, 0);
-    Put16(main, 13);
-    Put16(main, 0);
-    Put32(main, 0);
-    out += Rar4Block(main);
-    for (const Rar4Member &m : Members)
-    {
-        std::string h;
-        h += char(0x74);
-        Put16(h, 0x8000 | m.Flags);
-        Put16(h, uint32_t(32 + m.Name.size()));
-        Put32(h, uint32_t(m.Data.size()));
-        Put32(h, uint32_t(m.Data.size()));
-        h += char(m.Host);
-        Put32(h, Crc32(m.Data));
-        Put32(h, Stamp);
-        h += char(29);
-        h += char(m.Method);
-        Put16(h, uint32_t(m.Name.size()));
-        Put32(h, m.Attributes);
-        out += Rar4Block(h + m.Name) + m.Data;
-    }
-    std::string end;
-    end += char(0x7B);
-    Put16(end, 0x4000);
-    Put16(end, 7);
-    return out + Rar4Block(end);
 }
 
 // --- RAR 5 by hand ------------------------------------------------------------------------------
@@ -315,68 +139,6 @@ std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
     PutV(end, 0);
     PutV(end, 0);
     return out + Rar5Header(end);
-}
-
-// --- ACE by hand ---------------------------------------------------------------------------------
-
-std::string AceHeader(const std::string &Body) // Body from the type byte on
-{
-    std::string out;
-    Put16(out, ~Crc32(Body) & 0xFFFF); // ACE's CRC-32 lacks the final complement
-    Put16(out, uint32_t(Body.size()));
-    return out + Body;
-}
-
-struct AceMember
-{
-    std::string Name, Data; // name with '\' separators
-    std::string Comment;    // kept after the name when not empty, with the comment flag
-    std::string Trailer = std::string(4, '\0'); // what the writer puts after the name and comment
-    uint32_t Attributes = 0x20;
-};
-
-// An archive as ACE writers lay it out: an optional stub before the main header (self-extracting
-// archives), an advert in the main header, headers of other types with their own add size.
-std::string HandMadeAce(const std::vector<AceMember> &Members, const std::string &Stub = "")
-{
-    std::string main;
-    main += char(0);
-    Put16(main, 0x1000); // has an advert
-    main += "**ACE**";
-    main += "\x14\x14\x02\x00"; // needs 2.0, made by 2.0, Win32, first volume
-    Put32(main, Stamp);
-    main += std::string(8, '\0');
-    main += char(6);
-    main += "advert";
-    std::string out = Stub + AceHeader(main);
-    for (const AceMember &m : Members)
-    {
-        std::string h;
-        h += char(1);
-        Put16(h, 0x0001 | (m.Comment.empty() ? 0 : 0x0002));
-        Put32(h, uint32_t(m.Data.size()));
-        Put32(h, uint32_t(m.Data.size()));
-        Put32(h, Stamp);
-        Put32(h, m.Attributes);
-        Put32(h, ~Crc32(m.Data));
-        h += std::string("\0\0", 2); // stored
-        Put16(h, 0);
-        Put16(h, 0);
-        Put16(h, uint32_t(m.Name.size()));
-        h += m.Name;
-        if (!m.Comment.empty())
-        {
-            Put16(h, uint32_t(m.Comment.size()));
-            h += m.Comment;
-        }
-        out += AceHeader(h + m.Trailer) + m.Data;
-    }
-    std::string recovery; // a recovery record: skipped by its add size
-    recovery += char(2);
-    Put16(recovery, 0x0001);
-    Put32(recovery, 16);
-    recovery += std::string(10, '\0');
-    return out + AceHeader(recovery) + std::string(16, '\x5a');
 }
 
 // --- the UnRAR library ----------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 #include "standins/ZipFormat.h"
 #include "standins/ZipParams.h"
 
+#include "support/HandMadeArchives.h"
+#include "support/ScratchFolder.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -17,119 +20,11 @@ namespace
 
 // --- helpers ----------------------------------------------------------------------------------
 
-std::string ExeFolder()
+using fwtest::ExeFolder;
+
+struct TempDir : fwtest::ScratchFolder
 {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string s(path, n);
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-class TempDir
-{
-  public:
-    TempDir()
-    {
-        char base[MAX_PATH];
-        GetTempPathA(sizeof base, base);
-        static unsigned serial = 0;
-        do
-            Path = std::string(base) + "velmora-zip-" + std::to_string(GetCurrentProcessId()) +
-                   "-" + std::to_string(serial++);
-        while (!CreateDirectoryA(Path.c_str(), nullptr));
-    }
-    ~TempDir() { Remove(Path); }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    std::string operator/(const std::string &Name) const { return Path + "\\" + Name; }
-
-    void Write(const std::string &Name, const std::string &Bytes) const
-    {
-        for (size_t slash = Name.find('\\'); slash != std::string::npos;
-             slash = Name.find('\\', slash + 1))
-            CreateDirectoryA((*this / Name.substr(0, slash)).c_str(), nullptr);
-        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE) << Name;
-        DWORD written = 0;
-        WriteFile(f, Bytes.data(), DWORD(Bytes.size()), &written, nullptr);
-        CloseHandle(f);
-    }
-
-    // The content, or "<missing>".
-    std::string Read(const std::string &Name) const
-    {
-        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f == INVALID_HANDLE_VALUE)
-            return "<missing>";
-        std::string out;
-        char chunk[65536];
-        DWORD got = 0;
-        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
-            out.append(chunk, got);
-        CloseHandle(f);
-        return out;
-    }
-
-    bool Exists(const std::string &Name) const
-    {
-        return GetFileAttributesA((*this / Name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-
-    // Every file and folder below, as relative paths ("sub\" for folders).
-    std::vector<std::string> List(const std::string &Sub = "") const
-    {
-        std::vector<std::string> out;
-        WIN32_FIND_DATAA fd;
-        HANDLE find = FindFirstFileA((Path + "\\" + Sub + "*").c_str(), &fd);
-        if (find == INVALID_HANDLE_VALUE)
-            return out;
-        do
-        {
-            const std::string name = fd.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            {
-                out.push_back(Sub + name + "\\");
-                for (const std::string &inner : List(Sub + name + "\\"))
-                    out.push_back(inner);
-            }
-            else
-                out.push_back(Sub + name);
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    std::string Path;
-
-  private:
-    static void Remove(const std::string &Folder)
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
-        if (find != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                const std::string name = fd.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                const std::string full = Folder + "\\" + name;
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    Remove(full);
-                else
-                    DeleteFileA(full.c_str());
-            } while (FindNextFileA(find, &fd));
-            FindClose(find);
-        }
-        RemoveDirectoryA(Folder.c_str());
-    }
+    TempDir() : ScratchFolder("velmora-zip-") {}
 };
 
 // Makes a folder the current one for a scope (the libraries work relative to it).
@@ -147,28 +42,10 @@ class InFolder
     char Saved[MAX_PATH];
 };
 
-uint32_t Crc32(const std::string &Data)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char c : Data)
-    {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
+using fwtest::Crc32;
+using fwtest::Put16;
+using fwtest::Put32;
 
-void Put16(std::string &Out, uint32_t V)
-{
-    Out.push_back(char(V & 0xFF));
-    Out.push_back(char((V >> 8) & 0xFF));
-}
-void Put32(std::string &Out, uint32_t V)
-{
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 uint32_t Get16(const std::string &S, size_t At)
 {
     return uint8_t(S[At]) | (uint32_t(uint8_t(S[At + 1])) << 8);

@@ -1,0 +1,53 @@
+// What the UnRAR and UnACE library stand-ins share: the state of one open archive, the walk to
+// the next member and the testing or extraction of the member whose header was read last. Each
+// library keeps its own records and result codes.
+#pragma once
+
+#include "standins/ArchiveFormats.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace arc
+{
+
+// One archive opened through a library; the library's handle points at it.
+struct LibraryArchive
+{
+    std::unique_ptr<Reader> Walk;
+    std::string Path;
+    Member Current;
+    bool HasCurrent = false; // a header was read and its member not yet processed
+    std::string Password;
+
+    // Opens Path with the format's reader.
+    Status Open(const char *ArchivePath, std::unique_ptr<Reader> FormatReader);
+    // Moves to the next member (Current): Ok, End, or why there is none.
+    Status ReadNext();
+    // Tests the current member's data or extracts it below DestPath (or, for a non-empty
+    // DestName, to exactly that file), reporting each block to Report (null: no reports).
+    Status Process(bool Extract, const char *DestPath, const char *DestName,
+                   int(CALLBACK *Report)(unsigned char *Address, int Size));
+};
+
+// Copies From into a NUL-terminated buffer of Size bytes, cut to fit.
+void CopyName(char *To, size_t Size, const std::string &From);
+
+// Fills the fields the libraries' header records share, from the archive's current member.
+template <class Header> void FillHeader(Header &H, const LibraryArchive &A)
+{
+    std::memset(&H, 0, sizeof H);
+    CopyName(H.ArcName, sizeof H.ArcName, A.Path);
+    CopyName(H.FileName, sizeof H.FileName, A.Current.Name);
+    H.Flags = A.Current.Flags;
+    H.PackSize = uint32_t(A.Current.PackedSize);
+    H.UnpSize = uint32_t(A.Current.Size);
+    H.HostOS = A.Current.HostOS;
+    H.FileCRC = A.Current.Crc;
+    H.FileTime = A.Current.DosTime;
+    H.Method = A.Current.Method;
+    H.FileAttr = A.Current.Attributes;
+}
+
+} // namespace arc

@@ -1,0 +1,151 @@
+// RAR 4 and ACE archives written byte by byte from the published formats, independently of the
+// stand-ins' own code: stored members only, with the header fields a test wants to vary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fwtest
+{
+
+inline void Put16(std::string &Out, uint32_t V)
+{
+    Out.push_back(char(V & 0xFF));
+    Out.push_back(char((V >> 8) & 0xFF));
+}
+inline void Put32(std::string &Out, uint32_t V)
+{
+    Put16(Out, V & 0xFFFF);
+    Put16(Out, V >> 16);
+}
+
+// CRC-32 as the archive formats define it.
+inline uint32_t Crc32(const std::string &Data)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char c : Data)
+    {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The DOS stamp of the hand-made members: 2021-06-15 10:30:00.
+constexpr uint32_t Stamp =
+    (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) | ((10 << 11) | (30 << 5) | 0);
+
+struct Rar4Member
+{
+    std::string Name, Data;
+    uint8_t Method = 0x30; // stored
+    uint16_t Flags = 0;    // besides the long-block bit; 0xE0 marks a folder
+    uint32_t Attributes = 0x20;
+    uint8_t Host = 2; // Windows
+};
+
+inline std::string Rar4Block(const std::string &Body) // Body from the type byte on
+{
+    std::string out;
+    Put16(out, Crc32(Body) & 0xFFFF);
+    return out + Body;
+}
+
+inline std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
+{
+    std::string out("Rar!\x1a\x07\x00", 7);
+    std::string main;
+    main += char(0x73);
+    Put16(main, 0);
+    Put16(main, 13);
+    Put16(main, 0);
+    Put32(main, 0);
+    out += Rar4Block(main);
+    for (const Rar4Member &m : Members)
+    {
+        std::string h;
+        h += char(0x74);
+        Put16(h, 0x8000 | m.Flags);
+        Put16(h, uint32_t(32 + m.Name.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        h += char(m.Host);
+        Put32(h, Crc32(m.Data));
+        Put32(h, Stamp);
+        h += char(29);
+        h += char(m.Method);
+        Put16(h, uint32_t(m.Name.size()));
+        Put32(h, m.Attributes);
+        out += Rar4Block(h + m.Name) + m.Data;
+    }
+    std::string end;
+    end += char(0x7B);
+    Put16(end, 0x4000);
+    Put16(end, 7);
+    return out + Rar4Block(end);
+}
+
+inline std::string AceHeader(const std::string &Body) // Body from the type byte on
+{
+    std::string out;
+    Put16(out, ~Crc32(Body) & 0xFFFF); // ACE's CRC-32 lacks the final complement
+    Put16(out, uint32_t(Body.size()));
+    return out + Body;
+}
+
+struct AceMember
+{
+    std::string Name, Data; // name with '\' separators
+    std::string Comment;    // kept after the name when not empty, with the comment flag
+    std::string Trailer = std::string(4, '\0'); // what the writer puts after the name and comment
+    uint32_t Attributes = 0x20;
+    uint16_t Flags = 0; // besides the add-size bit and the comment flag; 0x4000 = encrypted
+};
+
+// An archive as ACE writers lay it out: an optional stub before the main header (self-extracting
+// archives), an advert in the main header, headers of other types with their own add size.
+inline std::string HandMadeAce(const std::vector<AceMember> &Members, const std::string &Stub = "")
+{
+    std::string main;
+    main += char(0);
+    Put16(main, 0x1000); // has an advert
+    main += "**ACE**";
+    main += "\x14\x14\x02\x00"; // needs 2.0, made by 2.0, Win32, first volume
+    Put32(main, Stamp);
+    main += std::string(8, '\0');
+    main += char(6);
+    main += "advert";
+    std::string out = Stub + AceHeader(main);
+    for (const AceMember &m : Members)
+    {
+        std::string h;
+        h += char(1);
+        Put16(h, 0x0001 | (m.Comment.empty() ? 0 : 0x0002) | m.Flags);
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, uint32_t(m.Data.size()));
+        Put32(h, Stamp);
+        Put32(h, m.Attributes);
+        Put32(h, ~Crc32(m.Data));
+        h += std::string("\0\0", 2); // stored
+        Put16(h, 0);
+        Put16(h, 0);
+        Put16(h, uint32_t(m.Name.size()));
+        h += m.Name;
+        if (!m.Comment.empty())
+        {
+            Put16(h, uint32_t(m.Comment.size()));
+            h += m.Comment;
+        }
+        out += AceHeader(h + m.Trailer) + m.Data;
+    }
+    std::string recovery; // a recovery record: skipped by its add size
+    recovery += char(2);
+    Put16(recovery, 0x0001);
+    Put32(recovery, 16);
+    recovery += std::string(10, '\0');
+    return out + AceHeader(recovery) + std::string(16, '\x5a');
+}
+
+} // namespace fwtest
