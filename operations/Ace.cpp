@@ -1,5 +1,6 @@
 #include "operations/Ace.h"
 
+#include "resources/resource.h"
 #include "standins/UnaceParams.h"
 
 #include <cstring>
@@ -109,18 +110,18 @@ class TUnace : public TArchiveLibrary
 
 // Code 3's text names a volume that nothing fills in.
 const TLibraryErrorText AceErrors[] = {
-    {AceNoMemory, 30101, nullptr, 0},
-    {AceNoNextVolume, 30304, "", 0},
-    {AceDiskFull, 30305, nullptr, 0},
-    {AceOpenError, 30201, nullptr, 0},
-    {AceReadError, 30204, nullptr, 0},
-    {AceWriteError, 30205, nullptr, 0},
-    {AceBadData, 30102, nullptr, 30303},
-    {AceExists, 30306, nullptr, 0},
-    {AceNotAce, 30104, "ACE", 0},
-    {AceBadPassword, 30303, nullptr, 0},
-    {AceUnknownFormat, 30103, nullptr, 0},
-    {aceLibraryMissing, 30302, "UNACE.DLL", 0},
+    {AceNoMemory, IDS_ARCHIVE_NO_MEMORY, nullptr, 0},
+    {AceNoNextVolume, IDS_ARCHIVE_NEXT_VOLUME_MISSING, "", 0},
+    {AceDiskFull, IDS_ARCHIVE_DISK_FULL, nullptr, 0},
+    {AceOpenError, IDS_ARCHIVE_OPEN_FAILED, nullptr, 0},
+    {AceReadError, IDS_ARCHIVE_READ_FAILED, nullptr, 0},
+    {AceWriteError, IDS_ARCHIVE_WRITE_FAILED, nullptr, 0},
+    {AceBadData, IDS_ARCHIVE_BAD_DATA, nullptr, IDS_ARCHIVE_INVALID_PASSWORD},
+    {AceExists, IDS_ARCHIVE_ALREADY_EXISTS, nullptr, 0},
+    {AceNotAce, IDS_ARCHIVE_NOT_OF_KIND, "ACE", 0},
+    {AceBadPassword, IDS_ARCHIVE_INVALID_PASSWORD, nullptr, 0},
+    {AceUnknownFormat, IDS_ARCHIVE_UNKNOWN_FORMAT, nullptr, 0},
+    {aceLibraryMissing, IDS_ARCHIVE_DLL_MISSING, "UNACE.DLL", 0},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h" // TScreenCursor
+#include "resources/resource.h"
 #include "services/Fileutil.h"
 
 namespace
@@ -207,7 +208,7 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
     if (read != 0 && read != Library.EndCode() && Library.ShowsExtractionEnd(read))
         ShowError(read);
     if (refused != 0)
-        Sink().ShowMessage(LoadStr(11038));
+        Sink().ShowMessage(LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED));
 }
 
 const char *AddCommandWord(uint8_t AddFlags)
@@ -250,5 +251,5 @@ AnsiString LibraryErrorText(const TLibraryErrorText *Table, size_t Count, int Co
                 Password && Table[i].PasswordText ? Table[i].PasswordText : Table[i].Text;
             return Table[i].Arg ? Format(LoadStr(id).c_str(), Table[i].Arg) : LoadStr(id);
         }
-    return LoadStr(30301);
+    return LoadStr(IDS_ARCHIVE_UNKNOWN_ERROR);
 }

@@ -3,6 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
@@ -259,7 +260,8 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     deleter.SetRecycle(false);
 
     if (ShowProgress)
-        ShowCopyWindow(LoadStr(Moving ? 578 : 579), sameVolume ? cpmCount : cpmBytes, Target);
+        ShowCopyWindow(LoadStr(Moving ? IDS_COPY_MOVING : IDS_COPY_COPYING),
+                       sameVolume ? cpmCount : cpmBytes, Target);
     struct HideOnExit
     {
         TFileCopy *Self;

@@ -4,6 +4,7 @@
 #include "controls/Xpgauge.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
+#include "resources/resource.h"
 
 #include <climits>
 
@@ -12,9 +13,6 @@ TfCopying *fCopying = nullptr;
 namespace
 {
 // Texts of the remaining-time line.
-constexpr int sMinutes = 1450;
-constexpr int sSeconds = 1451;
-constexpr int sRemaining = 1452;
 
 } // namespace
 
@@ -51,9 +49,11 @@ AnsiString RemainingText(int Seconds)
     if (Seconds >= 60)
     {
         int minutes = Seconds / 60 + (Seconds % 60 > 30 ? 1 : 0);
-        return Format("%d %s %s", minutes, LoadStr(sMinutes).c_str(), LoadStr(sRemaining).c_str());
+        return Format("%d %s %s", minutes, LoadStr(IDS_COPY_MINUTES).c_str(),
+                      LoadStr(IDS_COPY_REMAINING).c_str());
     }
-    return Format("%d %s %s", Seconds, LoadStr(sSeconds).c_str(), LoadStr(sRemaining).c_str());
+    return Format("%d %s %s", Seconds, LoadStr(IDS_COPY_SECONDS).c_str(),
+                  LoadStr(IDS_COPY_REMAINING).c_str());
 }
 
 TfCopying::TfCopying(TComponent *AOwner) : TForm(AOwner)

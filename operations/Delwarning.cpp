@@ -4,6 +4,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
+#include "resources/resource.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,7 +13,6 @@ TfDelWarning *fDelWarning = nullptr;
 
 namespace
 {
-constexpr int sAll = 568;
 
 // The question's area: beside the icon, between the top and the buttons.
 constexpr int TextLeft = 60;
@@ -88,7 +88,7 @@ int ConfirmDialog(TCustomForm *Owner, const AnsiString &Text, int DefaultButton,
     fDelWarning = dialog.get();
     dialog->SetQuestion(Text);
     if (ShowAll)
-        dialog->AllBtn->SetCaption(LoadStr(sAll) + "(&A)");
+        dialog->AllBtn->SetCaption(LoadStr(IDS_CONFLICT_ALL) + "(&A)");
     dialog->CenterOn(Owner);
     TXPButton *focused = DefaultButton == DelBtn   ? dialog->AllBtn
                          : DefaultButton == YesBtn ? dialog->YesBtn

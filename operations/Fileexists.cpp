@@ -6,6 +6,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
+#include "resources/resource.h"
 
 #include <cstring>
 #include <memory>
@@ -16,13 +17,6 @@ TAskNewNameFunc AskNewNameFunc;
 
 namespace
 {
-constexpr int sInvalidName = 264;
-constexpr int sError = 512;
-constexpr int sFileExists = 524;
-constexpr int sRenamePrompt = 576;
-constexpr int sRenameCaption = 577;
-constexpr int sFolderExists = 596;
-constexpr int sFolderQuestion = 597;
 
 // The shell's large icon for a file name on the dialog's colour.
 void LoadFileIcon(TBitmap *Picture, const AnsiString &Name)
@@ -231,12 +225,14 @@ void TfFileExists::RenameClick(TObject *)
     for (;;)
     {
         // Cancel in the input box leaves this dialog open and unchanged.
-        if (!AskNewNameFunc(this, LoadStr(sRenameCaption), LoadStr(sRenamePrompt), name))
+        if (!AskNewNameFunc(this, LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
+                            name))
             return;
         if (IsValidNewName(name, folder, TargetSize))
             break;
         // The refused text comes back in the next question, to be corrected.
-        Application->MessageBox(LoadStr(sInvalidName), LoadStr(sError), MB_OK | MB_ICONERROR);
+        Application->MessageBox(LoadStr(IDS_ERROR_INVALID_NAME), LoadStr(IDS_ERROR_CAPTION),
+                                MB_OK | MB_ICONERROR);
     }
     FNewName = folder + name;
     SetModalResult(mrRename);
@@ -254,12 +250,12 @@ int AskFileExists(TCustomForm *Owner, const AnsiString &Source, char *Target,
                         (sourceAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (sourceFolder)
     {
-        dialog->ShowFolderQuestion(LoadStr(sFolderQuestion));
-        SetMessageLine(dialog->FileName, sFolderExists, ExtractFileName(Source));
+        dialog->ShowFolderQuestion(LoadStr(IDS_CONFLICT_FOLDER_QUESTION));
+        SetMessageLine(dialog->FileName, IDS_CONFLICT_FOLDER_EXISTS, ExtractFileName(Source));
     }
     else if (sourceAttributes != INVALID_FILE_ATTRIBUTES)
     {
-        SetMessageLine(dialog->FileName, sFileExists, ExtractFileName(Source));
+        SetMessageLine(dialog->FileName, IDS_CONFLICT_FILE_EXISTS, ExtractFileName(Source));
         dialog->New->SetCaption(FileInfoText(Source));
         LoadFileIcon(dialog->Image3->Picture(), Source);
     }
@@ -267,7 +263,7 @@ int AskFileExists(TCustomForm *Owner, const AnsiString &Source, char *Target,
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY))
     {
-        SetMessageLine(dialog->FileName, sFileExists, ExtractFileName(target));
+        SetMessageLine(dialog->FileName, IDS_CONFLICT_FILE_EXISTS, ExtractFileName(target));
         dialog->Origin->SetCaption(FileInfoText(target));
         LoadFileIcon(dialog->Image2->Picture(), target);
     }
@@ -285,7 +281,7 @@ int AskFileExists(TCustomForm *Owner, const TFile *Member, char *Target, std::si
             ? FileInfoLine(Member->Size, time)
             : Format("%s bytes", FormatNumber(static_cast<int64_t>(Member->Size)).c_str()));
     LoadFileIcon(dialog->Image3->Picture(), name);
-    SetMessageLine(dialog->FileName, sFileExists, name);
+    SetMessageLine(dialog->FileName, IDS_CONFLICT_FILE_EXISTS, name);
     dialog->Rename->SetEnabled(false);
     AnsiString target(Target, strnlen(Target, TargetSize));
     dialog->SetNewName(target);

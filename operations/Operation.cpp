@@ -2,6 +2,7 @@
 
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
 
@@ -172,7 +173,7 @@ int TFileDelete::ConfirmDelete(const AnsiString &Path, DWORD Attributes, bool &S
     Skip = false;
     if (!ConfirmAttributes || (Attributes & ImportantAttributes) == 0)
         return 0;
-    const AnsiString question = LoadStr(580);
+    const AnsiString question = LoadStr(IDS_DELETE_IMPORTANT_QUESTION);
     switch (Sink().ConfirmDelete(Owner, Fileutil::ExtractFileName(Path) + question))
     {
     case 8: // All

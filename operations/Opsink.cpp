@@ -8,6 +8,7 @@
 #include "operations/Delprogress.h"
 #include "operations/Delwarning.h"
 #include "operations/Opwindow.h"
+#include "resources/resource.h"
 #include "services/Errors.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ int TWindowOperationSink::ConfirmDelete(TCustomForm *Owner, const AnsiString &Te
 
 bool TWindowOperationSink::ShowError(int Code, bool LastItem)
 {
-    return ::ShowError(Code, LoadStr(512), LastItem);
+    return ::ShowError(Code, LoadStr(IDS_ERROR_CAPTION), LastItem);
 }
 
 bool TWindowOperationSink::ShowErrorText(int, const AnsiString &Text, bool LastItem)
@@ -77,13 +78,14 @@ bool TWindowOperationSink::ShowErrorText(int, const AnsiString &Text, bool LastI
     UINT buttons = MB_OK;
     if (!LastItem)
     {
-        text += "\n\n" + LoadStr(511);
+        text += "\n\n" + LoadStr(IDS_ERROR_PROCESS_REST);
         buttons = MB_YESNO;
     }
     const int answer =
         Application
-            ? Application->MessageBox(text, LoadStr(512), buttons | MB_ICONSTOP)
-            : MessageBoxA(nullptr, text.c_str(), LoadStr(512).c_str(), buttons | MB_ICONSTOP);
+            ? Application->MessageBox(text, LoadStr(IDS_ERROR_CAPTION), buttons | MB_ICONSTOP)
+            : MessageBoxA(nullptr, text.c_str(), LoadStr(IDS_ERROR_CAPTION).c_str(),
+                          buttons | MB_ICONSTOP);
     return !LastItem && answer == IDYES;
 }
 
@@ -163,9 +165,11 @@ void TWindowOperationSink::RestartCopy()
 void TWindowOperationSink::ShowNoSpace(TCustomForm *)
 {
     if (Application)
-        Application->MessageBox(LoadStr(261), LoadStr(512), MB_OK | MB_ICONERROR);
+        Application->MessageBox(LoadStr(IDS_ERROR_DISK_FULL), LoadStr(IDS_ERROR_CAPTION),
+                                MB_OK | MB_ICONERROR);
     else
-        MessageBoxA(nullptr, LoadStr(261).c_str(), LoadStr(512).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxA(nullptr, LoadStr(IDS_ERROR_DISK_FULL).c_str(),
+                    LoadStr(IDS_ERROR_CAPTION).c_str(), MB_OK | MB_ICONERROR);
 }
 
 // ---- archives --------------------------------------------------------------------------------
@@ -175,7 +179,7 @@ void TWindowOperationSink::ShowMessage(const AnsiString &Text)
     if (Application)
         Application->MessageBox(Text, Application->Title(), MB_OK);
     else
-        MessageBoxA(nullptr, Text.c_str(), LoadStr(1).c_str(), MB_OK);
+        MessageBoxA(nullptr, Text.c_str(), LoadStr(IDS_APP_TITLE).c_str(), MB_OK);
 }
 
 void TWindowOperationSink::ShowArchiveError(const AnsiString &Caption, const AnsiString &Text)

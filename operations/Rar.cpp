@@ -1,5 +1,6 @@
 #include "operations/Rar.h"
 
+#include "resources/resource.h"
 #include "standins/UnrarParams.h"
 
 #include <cstring>
@@ -122,17 +123,17 @@ class TUnrar : public TArchiveLibrary
 };
 
 const TLibraryErrorText RarErrors[] = {
-    {RarNoMemory, 30101, nullptr, 0},
-    {RarBadData, 30102, nullptr, 30303},
-    {RarBadArchive, 30104, "RAR", 0},
-    {RarUnknownFormat, 30103, nullptr, 0},
-    {RarOpenError, 30201, nullptr, 0},
-    {RarCreateError, 30202, nullptr, 0},
-    {RarCloseError, 30203, nullptr, 0},
-    {RarReadError, 30204, nullptr, 0},
-    {RarWriteError, 30205, nullptr, 0},
-    {RarSmallBuffer, 30300, nullptr, 0},
-    {rarLibraryMissing, 30302, "UNRAR.DLL", 0},
+    {RarNoMemory, IDS_ARCHIVE_NO_MEMORY, nullptr, 0},
+    {RarBadData, IDS_ARCHIVE_BAD_DATA, nullptr, IDS_ARCHIVE_INVALID_PASSWORD},
+    {RarBadArchive, IDS_ARCHIVE_NOT_OF_KIND, "RAR", 0},
+    {RarUnknownFormat, IDS_ARCHIVE_UNKNOWN_FORMAT, nullptr, 0},
+    {RarOpenError, IDS_ARCHIVE_OPEN_FAILED, nullptr, 0},
+    {RarCreateError, IDS_ARCHIVE_CREATE_FAILED, nullptr, 0},
+    {RarCloseError, IDS_ARCHIVE_CLOSE_FAILED, nullptr, 0},
+    {RarReadError, IDS_ARCHIVE_READ_FAILED, nullptr, 0},
+    {RarWriteError, IDS_ARCHIVE_WRITE_FAILED, nullptr, 0},
+    {RarSmallBuffer, IDS_ARCHIVE_SMALL_BUFFER, nullptr, 0},
+    {rarLibraryMissing, IDS_ARCHIVE_DLL_MISSING, "UNRAR.DLL", 0},
 };
 
 } // namespace
