@@ -28,7 +28,6 @@ const char *const ParentName = "..";
 const char *const RootName = "\\";
 
 // The string-table caption of error boxes.
-constexpr int ErrorCaptionText = 512;
 
 } // namespace
 
@@ -140,7 +139,7 @@ TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink(
         return AskFileExists(&FForm, Member, Path);
     };
     AskVolumeFunc = [](const AnsiString &Text) {
-        return Application && Application->MessageBox(Text, LoadStr(ErrorCaptionText),
+        return Application && Application->MessageBox(Text, LoadStr(IDS_ERROR_CAPTION),
                                                       MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
     };
 

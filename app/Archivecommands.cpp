@@ -13,6 +13,7 @@
 #include "operations/Zip.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <cctype>
 #include <vector>
@@ -287,8 +288,8 @@ void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::
 void TArchiveCommands::ArchiveChangeVolume(const char *VolumeName, int *Mode)
 {
     if (*Mode == 0 && FPrompts.ShowMessageBox &&
-        FPrompts.ShowMessageBox(Format(LoadStr(IDS_INSERT_DISK).c_str(), VolumeName), LoadStr(512),
-                                MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+        FPrompts.ShowMessageBox(Format(LoadStr(IDS_INSERT_DISK).c_str(), VolumeName),
+                                LoadStr(IDS_ERROR_CAPTION), MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
         *Mode = 1;
     if (*Mode == 1 && FPrompts.Progress)
         FPrompts.Progress->SetSource(ExtractFileName(AnsiString(VolumeName)));
@@ -445,7 +446,7 @@ void TArchiveCommands::ShowUnsafeTempFolder(const AnsiString &Path)
 {
     if (FPrompts.ShowMessageBox)
         FPrompts.ShowMessageBox(Format(LoadStr(IDS_TEMP_FOLDER_UNSAFE).c_str(), Path.c_str()),
-                                LoadStr(512), MB_OK | MB_ICONERROR);
+                                LoadStr(IDS_ERROR_CAPTION), MB_OK | MB_ICONERROR);
 }
 
 void TArchiveCommands::ViewOrEditText(bool Edit)
@@ -583,18 +584,10 @@ void TArchiveCommands::EmptyTempFolder1Click(TObject *)
     if (answer != mrAll && answer != mrYes)
         return;
     TStringList paths;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(Fileutil::AddToPath(temp, "*.*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const AnsiString name = data.cFileName;
-            if (name != "." && name != "..")
-                paths.Add(Fileutil::AddToPath(temp, name));
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
+    Fileutil::ForEachEntry(temp, [&](const Fileutil::TFolderEntry &Entry) {
+        paths.Add(Fileutil::AddToPath(temp, Entry.Name()));
+        return true;
+    });
     if (paths.Count() != 0 && FPrompts.DeleteItems)
         FPrompts.DeleteItems(paths, answer != mrAll);
     FSite.UpdateDiskPanel();

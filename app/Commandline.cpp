@@ -130,7 +130,7 @@ void RunCommandLine(TCommandLineSite &Site, const AnsiString &Text)
         Site.ShowFolder(action.Folder);
         break;
     case TCommandWord::MakeFolderSyntax:
-        Site.ShowErrorMessage(LoadStr(sMakeFolderSyntax));
+        Site.ShowErrorMessage(LoadStr(IDS_COMMAND_MAKE_FOLDER_SYNTAX));
         break;
     case TCommandWord::MakeFolder:
         if (const unsigned long error = MakeFolder(context.Folder, action.Folder))

@@ -6,6 +6,7 @@
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
@@ -151,7 +152,7 @@ unsigned long TMainCommandSite::Launch(const AnsiString &Program, const AnsiStri
 
 void TMainCommandSite::ShowErrorMessage(const AnsiString &Text)
 {
-    Application->MessageBox(Text, LoadStr(512), MB_ICONERROR);
+    Application->MessageBox(Text, LoadStr(IDS_ERROR_CAPTION), MB_ICONERROR);
 }
 
 void TMainCommandSite::ChangeDrive(char Letter)

@@ -2,6 +2,7 @@
 
 #include "dialogs/Favorites.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 
 #include <windows.h>
 
@@ -9,8 +10,6 @@ namespace
 {
 
 // String table: the input box's caption and the prompt's last line.
-constexpr int sAddFavorites = 572;
-constexpr int sDisplayName = 533;
 
 } // namespace
 
@@ -39,10 +38,10 @@ int FavoriteIndexOfKey(unsigned VirtualKey)
 
 AnsiString AddFavoriteCaption()
 {
-    return LoadStr(sAddFavorites);
+    return LoadStr(IDS_ADD_FAVORITES);
 }
 
 AnsiString AddFavoritePrompt(const AnsiString &Folder)
 {
-    return Format("\"%s\"\n\n%s", Folder.c_str(), LoadStr(sDisplayName).c_str());
+    return Format("\"%s\"\n\n%s", Folder.c_str(), LoadStr(IDS_DISPLAY_NAME).c_str());
 }

@@ -144,7 +144,7 @@ bool TFileCommands::SelectTarget()
     // A work folder may have gone since it was set; the picker only gives folders that exist.
     if (!Fileutil::DirExists(target))
     {
-        ShowError(ERROR_PATH_NOT_FOUND, LoadStr(512));
+        ShowError(ERROR_PATH_NOT_FOUND, LoadStr(IDS_ERROR_CAPTION));
         return false;
     }
     FForm.LastDestination() = target;
@@ -194,7 +194,7 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     // Every item would land on itself: the engine would report each one; one refusal instead.
     if (IsOperandFolder(target))
     {
-        ShowError(ErrorOntoItself, LoadStr(512));
+        ShowError(ErrorOntoItself, LoadStr(IDS_ERROR_CAPTION));
         return;
     }
 
@@ -361,7 +361,7 @@ void TFileCommands::CreateNewFolder1Click(TObject *)
     TVelmoraFileView &view = *FForm.FileView;
     if (!::CreateDirectoryA(name.c_str(), nullptr))
     {
-        ShowError(static_cast<int>(::GetLastError()), LoadStr(512));
+        ShowError(static_cast<int>(::GetLastError()), LoadStr(IDS_ERROR_CAPTION));
         return;
     }
     // The system may have trimmed the name (trailing blanks and dots): the list and the tree
@@ -399,7 +399,7 @@ void TFileCommands::CreateNew1Click(TObject *)
         // A name that is taken is left alone without a word; any other failure is reported.
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            ShowError(static_cast<int>(error), LoadStr(512));
+            ShowError(static_cast<int>(error), LoadStr(IDS_ERROR_CAPTION));
         return;
     }
     file.reset();

@@ -10,6 +10,7 @@
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <vector>
 #include <windows.h>
@@ -21,19 +22,11 @@ namespace
 std::vector<AnsiString> Subfolders(const AnsiString &Folder)
 {
     std::vector<AnsiString> folders;
-    WIN32_FIND_DATAA data;
-    vcl::FindHandle find(::FindFirstFileA(Fileutil::AddToPath(Folder, "*.*").c_str(), &data));
-    if (!find)
-        return folders;
-    do
-    {
-        const AnsiString name = data.cFileName;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            continue;
-        folders.push_back(Fileutil::AddToPath(Folder, name));
-    } while (::FindNextFileA(find.get(), &data));
+    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+        if (Entry.IsFolder() && !Entry.IsLink())
+            folders.push_back(Fileutil::AddToPath(Folder, Entry.Name()));
+        return true;
+    });
     return folders;
 }
 

@@ -171,7 +171,7 @@ void TFunctionBar::OpenWithParam1Click(TObject *Sender)
         return;
     }
     const std::optional<AnsiString> params =
-        FSite.AskTextFunc(LoadStr(sOpenWithParameters), item->GetFullName(), "");
+        FSite.AskTextFunc(LoadStr(IDS_FUNCTION_OPEN_WITH_PARAMETERS), item->GetFullName(), "");
     if (params)
         RunWithParameters(FSite, FForm.FileView->GetFileName(), *params);
 }

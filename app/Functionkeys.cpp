@@ -69,7 +69,8 @@ bool CommandLineFits(const AnsiString &Program, const AnsiString &Params)
 
 AnsiString CommandLineTooLongText()
 {
-    return Format(LoadStr(sCommandLineTooLong).c_str(), static_cast<int>(MaxCommandLineLength));
+    return Format(LoadStr(IDS_COMMAND_LINE_TOO_LONG).c_str(),
+                  static_cast<int>(MaxCommandLineLength));
 }
 
 TMacroResult ExpandMacros(const AnsiString &Text, const TMacroContext &Context)
@@ -224,12 +225,12 @@ std::vector<AnsiString> NormalFunctionBarItems(const AnsiString (&Bindings)[7])
 
 std::vector<AnsiString> AltFunctionBarItems()
 {
-    return ResourceLines(sFunctionBarAlt);
+    return ResourceLines(IDS_FUNCTION_BAR_ALT);
 }
 
 std::vector<AnsiString> CtrlFunctionBarItems(bool ExtractOnCtrlE)
 {
-    std::vector<AnsiString> items = ResourceLines(sFunctionBarCtrl);
+    std::vector<AnsiString> items = ResourceLines(IDS_FUNCTION_BAR_CTRL);
     if (ExtractOnCtrlE && items.size() > 2)
         items[2] = "E=Extract";
     return items;

@@ -31,6 +31,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
@@ -38,6 +39,7 @@
 #include <cstring>
 
 char ProgramFolder[MAX_PATH] = "";
+AnsiString ProgramFolderOverride;
 TMainForm *MainForm = nullptr;
 
 namespace
@@ -87,7 +89,7 @@ TColor DarkenColor(TColor Color, double Share)
 TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 {
     Name = "MainForm";
-    SetCaption(LoadStr(1));
+    SetCaption(LoadStr(IDS_APP_TITLE));
     SetBounds(100, 100, 550, 500);
     // The form answers WM_GETMINMAXINFO from its constraints, also while its window is being
     // made (before any message reaches Dispatch).
@@ -218,7 +220,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     char exe[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const AnsiString folder = ExtractFilePath(exe);
+    const AnsiString folder =
+        ProgramFolderOverride.empty() ? ExtractFilePath(exe) : ProgramFolderOverride;
     if (folder.size() < sizeof ProgramFolder)
         std::strcpy(ProgramFolder, folder.c_str());
     else
@@ -457,8 +460,9 @@ void TMainForm::LoadOptions()
 
         // The application's tag tells every later folder change to retitle the window.
         Application->Tag = o.PathCaption ? 1 : 0;
-        const AnsiString title =
-            o.PathCaption && !FileView->Folder().empty() ? FileView->Folder() : LoadStr(1);
+        const AnsiString title = o.PathCaption && !FileView->Folder().empty()
+                                     ? FileView->Folder()
+                                     : LoadStr(IDS_APP_TITLE);
         Application->SetTitle(title);
         SetCaption(title);
         MenusAndToolBar().ApplyCtrlX(o.CtrlX);

@@ -71,6 +71,10 @@ class TViewCommands;
 
 // The executable's folder with its trailing backslash; empty when the name has no folder.
 extern char ProgramFolder[MAX_PATH];
+// When not empty, the folder (with its trailing backslash) that the next main window takes as
+// ProgramFolder instead of the executable's: tests give each window a settings folder of its
+// own, whatever a run of the program left beside the binaries.
+extern AnsiString ProgramFolderOverride;
 
 class TMainForm : public TForm
 {

@@ -18,6 +18,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Errors.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
@@ -29,12 +30,6 @@
 
 namespace
 {
-
-constexpr int ErrorCaption = 512;       // "Error"
-constexpr int UppercaseQuestion = 1201; // "Are you sure you want to uppercase filename?"
-constexpr int UppercaseCaption = 1202;  // "Uppercase Filename"
-constexpr int LowercaseQuestion = 1203; // "Are you sure you want to lowercase filename?"
-constexpr int LowercaseCaption = 1204;  // "Lowercase Filename"
 
 // The rename routine's view of the main window: the rename box, the operands' list items, the
 // shown folder's descriptions and the settings file.
@@ -62,7 +57,7 @@ class TMainRenameSite : public TRenameCommandSite
         item->SetFileName(NewName);
         FForm.FileView->Deselect(item->Index());
     }
-    void ShowError(int Code) override { ::ShowError(Code, LoadStr(ErrorCaption), true); }
+    void ShowError(int Code) override { ::ShowError(Code, LoadStr(IDS_ERROR_CAPTION), true); }
     bool HasDescript() override { return FForm.FileView->HasDescript(); }
     void SaveDescript() override { FForm.FileView->SaveDescript(); }
     bool ReadChangeExt() override { return FForm.IniFile()->ReadBool("Rename", "ChangeExt", true); }
@@ -240,8 +235,8 @@ void TRenameCommands::CharCaseFilename(TObject *Sender)
     Application->CreateForm(fCharCase);
     std::unique_ptr<TfCharCase> dialog(fCharCase);
     CenterForm(dialog.get(), &FForm);
-    dialog->SetCaption(LoadStr(upper ? UppercaseCaption : LowercaseCaption));
-    dialog->Text->SetCaption(LoadStr(upper ? UppercaseQuestion : LowercaseQuestion));
+    dialog->SetCaption(LoadStr(upper ? IDS_CASE_UPPER_CAPTION : IDS_CASE_LOWER_CAPTION));
+    dialog->Text->SetCaption(LoadStr(upper ? IDS_CASE_UPPER_QUESTION : IDS_CASE_LOWER_QUESTION));
     if (dialog->ShowModal() != mrYes)
         return;
     const bool recursive = dialog->Recursive->Checked();
@@ -257,7 +252,7 @@ void TRenameCommands::CharCaseFilename(TObject *Sender)
             !ChangeFolderEntriesCase(operands[i], upper))
         {
             // The first entry that failed left its code behind.
-            if (!::ShowError(static_cast<int>(::GetLastError()), LoadStr(ErrorCaption), last))
+            if (!::ShowError(static_cast<int>(::GetLastError()), LoadStr(IDS_ERROR_CAPTION), last))
                 break;
             continue;
         }
@@ -269,7 +264,7 @@ void TRenameCommands::CharCaseFilename(TObject *Sender)
             FForm.FileView->Deselect(item->Index());
             continue;
         }
-        if (!::ShowError(static_cast<int>(result.Error), LoadStr(ErrorCaption), last))
+        if (!::ShowError(static_cast<int>(result.Error), LoadStr(IDS_ERROR_CAPTION), last))
             break;
     }
     FForm.FileView->Invalidate();

@@ -250,7 +250,7 @@ void TSelectionCommands::Paste1Click(TObject *)
             copy.Selection->Add(pasted.Strings(i));
     if (copy.Selection->Count() == 0)
     {
-        ShowError(ErrorOntoItself, LoadStr(512));
+        ShowError(ErrorOntoItself, LoadStr(IDS_ERROR_CAPTION));
         return;
     }
 
@@ -353,8 +353,9 @@ void TSelectionCommands::Description1Click(TObject *)
             view.Deselect(item->Index());
         }
         else if (i < operands.Count() - 1 &&
-                 Application->MessageBox(LoadStr(511), LoadStr(512), MB_YESNO | MB_ICONSTOP) ==
-                     IDNO)
+                 Application->MessageBox(LoadStr(IDS_ERROR_PROCESS_REST),
+                                         LoadStr(IDS_ERROR_CAPTION),
+                                         MB_YESNO | MB_ICONSTOP) == IDNO)
             break;
     }
     view.SaveDescript();

@@ -2,6 +2,7 @@
 
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Pidl.h"
 #include "services/Shellutil.h"
@@ -12,8 +13,6 @@ namespace
 {
 
 // String table: the format warning and its caption.
-constexpr int sFormatWarning = 522;
-constexpr int sFormatWarningCaption = 523;
 
 // HtmlHelpA's own type; hhctrl.ocx exports it under that name.
 using THtmlHelpA = HWND(WINAPI *)(HWND, LPCSTR, UINT, DWORD_PTR);
@@ -145,7 +144,7 @@ AnsiString FormatExcludedDrives(const TSystemCalls &Calls)
 
 bool FormatDriveAfterWarning(HWND Owner, char Drive, const TSystemCalls &Calls)
 {
-    if (Calls.MessageBoxCall(LoadStr(sFormatWarning), LoadStr(sFormatWarningCaption),
+    if (Calls.MessageBoxCall(LoadStr(IDS_FORMAT_QUESTION), LoadStr(IDS_FORMAT_CAPTION),
                              MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     Calls.FormatDrive(Owner, Drive, false);

@@ -4,6 +4,7 @@
 #include "controls/Customfileview.h"
 
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
@@ -14,9 +15,6 @@ namespace
 {
 
 // String table: the size field of the parent entry and of other folders, the title's info.
-constexpr int ParentDirText = 110;
-constexpr int FolderDirText = 111;
-constexpr int TitleInfoText = 115;
 
 constexpr TColor TitleLineColor = 0xC0C0C0;
 constexpr TColor SelectedIconBack = 0xE6E6E6;
@@ -77,7 +75,7 @@ void TCustomFileView::DrawTitle(TCanvas *ACanvas)
     AnsiString info;
     try
     {
-        info = Format(LoadStr(TitleInfoText).c_str(), FCounts.Folders, FCounts.Files,
+        info = Format(LoadStr(IDS_FILELIST_TITLE_COUNTS).c_str(), FCounts.Folders, FCounts.Files,
                       FormatNumber(static_cast<int64_t>(FCounts.FileBytes)).c_str());
     }
     catch (const Exception &)
@@ -207,7 +205,8 @@ void TCustomFileView::DrawListItem(TCanvas *C, int X, int Index, int Y)
         DrawName(C, Rect(text.left, text.top, nameRight, text.bottom), name, L.Names.Field, item);
         if (L.Fields.SizeMode != 0 && FFolderInfo)
         {
-            AnsiString dir = LoadStr(item.IsParent() ? ParentDirText : FolderDirText);
+            AnsiString dir =
+                LoadStr(item.IsParent() ? IDS_FILELIST_PARENT_DIR : IDS_FILELIST_FOLDER_DIR);
             if (FCharCase != ccNormal)
                 dir = UpperCase(dir);
             TextRight(C, sizeRight, text.top, text.bottom, dir);

@@ -3,6 +3,7 @@
 #include "controls/Descript.h"
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
@@ -139,5 +140,5 @@ void ScanDrives(TFiles &Files)
         const AnsiString letter(1, static_cast<char>('A' + i));
         Files.AddDrive(letter, Fileutil::GetVolumeName(letter + ":\\"), 0);
     }
-    Files.AddDrive("/", LoadStr(109), 4);
+    Files.AddDrive("/", LoadStr(IDS_FILELIST_NETWORK), 4);
 }

@@ -46,15 +46,15 @@ class TTimerThread : public TThread
 
 TThreadTimer::TThreadTimer(TComponent *AOwner) : TComponent(AOwner)
 {
-    FWindow = AllocateHWnd(
-        [this](UINT Msg, WPARAM wParam, LPARAM lParam) { return WndMethod(Msg, wParam, lParam); });
+    FWindow = UtilWindow(AllocateHWnd(
+        [this](UINT Msg, WPARAM wParam, LPARAM lParam) { return WndMethod(Msg, wParam, lParam); }));
 }
 
 TThreadTimer::~TThreadTimer()
 {
     FEnabled = false;
     StopWorker();
-    DeallocateHWnd(FWindow);
+    FWindow.reset();
 }
 
 void TThreadTimer::SetEnabled(bool Value)
@@ -97,7 +97,7 @@ DWORD TThreadTimer::WorkerThreadID() const
 
 void TThreadTimer::StartWorker()
 {
-    auto thread = std::make_unique<TTimerThread>(FWindow, ++FWorkerNumber, FInterval);
+    auto thread = std::make_unique<TTimerThread>(FWindow.get(), ++FWorkerNumber, FInterval);
     thread->SetPriority(FPriority);
     thread->Start();
     FThread = std::move(thread);

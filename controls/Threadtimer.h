@@ -56,7 +56,7 @@ class TThreadTimer : public TComponent
     void StartWorker();
     void StopWorker();
 
-    HWND FWindow = nullptr;
+    UtilWindow FWindow;
     unsigned FInterval = 3000;
     TThreadPriority FPriority = tpNormal;
     bool FEnabled = false;

@@ -68,31 +68,6 @@ bool Writable(const TTreeItem *Item)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TTreeItemsUpdate
-
-TTreeItemsUpdate::TTreeItemsUpdate(TTreeItems &Items)
-    : FItems(Items), FUncaught(std::uncaught_exceptions())
-{
-    FItems.BeginUpdate();
-}
-
-TTreeItemsUpdate::~TTreeItemsUpdate() noexcept(false)
-{
-    if (std::uncaught_exceptions() == FUncaught)
-    {
-        FItems.EndUpdate();
-        return;
-    }
-    try
-    {
-        FItems.EndUpdate();
-    }
-    catch (...)
-    {
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // TTreeItem
 
 void TTreeItem::SetName(const AnsiString &Value)

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "framework/Classes.h"
+#include "framework/Handles.h"
 #include "framework/Types.h"
 
 #include <functional>
@@ -219,18 +220,11 @@ class TTreeItems : public TObject
     int FUpdateCount = 0;
 };
 
-// Holds an update of a model open for its lifetime, so that it closes on every path. The
-// closing EndUpdate fires OnChange, whose handler (the control's save) may raise: that reaches
-// the caller, except while another exception is already on its way, which wins.
-class TTreeItemsUpdate
-{
-  public:
-    explicit TTreeItemsUpdate(TTreeItems &Items);
-    ~TTreeItemsUpdate() noexcept(false);
-    TTreeItemsUpdate(const TTreeItemsUpdate &) = delete;
-    TTreeItemsUpdate &operator=(const TTreeItemsUpdate &) = delete;
-
-  private:
-    TTreeItems &FItems;
-    int FUncaught;
-};
+// An update of a model, closed on every path (see vcl::UpdateScope). The closing EndUpdate
+// fires OnChange. The folder tree control's handler saves the tree and shows a failed save
+// itself; the plain trees of the tree-file functions have no handler and are saved after the
+// bracket, where a failure is their result. So nothing a caller acts on comes out of the
+// bracket's end: any other error there is shown by the application's exception display, the
+// same box the window procedure would have shown, and never ends the program by leaving a
+// destructor while another exception is on its way.
+using TTreeItemsUpdate = vcl::UpdateScope<TTreeItems>;

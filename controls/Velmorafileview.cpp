@@ -5,6 +5,7 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
@@ -17,8 +18,6 @@ namespace
 {
 
 // String table: the parent entry's and an archive folder's type names.
-constexpr int ParentFolderTypeText = 112;
-constexpr int FileFolderTypeText = 113;
 // The shell attributes asked for with each entry: link, share and their neighbours.
 constexpr DWORD EntryShellAttributes = 0xFC000;
 constexpr DWORD ShareShellAttribute = 0x20000;
@@ -236,7 +235,7 @@ void TVelmoraFileView::GetFileType(TFile *Item)
 {
     if (Item->IsParent())
     {
-        Item->SetTypeName(LoadStr(ParentFolderTypeText));
+        Item->SetTypeName(LoadStr(IDS_FILELIST_PARENT_TYPE));
         return;
     }
     SHFILEINFOA info{};
@@ -255,7 +254,7 @@ void TVelmoraFileView::GetFileType(TFile *Item)
     case fkFolder:
         if (FOwnerData)
         {
-            Item->SetTypeName(LoadStr(FileFolderTypeText));
+            Item->SetTypeName(LoadStr(IDS_FILELIST_FOLDER_TYPE));
             return;
         }
         found = SmallImages()->ShellFileInfo(Fileutil::AddToPath(FFolder, Item->Name()).c_str(), 0,

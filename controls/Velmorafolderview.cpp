@@ -5,6 +5,7 @@
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -15,29 +16,6 @@ namespace
 
 // Two columns hold a level in the tree file; deeper folders cannot be written as lines.
 constexpr int MaxLineLevel = 99;
-
-// Puts the process's current directory back on every path out of a scan.
-class TCurrentDirScope
-{
-  public:
-    TCurrentDirScope()
-    {
-        char dir[MAX_PATH + 1] = {};
-        ::GetCurrentDirectoryA(sizeof dir, dir);
-        FDir = dir;
-    }
-    ~TCurrentDirScope() { ::SetCurrentDirectoryA(FDir.c_str()); }
-    TCurrentDirScope(const TCurrentDirScope &) = delete;
-    TCurrentDirScope &operator=(const TCurrentDirScope &) = delete;
-
-  private:
-    AnsiString FDir;
-};
-
-bool IsDots(const char *Name)
-{
-    return strcmp(Name, ".") == 0 || strcmp(Name, "..") == 0;
-}
 
 // "C:\A\" names the folder "C:\A", which the tree knows without the backslash.
 AnsiString FolderPath(const AnsiString &Path)
@@ -113,7 +91,7 @@ void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
 {
     if (!Lines)
         return;
-    TCurrentDirScope restore;
+    vcl::CurrentDirectoryScope restore;
     if (!::SetCurrentDirectoryA(Path.c_str()))
         return;
     const int level = Fileutil::GetDirLevel(Path);
@@ -142,28 +120,27 @@ void TVelmoraFolderView::ScanDir(TStrings *Lines, int Level)
 {
     if (Level > MaxLineLevel)
         return;
-    WIN32_FIND_DATAA fd;
-    vcl::FindHandle find(::FindFirstFileA("*.*", &fd));
-    if (!find)
-        return;
-    do
-    {
-        const DWORD attributes = fd.dwFileAttributes;
-        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || IsDots(fd.cFileName))
-            continue;
-        if ((attributes & FILE_ATTRIBUTE_HIDDEN) && !FShowHiddenFolder)
-            continue;
+    // The current directory is the folder being scanned (a short path for every call).
+    Fileutil::ForEachEntry("", [&](const Fileutil::TFolderEntry &Entry) {
+        if (!Entry.IsFolder())
+            return true;
+        if ((Entry.Attributes() & FILE_ATTRIBUTE_HIDDEN) && !FShowHiddenFolder)
+            return true;
         // A folder link may lead back up the tree; the scan never follows one.
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            continue;
-        if (!::SetCurrentDirectoryA(fd.cFileName))
-            continue;
+        if (Entry.IsLink())
+            return true;
+        if (!::SetCurrentDirectoryA(Entry.Name()))
+            return true;
         if (OnScan)
-            OnScan(this, fd.cFileName);
-        Lines->Add(Format("%d%2d%s", Level <= FScanLevel ? 1 : 0, Level, fd.cFileName));
+        {
+            AnsiString name = Entry.Name();
+            OnScan(this, name.data());
+        }
+        Lines->Add(Format("%d%2d%s", Level <= FScanLevel ? 1 : 0, Level, Entry.Name()));
         ScanDir(Lines, Level + 1);
         ::SetCurrentDirectoryA("..");
-    } while (::FindNextFileA(find.get(), &fd));
+        return true;
+    });
 }
 
 // --- Drive and folder -----------------------------------------------------------------------
@@ -326,17 +303,12 @@ void TVelmoraFolderView::RefreshFirstLevel()
     TScreenCursor hourglass;
     TStringList names;
     {
-        WIN32_FIND_DATAA fd;
-        vcl::FindHandle find(
-            ::FindFirstFileA(Fileutil::AddToPath(root->GetPath(), "*.*").c_str(), &fd));
-        if (find)
-            do
-            {
-                const DWORD attributes = fd.dwFileAttributes;
-                if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(fd.cFileName) &&
-                    (!(attributes & FILE_ATTRIBUTE_HIDDEN) || FShowHiddenFolder))
-                    names.Add(fd.cFileName);
-            } while (::FindNextFileA(find.get(), &fd));
+        Fileutil::ForEachEntry(root->GetPath(), [&](const Fileutil::TFolderEntry &Entry) {
+            if (Entry.IsFolder() &&
+                (!(Entry.Attributes() & FILE_ATTRIBUTE_HIDDEN) || FShowHiddenFolder))
+                names.Add(Entry.Name());
+            return true;
+        });
     }
     // The names sorted once and searched by halves, with the list's own comparison (the
     // system's, ignoring case), instead of one walk of the list per child.

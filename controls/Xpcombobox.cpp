@@ -52,13 +52,7 @@ void TXPComboBox::PaintParts(HDC DC)
     RECT client;
     GetClientRect(Handle(), &client);
     const int w = client.right, h = client.bottom;
-    TCanvas canvas;
-    canvas.SetHandle(DC);
-    struct Release
-    {
-        TCanvas &canvas;
-        ~Release() { canvas.SetHandle(nullptr); }
-    } release{canvas};
+    TDcCanvas canvas(DC);
 
     TRect r = client;
     canvas.Brush()->SetColor(FBorderColor);
@@ -133,13 +127,11 @@ void TXPComboBox::HandleDrawItem(TMessage &Message)
     }
     // No entry to draw (an empty list, or the closed box with nothing chosen): the background
     // only, so that OnDrawItem never sees an index it cannot look up.
-    TCanvas canvas;
-    canvas.SetHandle(dis->hDC);
+    TDcCanvas canvas(dis->hDC);
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(dis->rcItem);
     if (dis->itemState & ODS_FOCUS)
         canvas.DrawFocusRect(dis->rcItem);
-    canvas.SetHandle(nullptr);
     Message.Result = 1;
 }
 

@@ -86,7 +86,8 @@ TfARename::TfARename(TComponent *AOwner) : TForm(AOwner)
 
     TPage *page = Options->PageByName("Default");
     Edit = PlaceEdit(page, this, 4, editWidth);
-    EditCaption = PlaceCaption(page, this, 4, 8, EditLeft - 8, LoadStr(sRenameHeadCaption), Edit);
+    EditCaption =
+        PlaceCaption(page, this, 4, 8, EditLeft - 8, LoadStr(IDS_ARENAME_HEAD_CAPTION), Edit);
     Help = PlaceFixedLabel(page, this, 4, 34, 400, 66);
     Help->SetWordWrap(true);
     Help->SetShowAccelChar(false);
@@ -184,20 +185,20 @@ void TfARename::ActionChange1(TObject *)
     switch (action)
     {
     case raHead:
-        EditCaption->SetCaption(LoadStr(sRenameHeadCaption));
+        EditCaption->SetCaption(LoadStr(IDS_ARENAME_HEAD_CAPTION));
         Help->SetCaption("");
         break;
     case raTail:
-        EditCaption->SetCaption(LoadStr(sRenameTailCaption));
+        EditCaption->SetCaption(LoadStr(IDS_ARENAME_TAIL_CAPTION));
         Help->SetCaption("");
         break;
     case raCut:
-        EditCaption->SetCaption(LoadStr(sRenameCutCaption));
+        EditCaption->SetCaption(LoadStr(IDS_ARENAME_CUT_CAPTION));
         Help->SetCaption(CutHelp);
         break;
     case raChangeExtension:
-        EditCaption->SetCaption(LoadStr(sRenameExtCaption));
-        Help->SetCaption(LoadStr(sRenameExtHelp));
+        EditCaption->SetCaption(LoadStr(IDS_ARENAME_EXT_CAPTION));
+        Help->SetCaption(LoadStr(IDS_ARENAME_EXT_HELP));
         // The whole extension is replaced: there is no part to choose.
         ChangeName->SetVisible(false);
         ChangeExt->SetVisible(false);

@@ -3,6 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <vector>
 
@@ -18,17 +19,10 @@ struct TEntryInfo
 // The entries of Folder other than "." and ".."; false when it cannot be listed.
 bool ListFolder(const AnsiString &Folder, std::vector<TEntryInfo> &Entries)
 {
-    WIN32_FIND_DATAA data;
-    vcl::FindHandle find(FindFirstFileA(Fileutil::AddToPath(Folder, "*.*").c_str(), &data));
-    if (!find)
-        return false;
-    do
-    {
-        AnsiString name = data.cFileName;
-        if (name != "." && name != "..")
-            Entries.push_back({name, data.dwFileAttributes});
-    } while (FindNextFileA(find.get(), &data));
-    return GetLastError() == ERROR_NO_MORE_FILES;
+    return Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+               Entries.push_back({Entry.Name(), Entry.Attributes()});
+               return true;
+           }) == ERROR_SUCCESS;
 }
 
 } // namespace

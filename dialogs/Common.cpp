@@ -11,6 +11,7 @@
 #include "framework/StdCtrls.h"
 #include "operations/Archive.h"
 #include "operations/Archiveadd.h"
+#include "resources/resource.h"
 
 #include <cmath>
 
@@ -80,8 +81,8 @@ bool AskArchivePasswordDialog(AnsiString &Out)
     TModalResult result = RunModalForm(
         fGetString,
         [](TfGetString *Box) {
-            Box->SetCaption(LoadStr(30401));
-            Box->Descript->SetCaption(LoadStr(30400));
+            Box->SetCaption(LoadStr(IDS_PASSWORD_CONFIRM_CAPTION));
+            Box->Descript->SetCaption(LoadStr(IDS_PASSWORD_PROMPT));
             Box->Descript->SetHeight(24);
             Box->Edit->SetText(AnsiString());
             Box->Edit->SetPasswordChar('*');

@@ -373,8 +373,8 @@ void TfDrive::ChooseRow(int Index)
     if (row->DriveType != WorkFolderDriveType && !DriveFacts.IsReady(RootOf(row->Name[0])))
     {
         // Say which drive, so that the user knows what to insert or to choose instead.
-        Application->MessageBox(Format(LoadStr(sDriveNotReady).c_str(), row->Name.c_str()),
-                                LoadStr(sErrorCaption), MB_OK | MB_ICONSTOP);
+        Application->MessageBox(Format(LoadStr(IDS_DRIVE_NOT_READY).c_str(), row->Name.c_str()),
+                                LoadStr(IDS_ERROR_CAPTION), MB_OK | MB_ICONSTOP);
         return;
     }
     SetModalResult(mrOk);

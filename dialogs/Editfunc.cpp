@@ -257,7 +257,8 @@ void TfEditFunc::OKClick(TObject *)
     if (!text)
     {
         // The key's string is read back into fixed buffers: a longer one is refused, not cut.
-        Application->MessageBox(LoadStr(sFunctionStringTooLong), Caption(), MB_OK | MB_ICONERROR);
+        Application->MessageBox(LoadStr(IDS_FUNCTION_TEXT_TOO_LONG), Caption(),
+                                MB_OK | MB_ICONERROR);
         return;
     }
     FResult = *text;

@@ -47,13 +47,14 @@ AnsiString RenameEditText(const AnsiString &OldName, bool ChangeExtension)
 AnsiString RenameNewName(const AnsiString &EditText, const AnsiString &OldName,
                          bool ChangeExtension)
 {
-    return ChangeExtension ? EditText : EditText + Fileutil::ExtractFileExt(OldName);
+    return ChangeExtension ? EditText : EditText + Fileutil::ExtractFileExtFromLastDot(OldName);
 }
 
 AnsiString ToggleExtensionText(const AnsiString &EditText, const AnsiString &OldName,
                                bool ChangeExtension)
 {
-    return ChangeExtension ? EditText + Fileutil::ExtractFileExt(OldName) : CutAtLastDot(EditText);
+    return ChangeExtension ? EditText + Fileutil::ExtractFileExtFromLastDot(OldName)
+                           : CutAtLastDot(EditText);
 }
 
 std::optional<AnsiString> CutPart(const AnsiString &Part, const AnsiString &Specification)

@@ -358,10 +358,11 @@ void TfTree::MakeMenus()
     TMenuItem *select = AddItem(PopupMenu->Items(), this, "&Select", scNone,
                                 [this](TObject *) { FolderViewSelect(nullptr); });
     select->SetDefault(true);
-    Expanded1 = AddItem(PopupMenu->Items(), this, LoadStr(sExpand), scNone, [this](TObject *) {
-        if (TTreeItem *item = FolderView->Focused())
-            item->SetExpanded(!item->Expanded());
-    });
+    Expanded1 =
+        AddItem(PopupMenu->Items(), this, LoadStr(IDS_TREE_EXPAND), scNone, [this](TObject *) {
+            if (TTreeItem *item = FolderView->Focused())
+                item->SetExpanded(!item->Expanded());
+        });
     PopupMenu->Items()->Add(NewLine(this));
     AddItem(PopupMenu->Items(), this, "&Rename", scNone, click(&TfTree::RenameFolder));
     AddItem(PopupMenu->Items(), this, "&Delete", scNone, click(&TfTree::DeleteFolder));
@@ -542,7 +543,8 @@ void TfTree::FolderViewSelect(TObject *)
         SetModalResult(mrOk);
         return;
     }
-    Application->MessageBox(LoadStr(sFolderNotFound), LoadStr(sErrorCaption), MB_OK | MB_ICONERROR);
+    Application->MessageBox(LoadStr(IDS_TREE_FOLDER_NOT_FOUND), LoadStr(IDS_ERROR_CAPTION),
+                            MB_OK | MB_ICONERROR);
     // A folder that is gone leaves the tree; the root stays (a drive without its root is not a
     // tree the control can show).
     TTreeItem *item = FolderView->Focused();
@@ -560,7 +562,7 @@ void TfTree::FolderViewMouseUp(TObject *, TMouseButton Button, TShiftState, int 
     TTreeItem *item = FolderView->Focused();
     Expanded1->SetVisible(item && item->FirstChild);
     if (item)
-        Expanded1->SetCaption(LoadStr(item->Expanded() ? sCollapse : sExpand));
+        Expanded1->SetCaption(LoadStr(item->Expanded() ? IDS_TREE_COLLAPSE : IDS_TREE_EXPAND));
     TPoint screen = FolderView->ClientToScreen(TPoint{X, Y});
     PopupMenu->SetPopupComponent(FolderView);
     PopupMenu->Popup(screen.x, screen.y);
@@ -658,8 +660,8 @@ void TfTree::RenameFolder()
     if (!item || item == FolderView->Items()->Root())
         return;
     AnsiString name = item->Name();
-    while (InputString({this, LoadStr(sRenameCaption), LoadStr(sRenamePrompt), &name, true}) ==
-           mrOk)
+    while (InputString({this, LoadStr(IDS_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT), &name,
+                        true}) == mrOk)
     {
         const AnsiString oldPath = item->GetPath();
         const AnsiString newPath = Fileutil::AddToPath(Fileutil::ExtractFileDir(oldPath), name);
@@ -678,8 +680,9 @@ void TfTree::NewFolder()
     TTreeItem *parent = FolderView->Focused();
     if (!parent)
         return;
-    AnsiString name = LoadStr(sNewFolder);
-    while (InputString({this, LoadStr(sNewFolder), LoadStr(sNewFolderPrompt), &name, true}) == mrOk)
+    AnsiString name = LoadStr(IDS_NEW_FOLDER);
+    while (InputString({this, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT), &name,
+                        true}) == mrOk)
     {
         const AnsiString path = Fileutil::AddToPath(parent->GetPath(), name);
         if (CreateDirectoryA(path.c_str(), nullptr))
@@ -688,7 +691,7 @@ void TfTree::NewFolder()
                 FolderView->SetFocused(child);
             return;
         }
-        ShowError(static_cast<int>(GetLastError()), LoadStr(sErrorCaption), true);
+        ShowError(static_cast<int>(GetLastError()), LoadStr(IDS_ERROR_CAPTION), true);
     }
 }
 
@@ -698,7 +701,8 @@ void TfTree::DeleteFolder()
     if (!item || item == FolderView->Items()->Root())
         return;
     const int answer = ConfirmDialog(
-        this, Format(LoadStr(sSendToRecycleBin).c_str(), item->Name().c_str()), NoBtn, false);
+        this, Format(LoadStr(IDS_RECYCLE_FOLDER_QUESTION).c_str(), item->Name().c_str()), NoBtn,
+        false);
     if (answer != mrAll && answer != mrYes)
         return;
     TFileDelete deleter(this, *Sink);
@@ -734,7 +738,7 @@ void TfTree::ToggleHiddenFolders()
     FolderView->SetShowHiddenFolder(show);
     ShowHiddenFolders1->SetChecked(show);
     if (show)
-        Application->MessageBox(LoadStr(sHiddenFoldersHint), Application->Title(),
+        Application->MessageBox(LoadStr(IDS_TREE_HIDDEN_FOLDERS_HINT), Application->Title(),
                                 MB_OK | MB_ICONINFORMATION);
 }
 
@@ -770,8 +774,8 @@ void TfTree::AddFavorites()
         return;
     AnsiString name = item->Name();
     const AnsiString prompt =
-        Format("\"%s\"\n\n%s", item->Name().c_str(), LoadStr(sDisplayName).c_str());
-    if (InputString({this, LoadStr(sAddFavorites), prompt, &name, true}) != mrOk)
+        Format("\"%s\"\n\n%s", item->Name().c_str(), LoadStr(IDS_DISPLAY_NAME).c_str());
+    if (InputString({this, LoadStr(IDS_ADD_FAVORITES), prompt, &name, true}) != mrOk)
         return;
     TStringList lines;
     if (FileExists(FavoritesFile))

@@ -19,6 +19,28 @@ AnsiString ShortHint(const AnsiString &Hint)
     return bar == AnsiString::npos ? Hint : Hint.substr(0, bar);
 }
 
+// An error from a change event fired at the end of an update bracket is shown like one that
+// escaped a message handler, rather than lost.
+void ShowUpdateScopeError(std::exception_ptr Error)
+{
+    try
+    {
+        std::rethrow_exception(Error);
+    }
+    catch (...)
+    {
+        try
+        {
+            if (Application)
+                Application->HandleException(Application);
+        }
+        catch (...)
+        {
+            // The display itself failed; the bracket's destructor must not throw.
+        }
+    }
+}
+
 } // namespace
 
 // --- TApplication -----------------------------------------------------------------------------
@@ -28,13 +50,15 @@ TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner)
     char name[MAX_PATH];
     DWORD len = GetModuleFileNameA(nullptr, name, MAX_PATH);
     FTitle = ChangeFileExt(ExtractFileName(AnsiString(name, len)), "");
+    vcl::UpdateScopeError = ShowUpdateScopeError;
 }
 
 TApplication::~TApplication()
 {
     DestroyComponents();
-    if (FHandle)
-        DeallocateHWnd(FHandle);
+    if (vcl::UpdateScopeError == ShowUpdateScopeError)
+        vcl::UpdateScopeError = nullptr;
+    FHandle.reset();
 }
 
 void TApplication::Initialize()
@@ -46,9 +70,9 @@ HWND TApplication::Handle()
 {
     if (!FHandle)
     {
-        FHandle = AllocateHWnd([this](UINT Msg, WPARAM wParam, LPARAM lParam) {
+        FHandle = UtilWindow(AllocateHWnd([this](UINT Msg, WPARAM wParam, LPARAM lParam) {
             return AppWndMethod(Msg, wParam, lParam);
-        });
+        }));
         SetCallbackExceptionHandler([] {
             if (Application)
                 Application->HandleException(Application);
@@ -56,7 +80,7 @@ HWND TApplication::Handle()
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
     }
-    return FHandle;
+    return FHandle.get();
 }
 
 LRESULT TApplication::AppWndMethod(UINT Msg, WPARAM wParam, LPARAM lParam)

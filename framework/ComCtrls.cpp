@@ -8,30 +8,6 @@
 namespace
 {
 
-// Hands a DC to a control's canvas for one custom-draw call and takes it back on every path.
-class DrawCanvasScope
-{
-  public:
-    DrawCanvasScope(TCanvas &Canvas, HDC DC, TFont *Font)
-        : FCanvas(Canvas), FDc(DC), FSaved(SaveDC(DC))
-    {
-        FCanvas.SetHandle(DC);
-        FCanvas.SetFont(Font);
-    }
-    ~DrawCanvasScope()
-    {
-        FCanvas.SetHandle(nullptr);
-        RestoreDC(FDc, FSaved);
-    }
-    DrawCanvasScope(const DrawCanvasScope &) = delete;
-    DrawCanvasScope &operator=(const DrawCanvasScope &) = delete;
-
-  private:
-    TCanvas &FCanvas;
-    HDC FDc;
-    int FSaved;
-};
-
 AnsiString ShortHintText(const AnsiString &Hint)
 {
     size_t bar = Hint.find('|');
@@ -502,7 +478,8 @@ LRESULT TToolBar::CustomDraw(NMTBCUSTOMDRAW *Draw)
         if (OnAdvancedCustomDraw)
         {
             bool defaultDraw = true;
-            DrawCanvasScope scope(FCanvas, cd.hdc, Font());
+            TCanvasDcScope scope(FCanvas, cd.hdc, TCanvasDcScope::RestoreDcState);
+            FCanvas.SetFont(Font());
             OnAdvancedCustomDraw(this, cd.rc, cdPrePaint, defaultDraw);
             if (!defaultDraw)
                 return CDRF_SKIPDEFAULT;
@@ -516,7 +493,8 @@ LRESULT TToolBar::CustomDraw(NMTBCUSTOMDRAW *Draw)
         bool defaultDraw = true;
         TTBCustomDrawFlags flags;
         {
-            DrawCanvasScope scope(FCanvas, cd.hdc, Font());
+            TCanvasDcScope scope(FCanvas, cd.hdc, TCanvasDcScope::RestoreDcState);
+            FCanvas.SetFont(Font());
             OnAdvancedCustomDrawButton(this, button, CustomDrawState(cd.uItemState), cdPrePaint,
                                        flags, defaultDraw);
         }
@@ -1423,7 +1401,8 @@ LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW *Draw)
     bool defaultDraw = true;
     HFONT font = nullptr;
     {
-        DrawCanvasScope scope(FCanvas, cd.hdc, Font());
+        TCanvasDcScope scope(FCanvas, cd.hdc, TCanvasDcScope::RestoreDcState);
+        FCanvas.SetFont(Font());
         FCanvas.Brush()->SetColor(Color());
         OnCustomDrawItem(this, FItems.Item(static_cast<int>(cd.dwItemSpec)),
                          CustomDrawState(cd.uItemState), defaultDraw);
@@ -1717,7 +1696,8 @@ void TPageControl::WndProc(TMessage &Message)
         auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
         int index = static_cast<int>(dis->itemID);
         bool active = (dis->itemState & ODS_SELECTED) != 0;
-        DrawCanvasScope scope(FCanvas, dis->hDC, Font());
+        TCanvasDcScope scope(FCanvas, dis->hDC, TCanvasDcScope::RestoreDcState);
+        FCanvas.SetFont(Font());
         FCanvas.Brush()->SetColor(clBtnFace);
         if (OnDrawTab)
             OnDrawTab(this, index, dis->rcItem, active);

@@ -663,13 +663,8 @@ TCustomControl::TCustomControl(TComponent *AOwner) : TWinControl(AOwner), FCanva
 
 void TCustomControl::PaintWindow(HDC DC)
 {
-    struct Release
-    {
-        TCanvas &canvas;
-        ~Release() { canvas.SetHandle(nullptr); }
-    } release{FCanvas};
     FCanvas.FreeHandle();
-    FCanvas.SetHandle(DC);
+    TCanvasDcScope scope(FCanvas, DC);
     FCanvas.SetFont(Font());
     FCanvas.Brush()->SetColor(Color());
     Paint();

@@ -468,6 +468,14 @@ class TWinControl : public TControl
     void HandleSetCursor(TMessage &Message);
     void HandleWindowPosChanged(TMessage &Message);
     void HandleFocus(TMessage &Message, bool Gained);
+    void HandleControlColor(TMessage &Message);
+    void HandleEraseBackground(TMessage &Message);
+    void HandleDialogChar(TMessage &Message);
+    void HandleFontChanged();
+    void HandleMouseMove(TMessage &Message);
+    void HandleMouseLeave(TMessage &Message);
+    void HandleMouseWheel(TMessage &Message);
+    void HandleContextMenu(TMessage &Message);
     bool ReflectToChild(TMessage &Message);
 
     vcl::WindowHandle FHandle;
@@ -543,4 +551,12 @@ T *PlaceControl(TWinControl *Parent, TComponent *Owner, int Left, int Top, int W
 template <class T> T *PlaceControl(TWinControl *Parent, int Left, int Top, int Width, int Height)
 {
     return PlaceControl<T>(Parent, Parent, Left, Top, Width, Height);
+}
+// The same at the control's own default size.
+template <class T> T *PlaceControl(TWinControl *Parent, TComponent *Owner, int Left, int Top)
+{
+    auto *control = new T(Owner);
+    control->SetBounds(Left, Top, control->Width(), control->Height());
+    control->SetParent(Parent);
+    return control;
 }

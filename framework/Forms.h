@@ -15,6 +15,7 @@
 #pragma once
 
 #include "framework/Controls.h"
+#include "framework/Threads.h"
 
 #include <exception>
 
@@ -283,7 +284,7 @@ class TApplication : public TComponent
     bool FTerminated = false;
     int FModalLevel = 0;
     bool FShowHint = true;
-    HWND FHandle = nullptr;
+    UtilWindow FHandle;
     vcl::WindowHandle FHintWindow;
     HWND FHintHost = nullptr;
     TControl *FHintControl = nullptr;

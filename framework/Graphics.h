@@ -367,6 +367,38 @@ class TDcCanvas : public TCanvas
     TDcCanvas &operator=(const TDcCanvas &) = delete;
 };
 
+// Lends a DC owned by someone else to a canvas for one drawing call (a draw-item, custom-draw
+// or paint DC): the canvas deselects what it selected before the owner gets the DC back, on
+// every path. With RestoreDcState the DC's own state (clipping, origin, selected objects) is
+// saved first and restored after the canvas has let go, for a caller that changes it.
+class TCanvasDcScope
+{
+  public:
+    enum TDcState
+    {
+        KeepDcState,
+        RestoreDcState
+    };
+    TCanvasDcScope(TCanvas &Canvas, HDC DC, TDcState State = KeepDcState)
+        : FCanvas(Canvas), FDc(DC), FSaved(State == RestoreDcState ? ::SaveDC(DC) : 0)
+    {
+        FCanvas.SetHandle(DC);
+    }
+    ~TCanvasDcScope()
+    {
+        FCanvas.SetHandle(nullptr);
+        if (FSaved)
+            ::RestoreDC(FDc, FSaved);
+    }
+    TCanvasDcScope(const TCanvasDcScope &) = delete;
+    TCanvasDcScope &operator=(const TCanvasDcScope &) = delete;
+
+  private:
+    TCanvas &FCanvas;
+    HDC FDc;
+    int FSaved;
+};
+
 // --- Bitmap ----------------------------------------------------------------------------------
 
 enum TTransparentMode

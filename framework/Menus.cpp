@@ -106,29 +106,12 @@ AnsiString StripHotkey(const AnsiString &Text)
     return s;
 }
 
-// Hands a DC to a canvas for one draw or measure call and takes it back on every path.
-class MenuCanvasScope
+// Readies a canvas lent a menu's DC: the menu font on the menu colour.
+void PrepareMenuCanvas(TCanvas &Canvas)
 {
-  public:
-    MenuCanvasScope(TCanvas &Canvas, HDC DC) : FCanvas(Canvas), FSaved(SaveDC(DC)), FDc(DC)
-    {
-        FCanvas.SetHandle(DC);
-        AssignMenuFont(FCanvas.Font());
-        FCanvas.Brush()->SetColor(clMenu);
-    }
-    ~MenuCanvasScope()
-    {
-        FCanvas.SetHandle(nullptr);
-        RestoreDC(FDc, FSaved);
-    }
-    MenuCanvasScope(const MenuCanvasScope &) = delete;
-    MenuCanvasScope &operator=(const MenuCanvasScope &) = delete;
-
-  private:
-    TCanvas &FCanvas;
-    int FSaved;
-    HDC FDc;
-};
+    AssignMenuFont(Canvas.Font());
+    Canvas.Brush()->SetColor(clMenu);
+}
 
 // --- The pop-up owner window ------------------------------------------------------------------
 
@@ -819,7 +802,8 @@ void TMenu::HandleDrawItem(TMessage &Message)
     auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(Message.LParam);
     auto *item = reinterpret_cast<TMenuItem *>(dis->itemData);
     TCanvas canvas;
-    MenuCanvasScope scope(canvas, dis->hDC);
+    TCanvasDcScope scope(canvas, dis->hDC, TCanvasDcScope::RestoreDcState);
+    PrepareMenuCanvas(canvas);
     bool selected = (dis->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
     item->DrawItem(&canvas, dis->rcItem, selected);
     Message.Result = 1;
@@ -831,7 +815,8 @@ void TMenu::HandleMeasureItem(TMessage &Message)
     auto *item = reinterpret_cast<TMenuItem *>(mis->itemData);
     vcl::WindowDc dc(nullptr);
     TCanvas canvas;
-    MenuCanvasScope scope(canvas, dc.get());
+    TCanvasDcScope scope(canvas, dc.get(), TCanvasDcScope::RestoreDcState);
+    PrepareMenuCanvas(canvas);
     int width = 0, height = 0;
     item->MeasureItem(&canvas, width, height);
     mis->itemWidth = static_cast<UINT>(std::max(width, 0));

@@ -12,19 +12,16 @@ namespace
 class ScreenCanvas
 {
   public:
-    explicit ScreenCanvas(const TFont *Font) : FDc(nullptr)
+    explicit ScreenCanvas(const TFont *Font) : FDc(nullptr), FCanvas(FDc.get())
     {
-        FCanvas.SetHandle(FDc.get());
         FCanvas.SetFont(Font);
     }
-    ~ScreenCanvas() { FCanvas.SetHandle(nullptr); }
-    ScreenCanvas(const ScreenCanvas &) = delete;
-    ScreenCanvas &operator=(const ScreenCanvas &) = delete;
     TCanvas &Canvas() { return FCanvas; }
 
   private:
+    // Declared first: the canvas lets go of the DC before the DC is released.
     vcl::WindowDc FDc;
-    TCanvas FCanvas;
+    TDcCanvas FCanvas;
 };
 
 int FontTextHeight(const TFont *Font)
@@ -32,19 +29,6 @@ int FontTextHeight(const TFont *Font)
     ScreenCanvas screen(Font);
     return screen.Canvas().TextHeight("0");
 }
-
-// Lets a canvas go of a DC it was given for one drawing call, on every path.
-class CanvasScope
-{
-  public:
-    CanvasScope(TCanvas &Canvas, HDC DC) : FCanvas(Canvas) { FCanvas.SetHandle(DC); }
-    ~CanvasScope() { FCanvas.SetHandle(nullptr); }
-    CanvasScope(const CanvasScope &) = delete;
-    CanvasScope &operator=(const CanvasScope &) = delete;
-
-  private:
-    TCanvas &FCanvas;
-};
 
 } // namespace
 
@@ -851,7 +835,7 @@ void TCustomComboBox::HandleDrawItem(TMessage &Message)
         state << odFocused;
     if (dis->itemState & ODS_COMBOBOXEDIT)
         state << odComboBoxEdit;
-    CanvasScope scope(FCanvas, dis->hDC);
+    TCanvasDcScope scope(FCanvas, dis->hDC);
     FCanvas.SetFont(Font());
     FCanvas.Brush()->SetStyle(bsSolid);
     if (state.Contains(odSelected))
@@ -1380,7 +1364,7 @@ void TCustomListBox::WndProc(TMessage &Message)
             state << odDisabled;
         if (dis->itemState & ODS_FOCUS)
             state << odFocused;
-        CanvasScope scope(FCanvas, dis->hDC);
+        TCanvasDcScope scope(FCanvas, dis->hDC);
         FCanvas.SetFont(Font());
         FCanvas.Brush()->SetStyle(bsSolid);
         FCanvas.Brush()->SetColor(state.Contains(odSelected) ? clHighlight : Color());

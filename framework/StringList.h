@@ -12,6 +12,7 @@
 #pragma once
 
 #include "framework/Classes.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 
 #include <functional>
@@ -95,18 +96,8 @@ class TStrings : public TObject
     int FUpdateCount = 0;
 };
 
-// Opens an update bracket for the lifetime of the guard, so that it closes on every path.
-class TStringsUpdate
-{
-  public:
-    explicit TStringsUpdate(TStrings &Strings) : FStrings(Strings) { FStrings.BeginUpdate(); }
-    ~TStringsUpdate() { FStrings.EndUpdate(); }
-    TStringsUpdate(const TStringsUpdate &) = delete;
-    TStringsUpdate &operator=(const TStringsUpdate &) = delete;
-
-  private:
-    TStrings &FStrings;
-};
+// An update bracket of a string list, closed on every path (see vcl::UpdateScope).
+using TStringsUpdate = vcl::UpdateScope<TStrings>;
 
 enum TDuplicates
 {

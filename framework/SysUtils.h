@@ -194,7 +194,8 @@ int AnsiCompareStr(const AnsiString &S1, const AnsiString &S2);
 AnsiString ExtractFilePath(const AnsiString &FileName);
 // After the last '\' or ':'.
 AnsiString ExtractFileName(const AnsiString &FileName);
-// The extension with its dot ("" when the name part has no dot).
+// The extension of the name part, with its dot: the search stops at the last '\' or ':', so
+// "C:\dir.old\file" has none (""). Fileutil::ExtractFileExtFromLastDot is the other rule.
 AnsiString ExtractFileExt(const AnsiString &FileName);
 // "C:" for "C:\x", "\\server\share" for "\\server\share\x" ("\\server" with no share), ""
 // otherwise.

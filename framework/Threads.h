@@ -31,6 +31,16 @@ HWND AllocateHWnd(TWndMethod Method);
 // from inside Method itself, for example when a component frees itself in its own event.
 void DeallocateHWnd(HWND Wnd);
 
+struct UtilWindowTraits
+{
+    using Handle = HWND;
+    static Handle Invalid() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { DeallocateHWnd(h); }
+};
+// The owner of a window from AllocateHWnd: frees it with DeallocateHWnd.
+using UtilWindow = vcl::UniqueHandle<UtilWindowTraits>;
+
 // An exception must not unwind through the system's frames around a window procedure (the
 // program would end). One that escapes a utility window's method is caught there and handed to
 // this handler, inside the catch block (std::current_exception gives it); the application object

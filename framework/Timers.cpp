@@ -5,24 +5,16 @@
 
 TTimer::TTimer(TComponent *AOwner) : TComponent(AOwner)
 {
-    try
-    {
-        FWindow = AllocateHWnd([this](UINT Msg, WPARAM wParam, LPARAM lParam) {
-            return WndMethod(Msg, wParam, lParam);
-        });
-        UpdateTimer();
-    }
-    catch (...)
-    {
-        DeallocateHWnd(FWindow);
-        throw;
-    }
+    // The window is a member: one that UpdateTimer fails after is freed with it.
+    FWindow = UtilWindow(AllocateHWnd(
+        [this](UINT Msg, WPARAM wParam, LPARAM lParam) { return WndMethod(Msg, wParam, lParam); }));
+    UpdateTimer();
 }
 
 TTimer::~TTimer()
 {
     // Destroying the window also stops its system timer; ticks already queued go with it.
-    DeallocateHWnd(FWindow);
+    FWindow.reset();
 }
 
 void TTimer::SetEnabled(bool Value)
@@ -43,8 +35,8 @@ void TTimer::SetInterval(unsigned Value)
 
 void TTimer::UpdateTimer()
 {
-    KillTimer(FWindow, TimerId);
-    if (FEnabled && FInterval > 0 && !SetTimer(FWindow, TimerId, FInterval, nullptr))
+    KillTimer(FWindow.get(), TimerId);
+    if (FEnabled && FInterval > 0 && !SetTimer(FWindow.get(), TimerId, FInterval, nullptr))
     {
         DWORD code = GetLastError();
         throw EOSError("Not enough timers available", code);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/Classes.h"
+#include "framework/Threads.h"
 
 #include <windows.h>
 
@@ -32,7 +33,7 @@ class TTimer : public TComponent
     void UpdateTimer();
 
     static constexpr UINT_PTR TimerId = 1;
-    HWND FWindow = nullptr;
+    UtilWindow FWindow;
     unsigned FInterval = 1000;
     bool FEnabled = true;
 };

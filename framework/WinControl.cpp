@@ -52,32 +52,24 @@ void ReportException(TObject *Sender)
     }
 }
 
-// Restores a DC's state and lets the canvas go, on every path out of a graphic child's Paint.
-class GraphicPaintScope
-{
-  public:
-    GraphicPaintScope(HDC DC, TCanvas *Canvas) : FDc(DC), FCanvas(Canvas), FSaved(SaveDC(DC)) {}
-    ~GraphicPaintScope()
-    {
-        FCanvas->SetHandle(nullptr);
-        RestoreDC(FDc, FSaved);
-    }
-    GraphicPaintScope(const GraphicPaintScope &) = delete;
-    GraphicPaintScope &operator=(const GraphicPaintScope &) = delete;
-
-  private:
-    HDC FDc;
-    TCanvas *FCanvas;
-    int FSaved;
-};
-
 } // namespace
 
 // --- The window procedure ---------------------------------------------------------------------
 
+// Every window of a layer class runs this procedure, standard controls included (their
+// classes are registered again under the layer's names with this procedure). Running here
+// already proves the window is one of ours, so the object is read straight from the user data
+// without FromHandle's class and process checks, which are for windows of unknown origin.
+//
+// Utility windows (AllocateHWnd in Threads.cpp) have a procedure of their own on purpose: they
+// sit below this layer (the thread hand-over window is made during static initialisation,
+// before any control or the application object), carry a plain method rather than a control,
+// and may be freed from inside their own method. Both procedures keep their target in the user
+// data and catch every exception; this one hands it to the application's display with the
+// control as sender, the other to the handler the application object installs there.
 LRESULT CALLBACK LayerWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    TWinControl *control = TWinControl::FromHandle(Wnd);
+    auto *control = reinterpret_cast<TWinControl *>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
     if (!control)
     {
         control = CreationControl;
@@ -924,10 +916,9 @@ void TWinControl::PaintControls(HDC DC)
         RECT bounds = graphic->BoundsRect(), overlap;
         if (!IntersectRect(&overlap, &bounds, &clip))
             continue;
-        GraphicPaintScope scope(DC, &graphic->FCanvas);
+        TCanvasDcScope scope(graphic->FCanvas, DC, TCanvasDcScope::RestoreDcState);
         OffsetViewportOrgEx(DC, bounds.left, bounds.top, nullptr);
         IntersectClipRect(DC, 0, 0, graphic->Width(), graphic->Height());
-        graphic->FCanvas.SetHandle(DC);
         graphic->FCanvas.SetFont(graphic->Font());
         graphic->FCanvas.Brush()->SetColor(graphic->Color());
         graphic->Paint();
@@ -1032,6 +1023,127 @@ bool TWinControl::ReflectToChild(TMessage &Message)
     return Message.Result != 0;
 }
 
+// --- Message handlers ---------------------------------------------------------------------------
+
+// A child's colour request reflected back to it: its font colour on its own colour and brush.
+void TWinControl::HandleControlColor(TMessage &Message)
+{
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+    SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+    Message.Result = reinterpret_cast<LRESULT>(FBrush.Handle());
+}
+
+void TWinControl::HandleEraseBackground(TMessage &Message)
+{
+    // A standard control erases its own background its own way.
+    if (FDefWndProc && FDefWndProc != DefWindowProcA)
+    {
+        Dispatch(Message);
+        return;
+    }
+    if (!ControlStyle.Contains(csOpaque))
+    {
+        RECT r;
+        GetClientRect(FHandle.get(), &r);
+        FillRect(reinterpret_cast<HDC>(Message.WParam), &r, FBrush.Handle());
+    }
+    Message.Result = 1;
+}
+
+// A character the focused control does not take is offered to the form as a mnemonic.
+void TWinControl::HandleDialogChar(TMessage &Message)
+{
+    TCustomForm *form = GetParentForm(this);
+    bool wantsChars = Message.Msg == CN_CHAR && (Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) != 0;
+    if (form && !wantsChars && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam))
+        Message.Result = 1;
+}
+
+void TWinControl::HandleFontChanged()
+{
+    UpdateWindowFont();
+    for (TControl *c : std::vector<TControl *>(FControls))
+        c->Perform(CM_PARENTFONTCHANGED);
+    Invalidate();
+}
+
+// Tracks which control the mouse is over (a graphic child, or this window) for the enter and
+// leave notifications and the hint, and asks for WM_MOUSELEAVE once per stay.
+void TWinControl::HandleMouseMove(TMessage &Message)
+{
+    TPoint p = SmallPointToPoint(Message.LParam);
+    TControl *over = ControlAtPos(p, false);
+    if (!over || dynamic_cast<TWinControl *>(over))
+        over = this;
+    if (over != FMouseControl)
+    {
+        TControl *old = FMouseControl;
+        FMouseControl = over;
+        if (old)
+            old->Perform(CM_MOUSELEAVE);
+        over->Perform(CM_MOUSEENTER);
+        if (Application)
+            Application->HintMouseMessage(over);
+    }
+    if (!FTrackingLeave && FHandle.valid())
+    {
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, FHandle.get(), 0};
+        FTrackingLeave = TrackMouseEvent(&tme) != FALSE;
+    }
+    if (!RouteMouseToChild(Message))
+        TControl::WndProc(Message);
+}
+
+void TWinControl::HandleMouseLeave(TMessage &Message)
+{
+    FTrackingLeave = false;
+    if (FMouseControl && (FMouseControl == this || (FMouseControl->Parent() == this &&
+                                                    !dynamic_cast<TWinControl *>(FMouseControl))))
+    {
+        TControl *old = FMouseControl;
+        FMouseControl = nullptr;
+        old->Perform(CM_MOUSELEAVE);
+        if (Application)
+            Application->HintMouseMessage(nullptr);
+    }
+    Dispatch(Message);
+}
+
+void TWinControl::HandleMouseWheel(TMessage &Message)
+{
+    TPoint p = SmallPointToPoint(Message.LParam);
+    if (DoMouseWheel(MouseKeysToShiftState(LOWORD(Message.WParam)),
+                     static_cast<short>(HIWORD(Message.WParam)), p))
+        Message.Result = 1;
+    else
+        Dispatch(Message);
+}
+
+// A click's menu goes to the graphic child under the mouse first, then to this control; the
+// keyboard's (at -1,-1) to this control only.
+void TWinControl::HandleContextMenu(TMessage &Message)
+{
+    TPoint p = SmallPointToPoint(Message.LParam);
+    bool keyboard = p.x == -1 && p.y == -1;
+    TPoint client = keyboard ? p : ScreenToClient(p);
+    bool handled = false;
+    if (!keyboard)
+    {
+        TControl *c = ControlAtPos(client, false);
+        if (c && !dynamic_cast<TWinControl *>(c))
+            c->DoContextPopup(TPoint{client.x - c->Left(), client.y - c->Top()}, handled);
+    }
+    if (!handled)
+        DoContextPopup(client, handled);
+    if (handled)
+        Message.Result = 1;
+    else
+        Dispatch(Message);
+}
+
+// --- Dispatch -----------------------------------------------------------------------------------
+
 void TWinControl::WndProc(TMessage &Message)
 {
     switch (Message.Msg)
@@ -1062,31 +1174,14 @@ void TWinControl::WndProc(TMessage &Message)
     case CN_CTLCOLORBTN:
     case CN_CTLCOLORDLG:
     case CN_CTLCOLORSCROLLBAR:
-    case CN_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
-        Message.Result = reinterpret_cast<LRESULT>(FBrush.Handle());
+    case CN_CTLCOLORSTATIC:
+        HandleControlColor(Message);
         return;
-    }
     case WM_PAINT:
         HandlePaint(Message);
         return;
     case WM_ERASEBKGND:
-        if (FDefWndProc && FDefWndProc != DefWindowProcA)
-        {
-            Dispatch(Message);
-        }
-        else
-        {
-            if (!ControlStyle.Contains(csOpaque))
-            {
-                RECT r;
-                GetClientRect(FHandle.get(), &r);
-                FillRect(reinterpret_cast<HDC>(Message.WParam), &r, FBrush.Handle());
-            }
-            Message.Result = 1;
-        }
+        HandleEraseBackground(Message);
         return;
     case WM_WINDOWPOSCHANGED:
         HandleWindowPosChanged(Message);
@@ -1122,13 +1217,9 @@ void TWinControl::WndProc(TMessage &Message)
         Message.Result = HandleDialogKey(Message) ? 1 : 0;
         return;
     case CN_CHAR:
-    case CN_SYSCHAR: {
-        TCustomForm *form = GetParentForm(this);
-        bool wantsChars = Message.Msg == CN_CHAR && (Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) != 0;
-        if (form && !wantsChars && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam))
-            Message.Result = 1;
+    case CN_SYSCHAR:
+        HandleDialogChar(Message);
         return;
-    }
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
     case CM_FOCUSCHANGED:
@@ -1144,10 +1235,7 @@ void TWinControl::WndProc(TMessage &Message)
         ColorChanged();
         return;
     case CM_FONTCHANGED:
-        UpdateWindowFont();
-        for (TControl *c : std::vector<TControl *>(FControls))
-            c->Perform(CM_PARENTFONTCHANGED);
-        Invalidate();
+        HandleFontChanged();
         return;
     case CM_ENABLEDCHANGED:
         if (FHandle.valid())
@@ -1156,43 +1244,11 @@ void TWinControl::WndProc(TMessage &Message)
         return;
     case CM_TEXTCHANGED:
         return;
-    case WM_MOUSEMOVE: {
-        TPoint p = SmallPointToPoint(Message.LParam);
-        TControl *over = ControlAtPos(p, false);
-        if (!over || dynamic_cast<TWinControl *>(over))
-            over = this;
-        if (over != FMouseControl)
-        {
-            TControl *old = FMouseControl;
-            FMouseControl = over;
-            if (old)
-                old->Perform(CM_MOUSELEAVE);
-            over->Perform(CM_MOUSEENTER);
-            if (Application)
-                Application->HintMouseMessage(over);
-        }
-        if (!FTrackingLeave && FHandle.valid())
-        {
-            TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, FHandle.get(), 0};
-            FTrackingLeave = TrackMouseEvent(&tme) != FALSE;
-        }
-        if (!RouteMouseToChild(Message))
-            TControl::WndProc(Message);
+    case WM_MOUSEMOVE:
+        HandleMouseMove(Message);
         return;
-    }
     case WM_MOUSELEAVE:
-        FTrackingLeave = false;
-        if (FMouseControl &&
-            (FMouseControl == this ||
-             (FMouseControl->Parent() == this && !dynamic_cast<TWinControl *>(FMouseControl))))
-        {
-            TControl *old = FMouseControl;
-            FMouseControl = nullptr;
-            old->Perform(CM_MOUSELEAVE);
-            if (Application)
-                Application->HintMouseMessage(nullptr);
-        }
-        Dispatch(Message);
+        HandleMouseLeave(Message);
         return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -1214,34 +1270,12 @@ void TWinControl::WndProc(TMessage &Message)
             FCaptureControl->SetMouseCapture(false);
         Dispatch(Message);
         return;
-    case WM_MOUSEWHEEL: {
-        TPoint p = SmallPointToPoint(Message.LParam);
-        if (DoMouseWheel(MouseKeysToShiftState(LOWORD(Message.WParam)),
-                         static_cast<short>(HIWORD(Message.WParam)), p))
-            Message.Result = 1;
-        else
-            Dispatch(Message);
+    case WM_MOUSEWHEEL:
+        HandleMouseWheel(Message);
         return;
-    }
-    case WM_CONTEXTMENU: {
-        TPoint p = SmallPointToPoint(Message.LParam);
-        bool keyboard = p.x == -1 && p.y == -1;
-        TPoint client = keyboard ? p : ScreenToClient(p);
-        bool handled = false;
-        if (!keyboard)
-        {
-            TControl *c = ControlAtPos(client, false);
-            if (c && !dynamic_cast<TWinControl *>(c))
-                c->DoContextPopup(TPoint{client.x - c->Left(), client.y - c->Top()}, handled);
-        }
-        if (!handled)
-            DoContextPopup(client, handled);
-        if (handled)
-            Message.Result = 1;
-        else
-            Dispatch(Message);
+    case WM_CONTEXTMENU:
+        HandleContextMenu(Message);
         return;
-    }
     default:
         TControl::WndProc(Message);
     }

@@ -13,6 +13,7 @@
 #include "framework/Classes.h"
 #include "framework/Types.h"
 #include "operations/Filesystem.h"
+#include "resources/resource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,13 @@ enum TCopyProgressMode
 };
 
 // Texts of the error box that name the items concerned (string table).
-constexpr int FileOntoFolderText = 270; // "The file "%s" cannot replace the folder "%s" ..."
-constexpr int FolderOntoFileText = 271; // "The folder "%s" cannot replace the file "%s" ..."
-constexpr int UnreadableNameText = 272; // "The name of "%s" has characters ..."
-constexpr int SameItemText = 273;       // ""%s" and "%s" are the same file or folder."
+constexpr int FileOntoFolderText =
+    IDS_COPY_FILE_ONTO_FOLDER; // "The file "%s" cannot replace the folder "%s" ..."
+constexpr int FolderOntoFileText =
+    IDS_COPY_FOLDER_ONTO_FILE; // "The folder "%s" cannot replace the file "%s" ..."
+constexpr int UnreadableNameText =
+    IDS_COPY_UNREADABLE_NAME;                    // "The name of "%s" has characters ..."
+constexpr int SameItemText = IDS_COPY_SAME_ITEM; // ""%s" and "%s" are the same file or folder."
 
 // Result of a step that refused to put an item onto itself or inside itself; shown as
 // "Destination folder is same as source or source's subfolder."

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "operations/Operation.h"
+#include "resources/resource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,14 +38,17 @@
 class TStrings;
 
 // Texts of the string table.
-constexpr int SelectFolderText = 517;     // "Select Folder"
-constexpr int SplitFileCaption = 598;     // "Split File"
-constexpr int JoinQuestionText = 1610;    // "Do you want to join %d files (%s bytes)?"
-constexpr int JoinFilesCaption = 1611;    // "Join Files"
-constexpr int PartSizeRefusedText = 1612; // the size per file is not 1 .. 2,147,483,647 bytes
-constexpr int JoinReplaceText = 1613;     // the joined file's name is taken: replace it?
-constexpr int JoinOntoPartText = 1614;    // the chosen output is one of the parts or the list
-constexpr int JoinMismatchText = 1615;    // a part does not match the checksum list
+constexpr int SelectFolderText = IDS_SELECT_FOLDER; // "Select Folder"
+constexpr int SplitFileCaption = IDS_SPLIT_CAPTION; // "Split File"
+constexpr int JoinQuestionText = IDS_JOIN_QUESTION; // "Do you want to join %d files (%s bytes)?"
+constexpr int JoinFilesCaption = IDS_JOIN_CAPTION;  // "Join Files"
+constexpr int PartSizeRefusedText =
+    IDS_SPLIT_SIZE_REFUSED; // the size per file is not 1 .. 2,147,483,647 bytes
+constexpr int JoinReplaceText =
+    IDS_JOIN_REPLACE_QUESTION; // the joined file's name is taken: replace it?
+constexpr int JoinOntoPartText =
+    IDS_JOIN_ONTO_PART; // the chosen output is one of the parts or the list
+constexpr int JoinMismatchText = IDS_JOIN_MISMATCH; // a part does not match the checksum list
 
 // The largest part: the part size is typed by the user and kept in 32 signed bits.
 constexpr std::int64_t MaxPartSize = 0x7FFFFFFF;

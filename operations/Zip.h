@@ -17,6 +17,7 @@
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
+#include "resources/resource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,29 +29,32 @@
 // String-table ids of the ZIP code.
 enum TZipMessageId
 {
-    zeZipDllFatal = 10101,        // "Fatal Error in ZipDLL.DLL: abort exception"
-    zeNoMemory = 10103,           // "Requested memory not available"
-    zeInvalidPassword = 10104,    // "Invalid Password"
-    zeListSeek = 10201,           // "Seek error reading Zip archive!"
-    zeListUnknown = 10202,        // "Unknown error in List() function\n"
-    zeStructureWarning = 10203,   // "Warning - Error in zip structure!"
-    zeUnzDllFatal = 10501,        // "Fatal Error in UnzDLL.DLL: abort exception"
-    zeZipExecMissing = 10602,     // "ZipDllExec function not found in ZIPDLL.DLL!"
-    zeZipDllMissing = 10604,      // "ZIPDLL.DLL not found!"
-    zeUnzExecMissing = 10702,     // "UnzDllExec function not found in UNZDLL.DLL!"
-    zeUnzDllMissing = 10704,      // "UNZDLL.DLL not found!"
-    zeNoInputFile = 11001,        // "Input file does not exist"
-    zeSeek = 11008,               // "Seek error in input file"
-    zeEndRecordRead = 11011,      // "Error while reading the End Of Central Directory"
-    zeCentralHeaderRead = 11013,  // "Error while reading a central header"
-    zeCentralSignature = 11015,   // "A central header signature is wrong"
-    zeCentralNameRead = 11017,    // "Error while reading a central file name"
-    zeNotZip = 11036,             // "This archive is not a valid Zip archive"
-    zeZip64 = 11037,              // the directory lies beyond the 32-bit fields (ZIP64)
-    zeUnsafeNamesSkipped = 11038, // members with names outside the target were left out
-    zeTargetNotCreated = 11039,   // the target folder cannot be created (its path follows)
-    zeWrongPassword = 11040,      // members left out for want of a valid password (names follow)
-    zeOmittedMembers = 30310,     // "%d members were left out of the list ..."
+    zeZipDllFatal = IDS_ZIP_ZIPDLL_FATAL,           // "Fatal Error in ZipDLL.DLL: abort exception"
+    zeNoMemory = IDS_ZIP_NO_MEMORY,                 // "Requested memory not available"
+    zeInvalidPassword = IDS_ZIP_INVALID_PASSWORD,   // "Invalid Password"
+    zeListSeek = IDS_ZIP_LIST_SEEK,                 // "Seek error reading Zip archive!"
+    zeListUnknown = IDS_ZIP_LIST_UNKNOWN,           // "Unknown error in List() function\n"
+    zeStructureWarning = IDS_ZIP_STRUCTURE_WARNING, // "Warning - Error in zip structure!"
+    zeUnzDllFatal = IDS_ZIP_UNZDLL_FATAL,           // "Fatal Error in UnzDLL.DLL: abort exception"
+    zeZipExecMissing = IDS_ZIP_ZIP_EXEC_MISSING, // "ZipDllExec function not found in ZIPDLL.DLL!"
+    zeZipDllMissing = IDS_ZIP_ZIPDLL_MISSING,    // "ZIPDLL.DLL not found!"
+    zeUnzExecMissing = IDS_ZIP_UNZ_EXEC_MISSING, // "UnzDllExec function not found in UNZDLL.DLL!"
+    zeUnzDllMissing = IDS_ZIP_UNZDLL_MISSING,    // "UNZDLL.DLL not found!"
+    zeNoInputFile = IDS_ZIP_NO_INPUT_FILE,       // "Input file does not exist"
+    zeSeek = IDS_ZIP_SEEK,                       // "Seek error in input file"
+    zeEndRecordRead = IDS_ZIP_END_RECORD_READ, // "Error while reading the End Of Central Directory"
+    zeCentralHeaderRead = IDS_ZIP_CENTRAL_HEADER_READ, // "Error while reading a central header"
+    zeCentralSignature = IDS_ZIP_CENTRAL_SIGNATURE,    // "A central header signature is wrong"
+    zeCentralNameRead = IDS_ZIP_CENTRAL_NAME_READ,     // "Error while reading a central file name"
+    zeNotZip = IDS_ZIP_NOT_ZIP,                        // "This archive is not a valid Zip archive"
+    zeZip64 = IDS_ZIP_ZIP64, // the directory lies beyond the 32-bit fields (ZIP64)
+    zeUnsafeNamesSkipped =
+        IDS_ZIP_UNSAFE_NAMES_SKIPPED, // members with names outside the target were left out
+    zeTargetNotCreated =
+        IDS_ZIP_TARGET_NOT_CREATED, // the target folder cannot be created (its path follows)
+    zeWrongPassword =
+        IDS_ZIP_WRONG_PASSWORD, // members left out for want of a valid password (names follow)
+    zeOmittedMembers = IDS_ARCHIVE_OMITTED_MEMBERS, // "%d members were left out of the list ..."
 };
 
 // The string of Id, or "Error String ID is: <Id>" when the table has none.

@@ -3,6 +3,7 @@
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,23 +13,6 @@
 namespace
 {
 
-// String-table ids of the error texts.
-constexpr int sFileNotFound = 256;
-constexpr int sNotReady = 257;
-constexpr int sSharingViolation = 258;
-constexpr int sAccessDenied = 259;
-constexpr int sWriteProtected = 260;
-constexpr int sDiskFull = 261;
-constexpr int sUnrecognizedVolume = 262;
-constexpr int sFolderNotEmpty = 263;
-constexpr int sInvalidName = 264;
-constexpr int sAlreadyExists = 265;
-constexpr int sReadFault = 266;
-constexpr int sOtherError = 267; // holds "%d" for the code
-constexpr int sInvalidPassword = 268;
-constexpr int sSameFolder = 269;
-constexpr int sProcessRest = 511;
-
 struct ErrorText
 {
     int Code;
@@ -36,21 +20,21 @@ struct ErrorText
 };
 
 const ErrorText ErrorTexts[] = {
-    {ERROR_FILE_NOT_FOUND, sFileNotFound},
-    {ERROR_PATH_NOT_FOUND, sFileNotFound},
-    {ERROR_ACCESS_DENIED, sAccessDenied},
+    {ERROR_FILE_NOT_FOUND, IDS_ERROR_FILE_NOT_FOUND},
+    {ERROR_PATH_NOT_FOUND, IDS_ERROR_FILE_NOT_FOUND},
+    {ERROR_ACCESS_DENIED, IDS_ERROR_ACCESS_DENIED},
     // The engine reports a copy into the source itself with this code.
-    {ERROR_INVALID_ACCESS, sSameFolder},
-    {ERROR_WRITE_PROTECT, sWriteProtected},
-    {ERROR_NOT_READY, sNotReady},
-    {ERROR_READ_FAULT, sReadFault},
-    {ERROR_SHARING_VIOLATION, sSharingViolation},
-    {ERROR_INVALID_PASSWORD, sInvalidPassword},
-    {ERROR_DISK_FULL, sDiskFull},
-    {ERROR_INVALID_NAME, sInvalidName},
-    {ERROR_DIR_NOT_EMPTY, sFolderNotEmpty},
-    {ERROR_ALREADY_EXISTS, sAlreadyExists},
-    {ERROR_UNRECOGNIZED_VOLUME, sUnrecognizedVolume},
+    {ERROR_INVALID_ACCESS, IDS_ERROR_ONTO_ITSELF},
+    {ERROR_WRITE_PROTECT, IDS_ERROR_WRITE_PROTECTED},
+    {ERROR_NOT_READY, IDS_ERROR_NOT_READY},
+    {ERROR_READ_FAULT, IDS_ERROR_READ_FAULT},
+    {ERROR_SHARING_VIOLATION, IDS_ERROR_SHARING_VIOLATION},
+    {ERROR_INVALID_PASSWORD, IDS_ERROR_INVALID_PASSWORD},
+    {ERROR_DISK_FULL, IDS_ERROR_DISK_FULL},
+    {ERROR_INVALID_NAME, IDS_ERROR_INVALID_NAME},
+    {ERROR_DIR_NOT_EMPTY, IDS_ERROR_FOLDER_NOT_EMPTY},
+    {ERROR_ALREADY_EXISTS, IDS_ERROR_ALREADY_EXISTS},
+    {ERROR_UNRECOGNIZED_VOLUME, IDS_ERROR_UNRECOGNIZED_VOLUME},
 };
 
 } // namespace
@@ -62,7 +46,7 @@ AnsiString GetErrorText(int Code)
             return LoadStr(entry.Ident);
     // The code goes in by replacement, not as a format string: a translated text with some
     // other '%' in it must not make the formatter read arguments that are not there.
-    AnsiString text = LoadStr(sOtherError);
+    AnsiString text = LoadStr(IDS_ERROR_OTHER);
     std::size_t at = text.find("%d");
     if (at != AnsiString::npos)
         text.replace(at, 2, IntToStr(Code));
@@ -77,7 +61,7 @@ bool ShowError(int Code, const AnsiString &Caption, bool LastItem)
         Application->MessageBox(text, Caption, MB_ICONSTOP | MB_OK);
         return false;
     }
-    text += "\n\n" + LoadStr(sProcessRest);
+    text += "\n\n" + LoadStr(IDS_ERROR_PROCESS_REST);
     return Application->MessageBox(text, Caption, MB_ICONSTOP | MB_YESNO) == IDYES;
 }
 

@@ -1,6 +1,7 @@
 #include "services/Fileutil.h"
 
 #include "framework/Handles.h"
+#include "services/Folderwalk.h"
 
 #include <cstdio>
 #include <cstring>
@@ -277,12 +278,12 @@ AnsiString ExtractFileName(const AnsiString &Path)
     return NameOf(Path);
 }
 
-char *ExtractFileExt(const char *Path, char *Dst, std::size_t DstSize)
+char *ExtractFileExtFromLastDot(const char *Path, char *Dst, std::size_t DstSize)
 {
     return Put(ExtOf(View(Path)), Dst, DstSize);
 }
 
-AnsiString ExtractFileExt(const AnsiString &Path)
+AnsiString ExtractFileExtFromLastDot(const AnsiString &Path)
 {
     return ExtOf(Path);
 }
@@ -413,21 +414,18 @@ TFolderState GetFolderState(const AnsiString &Folder)
     // An empty name would list the current directory instead.
     if (Folder.empty())
         return TFolderState::CannotList;
-    WIN32_FIND_DATAA Data;
-    vcl::FindHandle Find(::FindFirstFileA(Join(Folder, "*.*").c_str(), &Data));
-    if (!Find)
-    {
-        // A drive root with nothing on it has no "." or ".." either: nothing is found at all.
-        if (::GetLastError() == ERROR_FILE_NOT_FOUND && DirExists(Folder))
-            return TFolderState::Empty;
+    bool found = false;
+    const DWORD error = ForEachEntry(Folder, [&found](const TFolderEntry &) {
+        found = true;
+        return false;
+    });
+    if (found)
+        return TFolderState::NotEmpty;
+    if (error != ERROR_SUCCESS)
         return TFolderState::CannotList;
-    }
-    do
-    {
-        if (std::strcmp(Data.cFileName, ".") != 0 && std::strcmp(Data.cFileName, "..") != 0)
-            return TFolderState::NotEmpty;
-    } while (::FindNextFileA(Find.get(), &Data));
-    return ::GetLastError() == ERROR_NO_MORE_FILES ? TFolderState::Empty : TFolderState::CannotList;
+    // The listing also ends without an error when nothing at all was found: a drive root with
+    // nothing on it (it has no "." or ".." either), or a name that is not a folder.
+    return DirExists(Folder) ? TFolderState::Empty : TFolderState::CannotList;
 }
 
 bool IsFolderEmpty(const AnsiString &Folder)

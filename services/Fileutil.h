@@ -62,14 +62,15 @@ template <std::size_t N> char *ExtractFileName(const char *Path, char (&Dst)[N])
 }
 AnsiString ExtractFileName(const AnsiString &Path);
 
-// The text from the last dot on, dot included; empty without a dot. The search does not stop
-// at a backslash: "C:\a.b\c" gives ".b\c".
-char *ExtractFileExt(const char *Path, char *Dst, std::size_t DstSize);
-template <std::size_t N> char *ExtractFileExt(const char *Path, char (&Dst)[N])
+// The text from the last dot on, dot included; empty without a dot. Unlike the class
+// library's ExtractFileExt (the name part's extension), the search does not stop at a
+// backslash: "C:\a.b\c" gives ".b\c". Callers that hold a bare name get the same answer.
+char *ExtractFileExtFromLastDot(const char *Path, char *Dst, std::size_t DstSize);
+template <std::size_t N> char *ExtractFileExtFromLastDot(const char *Path, char (&Dst)[N])
 {
-    return ExtractFileExt(Path, Dst, N);
+    return ExtractFileExtFromLastDot(Path, Dst, N);
 }
-AnsiString ExtractFileExt(const AnsiString &Path);
+AnsiString ExtractFileExtFromLastDot(const AnsiString &Path);
 
 // Base = the name up to the last dot, Ext = the text after it (no dot); without a dot the base
 // is the whole name and the extension empty. When either part does not fit, both are empty.

@@ -5,6 +5,7 @@
 #include "operations/Copyprogress.h"
 #include "operations/Delprogress.h"
 #include "operations/Fileexists.h"
+#include "resources/resource.h"
 
 #include <windows.h>
 
@@ -14,7 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     try
     {
         Application->Initialize();
-        Application->SetTitle(LoadStr(1));
+        Application->SetTitle(LoadStr(IDS_APP_TITLE));
         Application->CreateForm(MainForm);
         // The progress windows live for the whole run, hidden until an operation shows them.
         Application->CreateForm(fCopying);

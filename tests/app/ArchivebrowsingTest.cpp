@@ -9,15 +9,16 @@
 #include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "framework/IniFiles.h"
-#include "framework/MessagePump.h"
-#include "framework/StdCtrls.h"
 #include "framework/Menus.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "framework/StdCtrls.h"
 #include "operations/Archive.h"
 #include "operations/Copyprogress.h"
 #include "operations/Zip.h"
 #include "services/Fileutil.h"
+#include "support/MessagePump.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -161,7 +162,6 @@ class ArchiveBrowsingTest : public WindowTest
             fCopying = nullptr;
         }
         Application->MessageBoxFunc = nullptr;
-        ArchivePasswordPrompt = nullptr;
         ZipLibraryLoader = LoadZipLibrary;
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
@@ -225,7 +225,11 @@ class ArchiveBrowsingTest : public WindowTest
         return names;
     }
 
+    fwtest::ScopedOverride<TArchivePasswordPrompt> keepPrompt{ArchivePasswordPrompt};
     fwtest::TempFolder Temp;
+    // The window's settings and the files it writes at close stay in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     std::vector<AnsiString> Boxes, Launched;
     int Asked = 0;

@@ -7,11 +7,11 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
 #include "operations/Archive.h"
 #include "operations/Operation.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

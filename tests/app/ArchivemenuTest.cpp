@@ -10,11 +10,12 @@
 #include "controls/Xpedit.h"
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "operations/Archive.h"
 #include "operations/Archiveadd.h"
 #include "operations/Splitdialog.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -24,27 +25,17 @@
 namespace
 {
 
-constexpr UINT WM_TEST_ACT = WM_APP + 74;
-
-class ArchiveMenuTest : public WindowTest
+class ArchiveMenuTest : public ModalTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        ModalTest::SetUp();
         char exe[MAX_PATH];
         const AnsiString bin =
             ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
         if (!FileExists(bin + "ZIPDLL.DLL") || !FileExists(bin + "UNZDLL.DLL"))
             GTEST_SKIP() << "the ZIP libraries are not built beside the tests";
-        // The add dialog stores its choices in the program's settings file: kept as it was.
-        Ini = bin + "velmora.ini";
-        if (FileExists(Ini))
-        {
-            TStringList lines;
-            lines.LoadFromFile(Ini);
-            SavedIni = lines.Text();
-        }
         Temp.WriteFile("a.txt", "alpha");
         Temp.WriteFile("b.txt", "beta");
         Form = std::make_unique<TMainForm>(nullptr);
@@ -55,38 +46,10 @@ class ArchiveMenuTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
-        SplitSelectFolderFunc = SavedSelectFolder;
-        FolderPickerSlot() = SelectFolder;
-        if (!Ini.empty())
-        {
-            if (SavedIni)
-            {
-                TStringList lines;
-                lines.SetText(*SavedIni);
-                lines.SaveToFile(Ini);
-            }
-            else
-                DeleteFileA(Ini.c_str());
-        }
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);
-        WindowTest::TearDown();
-    }
-    // Runs Act once the next modal loop is running.
-    void WhenShown(std::function<void()> Act)
-    {
-        auto act = std::make_shared<std::function<void()>>(std::move(Act));
-        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
-            if (Msg.message == WM_TEST_ACT && *act)
-            {
-                Handled = true;
-                auto run = std::move(*act);
-                *act = nullptr;
-                run();
-            }
-        };
-        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
+        ModalTest::TearDown();
     }
     TMenuItem *Item(const char *Name)
     {
@@ -103,10 +66,13 @@ class ArchiveMenuTest : public WindowTest
     }
 
     fwtest::TempFolder Temp;
+    // The add dialog stores its choices in the program's settings file: one of the test's own.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
-    AnsiString Ini;
-    std::optional<AnsiString> SavedIni;
-    TSplitSelectFolderFunc SavedSelectFolder = SplitSelectFolderFunc;
+    fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
+    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepFolderPicker{
+        FolderPickerSlot()};
 };
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "FakeCommandSite.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
 #include "services/Errors.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

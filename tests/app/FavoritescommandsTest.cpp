@@ -1,5 +1,5 @@
 // The favourites of the real main window: added through the text-input box (answered by a
-// fake), written to "favorite.dat" beside the program, listed in the tool button's menu and
+// fake), written to "favorite.dat" in the program folder, listed in the tool button's menu and
 // reached from that menu and by Shift+F1..F12 in the list.
 #include "app/Favoritescommands.h"
 #include "app/Main.h"
@@ -8,8 +8,9 @@
 #include "dialogs/Favorites.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,15 +47,7 @@ class FavoritesCommandsTest : public WindowTest
         Form = std::make_unique<TMainForm>(nullptr);
         Form->Show();
         Form->FileView->SetFolder(Temp.Path());
-        // The program's own favourites are kept as they were.
         File = Favorites().FavoritesFile();
-        if (FileExists(File))
-        {
-            TStringList lines;
-            lines.LoadFromFile(File);
-            Saved = lines.Text();
-            DeleteFileA(File.c_str());
-        }
         Favorites().InputStringFunc = [this](TInputStringParams Params) {
             Asked.push_back(Params);
             AskedText = *Params.Text;
@@ -69,13 +62,6 @@ class FavoritesCommandsTest : public WindowTest
     {
         Form.reset();
         OrganizeFavoritesDialog = SavedOrganizer;
-        DeleteFileA(File.c_str());
-        if (Saved)
-        {
-            TStringList lines;
-            lines.SetText(*Saved);
-            lines.SaveToFile(File);
-        }
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);
@@ -114,9 +100,11 @@ class FavoritesCommandsTest : public WindowTest
     }
 
     fwtest::TempFolder Temp;
+    // The window's settings and the files it keeps beside itself, in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     AnsiString File;
-    std::optional<AnsiString> Saved;
     std::vector<TInputStringParams> Asked;
     AnsiString AskedText;
     TModalResult Answer = mrOk;

@@ -12,12 +12,15 @@
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "operations/Operation.h"
+#include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
 #include "services/Shellchangenotify.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,28 +30,17 @@
 namespace
 {
 
-// Records the engine's errors; can fail a run with an exception while its window is up.
-class RecordingSink : public TOperationSink
+// Can fail a run with an exception while its window is up.
+class RecordingSink : public fwtest::RecordingSink
 {
   public:
-    std::vector<int> Errors;
     bool ThrowOnBegin = false;
 
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool LastItem) override
+    void BeginCopy(TCustomForm *Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
+                   TCopyProgressMode AMode, const AnsiString &ASource,
+                   const AnsiString &ATarget) override
     {
-        Errors.push_back(Code);
-        return !LastItem;
-    }
-    HWND MainWindow() override { return nullptr; }
-    void BeginCopy(TCustomForm *Owner, const AnsiString &, int, std::uint64_t, TCopyProgressMode,
-                   const AnsiString &, const AnsiString &) override
-    {
+        fwtest::RecordingSink::BeginCopy(Owner, ACaption, ACount, ABytes, AMode, ASource, ATarget);
         if (!ThrowOnBegin)
             return;
         // As the progress window does: the owner is disabled while it is up.
@@ -196,6 +188,9 @@ class FileCommandsTest : public WindowTest
     fwtest::TempFolder Temp;
     AnsiString Src, Dst;
     RecordingSink Sink;
+    // The window's settings and the files it writes at close stay in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     AnsiString TargetAnswer;
     int TargetAsked = 0;
@@ -367,7 +362,7 @@ TEST_F(FileCommandsTest, DeleteAsksThenRemovesTheItemsDescriptionsAndTreeEntries
     Commands().Delete1Click(nullptr);
 
     ASSERT_EQ(1u, Questions.size());
-    EXPECT_EQ(LoadStr(539), Questions[0]);
+    EXPECT_EQ(LoadStr(IDS_RECYCLE_ALL_QUESTION), Questions[0]);
     EXPECT_EQ(2, DefaultButton); // DelBtn unset: "&No" has the focus
     EXPECT_FALSE(Exists(Src + "\\a.txt"));
     EXPECT_FALSE(Exists(Src + "\\tree"));
@@ -387,7 +382,7 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
     ConfirmAnswer = 7;
     Commands().Delete1Click(nullptr);
     ASSERT_EQ(1u, Questions.size());
-    EXPECT_EQ(Format(LoadStr(540).c_str(), "b.dat"), Questions[0]);
+    EXPECT_EQ(Format(LoadStr(IDS_RECYCLE_FILE_QUESTION).c_str(), "b.dat"), Questions[0]);
     EXPECT_TRUE(Exists(Src + "\\b.dat"));
 
     Focus("c.txt");

@@ -4,8 +4,8 @@
 #include "controls/Files.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
 #include "operations/Filesystem.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

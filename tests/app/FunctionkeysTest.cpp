@@ -2,7 +2,7 @@
 
 #include "FakeCommandSite.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -18,8 +18,9 @@
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
@@ -102,18 +103,7 @@ class KeyboardTest : public WindowTest
     // A key with modifiers, posted to the file list as the keyboard would send it.
     void Key(WORD VirtualKey, bool Ctrl = false, bool Alt = false, bool Shift = false)
     {
-        SetKey(VK_CONTROL, Ctrl);
-        SetKey(VK_SHIFT, Shift);
-        SetKey(VK_MENU, Alt);
-        const HWND list = Form->FileView->Handle();
-        const UINT down = Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        const LPARAM extra = Alt ? AltDown : 0;
-        PostMessageA(list, down, VirtualKey, 1 | extra);
-        PostMessageA(list, down + 1, VirtualKey, static_cast<LPARAM>(0xC0000001u) | extra);
-        Pump();
-        SetKey(VK_CONTROL, false);
-        SetKey(VK_SHIFT, false);
-        SetKey(VK_MENU, false);
+        PressKeyWith(Form->FileView->Handle(), VirtualKey, Ctrl, Alt, Shift);
     }
     void Focus(const AnsiString &Name)
     {
@@ -156,6 +146,9 @@ class KeyboardTest : public WindowTest
     }
 
     fwtest::TempFolder Temp;
+    // The window's settings and the files it keeps beside itself, in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     bool HadSettings = false;
     std::vector<Launched> Launches;

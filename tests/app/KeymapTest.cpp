@@ -1,4 +1,5 @@
 #include "app/Keymap.h"
+#include "support/ScopedOverride.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -79,10 +80,10 @@ TEST(KeymapTest, PlainTableHasOneLinePerKey)
 
 TEST(KeymapTest, EitherWindowsKeyCounts)
 {
-    const TKeyStateFunc saved = KeyStateFunc;
     int downKey = 0;
     short downState = 0;
-    KeyStateFunc = [&](int Key) -> short { return Key == downKey ? downState : 0; };
+    fwtest::ScopedOverride keys(KeyStateFunc,
+                                [&](int Key) -> short { return Key == downKey ? downState : 0; });
     const struct
     {
         int Key;
@@ -100,7 +101,6 @@ TEST(KeymapTest, EitherWindowsKeyCounts)
         downState = c.State;
         EXPECT_EQ(c.Down, IsWindowsKeyDown()) << c.Key << " " << c.State;
     }
-    KeyStateFunc = saved;
 }
 
 TEST(KeymapTest, EscapeAndParentKeys)

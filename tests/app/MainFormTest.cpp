@@ -3,11 +3,12 @@
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Handles.h"
-#include "framework/MessagePump.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "services/Shellchangenotify.h"
+#include "support/MessagePump.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -399,11 +400,12 @@ TEST_F(MainFormWindowTest, TheListReloadsWhenAnotherProgramChangesTheFolder)
 {
     fwtest::TempFolder temp;
     temp.WriteFile("old.txt", "x");
-    // The settings file is the one beside this test (usually none): defaults.
+    // A program folder with no settings file: the defaults, AutoRefresh on among them.
+    fwtest::TempFolder program;
+    fwtest::ScopedOverride programFolder(ProgramFolderOverride, program.Path() + "\\");
     auto form = std::make_unique<TMainForm>(nullptr);
     form->Show();
-    if (!form->Options().AutoRefresh)
-        GTEST_SKIP() << "a velmora.ini beside the test turns AutoRefresh off";
+    ASSERT_TRUE(form->Options().AutoRefresh);
     form->FileView->SetFolder(temp.Path());
     EXPECT_EQ(form->FileView->Folder(), form->SHChangeNotify->Folder());
     EXPECT_TRUE(form->SHChangeNotify->Active());

@@ -11,14 +11,15 @@
 #include "controls/Xpgauge.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
-#include "framework/MessagePump.h"
 #include "framework/StdCtrls.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
+#include "support/MessagePump.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +88,9 @@ class MainWindowTest : public WindowTest
     }
 
     fwtest::TempFolder Temp;
+    // The window's settings and the files it writes at close stay in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     uint64_t DiskTotal = 40 * GiB;
     uint64_t DiskFree = 10 * GiB;
@@ -282,15 +286,13 @@ TEST_F(MainWindowTest, OpeningAWaveFilePlaysItInsteadOfStartingAProgram)
     Form->FileView->Refresh("", false);
     AnsiString played;
     DWORD flags = 0;
-    auto saved = PlaySoundFunc;
-    PlaySoundFunc = [&](const AnsiString &FileName, DWORD Flags) {
+    fwtest::ScopedOverride sound(PlaySoundFunc, [&](const AnsiString &FileName, DWORD Flags) {
         played = FileName;
         flags = Flags;
         return true;
-    };
+    });
     Focus("ding.wav");
     PressKey(Form->FileView->Handle(), VK_RETURN);
-    PlaySoundFunc = saved;
     EXPECT_TRUE(SameText(Temp / "ding.wav", played)) << played;
     EXPECT_EQ(DWORD(0x22003), flags);
 }

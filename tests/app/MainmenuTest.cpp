@@ -10,9 +10,10 @@
 #include "controls/Xpanel.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "services/Shellchangenotify.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -74,8 +75,6 @@ TEST(ChromeRules, MenuItemTextsAndTheCtrlXKeys)
 namespace
 {
 
-constexpr LPARAM AltDown = 0x20000000;
-
 class MainMenuTest : public WindowTest
 {
   protected:
@@ -129,22 +128,14 @@ class MainMenuTest : public WindowTest
     // A key with modifiers, posted to the file list as the keyboard would send it.
     void Key(WORD VirtualKey, bool Ctrl = false, bool Alt = false, bool Shift = false)
     {
-        SetKey(VK_CONTROL, Ctrl);
-        SetKey(VK_SHIFT, Shift);
-        SetKey(VK_MENU, Alt);
-        const HWND list = Form->FileView->Handle();
-        const UINT down = Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        const LPARAM extra = Alt ? AltDown : 0;
-        PostMessageA(list, down, VirtualKey, 1 | extra);
-        PostMessageA(list, down + 1, VirtualKey, static_cast<LPARAM>(0xC0000001u) | extra);
-        Pump();
-        SetKey(VK_CONTROL, false);
-        SetKey(VK_SHIFT, false);
-        SetKey(VK_MENU, false);
+        PressKeyWith(Form->FileView->Handle(), VirtualKey, Ctrl, Alt, Shift);
     }
     AnsiString Shown() const { return Form->FileView->Folder(); }
 
     fwtest::TempFolder Temp;
+    // The window's settings and the files it writes at close stay in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
 };
 

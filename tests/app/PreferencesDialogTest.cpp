@@ -14,7 +14,7 @@
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/ModalSteps.h"
 
 #include <memory>

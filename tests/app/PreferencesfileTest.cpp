@@ -3,7 +3,7 @@
 
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

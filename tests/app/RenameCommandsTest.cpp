@@ -21,8 +21,9 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "operations/Splitdialog.h"
 #include "services/Shellchangenotify.h"
 
@@ -46,16 +47,7 @@ class RenameCommandsTest : public WindowTest
     {
         WindowTest::SetUp();
         // The commands write [Rename] ChangeExt and read [Option] Sound in the program's
-        // settings file: it is put back as it was.
-        char exe[MAX_PATH];
-        Ini = ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH))) +
-              "velmora.ini";
-        if (FileExists(Ini))
-        {
-            TStringList lines;
-            lines.LoadFromFile(Ini);
-            SavedIni = lines.Text();
-        }
+        // settings file: one in a program folder of the test's own.
         {
             TIniFile ini(Ini);
             ini.WriteBool("Option", "Sound", true);
@@ -63,7 +55,6 @@ class RenameCommandsTest : public WindowTest
             ini.EraseSection("Rename");
             ini.UpdateFile();
         }
-        SavedPlaySound = PlaySoundFunc;
         PlaySoundFunc = [this](const AnsiString &File, DWORD) {
             Sounds.push_back(ExtractFileName(File));
             return true;
@@ -131,15 +122,6 @@ class RenameCommandsTest : public WindowTest
         Steps.clear();
         Application->OnMessage = nullptr;
         Form.reset();
-        PlaySoundFunc = SavedPlaySound;
-        if (SavedIni)
-        {
-            TStringList lines;
-            lines.SetText(*SavedIni);
-            lines.SaveToFile(Ini);
-        }
-        else
-            DeleteFileA(Ini.c_str());
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);
@@ -225,8 +207,9 @@ class RenameCommandsTest : public WindowTest
 
     fwtest::TempFolder Temp;
     AnsiString Dir;
-    AnsiString Ini;
-    std::optional<AnsiString> SavedIni;
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
+    AnsiString Ini = Program / "velmora.ini";
     std::unique_ptr<TMainForm> Form;
     struct TStep
     {
@@ -236,7 +219,8 @@ class RenameCommandsTest : public WindowTest
     std::deque<TStep> Steps;
     std::vector<AnsiString> Calls;
     std::vector<AnsiString> Sounds;
-    std::function<bool(const AnsiString &, DWORD)> SavedPlaySound;
+    fwtest::ScopedOverride<std::function<bool(const AnsiString &, DWORD)>> keepPlaySound{
+        PlaySoundFunc};
 };
 
 const std::vector<AnsiString> ClosingLines = {

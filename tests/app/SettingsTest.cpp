@@ -2,7 +2,7 @@
 
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "app/Statustexts.h"
 
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +89,15 @@ TEST(StatusTextsTest, FileAndDriveLines)
 TEST(StatusTextsTest, SelectionAndStringTable)
 {
     EXPECT_EQ("3 Items (6,442,450,944 bytes) ", SelectionText(3, 6 * GiB));
-    EXPECT_EQ("Folder", LoadStr(535));
-    EXPECT_EQ("Network Places", LoadStr(800));
-    EXPECT_EQ("Total", LoadStr(1301));
-    EXPECT_EQ("Free", LoadStr(1302));
-    EXPECT_EQ("&Root\t\\", LoadStr(506));
-    EXPECT_EQ("%s\nPlease insert the disk include this file and click \"OK\" button", LoadStr(525));
-    EXPECT_EQ("Do you want to clear all subfolders' setting also?", LoadStr(1601));
+    EXPECT_EQ("Folder", LoadStr(IDS_FOLDER));
+    EXPECT_EQ("Network Places", LoadStr(IDS_NETWORK_PLACES));
+    EXPECT_EQ("Total", LoadStr(IDS_TOTAL));
+    EXPECT_EQ("Free", LoadStr(IDS_FREE));
+    EXPECT_EQ("&Root\t\\", LoadStr(IDS_MENU_ROOT));
+    EXPECT_EQ("%s\nPlease insert the disk include this file and click \"OK\" button",
+              LoadStr(IDS_INSERT_DISK));
+    EXPECT_EQ("Do you want to clear all subfolders' setting also?",
+              LoadStr(IDS_CLEAR_SUBFOLDERS_QUESTION));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/Systemcommands.h"
 
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -161,8 +162,9 @@ TEST_F(SystemCommandsTest, FormatLeavesOutNetworkCdAndRamDrives)
 
 TEST_F(SystemCommandsTest, FormatAsksFirstAndFormatsFullyOnlyOnYes)
 {
-    const AnsiString warning = Format("MessageBox %s | %s | 0x%X", LoadStr(522).c_str(),
-                                      LoadStr(523).c_str(), unsigned(MB_YESNO | MB_ICONWARNING));
+    const AnsiString warning =
+        Format("MessageBox %s | %s | 0x%X", LoadStr(IDS_FORMAT_QUESTION).c_str(),
+               LoadStr(IDS_FORMAT_CAPTION).c_str(), unsigned(MB_YESNO | MB_ICONWARNING));
     EXPECT_EQ(0x34u, MB_YESNO | MB_ICONWARNING);
     MessageBoxAnswer = IDNO;
     EXPECT_FALSE(FormatDriveAfterWarning(Owner, 'A', Calls));
@@ -170,8 +172,8 @@ TEST_F(SystemCommandsTest, FormatAsksFirstAndFormatsFullyOnlyOnYes)
     EXPECT_TRUE(FormatDriveAfterWarning(Owner, 'A', Calls));
     EXPECT_EQ((Lines{warning, warning, "FormatDrive owner A quick=0"}), Log);
     EXPECT_EQ("Formatting will erase all data on disk.\nAre you sure you want to format this disk?",
-              LoadStr(522));
-    EXPECT_EQ("Format Warning", LoadStr(523));
+              LoadStr(IDS_FORMAT_QUESTION));
+    EXPECT_EQ("Format Warning", LoadStr(IDS_FORMAT_CAPTION));
 }
 
 TEST_F(SystemCommandsTest, ShortcutsGoToTheDesktopFolderAndNowhereElse)

@@ -11,8 +11,9 @@
 #include "dialogs/Preferences.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "services/Fileutil.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,14 @@
 namespace
 {
 
-constexpr UINT WM_TEST_ACT = WM_APP + 75;
 LPITEMIDLIST const BinList = reinterpret_cast<LPITEMIDLIST>(0x5678);
 
-class SystemMenuTest : public WindowTest
+class SystemMenuTest : public ModalTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        ModalTest::SetUp();
         for (const char *name : {"desk", "start", "docs"})
             ASSERT_TRUE(CreateDirectoryA((Temp / name).c_str(), nullptr));
         Temp.WriteFile("a.txt", "a");
@@ -48,7 +48,7 @@ class SystemMenuTest : public WindowTest
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);
-        WindowTest::TearDown();
+        ModalTest::TearDown();
     }
 
     // Every entry point writes its arguments to Log; "owner" is the main window, "app" the
@@ -164,23 +164,11 @@ class SystemMenuTest : public WindowTest
     {
         Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName(Name));
     }
-    // Runs Act once the next modal loop is running.
-    void WhenShown(std::function<void()> Act)
-    {
-        auto act = std::make_shared<std::function<void()>>(std::move(Act));
-        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
-            if (Msg.message == WM_TEST_ACT && *act)
-            {
-                Handled = true;
-                auto run = std::move(*act);
-                *act = nullptr;
-                run();
-            }
-        };
-        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
-    }
 
     fwtest::TempFolder Temp;
+    // The window's settings and the files it keeps beside itself, in a folder of the test's.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     std::vector<AnsiString> Log;
     int BoxAnswer = IDOK;

@@ -18,8 +18,9 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "operations/Splitdialog.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
@@ -76,30 +77,12 @@ class TreeCommandsTest : public WindowTest
         Work.WriteFile("src\\a.txt", "alpha");
         Drive = std::make_unique<fwtest::WineDrive>(Disk.Path());
         ASSERT_TRUE(Drive->Mapped());
-        char exe[MAX_PATH];
-        Ini = ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH))) +
-              "velmora.ini";
-        if (FileExists(Ini))
-        {
-            TStringList lines;
-            lines.LoadFromFile(Ini);
-            SavedIni = lines.Text();
-        }
         // The drive's tree file goes into its root, inside the temporary folder.
         WriteIni("[Option]\r\nTreeRoot=1\r\n");
     }
     void TearDown() override
     {
         Form.reset();
-        FolderPickerSlot() = SelectFolder;
-        if (SavedIni)
-        {
-            TStringList lines;
-            lines.SetText(*SavedIni);
-            lines.SaveToFile(Ini);
-        }
-        else if (!Ini.empty())
-            DeleteFileA(Ini.c_str());
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
         SetCurrentDirectoryA(windows);
@@ -154,9 +137,13 @@ class TreeCommandsTest : public WindowTest
     fwtest::TempFolder Disk;
     fwtest::TempFolder Work;
     std::unique_ptr<fwtest::WineDrive> Drive;
+    // The window's settings file, in a program folder of the test's own.
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
+    AnsiString Ini = Program / "velmora.ini";
+    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepFolderPicker{
+        FolderPickerSlot()};
     std::unique_ptr<TMainForm> Form;
-    AnsiString Ini;
-    std::optional<AnsiString> SavedIni;
     std::vector<TSelectFolderParams> Asked;
 };
 

@@ -3,7 +3,7 @@
 
 #include "framework/Forms.h"
 #include "framework/StringList.h"
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
 #include <memory>

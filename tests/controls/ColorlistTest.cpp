@@ -1,7 +1,7 @@
 // The colour set of the file list: defaults, the colour-set file and bad input in it.
 #include "controls/Colorlist.h"
 
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
 #include "services/Driveutil.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "support/WineDrive.h"
 
 #include <algorithm>
@@ -43,12 +43,7 @@ Lines FileLines(const AnsiString &File)
     return result;
 }
 
-AnsiString CurrentDir()
-{
-    char dir[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof dir, dir);
-    return dir;
-}
+using fwtest::CurrentDir;
 
 std::vector<AnsiString> Sorted(std::vector<AnsiString> Names)
 {

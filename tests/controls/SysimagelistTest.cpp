@@ -4,7 +4,7 @@
 
 #include "framework/Graphics.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

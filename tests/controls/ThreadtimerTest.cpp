@@ -3,7 +3,7 @@
 #include "controls/Threadtimer.h"
 
 #include "framework/Handles.h"
-#include "framework/MessagePump.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "controls/Tooltip.h"
 
 #include "framework/Graphics.h"
-#include "framework/MessagePump.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>

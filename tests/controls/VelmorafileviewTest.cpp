@@ -4,9 +4,10 @@
 #include "controls/Sysimagelist.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -347,7 +348,7 @@ TEST_F(VelmoraFileViewTest, ShellGivesIconsAndTypeNamesTheParentItsOwnArrow)
     view.Refresh("", false);
     EXPECT_EQ(view.ImageOf("x.txt"), view.ImageOf("y.TXT"));
 
-    EXPECT_EQ(LoadStr(112), view.TypeOf(".."));
+    EXPECT_EQ(LoadStr(IDS_FILELIST_PARENT_TYPE), view.TypeOf(".."));
     EXPECT_EQ("Parent Folder", view.TypeOf(".."));
     EXPECT_NE("", view.TypeOf("b"));
     EXPECT_NE("", view.TypeOf("x.txt"));
@@ -375,7 +376,7 @@ TEST_F(VelmoraFileViewTest, ArchiveMembersGoByNameAlone)
     EXPECT_EQ(view.ImageOf("setup.exe"), view.ImageOf("other.EXE"));
     EXPECT_EQ(0u, view.Entry("setup.exe")->ShellAttributes);
     EXPECT_EQ("File Folder", view.TypeOf("inner"));
-    EXPECT_EQ(LoadStr(113), view.TypeOf("inner"));
+    EXPECT_EQ(LoadStr(IDS_FILELIST_FOLDER_TYPE), view.TypeOf("inner"));
     EXPECT_FALSE(view.HasDescript());
 }
 
@@ -416,8 +417,8 @@ TEST_F(VelmoraFileViewTest, DescriptionsLoadWithEveryScanAndSaveBack)
 
 // The control in a window: painting, paging, keyboard and mouse.
 #include "controls/Tooltip.h"
-#include "framework/MessagePump.h"
-#include "framework/WindowTesting.h"
+#include "support/MessagePump.h"
+#include "support/WindowTesting.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // sized by its marked-up text and painted into a memory bitmap.
 #include "controls/Velmoralabel.h"
 
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 

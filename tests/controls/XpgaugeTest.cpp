@@ -3,8 +3,8 @@
 #include "controls/Xpgauge.h"
 
 #include "controls/Threadtimer.h"
-#include "framework/MessagePump.h"
-#include "framework/WindowTesting.h"
+#include "support/MessagePump.h"
+#include "support/WindowTesting.h"
 
 #include <climits>
 #include <memory>

@@ -1,14 +1,14 @@
 // The XP-look widgets: the look's arithmetic directly, then each widget on a test form, painted
 // into memory bitmaps (or read back from its window) and driven with mouse and key messages.
+#include "controls/Xpanel.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "controls/Xpgroupbox.h"
 #include "controls/Xplook.h"
-#include "controls/Xpanel.h"
 #include "controls/Xpradiobutton.h"
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 #include <vector>
@@ -129,32 +129,10 @@ TEST(XPLookTest, PicturesHaveTheirSizesAndTwoDifferentCells)
 
 // --- Widgets on a form ------------------------------------------------------------------------
 
-class XPWidgetTest : public WindowTest
+class XPWidgetTest : public FormTest
 {
   protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        form.reset(MakeTestForm(400, 300));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        WindowTest::TearDown();
-    }
-    template <class T> T *Add(int Left, int Top, TWinControl *Parent = nullptr)
-    {
-        auto *c = new T(form.get());
-        c->SetLeft(Left);
-        c->SetTop(Top);
-        c->SetParent(Parent ? Parent : form.get());
-        return c;
-    }
-    void ShowForm()
-    {
-        form->Show();
-        Pump();
-    }
+    XPWidgetTest() : FormTest(400, 300) {}
     // The control painted into a bitmap of its size, first filled with Fill.
     static void PaintInto(TWinControl *Control, TBitmap &Bitmap, TColor Fill = clWhite)
     {
@@ -173,8 +151,6 @@ class XPWidgetTest : public WindowTest
         return count;
     }
     static LPARAM At(int X, int Y) { return MAKELPARAM(X, Y); }
-
-    std::unique_ptr<TForm> form;
 };
 
 // --- TXPCheckBox ------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <commctrl.h>
 #include <deque>
@@ -25,40 +25,11 @@
 namespace
 {
 
-constexpr UINT WM_TEST_STEP = WM_APP + 74;
 constexpr LPARAM AltDown = 0x20000000;
 
-class ARenameTest : public WindowTest
+class ARenameTest : public ModalTest
 {
   protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        Application->OnMessage = [this](MSG &Msg, bool &Handled) {
-            if (Msg.message != WM_TEST_STEP || steps.empty())
-                return;
-            Handled = true;
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step();
-        };
-    }
-    void TearDown() override
-    {
-        steps.clear();
-        WindowTest::TearDown();
-    }
-    // Runs Action from the message loop once what is posted before it has been handled.
-    void WhenShown(std::function<void()> Action)
-    {
-        steps.push_back(std::move(Action));
-        PostThreadMessageA(GetCurrentThreadId(), WM_TEST_STEP, 0, 0);
-    }
-    static void PostKey(HWND Wnd, WORD Key)
-    {
-        PostMessageA(Wnd, WM_KEYDOWN, Key, 1);
-        PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
-    }
     static void PostAltKey(HWND Wnd, WORD Key)
     {
         PostMessageA(Wnd, WM_SYSKEYDOWN, Key, 1 | AltDown);
@@ -87,7 +58,6 @@ class ARenameTest : public WindowTest
         return std::unique_ptr<TfARename>(fARename);
     }
 
-    std::deque<std::function<void()>> steps;
     TStringList names, newNames;
 };
 

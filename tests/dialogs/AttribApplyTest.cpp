@@ -1,7 +1,7 @@
 #include "dialogs/Attribapply.h"
 
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <set>

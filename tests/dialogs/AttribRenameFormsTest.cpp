@@ -7,7 +7,7 @@
 #include "framework/StringList.h"
 #include "services/Fileutil.h"
 
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <deque>
 #include <functional>
@@ -102,45 +102,7 @@ TEST(MaskedTypingTest, DatesThatAreNotNumbersTakeDefaultsAndImpossibleOnesAreRef
 
 // --- The forms, shown modally and driven from inside their loops ------------------------------
 
-constexpr UINT WM_TEST_STEP = WM_APP + 72;
-
-class FormsTest : public WindowTest
-{
-  protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        Application->OnMessage = [this](MSG &Msg, bool &Handled) {
-            if (Msg.message != WM_TEST_STEP || steps.empty())
-                return;
-            Handled = true;
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step();
-        };
-    }
-    void TearDown() override
-    {
-        steps.clear();
-        WindowTest::TearDown();
-    }
-    void WhenShown(std::function<void()> Action)
-    {
-        steps.push_back(std::move(Action));
-        PostThreadMessageA(GetCurrentThreadId(), WM_TEST_STEP, 0, 0);
-    }
-    static void Type(HWND Wnd, const AnsiString &Text)
-    {
-        for (char c : Text)
-            PostMessageA(Wnd, WM_CHAR, static_cast<BYTE>(c), 1);
-    }
-    static void PostKey(HWND Wnd, WORD Key)
-    {
-        PostMessageA(Wnd, WM_KEYDOWN, Key, 1);
-        PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
-    }
-    std::deque<std::function<void()>> steps;
-};
+using FormsTest = ModalTest;
 
 TEST_F(FormsTest, AttribDateFieldSurvivesPasteCutDeleteAndEnd)
 {

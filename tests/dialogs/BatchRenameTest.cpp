@@ -1,7 +1,7 @@
 #include "dialogs/Batchrename.h"
 
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "dialogs/Colorset.h"
 
 #include "controls/Colorlist.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

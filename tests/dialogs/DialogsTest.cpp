@@ -12,9 +12,9 @@
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
 
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "dialogs/DialogTest.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <deque>
 #include <functional>

@@ -7,8 +7,8 @@
 #include "dialogs/Functionstring.h"
 #include "framework/ExtCtrls.h"
 
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -199,43 +199,21 @@ std::vector<std::string> ComboItems(HWND Combo)
 
 // --- The form ----------------------------------------------------------------------------------
 
-constexpr UINT WM_EDITFUNC_STEP = WM_APP + 73;
-
-class EditFuncFormTest : public WindowTest
+class EditFuncFormTest : public ModalTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        Application->OnMessage = [this](MSG &Msg, bool &Handled) {
-            if (Msg.message != WM_EDITFUNC_STEP || steps.empty())
-                return;
-            Handled = true;
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step();
-        };
+        ModalTest::SetUp();
         Application->CreateForm(fEditFunc);
         dialog.reset(fEditFunc);
     }
     void TearDown() override
     {
         dialog.reset();
-        steps.clear();
-        WindowTest::TearDown();
-    }
-    void WhenShown(std::function<void()> Action)
-    {
-        steps.push_back(std::move(Action));
-        PostThreadMessageA(GetCurrentThreadId(), WM_EDITFUNC_STEP, 0, 0);
-    }
-    static void PostKey(HWND Wnd, WORD Key)
-    {
-        PostMessageA(Wnd, WM_KEYDOWN, Key, 1);
-        PostMessageA(Wnd, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
+        ModalTest::TearDown();
     }
 
-    std::deque<std::function<void()>> steps;
     std::unique_ptr<TfEditFunc> dialog;
 };
 

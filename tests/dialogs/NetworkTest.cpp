@@ -6,7 +6,7 @@
 #include "framework/SysUtils.h"
 
 #include "dialogs/DialogTest.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <map>

@@ -7,7 +7,7 @@
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/ModalSteps.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "controls/Xpedit.h"
 #include "framework/StdCtrls.h"
 
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/ModalSteps.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "controls/Ttreeitems.h"
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <deque>
 #include <functional>

@@ -19,7 +19,7 @@
 #include "services/Fileutil.h"
 
 #include "dialogs/DialogTest.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
 namespace

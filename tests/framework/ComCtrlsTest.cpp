@@ -5,7 +5,7 @@
 #include "framework/Menus.h"
 #include "framework/Spin.h"
 #include "framework/StdCtrls.h"
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 #include <set>

@@ -1,6 +1,6 @@
 #include "framework/Controls.h"
 
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 
@@ -54,28 +54,7 @@ class Blot : public TGraphicControl
     }
 };
 
-class ControlsTest : public WindowTest
-{
-  protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        form.reset(MakeTestForm(300, 200));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        WindowTest::TearDown();
-    }
-    template <class T> T *Add(int L, int T_, int W, int H, TWinControl *Parent = nullptr)
-    {
-        auto *c = new T(form.get());
-        c->SetBounds(L, T_, W, H);
-        c->SetParent(Parent ? Parent : form.get());
-        return c;
-    }
-    std::unique_ptr<TForm> form;
-};
+using ControlsTest = FormTest;
 
 TEST_F(ControlsTest, FromHandleFindsTheObjectOnlyForLayerWindows)
 {

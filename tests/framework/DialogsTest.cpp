@@ -1,8 +1,8 @@
 // The standard dialogs, shown for real and answered from OnShow the way a user would: a name
 // typed, OK or Cancel pressed.
 #include "framework/Dialogs.h"
-#include "TempFolder.h"
-#include "WindowTesting.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <fstream>
 

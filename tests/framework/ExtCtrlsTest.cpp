@@ -1,33 +1,20 @@
 #include "framework/ExtCtrls.h"
 
-#include "WindowTesting.h"
 #include "framework/Buttons.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 
 namespace
 {
 
-class ExtCtrlsTest : public WindowTest
+class ExtCtrlsTest : public FormTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        form.reset(MakeTestForm(300, 200));
+        FormTest::SetUp();
         form->SetColor(clWhite);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        WindowTest::TearDown();
-    }
-    template <class T> T *Add(int L, int T_, int W, int H)
-    {
-        auto *c = new T(form.get());
-        c->SetBounds(L, T_, W, H);
-        c->SetParent(form.get());
-        return c;
     }
     // The form and its graphic controls painted into a bitmap of its client size.
     void Render()
@@ -45,7 +32,6 @@ class ExtCtrlsTest : public WindowTest
     }
     TColor At(int X, int Y) { return shot.Canvas()->Pixels(X, Y); }
 
-    std::unique_ptr<TForm> form;
     TBitmap shot;
 };
 

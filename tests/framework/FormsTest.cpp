@@ -1,6 +1,7 @@
 #include "framework/Forms.h"
+#include "framework/StringList.h"
 
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 
@@ -253,6 +254,32 @@ TEST_F(FormsTest, ExceptionInOnMessageIsShownAndTheLoopGoesOn)
     EXPECT_EQ(form.ShowModal(), mrOk);
     ASSERT_EQ(exceptions.size(), 1u);
     EXPECT_EQ(exceptions[0], "hook failed");
+}
+
+// The end of an update bracket fires the change event; an error from it is shown, not lost,
+// and one raised while another is already on its way leaves the first to reach the caller.
+TEST_F(FormsTest, AnErrorFromTheEndOfAnUpdateBracketIsShown)
+{
+    TStringList list;
+    list.OnChange = [](TObject *) { throw Exception("change failed"); };
+    {
+        TStringsUpdate update(list);
+        list.Add("a");
+    }
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0], "change failed");
+
+    try
+    {
+        TStringsUpdate update(list);
+        list.Add("b");
+        throw Exception("first");
+    }
+    catch (const Exception &E)
+    {
+        EXPECT_EQ(E.Message(), "first");
+    }
+    EXPECT_EQ(exceptions.size(), 1u);
 }
 
 TEST_F(FormsTest, MessageBoxReturnsTheButtonAndShowMessageUsesTheTitle)

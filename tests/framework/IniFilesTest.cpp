@@ -1,7 +1,7 @@
 #include "framework/IniFiles.h"
 
-#include "TempFolder.h"
 #include "framework/StringList.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <vector>

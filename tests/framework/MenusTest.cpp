@@ -1,9 +1,9 @@
 // Menus and shortcuts with real windows: keys go through the application's loop, pop-ups are
 // tracked by the system and driven by keys posted before they open.
+#include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
-#include "framework/ExtCtrls.h"
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <algorithm>
 #include <map>

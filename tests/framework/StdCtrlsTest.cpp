@@ -1,6 +1,6 @@
 #include "framework/StdCtrls.h"
 
-#include "WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 
@@ -16,33 +16,10 @@ BOOL CALLBACK FindTooltip(HWND Wnd, LPARAM Data)
     return TRUE;
 }
 
-class StdCtrlsTest : public WindowTest
+class StdCtrlsTest : public FormTest
 {
   protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        form.reset(MakeTestForm(400, 300));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        WindowTest::TearDown();
-    }
-    template <class T> T *Add(int L, int T_, TWinControl *Parent = nullptr)
-    {
-        auto *c = new T(form.get());
-        c->SetLeft(L);
-        c->SetTop(T_);
-        c->SetParent(Parent ? Parent : form.get());
-        return c;
-    }
-    void ShowForm()
-    {
-        form->Show();
-        Pump();
-    }
-    std::unique_ptr<TForm> form;
+    StdCtrlsTest() : FormTest(400, 300) {}
 };
 
 // --- Buttons and the dialog keyboard ----------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "framework/SysUtils.h"
 
-#include "TempFolder.h"
+#include "resources/resource.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST(SysUtils, FileSystemQueries)
 
 TEST(SysUtils, LoadStrReadsTheStringTable)
 {
-    EXPECT_EQ(LoadStr(1), "Velmora 4.2");
+    EXPECT_EQ(LoadStr(IDS_APP_TITLE), "Velmora 4.2");
     EXPECT_EQ(LoadStr(64999), "");
 }
 

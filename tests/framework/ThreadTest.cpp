@@ -1,5 +1,5 @@
-#include "MessagePump.h"
 #include "framework/Threads.h"
+#include "support/MessagePump.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

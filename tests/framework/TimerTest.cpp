@@ -1,5 +1,5 @@
-#include "MessagePump.h"
 #include "framework/Timers.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,15 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
-#include "framework/TempFolder.h"
+#include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
 #include "standins/UnaceParams.h"
 #include "standins/UnrarParams.h"
 
 #include "support/HandMadeArchives.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -144,7 +146,6 @@ class ArchiveKinds : public ::testing::Test
     {
         Application->MessageBoxFunc = nullptr;
         ArchiverRun = RunArchiverProgram;
-        ArchivePasswordPrompt = nullptr;
     }
     static AnsiString ExeFolder()
     {
@@ -156,6 +157,7 @@ class ArchiveKinds : public ::testing::Test
     std::vector<AnsiString> boxes, runs;
     std::vector<std::string> lists;
     std::vector<AnsiString> listPaths;
+    fwtest::ScopedOverride<TArchivePasswordPrompt> keepPrompt{ArchivePasswordPrompt};
 };
 
 } // namespace
@@ -398,7 +400,7 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ("old packed", temp.ReadFile("dst\\packed.txt"));
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY),
               GetFileAttributesA((temp / "dst\\packed.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(30103)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_UNKNOWN_FORMAT)}), boxes);
     EXPECT_EQ(pkFinished, kinds.back());
     SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -409,7 +411,7 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     rar.Extract((temp / "dst").c_str());
     EXPECT_FALSE(FileExists(temp / "evil.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)}), boxes);
 }
 
 TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
@@ -561,5 +563,5 @@ TEST_F(ArchiveKinds, ArjClimbingMembersAreNeverNamedToTheProgram)
     arj.Extract((temp / "dst").c_str());
     ASSERT_EQ(1u, lists.size());
     EXPECT_EQ("ok.txt\r\n", lists[0]);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(11038)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)}), boxes);
 }

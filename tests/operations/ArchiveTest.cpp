@@ -1,6 +1,7 @@
 #include "operations/Archive.h"
 
 #include "controls/Files.h"
+#include "support/ScopedOverride.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -295,13 +296,12 @@ TEST(Archive, PasswordPromptCountsAsCancelledUntilOneIsInstalled)
     AnsiString out = "stale";
     EXPECT_FALSE(AskArchivePassword(out));
     EXPECT_EQ("", out);
-    ArchivePasswordPrompt = [](AnsiString &Out) {
+    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [](AnsiString &Out) {
         Out = "secret";
         return true;
-    };
+    });
     EXPECT_TRUE(AskArchivePassword(out));
     EXPECT_EQ("secret", out);
-    ArchivePasswordPrompt = nullptr;
 }
 
 TEST(Archive, OpenListsOnlyAnExistingFile)

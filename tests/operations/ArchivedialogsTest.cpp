@@ -10,8 +10,9 @@
 #include "controls/Xpgroupbox.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <functional>
 #include <memory>
@@ -19,35 +20,11 @@
 namespace
 {
 
-constexpr UINT WM_TEST_ACT = WM_APP + 73;
-
-class ArchiveDialogsTest : public WindowTest
+class ArchiveDialogsTest : public ModalTest
 {
   protected:
-    void TearDown() override
-    {
-        ConfirmPasswordSlot() = saved;
-        WindowTest::TearDown();
-    }
-    // Runs Act once the next modal loop is running.
-    void WhenShown(std::function<void()> Act)
-    {
-        auto act = std::make_shared<std::function<void()>>(std::move(Act));
-        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
-            if (Msg.message == WM_TEST_ACT && *act)
-            {
-                Handled = true;
-                auto run = std::move(*act);
-                *act = nullptr;
-                run();
-            }
-        };
-        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
-    }
-    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
-
     fwtest::TempFolder temp;
-    TConfirmPasswordFunc saved = ConfirmPasswordSlot();
+    fwtest::ScopedOverride<TConfirmPasswordFunc> keepConfirm{ConfirmPasswordSlot()};
 };
 
 } // namespace

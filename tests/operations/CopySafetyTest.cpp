@@ -4,7 +4,8 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -16,10 +17,7 @@
 namespace
 {
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using fwtest::Exists;
 
 std::string Pattern(std::size_t Size, char Seed)
 {
@@ -199,38 +197,7 @@ class FolderAliases
     AnsiString FRoot;
 };
 
-// Records what the engine reports; Cancel is clicked at the CancelAt-th poll and stays.
-class SafetySink : public TOperationSink
-{
-  public:
-    std::vector<int> Errors;
-    std::vector<AnsiString> Texts;
-    int CancelAt = -1;
-    int Polls = 0;
-
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool LastItem) override
-    {
-        Errors.push_back(Code);
-        return !LastItem;
-    }
-    bool ShowErrorText(int Code, const AnsiString &Text, bool LastItem) override
-    {
-        Texts.push_back(Text);
-        return ShowError(Code, LastItem);
-    }
-    HWND MainWindow() override { return nullptr; }
-    bool CopyCancelRequested() override
-    {
-        ++Polls;
-        return CancelAt > 0 && Polls >= CancelAt;
-    }
-};
+using SafetySink = fwtest::RecordingSink;
 
 // A handler that answers at once, as the owner's does once All was chosen; it gives up with
 // Cancel after a number of questions that no sound run asks, so a loop ends the test.

@@ -1,8 +1,9 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
 #include "operations/Fileexists.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -12,63 +13,11 @@
 namespace
 {
 
-// Records what the engine reports; Cancel is clicked after a given number of gauge steps.
-class CopySink : public TOperationSink
-{
-  public:
-    std::vector<std::pair<int, bool>> Errors; // code, last item
-    int CancelAfterProgress = -1;
-    int ProgressCalls = 0;
-    std::uint64_t Progress = 0;
-    int Done = 0, Begun = 0, Ended = 0, NoSpace = 0, Pauses = 0;
-    std::vector<AnsiString> Items;
+using CopySink = fwtest::RecordingSink;
 
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool LastItem) override
-    {
-        Errors.emplace_back(Code, LastItem);
-        return !LastItem;
-    }
-    HWND MainWindow() override { return nullptr; }
+using fwtest::Exists;
 
-    void BeginCopy(TCustomForm *, const AnsiString &, int, std::uint64_t, TCopyProgressMode,
-                   const AnsiString &,
-                   const AnsiString &) override
-    {
-        ++Begun;
-    }
-    void EndCopy() override { ++Ended; }
-    bool CopyCancelRequested() override
-    {
-        return CancelAfterProgress >= 0 && ProgressCalls >= CancelAfterProgress;
-    }
-    void SetCopyItem(const AnsiString &Text) override { Items.push_back(Text); }
-    void AddCopyDone(int Count) override { Done += Count; }
-    void AddCopyProgress(std::uint64_t Amount) override
-    {
-        ++ProgressCalls;
-        Progress += Amount;
-    }
-    void PauseCopy() override { ++Pauses; }
-    void ShowNoSpace(TCustomForm *) override { ++NoSpace; }
-};
-
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-AnsiString CurrentDir()
-{
-    char buffer[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof buffer, buffer);
-    return buffer;
-}
+using fwtest::CurrentDir;
 
 std::string Pattern(std::size_t Size, char Seed)
 {
@@ -150,6 +99,8 @@ TEST_F(CopyTest, CopiesFilesAndNestedFoldersByteForByte)
     EXPECT_EQ(Sink.Done, 3);
     EXPECT_EQ(Sink.Begun, 1);
     EXPECT_EQ(Sink.Ended, 1);
+    EXPECT_EQ(Sink.Caption, "Copying...");
+    EXPECT_EQ(Sink.Mode, cpmBytes);
 
     // The last-write time goes with the bytes.
     WIN32_FILE_ATTRIBUTE_DATA a{}, b{};
@@ -247,7 +198,7 @@ TEST_F(CopyTest, FolderIntoItselfOrItsSubfolderIsRefused)
         Select({Src + "\\A"});
         EXPECT_EQ(Copy.Copy(target), 12) << target;
         ASSERT_EQ(Sink.Errors.size(), 1u);
-        EXPECT_EQ(Sink.Errors[0].first, 12);
+        EXPECT_EQ(Sink.Errors[0], 12);
         EXPECT_FALSE(Exists(target + "\\A"));
         Select({Src + "\\A"});
         EXPECT_EQ(Copy.Move(target), 12) << target;
@@ -307,6 +258,8 @@ TEST_F(CopyTest, MoveWithinADriveRenames)
     EXPECT_FALSE(Exists(Src + "\\D"));
     EXPECT_EQ(Copy.GetDoneCount(), 2);
     EXPECT_EQ(Sink.Progress, 2u); // one step per entry
+    EXPECT_EQ(Sink.Caption, "Moving...");
+    EXPECT_EQ(Sink.Mode, cpmCount);
 }
 
 TEST_F(CopyTest, MoveWithinADriveMergesOnOverwrite)
@@ -434,7 +387,7 @@ TEST_F(CopyTest, TooLongTargetIsRefusedCleanly)
     Select({Src + "\\f.txt", Src + "\\f.txt"});
     EXPECT_EQ(Copy.Copy(deep), ERROR_FILENAME_EXCED_RANGE);
     ASSERT_EQ(Sink.Errors.size(), 2u); // the first entry asks to go on, the second is the last
-    EXPECT_EQ(Sink.Errors[0].first, ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(Sink.Errors[0], ERROR_FILENAME_EXCED_RANGE);
     EXPECT_EQ(Copy.GetDoneCount(), 0);
     EXPECT_TRUE(Exists(Src + "\\f.txt"));
 }

@@ -1,11 +1,13 @@
 #include "operations/Operation.h"
 
-#include "framework/StringList.h"
 #include "controls/Xpgauge.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "framework/StringList.h"
 #include "operations/Delprogress.h"
 #include "operations/Opsink.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -16,52 +18,11 @@
 namespace
 {
 
-// Records what the engine reports and answers its questions from a script.
-class FakeSink : public TOperationSink
-{
-  public:
-    std::vector<int> Answers; // confirmation answers in order; Yes once they run out
-    std::vector<AnsiString> Questions;
-    std::vector<std::pair<int, bool>> Errors; // code, last item
-    bool GoOn = true;                         // the answer to the go-on question
-    int CancelAfterSteps = -1;                // Cancel clicked after this many files
-    int Steps = 0;
-    int Begun = 0, Ended = 0, Total = -1;
-    std::vector<AnsiString> Items;
+using FakeSink = fwtest::RecordingSink;
 
-    void BeginDelete(TCustomForm *, int ATotal) override
-    {
-        ++Begun;
-        Total = ATotal;
-    }
-    void EndDelete() override { ++Ended; }
-    bool CancelRequested() override { return CancelAfterSteps >= 0 && Steps >= CancelAfterSteps; }
-    void SetDeleteItem(const AnsiString &Name) override { Items.push_back(Name); }
-    void StepDelete() override { ++Steps; }
-    int ConfirmDelete(TCustomForm *, const AnsiString &Text) override
-    {
-        Questions.push_back(Text);
-        return Questions.size() <= Answers.size() ? Answers[Questions.size() - 1] : 6;
-    }
-    bool ShowError(int Code, bool LastItem) override
-    {
-        Errors.emplace_back(Code, LastItem);
-        return GoOn && !LastItem;
-    }
-    HWND MainWindow() override { return reinterpret_cast<HWND>(0x1234); }
-};
+using fwtest::Exists;
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-AnsiString CurrentDir()
-{
-    char buffer[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof buffer, buffer);
-    return buffer;
-}
+using fwtest::CurrentDir;
 
 class DeleteTest : public ::testing::Test
 {
@@ -70,12 +31,15 @@ class DeleteTest : public ::testing::Test
     FakeSink Sink;
     TFileDelete Delete{nullptr, Sink};
     AnsiString StartDir = CurrentDir();
-    TShellFileOperationFunc SavedShell = ShellFileOperationFunc;
+    fwtest::ScopedOverride<TShellFileOperationFunc> keepShell{ShellFileOperationFunc};
 
-    void SetUp() override { Delete.SetRecycle(false); }
+    void SetUp() override
+    {
+        Sink.Window = reinterpret_cast<HWND>(0x1234);
+        Delete.SetRecycle(false);
+    }
     void TearDown() override
     {
-        ShellFileOperationFunc = SavedShell;
         // The engine never leaves the process in another folder.
         EXPECT_EQ(CurrentDir(), StartDir);
     }
@@ -115,8 +79,8 @@ TEST_F(DeleteTest, DeletesFilesAndNestedFoldersPermanentlyWithProgress)
     EXPECT_EQ(Delete.GetItemResult(0), 1);
     EXPECT_EQ(Delete.GetItemResult(1), 1);
     EXPECT_EQ(Delete.GetItemResult(2), 0); // out of range
-    EXPECT_EQ(Sink.Begun, 1);
-    EXPECT_EQ(Sink.Ended, 1);
+    EXPECT_EQ(Sink.DeleteBegun, 1);
+    EXPECT_EQ(Sink.DeleteEnded, 1);
     EXPECT_EQ(Sink.Total, 3); // the files, folders by their content
     EXPECT_EQ(Sink.Steps, 3);
     EXPECT_TRUE(Sink.Errors.empty());
@@ -129,7 +93,7 @@ TEST_F(DeleteTest, EmptySelectionDoesNothing)
     EXPECT_EQ(Delete.Execute(), 0);
     EXPECT_EQ(Delete.GetDoneCount(), 0);
     EXPECT_TRUE(Sink.Errors.empty());
-    EXPECT_EQ(Sink.Ended, 1);
+    EXPECT_EQ(Sink.DeleteEnded, 1);
 }
 
 struct ConfirmCase
@@ -245,7 +209,7 @@ TEST_F(DeleteTest, CancelStopsBetweenItemsAndKeepsEarlierResults)
     EXPECT_EQ(Delete.GetItemResult(2), 0);
     EXPECT_EQ(Delete.GetItemResult(3), 0);
     EXPECT_TRUE(Sink.Errors.empty()); // a cancel is no error
-    EXPECT_EQ(Sink.Ended, 1);
+    EXPECT_EQ(Sink.DeleteEnded, 1);
 }
 
 TEST_F(DeleteTest, CancelInsideAFolderKeepsTheFolder)
@@ -282,7 +246,8 @@ TEST_P(DeleteMissingTest, MissingItemShowsItsErrorAndAsksWhetherToGoOn)
     EXPECT_EQ(Delete.Execute(), c.Result);
 
     ASSERT_EQ(Sink.Errors.size(), 1u);
-    EXPECT_EQ(Sink.Errors[0], std::make_pair(static_cast<int>(ERROR_FILE_NOT_FOUND), false));
+    EXPECT_EQ(Sink.Errors[0], static_cast<int>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(Sink.LastItems[0]);
     EXPECT_EQ(Exists(Temp / "b.txt"), !c.OtherGone);
     EXPECT_EQ(Delete.GetItemResult(0), 0);
     EXPECT_EQ(Delete.GetItemResult(1), c.OtherGone ? 1 : 0);
@@ -297,7 +262,7 @@ TEST_F(DeleteTest, LastItemErrorBoxHasNoGoOnQuestion)
     Select({Temp / "missing"});
     EXPECT_EQ(Delete.Execute(), ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(Sink.Errors.size(), 1u);
-    EXPECT_TRUE(Sink.Errors[0].second);
+    EXPECT_TRUE(Sink.LastItems[0]);
 }
 
 TEST_F(DeleteTest, OverlongPathIsRefusedNotCut)

@@ -5,9 +5,10 @@
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "framework/StdCtrls.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "operations/Opwindow.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <cstring>
 #include <functional>
@@ -84,40 +85,14 @@ TEST(FileInfoLineTest, SizeWithSeparatorsThenDateAndTimeInBrackets)
 
 // --- Modal dialogs, answered from inside their loops ----------------------------------------
 
-constexpr UINT WM_TEST_ACT = WM_APP + 71;
-
-class DialogTest : public WindowTest
+class DialogTest : public ModalTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        owner.reset(MakeTestForm(500, 400));
-        owner->SetBounds(100, 80, 500, 400);
-        owner->Show();
+        ModalTest::SetUp();
+        ShowOwner(100, 80, 500, 400);
     }
-    void TearDown() override
-    {
-        AskNewNameFunc = nullptr;
-        owner.reset();
-        WindowTest::TearDown();
-    }
-    // Runs Act once the next modal loop is running (the posted message reaches it there).
-    void WhenShown(std::function<void()> Act)
-    {
-        auto act = std::make_shared<std::function<void()>>(std::move(Act));
-        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
-            if (Msg.message == WM_TEST_ACT && *act)
-            {
-                Handled = true;
-                auto run = std::move(*act);
-                *act = nullptr;
-                run();
-            }
-        };
-        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
-    }
-    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
     static bool Centred(TForm *Dialog, TForm *Over)
     {
         return std::abs(Dialog->Left() + Dialog->Width() / 2 -
@@ -126,7 +101,7 @@ class DialogTest : public WindowTest
                         (Over->Top() + Over->Height() / 2)) <= 1;
     }
 
-    std::unique_ptr<TForm> owner;
+    fwtest::ScopedOverride<TAskNewNameFunc> keepAskNewName{AskNewNameFunc};
 };
 
 using ConfirmDialogTest = DialogTest;

@@ -4,8 +4,8 @@
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/StdCtrls.h"
-#include "framework/WindowTesting.h"
 #include "operations/Opwindow.h"
+#include "support/WindowTesting.h"
 
 #include <memory>
 

@@ -5,9 +5,10 @@
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "framework/StdCtrls.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
 #include "operations/Opwindow.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <functional>
 #include <memory>
@@ -52,44 +53,17 @@ void MakeSparse(const AnsiString &Path, std::uint64_t Size)
     SetEndOfFile(f.get());
 }
 
-constexpr UINT WM_TEST_ACT = WM_APP + 72;
-
-class SplitDialogTest : public WindowTest
+class SplitDialogTest : public ModalTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        owner.reset(MakeTestForm(500, 400));
-        owner->SetBounds(100, 80, 500, 400);
-        owner->Show();
+        ModalTest::SetUp();
+        ShowOwner(100, 80, 500, 400);
     }
-    void TearDown() override
-    {
-        SplitSelectFolderFunc = saved;
-        owner.reset();
-        WindowTest::TearDown();
-    }
-    // Runs Act once the next modal loop is running (the posted message reaches it there).
-    void WhenShown(std::function<void()> Act)
-    {
-        auto act = std::make_shared<std::function<void()>>(std::move(Act));
-        Application->OnMessage = [act](MSG &Msg, bool &Handled) {
-            if (Msg.message == WM_TEST_ACT && *act)
-            {
-                Handled = true;
-                auto run = std::move(*act);
-                *act = nullptr;
-                run();
-            }
-        };
-        PostMessageA(Application->Handle(), WM_TEST_ACT, 0, 0);
-    }
-    static void Click(TXPButton *Button) { SendMessageA(Button->Handle(), BM_CLICK, 0, 0); }
 
     fwtest::TempFolder temp;
-    std::unique_ptr<TForm> owner;
-    TSplitSelectFolderFunc saved = SplitSelectFolderFunc;
+    fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
 };
 
 TEST_F(SplitDialogTest, ShowingProposesASizeAndNamesTheFileWithAll64Bits)

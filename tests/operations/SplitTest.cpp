@@ -5,8 +5,9 @@
 #include "operations/Splitfile.h"
 
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
 #include "services/Checksum.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -27,10 +28,7 @@ std::string Pattern(std::size_t Size, char Seed)
     return s;
 }
 
-bool Exists(const AnsiString &Path)
-{
-    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using fwtest::Exists;
 
 // The names in a folder ("." and ".." left out), sorted.
 std::vector<std::string> Names(const AnsiString &Folder)
@@ -49,65 +47,18 @@ std::vector<std::string> Names(const AnsiString &Folder)
     return names;
 }
 
-// Records what the commands report; Cancel is clicked at the CancelAt-th poll and stays.
-class SplitSink : public TOperationSink
+// Split and join report their errors as the last ones, and count their progress in bytes.
+class SplitSink : public fwtest::RecordingSink
 {
   public:
-    std::vector<int> Errors;
-    std::vector<AnsiString> Texts;
-    std::vector<AnsiString> Messages;
-    int NoSpace = 0;
-    int Begun = 0, Ended = 0;
-    AnsiString Caption, Source, Target;
-    int Count = 0, Done = 0;
-    std::uint64_t Bytes = 0, Progress = 0;
-    std::vector<AnsiString> Items;
-    int CancelAt = -1;
-    int Polls = 0;
-
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool) override
-    {
-        Errors.push_back(Code);
-        return false;
-    }
-    bool ShowErrorText(int Code, const AnsiString &Text, bool LastItem) override
-    {
-        Texts.push_back(Text);
-        return ShowError(Code, LastItem);
-    }
-    HWND MainWindow() override { return nullptr; }
-    void BeginCopy(TCustomForm *, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
-                   TCopyProgressMode Mode, const AnsiString &ASource,
+    SplitSink() { GoOn = false; }
+    void BeginCopy(TCustomForm *Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
+                   TCopyProgressMode AMode, const AnsiString &ASource,
                    const AnsiString &ATarget) override
     {
-        ++Begun;
-        EXPECT_EQ(Mode, cpmBytes);
-        Caption = ACaption;
-        Count = ACount;
-        Bytes = ABytes;
-        Source = ASource;
-        Target = ATarget;
+        EXPECT_EQ(AMode, cpmBytes);
+        RecordingSink::BeginCopy(Owner, ACaption, ACount, ABytes, AMode, ASource, ATarget);
     }
-    void EndCopy() override { ++Ended; }
-    bool CopyCancelRequested() override
-    {
-        ++Polls;
-        return CancelAt > 0 && Polls >= CancelAt;
-    }
-    void SetCopyItem(const AnsiString &Text) override { Items.push_back(Text); }
-    void AddCopyDone(int N) override { Done += N; }
-    void AddCopyProgress(std::uint64_t Amount) override { Progress += Amount; }
-    void ShowNoSpace(TCustomForm *) override { ++NoSpace; }
-    void ShowMessage(const AnsiString &Text) override { Messages.push_back(Text); }
-
-    // Anything that tells the user something went wrong.
-    bool Reported() const { return !Errors.empty() || !Messages.empty() || NoSpace > 0; }
 };
 
 // Scripted answers of the user.

@@ -1,10 +1,11 @@
 #include "operations/Zip.h"
 
 #include "controls/Files.h"
-#include "operations/Fileexists.h"
 #include "framework/Forms.h"
-#include "framework/TempFolder.h"
+#include "operations/Fileexists.h"
 #include "services/Checksum.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -689,19 +690,18 @@ TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAsk)
 {
     std::vector<bool> prompts = {true, true};
     std::vector<AnsiString> typed = {"typed"};
-    ArchivePasswordPrompt = [&](AnsiString &Out) {
+    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
         Out = typed.empty() ? AnsiString() : typed.front();
         if (!typed.empty())
             typed.erase(typed.begin());
         bool ok = prompts.front();
         prompts.erase(prompts.begin());
         return ok;
-    };
+    });
     fake.Script = {Record(8, 0, 4), Record(8, 0, 3), Record(8, 0, 1)};
     TZip zip{WindowOperationSink()};
     zip.Password = "given";
     zip.Extract("C:\\");
-    ArchivePasswordPrompt = nullptr;
     ASSERT_EQ(3u, fake.Answers.size());
     EXPECT_STREQ("given", fake.Answers[0].Text); // the first request, with a password set
     EXPECT_EQ(1, fake.Answers[0].Code);
@@ -734,10 +734,10 @@ TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchAnswersNone)
         fake = FakeLibrary();
         boxes.clear();
         size_t next = 0;
-        ArchivePasswordPrompt = [&](AnsiString &Out) {
+        fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
             Out = c.Typed[next];
             return c.Confirmed[next++];
-        };
+        });
         fake.Script = {Record(8, 1, 4)};
         TZip zip{WindowOperationSink()};
         zip.Add();
@@ -750,7 +750,6 @@ TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchAnswersNone)
         }
         EXPECT_EQ(c.Boxes, boxes.size());
     }
-    ArchivePasswordPrompt = nullptr;
 }
 
 TEST_F(ZipLibraryTest, OverwriteQuestionGoesToOnFileExistsWithTheMember)
@@ -996,16 +995,15 @@ TEST_F(ZipRoundTripTest, EncryptedMembersNeedThePassword)
     for (const Case &c : cases)
     {
         DeleteFileA((temp / "dst\\a.txt").c_str());
-        ArchivePasswordPrompt = [&](AnsiString &Out) {
+        fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
             Out = c.Typed;
             return *c.Typed != '\0';
-        };
+        });
         TZip zip{WindowOperationSink()};
         zip.Open((temp / "out.zip").c_str());
         zip.Password = c.Password;
         zip.Names.Add("a.txt");
         zip.Extract((temp / "dst").c_str());
-        ArchivePasswordPrompt = nullptr;
         EXPECT_EQ(c.Content, temp.ReadFile("dst\\a.txt")) << c.Password << "/" << c.Typed;
     }
 }
@@ -1111,15 +1109,14 @@ TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFoll
     AddSources("pw");
     temp.WriteFile("plain.txt", "plain");
     int asked = 0;
-    ArchivePasswordPrompt = [&](AnsiString &Out) {
+    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
         ++asked;
         Out = "wrong";
         return true;
-    };
+    });
     TZip zip{WindowOperationSink()};
     zip.Open((temp / "out.zip").c_str());
     zip.Extract((temp / "dst").c_str());
-    ArchivePasswordPrompt = nullptr;
     EXPECT_FALSE(FileExists(temp / "dst\\a.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\sub\\b.txt"));
     ASSERT_EQ(1u, boxes.size());

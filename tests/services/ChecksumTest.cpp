@@ -3,7 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -41,12 +41,7 @@ std::string MixedBytes(std::size_t Size)
     return bytes;
 }
 
-AnsiString CurrentDir()
-{
-    char buffer[MAX_PATH + 1] = {};
-    GetCurrentDirectoryA(sizeof buffer, buffer);
-    return buffer;
-}
+using fwtest::CurrentDir;
 
 // ---- CRC-32 ------------------------------------------------------------------------------
 

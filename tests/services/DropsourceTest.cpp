@@ -2,9 +2,9 @@
 
 #include "framework/Forms.h"
 #include "framework/ImgList.h"
-#include "framework/TempFolder.h"
 #include "services/Pidl.h"
 #include "services/Shellutil.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "services/Droptarget.h"
 
 #include "framework/Forms.h"
-#include "framework/MessagePump.h"
-#include "framework/TempFolder.h"
-#include "framework/WindowTesting.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 
 #include "framework/Graphics.h"
 #include "framework/SysUtils.h"
-#include "framework/WindowTesting.h"
+#include "resources/resource.h"
+#include "support/WindowTesting.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(ErrorText, KnownCodesHaveTheirOwnSentence)
 TEST(ErrorText, OtherCodesShowTheNumberOnLinesOfTheirOwn)
 {
     // The resource holds real line breaks, not a backslash and an n.
-    AnsiString resource = LoadStr(267);
+    AnsiString resource = LoadStr(IDS_ERROR_OTHER);
     EXPECT_EQ(2, std::count(resource.begin(), resource.end(), '\n'));
     EXPECT_EQ(AnsiString::npos, resource.find('\\'));
     struct Case

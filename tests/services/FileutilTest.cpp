@@ -1,7 +1,7 @@
 #include "services/Fileutil.h"
 
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -45,10 +45,10 @@ TEST(FileutilPathParts, BothFormsSplitTheSameWay)
         char buf[260];
         EXPECT_STREQ(Fileutil::ExtractFileDir(c.path, buf), c.dir);
         EXPECT_STREQ(Fileutil::ExtractFileName(c.path, buf), c.name);
-        EXPECT_STREQ(Fileutil::ExtractFileExt(c.path, buf), c.ext);
+        EXPECT_STREQ(Fileutil::ExtractFileExtFromLastDot(c.path, buf), c.ext);
         EXPECT_EQ(Fileutil::ExtractFileDir(AnsiString(c.path)), c.dir);
         EXPECT_EQ(Fileutil::ExtractFileName(AnsiString(c.path)), c.name);
-        EXPECT_EQ(Fileutil::ExtractFileExt(AnsiString(c.path)), c.ext);
+        EXPECT_EQ(Fileutil::ExtractFileExtFromLastDot(AnsiString(c.path)), c.ext);
     }
 }
 

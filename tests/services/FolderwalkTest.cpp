@@ -2,7 +2,7 @@
 #include "services/Folderwalk.h"
 
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "services/Pidl.h"
 
 #include "framework/SysUtils.h"
-#include "framework/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
-#include "tests/framework/MessagePump.h"
-#include "tests/framework/TempFolder.h"
+#include "support/MessagePump.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

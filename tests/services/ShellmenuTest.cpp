@@ -1,8 +1,8 @@
 #include "services/Shellmenu.h"
 
 #include "framework/StringList.h"
-#include "framework/TempFolder.h"
 #include "services/Pidl.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
-#include "framework/TempFolder.h"
 #include "services/Fileutil.h"
+#include "support/TempFolder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "dialogs/Common.h"
 #include "dialogs/Prompts.h"
 #include "framework/Dialogs.h"
-#include "framework/WindowTesting.h"
+#include "support/WindowTesting.h"
 
 #include <deque>
 #include <functional>

@@ -103,4 +103,18 @@ class TempFolder
     AnsiString FPath;
 };
 
+// Whether a file or folder of that name is there.
+inline bool Exists(const AnsiString &Path)
+{
+    return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The process's current directory.
+inline AnsiString CurrentDir()
+{
+    char buffer[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof buffer, buffer);
+    return buffer;
+}
+
 } // namespace fwtest
