@@ -26,7 +26,7 @@ uint32_t Get32(const uint8_t *p)
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-bool ReadAll(ZipFormat::TByteSource &Source, uint64_t Offset, void *Buffer, uint32_t Count)
+bool ReadAll(ZipDirectory::TByteSource &Source, uint64_t Offset, void *Buffer, uint32_t Count)
 {
     if (Offset > Source.Size() || Count > Source.Size() - Offset)
         return false;
@@ -41,7 +41,7 @@ uint32_t Crc32(const uint8_t *Data, size_t Count)
 
 // Reads the basic header at Offset (id, size, header, CRC) into Basic; false unless it is a
 // whole header with a matching CRC.
-bool ReadBasic(ZipFormat::TByteSource &Source, uint64_t Offset, std::vector<uint8_t> &Basic)
+bool ReadBasic(ZipDirectory::TByteSource &Source, uint64_t Offset, std::vector<uint8_t> &Basic)
 {
     uint8_t start[4];
     if (!ReadAll(Source, Offset, start, sizeof start) || Get16(start) != HeaderId)
@@ -66,7 +66,7 @@ bool IsDosHost(uint8_t Host)
     return Host == 0 || Host == 5 || Host == 10 || Host == 11;
 }
 
-int64_t FindFirstHeader(ZipFormat::TByteSource &Source)
+int64_t FindFirstHeader(ZipDirectory::TByteSource &Source)
 {
     const uint64_t size = Source.Size();
     if (size < 2)
@@ -83,7 +83,7 @@ int64_t FindFirstHeader(ZipFormat::TByteSource &Source)
     return -1;
 }
 
-bool ReadHeader(ZipFormat::TByteSource &Source, uint64_t Offset, THeader &Header)
+bool ReadHeader(ZipDirectory::TByteSource &Source, uint64_t Offset, THeader &Header)
 {
     std::vector<uint8_t> b;
     if (!ReadBasic(Source, Offset, b) || b.size() < MinBasicHeader)
@@ -130,7 +130,7 @@ bool ReadHeader(ZipFormat::TByteSource &Source, uint64_t Offset, THeader &Header
     return true;
 }
 
-bool ReadArchive(ZipFormat::TByteSource &Source,
+bool ReadArchive(ZipDirectory::TByteSource &Source,
                  const std::function<void(const THeader &)> &OnMember)
 {
     const int64_t first = FindFirstHeader(Source);
@@ -182,7 +182,7 @@ void TArj::List()
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
         {
-            ZipFormat::TFileSource source(file.get());
+            ZipDirectory::TFileSource source(file.get());
             try
             {
                 ListFailed = !ArjFormat::ReadArchive(source, [this](const ArjFormat::THeader &h) {

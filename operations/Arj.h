@@ -9,7 +9,7 @@
 #pragma once
 
 #include "operations/Archive.h"
-#include "operations/Zip.h" // ZipFormat::TByteSource
+#include "operations/Zipdirectory.h" // ZipDirectory::TByteSource
 
 #include <cstdint>
 #include <functional>
@@ -56,13 +56,13 @@ struct THeader
 };
 
 // The offset of the first header with a valid CRC within the first MaxSearch bytes, or -1.
-int64_t FindFirstHeader(ZipFormat::TByteSource &Source);
+int64_t FindFirstHeader(ZipDirectory::TByteSource &Source);
 // Reads the header at Offset. False when the listing ends there: no header id, the end
 // marker, a size out of bounds, a CRC mismatch or a header cut by the end of the file.
-bool ReadHeader(ZipFormat::TByteSource &Source, uint64_t Offset, THeader &Header);
+bool ReadHeader(ZipDirectory::TByteSource &Source, uint64_t Offset, THeader &Header);
 // Finds the archive, then calls OnMember for every member header after the main one whose
 // data lies inside the file. True when the walk ended at the archive's end marker.
-bool ReadArchive(ZipFormat::TByteSource &Source,
+bool ReadArchive(ZipDirectory::TByteSource &Source,
                  const std::function<void(const THeader &)> &OnMember);
 // The entry's attributes: the low byte of the mode for DOS hosts (plus 0x10 for a folder);
 // for other hosts the mode is no DOS byte, and only the file type tells a folder.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using namespace ZipFormat;
+using namespace ZipDirectory;
 
 namespace
 {
