@@ -57,27 +57,27 @@ AnsiString ToggleExtensionText(const AnsiString &EditText, const AnsiString &Old
                            : CutAtLastDot(EditText);
 }
 
-std::optional<AnsiString> CutPart(const AnsiString &Part, const AnsiString &Specification)
+std::optional<AnsiString> CutPart(const AnsiString &Part, const AnsiString &Range)
 {
     const int length = static_cast<int>(Part.size());
-    std::size_t dash = Specification.find('-');
+    std::size_t dash = Range.find('-');
     if (dash != AnsiString::npos)
     {
         // The dash must come after the count, and only blanks may follow it: its position
-        // (from 1) is at least the length of the trimmed specification.
+        // (from 1) is at least the length of the trimmed range.
         int position = static_cast<int>(dash) + 1;
-        if (position <= 1 || position < static_cast<int>(TrimBlanks(Specification).size()))
+        if (position <= 1 || position < static_cast<int>(TrimBlanks(Range).size()))
             return std::nullopt;
-        std::optional<int> count = WholeNumber(TrimBlanks(Specification.substr(0, dash)));
+        std::optional<int> count = WholeNumber(TrimBlanks(Range.substr(0, dash)));
         if (!count || *count > length)
             return std::nullopt;
         return Part.substr(0, length - *count);
     }
-    std::size_t tilde = Specification.find('~');
+    std::size_t tilde = Range.find('~');
     if (tilde == AnsiString::npos)
         return std::nullopt;
-    AnsiString fromText = TrimBlanks(Specification.substr(0, tilde));
-    AnsiString toText = TrimBlanks(Specification.substr(tilde + 1));
+    AnsiString fromText = TrimBlanks(Range.substr(0, tilde));
+    AnsiString toText = TrimBlanks(Range.substr(tilde + 1));
     std::optional<int> from = fromText.empty() ? std::optional<int>(1) : WholeNumber(fromText);
     std::optional<int> to = toText.empty() ? std::optional<int>(length) : WholeNumber(toText);
     if (!from || !to || *from < 1 || *from > length || *to > length || *from > *to)

@@ -50,7 +50,7 @@ struct TRenameRule
 {
     TRenameAction Action = raHead;
     bool ChangeName = true; // the action works on the name part; false: on the extension
-    AnsiString Text;        // Head and Tail text, cut specification, new extension
+    AnsiString Text;        // Head and Tail text, cut range, new extension
     // Count: the counter starts at Start for the first entry and grows by Step per entry; both
     // lie in 1..2147483647 (the spin edits' range). The counter is 64-bit, so it never wraps
     // however far it grows.
@@ -65,13 +65,13 @@ struct TRenameRule
 constexpr std::int64_t MaxCounterValue = 2147483647;
 constexpr int MaxCountDigits = 10;
 
-// Part with the characters that a cut specification names removed, or nothing when the
-// specification is not valid for this part. Positions count from 1.
+// Part with the characters that a cut range names removed, or nothing when the
+// range is not valid for this part. Positions count from 1.
 // - "n-": the last n characters go ("3-" on 12345678 gives 12345); blanks may surround n and
 //   follow the dash, nothing else may. n may not exceed the part's length.
 // - "a~b": characters a to b inclusive go; an empty a means 1, an empty b the part's length
 //   ("~4" gives 5678, "2~4" 15678, "3~" 12). 1 <= a <= b <= length.
-std::optional<AnsiString> CutPart(const AnsiString &Part, const AnsiString &Specification);
+std::optional<AnsiString> CutPart(const AnsiString &Part, const AnsiString &Range);
 
 // The new name of one old name by Rule, Counter being the count for this entry (Count only);
 // nothing when the rule cannot be applied to it (a cut that does not fit, say).

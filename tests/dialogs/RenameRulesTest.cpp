@@ -27,13 +27,13 @@ TEST(RenameBoxRules, TogglingTheExtensionBoxAddsOrCutsTheOldExtension)
     EXPECT_EQ(ToggleExtensionText("new", "old", false), "new");
 }
 
-// --- Cut specifications -----------------------------------------------------------------------
+// --- Cut ranges -------------------------------------------------------------------------------
 
-TEST(CutPartTest, ExamplesAndMalformedSpecifications)
+TEST(CutPartTest, ExamplesAndMalformedRanges)
 {
     struct
     {
-        const char *Part, *Spec;
+        const char *Part, *Range;
         const char *Expected; // nullptr: refused
     } cases[] = {
         {"12345678", "~4", "5678"},
@@ -59,14 +59,14 @@ TEST(CutPartTest, ExamplesAndMalformedSpecifications)
     };
     for (auto &c : cases)
     {
-        std::optional<AnsiString> cut = CutPart(c.Part, c.Spec);
+        std::optional<AnsiString> cut = CutPart(c.Part, c.Range);
         if (c.Expected)
         {
-            ASSERT_TRUE(cut.has_value()) << c.Part << " / " << c.Spec;
-            EXPECT_EQ(*cut, c.Expected) << c.Part << " / " << c.Spec;
+            ASSERT_TRUE(cut.has_value()) << c.Part << " / " << c.Range;
+            EXPECT_EQ(*cut, c.Expected) << c.Part << " / " << c.Range;
         }
         else
-            EXPECT_FALSE(cut.has_value()) << c.Part << " / " << c.Spec << " gave " << *cut;
+            EXPECT_FALSE(cut.has_value()) << c.Part << " / " << c.Range << " gave " << *cut;
     }
 }
 
