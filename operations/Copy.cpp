@@ -528,16 +528,17 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     return 0;
 }
 
-int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
+int TFileCopy::CheckFolderTarget(const AnsiString &Source, const AnsiString &Target,
+                                 DWORD &Existing)
 {
     if (ShowProgress)
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD existing = Fs().GetAttributes(Target);
-    if (existing != INVALID_FILE_ATTRIBUTES)
+    Existing = Fs().GetAttributes(Target);
+    if (Existing != INVALID_FILE_ATTRIBUTES)
     {
-        if (!(existing & FILE_ATTRIBUTE_DIRECTORY))
+        if (!(Existing & FILE_ATTRIBUTE_DIRECTORY))
             return Clash(Source, Target, true);
         // Merging a folder with itself would copy every file onto itself.
         if (SameItem(Source, Target))
@@ -545,6 +546,14 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
     }
     if (InsideItself(Source, Target))
         return ErrorOntoItself;
+    return 0;
+}
+
+int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
+{
+    DWORD existing = INVALID_FILE_ATTRIBUTES;
+    if (const int refused = CheckFolderTarget(Source, Target, existing))
+        return refused;
     if (existing != INVALID_FILE_ATTRIBUTES)
     {
         if (ConflictFlags & feSkip)
@@ -655,20 +664,9 @@ int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
 {
-    if (ShowProgress)
-        Sink().SetCopyItem(Fileutil::ExtractFileName(Source));
-    if (PathTooLong(Source) || PathTooLong(Target))
-        return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD existing = Fs().GetAttributes(Target);
-    if (existing != INVALID_FILE_ATTRIBUTES)
-    {
-        if (!(existing & FILE_ATTRIBUTE_DIRECTORY))
-            return Clash(Source, Target, true);
-        if (SameItem(Source, Target))
-            return OntoItself(Source, Target);
-    }
-    if (InsideItself(Source, Target))
-        return ErrorOntoItself;
+    DWORD existing = INVALID_FILE_ATTRIBUTES;
+    if (const int refused = CheckFolderTarget(Source, Target, existing))
+        return refused;
     if (existing != INVALID_FILE_ATTRIBUTES)
     {
         if (ConflictFlags & feSkip)

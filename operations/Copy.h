@@ -58,6 +58,10 @@ class TFileCopy : public TFileFunction
     bool InsideItself(const AnsiString &Source, const AnsiString &Target);
     // The errors that name their items: a file and a folder of one name, the same item twice,
     // a name the code page cannot hold.
+    // What every folder copy or move checks first (progress item, path lengths, a file in the
+    // way, the folder itself or a folder inside it as the target); 0 to go on, with Existing
+    // the target's attributes (INVALID_FILE_ATTRIBUTES when there is none).
+    int CheckFolderTarget(const AnsiString &Source, const AnsiString &Target, DWORD &Existing);
     int Clash(const AnsiString &Source, const AnsiString &Target, bool SourceIsFolder);
     int OntoItself(const AnsiString &Source, const AnsiString &Target);
     int Unreadable(const AnsiString &Path);
