@@ -19,6 +19,24 @@ bool Exists(const AnsiString &Path)
     return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Whether the file functions reach the entry by its listed name: not when the listing had to
+// show characters as '?', nor when the name ends in a dot or blank ("name." would rename the
+// file "name") or is a device name.
+bool CanAddress(const AnsiString &Name)
+{
+    return Name.find('?') == AnsiString::npos && !Fileutil::IsReservedFileName(Name);
+}
+
+// A device name as a new name ("nul.txt"): the system refuses it, or worse, takes it for the
+// device. A trailing dot or blank is only dropped by the system, which is left to do so.
+bool IsDeviceName(const AnsiString &Name)
+{
+    AnsiString trimmed = Name;
+    while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' '))
+        trimmed.pop_back();
+    return !trimmed.empty() && Fileutil::IsReservedFileName(trimmed);
+}
+
 struct TEntry
 {
     TBatchRenameResult Result;
@@ -94,7 +112,8 @@ class TBatch
             entry.Result.CurrentName = FItems[i].OldName;
             if (FItems[i].NewName == FItems[i].OldName)
                 entry.Result.State = brsUnchanged;
-            else if (!IsValidFileName(FItems[i].NewName))
+            else if (!IsValidFileName(FItems[i].NewName) || !CanAddress(FItems[i].OldName) ||
+                     IsDeviceName(FItems[i].NewName))
                 Fail(i, ERROR_INVALID_NAME);
             else
                 entry.Pending = true;

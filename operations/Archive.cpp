@@ -137,6 +137,10 @@ AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged)
                 c = '_';
                 safe = false;
             }
+        // Written under its own name, "aux.txt" would go to a device and "a." to the file "a":
+        // such a member is listed but not extracted.
+        if (Fileutil::IsReservedFileName(part))
+            safe = false;
         if (!result.empty())
             result += '\\';
         result += part;

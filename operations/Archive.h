@@ -86,9 +86,10 @@ AnsiString MemberName(const AnsiString &Path);
 // and blanks ("." "..") are dropped; a colon, '*' or '?' left inside a component becomes '_'.
 // Unchanged is set to false when the name had to be changed to stay inside the target (a drive,
 // a leading backslash, a ".." or a name Windows shortens to it, a colon) or holds wildcard
-// characters, which no file name may hold and which the libraries read as masks: such a member
-// must never be written to disk under its stored name. "." and empty components ("./a", "a//b")
-// are harmless and only dropped. The result may be empty.
+// characters, which no file name may hold and which the libraries read as masks, or has a
+// component that Windows takes for another name or a device (Fileutil::IsReservedFileName):
+// such a member must never be written to disk under its stored name. "." and empty components
+// ("./a", "a//b") are harmless and only dropped. The result may be empty.
 AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged);
 
 // The longest member path that is listed. A longer one could never be extracted or opened (the

@@ -290,6 +290,9 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             result = ERROR_FILENAME_EXCED_RANGE;
         else if (IsUnreadableName(Fileutil::ExtractFileName(entry).c_str()))
             result = Unreadable(entry);
+        // A new name from a rename answer may be a device ("nul.txt" keeps nothing written to it).
+        else if (IsUnreadableName(Fileutil::ExtractFileName(buffer).c_str()))
+            result = Unreadable(buffer);
         else if (attributes == INVALID_FILE_ATTRIBUTES)
             result = LastError();
         else

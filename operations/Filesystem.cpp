@@ -1,15 +1,37 @@
 #include "operations/Filesystem.h"
 
 #include "framework/Handles.h"
+#include "services/Fileutil.h"
+
+namespace
+{
+
+// Whether a path may be opened by its name: a last component that the system takes for a
+// device or strips ("aux.txt", "name.") would open the device (whose reads may never end, and
+// opening a serial port is not harmless either) or another file. Fails with ERROR_INVALID_NAME.
+bool Openable(const AnsiString &Path)
+{
+    const size_t slash = Path.find_last_of("\\/:");
+    if (!Fileutil::IsReservedFileName(slash == AnsiString::npos ? Path : Path.substr(slash + 1)))
+        return true;
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+}
+
+} // namespace
 
 HANDLE TFileSystem::OpenRead(const AnsiString &Path)
 {
+    if (!Openable(Path))
+        return INVALID_HANDLE_VALUE;
     return CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
 HANDLE TFileSystem::CreateNew(const AnsiString &Path)
 {
+    if (!Openable(Path))
+        return INVALID_HANDLE_VALUE;
     return CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
@@ -92,10 +114,11 @@ namespace
 // elsewhere without sharing still answers; backup semantics let a folder be opened at all.
 vcl::KernelHandle OpenForIdentity(const AnsiString &Path)
 {
-    return vcl::KernelHandle(CreateFileA(Path.c_str(), 0,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                         nullptr));
+    if (!Openable(Path))
+        return vcl::KernelHandle();
+    return vcl::KernelHandle(
+        CreateFileA(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 // The file index alone, from the native call that reads nothing else; the Win32 function that

@@ -40,7 +40,7 @@ int LastError()
 
 bool IsUnreadableName(const char *Name)
 {
-    return std::strchr(Name, '?') != nullptr;
+    return std::strchr(Name, '?') != nullptr || Fileutil::IsReservedFileName(Name);
 }
 
 TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink &ASink)
@@ -153,6 +153,12 @@ int TFileDelete::Execute()
         DWORD attributes = INVALID_FILE_ATTRIBUTES;
         if (PathTooLong(path))
             result = ERROR_FILENAME_EXCED_RANGE;
+        else if (IsUnreadableName(Fileutil::ExtractFileName(path).c_str()))
+        {
+            // Deleting by such a name would remove another file ("name." is "name").
+            SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), path.c_str()));
+            result = ERROR_INVALID_NAME;
+        }
         else if ((attributes = Fs().GetAttributes(path)) == INVALID_FILE_ATTRIBUTES)
             result = LastError();
         else if (attributes & FILE_ATTRIBUTE_DIRECTORY)

@@ -59,7 +59,7 @@ constexpr int FileOntoFolderText =
 constexpr int FolderOntoFileText =
     IDS_COPY_FOLDER_ONTO_FILE; // "The folder "%s" cannot replace the file "%s" ..."
 constexpr int UnreadableNameText =
-    IDS_COPY_UNREADABLE_NAME;                    // "The name of "%s" has characters ..."
+    IDS_COPY_UNREADABLE_NAME;                    // "The name of "%s" cannot be used ..."
 constexpr int SameItemText = IDS_COPY_SAME_ITEM; // ""%s" and "%s" are the same file or folder."
 
 // Result of a step that refused to put an item onto itself or inside itself; shown as
@@ -146,8 +146,10 @@ TOperationSink &WindowOperationSink();
 using TShellFileOperationFunc = std::function<int(SHFILEOPSTRUCTA &Request)>;
 extern TShellFileOperationFunc ShellFileOperationFunc;
 
-// A name that FindFirstFileA could not give in the program's code page: the characters it
-// cannot hold read '?', a character no real file name has, and the name opens nothing.
+// A name that the program cannot open as it was listed: characters the code page cannot hold
+// (the listing gives them as '?', a character no real file name has), or a name the ANSI file
+// functions take for another file or a device (Fileutil::IsReservedFileName). The engines leave
+// such an entry where it is and say why, instead of reading, writing or deleting something else.
 bool IsUnreadableName(const char *Name);
 
 // The common base: owner, selection, one result per entry and the two flags.

@@ -10,7 +10,6 @@
 #include <memory>
 #include <new>
 
-
 // --- Loading the libraries -------------------------------------------------------------------
 
 int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &Module,
@@ -297,6 +296,15 @@ void TZip::Add()
         return;
     }
     ZipBusy = true;
+    // A name the system takes for a device or for another file ("aux.txt", "name.") or one the
+    // code page cannot hold would be read wrongly, or waited on for ever: it stays out.
+    for (int i = Names.Count() - 1; i >= 0; --i)
+        if (IsUnreadableName(ExtractFileName(Names.Strings(i)).c_str()))
+        {
+            Sink().ShowMessage(
+                Format(LoadStr(UnreadableNameText).c_str(), Names.Strings(i).c_str()));
+            Names.Delete(i);
+        }
     for (int i = 0; i < Names.Count(); ++i)
     {
         DWORD attributes = GetFileAttributesA(Names.Strings(i).c_str());

@@ -386,6 +386,27 @@ int GetDirLevel(const AnsiString &Path)
 
 // ---- File system -------------------------------------------------------------------------
 
+bool IsReservedFileName(const AnsiString &Name)
+{
+    if (Name.empty() || Name == "." || Name == "..")
+        return false;
+    if (Name.back() == '.' || Name.back() == ' ')
+        return true;
+    // The device is named by the text before the first dot, blanks at its end not counting.
+    AnsiString base = Name.substr(0, Name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char &c : base)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char *device : devices)
+        if (base == device)
+            return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
 bool DirExists(const AnsiString &Path)
 {
     DWORD Attributes = ::GetFileAttributesA(Path.c_str());

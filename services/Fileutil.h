@@ -128,6 +128,14 @@ bool PathIsRoot(const AnsiString &Path);
 int GetDirLevel(char *Path);
 int GetDirLevel(const AnsiString &Path);
 
+// A name that a listing shows but the Win32 file functions cannot address as it stands (made by
+// another system, such as the Linux side under Wine): one ending in a dot or a blank, which the
+// functions strip, so that "name." opens or deletes the file "name"; and a device name (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$, with any extension and blanks
+// before it), which opens the device: reading "aux.txt" waits for ever, writing "nul.txt" keeps
+// nothing. "." and ".." are not such names.
+bool IsReservedFileName(const AnsiString &Name);
+
 // ---- File system -------------------------------------------------------------------------
 
 // True when the path exists and is a folder.

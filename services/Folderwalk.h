@@ -1,6 +1,9 @@
-// The one folder listing of the program: FindFirstFileA/FindNextFileA over a folder with the
+// The one folder listing of the program: FindFirstFileW/FindNextFileW over a folder with the
 // find handle owned, "." and ".." left out and the ending error translated, so that callers only
 // say what to do with each entry. Paths are joined with Fileutil::AddToPath everywhere.
+//
+// Names come in the code page, with '?' for every character it cannot hold (never a look-alike
+// letter), so a name that the ANSI file functions cannot open is plain to see.
 //
 // Links: a junction or folder link (Wine shows host symbolic links so too) is reported like any
 // folder, with IsLink() true; a caller that walks down the tree must not enter it, since it may

@@ -82,7 +82,8 @@ bool Parse(const Tool &T, int Argc, char **Argv, Options &O, std::string &Error)
     {
         Error = std::string("usage: ") + T.Title +
                 " a|u|f|m|x|e|t|l [-r] [-y] [-v[size]] [-m<n>] [-p<password>] archive "
-                "[target\\] [names | " + T.ListPrefix + "list]";
+                "[target\\] [names | " +
+                T.ListPrefix + "list]";
         return false;
     }
     const std::string command = Argv[1];
@@ -139,7 +140,10 @@ bool Parse(const Tool &T, int Argc, char **Argv, Options &O, std::string &Error)
     return true;
 }
 
-std::string Upper(std::string S) { return zipfmt::Upper(std::move(S)); }
+std::string Upper(std::string S)
+{
+    return zipfmt::Upper(std::move(S));
+}
 
 // --- adding -----------------------------------------------------------------------------------
 
@@ -268,7 +272,10 @@ class Collector
     bool Recurse_;
 };
 
-uint32_t DiskTime(const WIN32_FILE_ATTRIBUTE_DATA &D) { return FileTimeToDos(D.ftLastWriteTime); }
+uint32_t DiskTime(const WIN32_FILE_ATTRIBUTE_DATA &D)
+{
+    return FileTimeToDos(D.ftLastWriteTime);
+}
 
 int AddFiles(const Tool &T, const Options &O)
 {
@@ -364,7 +371,8 @@ int AddFiles(const Tool &T, const Options &O)
         {
             vcl::KernelHandle in(CreateFileA(s->Disk.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                              nullptr, OPEN_EXISTING, 0, nullptr));
-            if (!in)
+            // A device name ("aux.txt" listed in a folder) opens the device: never read.
+            if (!in || GetFileType(in.get()) != FILE_TYPE_DISK)
             {
                 std::fprintf(stderr, "%s: cannot open\n", s->Disk.c_str());
                 result = 1;
@@ -481,7 +489,8 @@ int Extract(const Tool &T, const Options &O)
             else
             {
                 const std::string path = target + (target.back() == '\\' ? "" : "\\") + relative;
-                if (!m.Folder && !O.Yes && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+                if (!m.Folder && !O.Yes &&
+                    GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
                 {
                     std::fprintf(stderr, "%s: exists; skipped (-y overwrites)\n", path.c_str());
                     result = std::max(result, 1);
@@ -515,7 +524,10 @@ int Extract(const Tool &T, const Options &O)
 
 int RunArchiver(ToolFormat Format, int Argc, char **Argv)
 {
-    const Tool tool{Format, Format == ToolFormat::Arj ? "ARJ" : Format == ToolFormat::Rar ? "RAR" : "ACE",
+    const Tool tool{Format,
+                    Format == ToolFormat::Arj   ? "ARJ"
+                    : Format == ToolFormat::Rar ? "RAR"
+                                                : "ACE",
                     Format == ToolFormat::Arj ? '!' : '@'};
     Options o;
     std::string error;

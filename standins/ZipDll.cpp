@@ -166,6 +166,14 @@ bool Adder::Skippable(DWORD Attributes) const
 
 void Adder::AddSource(const std::string &Path, const WIN32_FIND_DATAA &Found)
 {
+    // Opened by this name, "name." would be read as the file "name" (and deleted as it, when
+    // moving): such a name is left alone.
+    const std::string last = Found.cFileName;
+    if (!last.empty() && (last.back() == '.' || last.back() == ' ') && last != "." && last != "..")
+    {
+        S_.Message(zeNotFound, "Cannot read " + Path);
+        return;
+    }
     Source s;
     s.Path = Path;
     s.Folder = (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -338,7 +346,8 @@ Outcome Adder::WriteSource(const Source &S)
     vcl::KernelHandle in(CreateFileA(S.Path.c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in)
+    // A device name ("aux.txt" listed in a folder) opens the device, whose read never ends.
+    if (!in || GetFileType(in.get()) != FILE_TYPE_DISK)
     {
         S_.Message(zeNotFound, "Cannot read " + S.Path);
         return Outcome::Skipped;

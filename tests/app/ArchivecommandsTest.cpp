@@ -11,6 +11,7 @@
 #include "operations/Operation.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "support/ForeignNames.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -756,4 +757,57 @@ TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive
               Totals_[0].PackedSize);
     EXPECT_EQ(shown->GetRatio(), Totals_[0].Ratio);
     EXPECT_LT(0, Totals_[0].Ratio);
+}
+
+// Names made on the Linux side that Windows programs cannot use as listed (see
+// tests/operations/ForeignNamesTest.cpp for what Wine makes of each): moving them into a ZIP
+// archive leaves them where they are, never reading or deleting "name" for "name." nor waiting
+// on the device behind "aux.txt"; a ZIP made on Linux with such members lists them, extracts the
+// others and says what it left out.
+TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
+{
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    ASSERT_TRUE(fwtest::MakeForeignNames(disk, "src"));
+    ASSERT_TRUE(disk.Shell("printf ok > src/ok.txt"));
+    const auto before = disk.Snapshot("src");
+
+    site.Folder = disk / "src";
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Selected = {MakeItem(items, "name", false), MakeItem(items, "ok.txt", false)};
+    for (const fwtest::ForeignName &n : fwtest::ForeignNames)
+        site.Selected.push_back(MakeItem(items, n.Listed, false));
+    site.Focused = site.Selected[0];
+    TAddArchiveAnswer answer;
+    answer.FileName = "packed";
+    answer.Format = 0;
+    answer.Compression = 1;
+    answer.Volume = "None";
+    AddAnswer = answer;
+    Commands().AddToArchive(true);
+    const AnsiString archive = disk / "src\\packed.zip";
+    ASSERT_TRUE(FileExists(archive)) << LastBox();
+    EXPECT_EQ((std::vector<std::string>{"name", "ok.txt"}), MemberKeys(archive, site.ProgramSet));
+    auto after = disk.Snapshot("src");
+    for (const fwtest::ForeignName &n : fwtest::ForeignNames)
+        EXPECT_EQ(after[n.Utf8], n.Label) << n.Label;
+    EXPECT_EQ(after.count("name"), 0u); // moved into the archive
+    EXPECT_EQ(after.count("ok.txt"), 0u);
+
+    // Extracting everything from a ZIP made by Linux zip.
+    ASSERT_TRUE(disk.Shell("mkdir -p z/dir. out && cd z && printf dot > name. && printf aux > "
+                           "aux.txt && printf con > CON && printf in > dir./in.txt && "
+                           "printf ok > ok.txt && zip -q -r ../odd.zip name. aux.txt CON dir. "
+                           "ok.txt"));
+    EXPECT_EQ((std::vector<std::string>{"aux.txt", "con", "dir.\\in.txt", "name.", "ok.txt"}),
+              MemberKeys(disk / "odd.zip", site.ProgramSet));
+    Messages.clear();
+    Boxes.clear();
+    int flags = 0;
+    Commands().ExtractArchive(disk / "odd.zip", disk / "out", flags, nullptr);
+    const auto out = disk.Snapshot("out");
+    EXPECT_EQ((std::map<std::string, std::string>{{"ok.txt", "ok"}}), out);
+    const AnsiString told = LastBox() + (Messages.empty() ? AnsiString() : Messages.back());
+    EXPECT_NE(told.find(LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)), AnsiString::npos) << told;
+    EXPECT_EQ(progress.Shows, progress.Closes);
 }

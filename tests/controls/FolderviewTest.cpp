@@ -10,6 +10,7 @@
 #include "services/Fileutil.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
+#include "support/ForeignNames.h"
 #include "support/WineDrive.h"
 
 #include <algorithm>
@@ -193,6 +194,44 @@ TEST_F(FolderScanTest, FirstVisitScansTheDriveAndSavesTheTree)
     view->SetDrive(drive->Root());
     EXPECT_EQ(1u, driveChanges.size());
     EXPECT_EQ(1, beforeScans);
+}
+
+// Folders made on the Linux side: a name with a letter outside the code page, one with a trailing
+// dot, a device name, and a chain deeper than the ANSI functions reach. The scan walks what it
+// can open, leaves out what it cannot, and ends.
+TEST_F(FolderScanTest, ForeignNamesAndOverlongPathsAreScannedWithoutHarm)
+{
+    fwtest::ForeignFolder foreign;
+    ASSERT_TRUE(foreign.Ready());
+    const std::string segment(60, 'a');
+    ASSERT_TRUE(foreign.Shell(("mkdir -p \"$(printf '\\316\\251mega')/in\" dir./in aux/in " +
+                               segment + "/" + segment + "/" + segment + "/" + segment + "/" +
+                               segment + "/" + segment)
+                                  .c_str()));
+    view->SetDrive(foreign.Drive());
+    EXPECT_FALSE(view->Scanning());
+    EXPECT_EQ(1, afterScans);
+    const Lines lines = ModelLines(*view->Items());
+    auto Join = [](const Lines &All) {
+        AnsiString text;
+        for (const AnsiString &l : All)
+            text += l + "|";
+        return text;
+    };
+    // Level and name; whether a line is expanded is not the point here.
+    auto has = [&](const AnsiString &Line) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const AnsiString &l) { return l.substr(1) == Line; });
+    };
+    // Measured: the scan enters each folder to list it; "?mega" and "dir." cannot be entered
+    // by those names and are left out, "aux" (a device name only with no more to it as a
+    // file) is entered, and the deep chain is walked below the path limit too, since each
+    // level is listed from inside the level above.
+    EXPECT_TRUE(has(" 1aux")) << Join(lines);
+    EXPECT_FALSE(has(" 1?mega")) << Join(lines);
+    EXPECT_FALSE(has(" 1dir.")) << Join(lines);
+    EXPECT_TRUE(has(" 6" + AnsiString(segment.c_str()))) << Join(lines);
+    EXPECT_EQ(savedDir, CurrentDir());
 }
 
 TEST_F(FolderScanTest, SavedTreeIsReadInsteadOfScanningAndTakesTheDrivesName)

@@ -1,6 +1,7 @@
 #include "dialogs/Batchrename.h"
 
 #include "framework/Handles.h"
+#include "support/ForeignNames.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -156,3 +157,43 @@ TEST(BatchRenameTest, ASwapWhoseEntryIsBusyKeepsBothContentsUnderTheReportedName
 }
 
 } // namespace
+
+// Names made on the Linux side: renaming by the listed name would rename "name" for "name." (the
+// file functions strip the dot), open a device for "aux.txt", or find nothing for "?mega.txt".
+// Each is refused as a name Windows cannot use, singly and in a batch, and so is a new name that
+// is a device; the disk stays as it was.
+TEST(BatchRenameTest, NamesTheSystemCannotReachOrThatAreDevicesAreRefused)
+{
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    ASSERT_TRUE(fwtest::MakeForeignNames(disk, "src"));
+    const auto before = disk.Snapshot();
+    const AnsiString folder = disk / "src";
+
+    std::vector<TBatchRenameItem> batch;
+    for (const fwtest::ForeignName &n : fwtest::ForeignNames)
+    {
+        const TBatchRenameResult result = RenameEntry(folder, n.Listed, "renamed.txt");
+        EXPECT_EQ(result.State, brsFailed) << n.Label;
+        EXPECT_EQ(result.Error, DWORD(ERROR_INVALID_NAME)) << n.Label;
+        batch.push_back({n.Listed, AnsiString("new ") + IntToStr(int64_t(batch.size()))});
+    }
+    batch.push_back({"name", "plain.txt"});
+    const std::vector<TBatchRenameResult> results = BatchRename(folder, batch, false);
+    ASSERT_EQ(results.size(), batch.size());
+    for (size_t i = 0; i + 1 < results.size(); ++i)
+        EXPECT_EQ(results[i].Error, DWORD(ERROR_INVALID_NAME)) << batch[i].OldName.c_str();
+    EXPECT_EQ(results.back().State, brsRenamed);
+    auto after = disk.Snapshot();
+    EXPECT_EQ(after["src/plain.txt"], "plain");
+    after.erase("src/plain.txt");
+    after["src/name"] = "plain";
+    EXPECT_EQ(after, before);
+
+    for (const char *device : {"nul.txt", "AUX", "con.doc", "com3", "nul.txt."})
+    {
+        const TBatchRenameResult result = RenameEntry(folder, "plain.txt", device);
+        EXPECT_EQ(result.Error, DWORD(ERROR_INVALID_NAME)) << device;
+        EXPECT_EQ(disk.Snapshot("src")["plain.txt"], "plain") << device;
+    }
+}

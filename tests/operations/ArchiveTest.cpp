@@ -268,6 +268,13 @@ TEST(Archive, SafeMemberPathStripsEverythingThatLeavesTheTarget)
         {"..", "", false},
         {"/", "", true}, // nothing is left to write
         {".hidden/..x", ".hidden\\..x", true},
+        // Windows would write these to a device or under another name ("a." is "a").
+        {"aux.txt", "aux.txt", false},
+        {"sub/CON", "sub\\CON", false},
+        {"nul.doc", "nul.doc", false},
+        {"dir./in.txt", "dir.\\in.txt", false},
+        {"a/name ", "a\\name ", false},
+        {"console.txt", "console.txt", true},
     };
     for (const Case &c : cases)
     {

@@ -575,3 +575,31 @@ TEST_F(FileutilFiles, SetFileTimeFailures)
 }
 
 } // namespace
+
+namespace
+{
+
+// Names a listing shows that the file functions take for another file or a device.
+TEST(FileutilNames, ReservedFileNames)
+{
+    struct Case
+    {
+        const char *Name;
+        bool Reserved;
+    };
+    const Case cases[] = {
+        {"name.", true},      {"name ", true},     {"a.txt.", true},
+        {"dir. ", true},      {"CON", true},       {"con", true},
+        {"aux.txt", true},    {"nul.txt", true},   {"Nul.tar.gz", true},
+        {"nul .txt", true},   {"com1", true},      {"LPT9.a", true},
+        {"PRN", true},        {"conin$", true},    {"CONOUT$.x", true},
+        {"com0", false},      {"com10", false},    {"console.txt", false},
+        {"nully.txt", false}, {"aux_.txt", false}, {"name", false},
+        {".hidden", false},   {"a.b", false},      {".", false},
+        {"..", false},        {"", false},         {"caf\xE9.txt", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Fileutil::IsReservedFileName(c.Name), c.Reserved) << "[" << c.Name << "]";
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "services/Folderwalk.h"
 
 #include "framework/Handles.h"
+#include "support/ForeignNames.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -125,3 +126,53 @@ TEST_F(FolderWalkTest, MissingFolderIsAnErrorAndCallsNothing)
 }
 
 } // namespace
+
+// ---- names made on the Linux side
+// ----------------------------------------------------------------
+
+// The listing gives each name in the code page: a letter the code page has stays itself, one it
+// lacks reads '?' (FindFirstFileA would give a look-alike, "Omega.txt"), and names that the
+// file functions take for something else are listed as the disk holds them.
+TEST(FolderWalkForeignNames, ListsNamesInTheCodePageWithoutLookAlikes)
+{
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    ASSERT_TRUE(fwtest::MakeForeignNames(disk, "src"));
+    ASSERT_TRUE(disk.Shell("printf e > \"src/$(printf 'caf\\303\\251.txt')\""));
+    std::vector<std::string> listed;
+    EXPECT_EQ(ForEachEntry(disk / "src",
+                           [&](const TFolderEntry &Entry) {
+                               listed.push_back(Entry.Name());
+                               return true;
+                           }),
+              DWORD(ERROR_SUCCESS));
+    std::vector<std::string> expected = {"name", "caf\xE9.txt"};
+    for (const fwtest::ForeignName &n : fwtest::ForeignNames)
+        expected.push_back(n.Listed);
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+}
+
+// A folder path the ANSI functions cannot take is refused the same way they refuse it.
+TEST(FolderWalkForeignNames, FolderBeyondThePathLimitIsAnError)
+{
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    const std::string segment(60, 'a');
+    const std::string deep = segment + "/" + segment + "/" + segment + "/" + segment;
+    ASSERT_TRUE(disk.Shell(
+        ("mkdir -p " + deep + "/" + segment + " && printf x > " + deep + "/" + segment + "/f.txt")
+            .c_str()));
+    AnsiString folder = disk.Root();
+    for (int i = 0; i < 4; ++i)
+        folder += AnsiString(segment.c_str()) + "\\";
+    int count = 0;
+    EXPECT_EQ(ForEachEntry(folder, [&](const TFolderEntry &) { return ++count, true; }),
+              DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(
+        ForEachEntry(folder + segment.c_str(), [&](const TFolderEntry &) { return ++count, true; }),
+        DWORD(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_EQ(count, 1);
+}
