@@ -3,6 +3,7 @@
 #include "controls/Files.h"
 #include "framework/Forms.h" // TScreenCursor
 #include "framework/Handles.h"
+#include "operations/Filesource.h"
 #include "services/Fileutil.h"
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 #include <memory>
 #include <new>
 
+AnsiString ZipMessageText(int Id)
+{
+    AnsiString text = LoadStr(Id);
+    return text.empty() ? "Error String ID is: " + IntToStr(Id) : text;
+}
 
 // --- Loading the libraries -------------------------------------------------------------------
 
