@@ -5,6 +5,7 @@
 // name "Ansi" (and UpperCase/LowerCase) follow that code page, so accented 1252 letters work.
 #pragma once
 
+#include "framework/Exception.h"
 #include "framework/Types.h"
 
 #include <cstdarg>
@@ -13,19 +14,7 @@
 #include <utility>
 
 // ---------------------------------------------------------------------------------------------
-// Exceptions
-
-class Exception : public std::exception
-{
-  public:
-    explicit Exception(AnsiString Msg) : FMessage(std::move(Msg)) {}
-    const AnsiString &Message() const { return FMessage; }
-    void SetMessage(const AnsiString &Msg) { FMessage = Msg; }
-    const char *what() const noexcept override { return FMessage.c_str(); }
-
-  private:
-    AnsiString FMessage;
-};
+// Exceptions (the base class is in Exception.h)
 
 // A text that is not a number (or does not fit).
 class EConvertError : public Exception

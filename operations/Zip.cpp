@@ -3,12 +3,19 @@
 #include "controls/Files.h"
 #include "framework/Forms.h" // TScreenCursor
 #include "framework/Handles.h"
+#include "operations/Filesource.h"
 #include "services/Fileutil.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+
+AnsiString ZipMessageText(int Id)
+{
+    AnsiString text = LoadStr(Id);
+    return text.empty() ? "Error String ID is: " + IntToStr(Id) : text;
+}
 
 // --- Loading the libraries -------------------------------------------------------------------
 

@@ -1,18 +1,9 @@
 #include "operations/Zipdirectory.h"
 
-#include "framework/Handles.h"
-#include "services/Fileutil.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
-
-AnsiString ZipMessageText(int Id)
-{
-    AnsiString text = LoadStr(Id);
-    return text.empty() ? "Error String ID is: " + IntToStr(Id) : text;
-}
 
 // --- The directory reader ------------------------------------------------------------------
 
@@ -91,26 +82,6 @@ bool TMemorySource::ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32
         Got = static_cast<uint32_t>(std::min<uint64_t>(Count, FBytes.size() - Offset));
         std::memcpy(Buffer, FBytes.data() + Offset, Got);
     }
-    return true;
-}
-
-uint64_t TFileSource::Size() const
-{
-    LARGE_INTEGER size;
-    return GetFileSizeEx(FFile, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
-}
-
-bool TFileSource::ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got)
-{
-    Got = 0;
-    LARGE_INTEGER to;
-    to.QuadPart = static_cast<LONGLONG>(Offset);
-    if (!SetFilePointerEx(FFile, to, nullptr, FILE_BEGIN))
-        return false;
-    DWORD got = 0;
-    if (!ReadFile(FFile, Buffer, Count, &got, nullptr))
-        return true; // a failed read is a short one
-    Got = got;
     return true;
 }
 

@@ -1,11 +1,13 @@
 // The ZIP central directory reader: it works on a byte source and knows no files or windows,
-// so it is tested with archives built in memory. Every read it makes is bounded by the source's
-// size and by the directory's own extent, and no field makes it allocate more than 64 KB at a
-// time. Errors are raised as EZipBuilder with a string-table id; TZip::List (Zip.h) turns them
-// into message boxes. The ARJ reader uses its byte sources too.
+// so it is tested with archives built in memory and builds on any platform (the source over an
+// open file is in Filesource.h; the message texts come from the string table in Zip.cpp). Every
+// read it makes is bounded by the source's size and by the directory's own extent, and no field
+// makes it allocate more than 64 KB at a time. Errors are raised as EZipBuilder with a string-table
+// id; TZip::List (Zip.h) turns them into message boxes. The ARJ reader uses its byte sources too.
 #pragma once
 
-#include "framework/SysUtils.h"
+#include "framework/Exception.h"
+#include "framework/Types.h"
 #include "resources/resource.h"
 
 #include <cstddef>
@@ -13,7 +15,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 // String-table ids of the ZIP code.
 enum TZipMessageId
@@ -91,18 +92,6 @@ class TMemorySource : public TByteSource
 
   private:
     std::string FBytes;
-};
-
-// An open file.
-class TFileSource : public TByteSource
-{
-  public:
-    explicit TFileSource(HANDLE File) : FFile(File) {}
-    uint64_t Size() const override;
-    bool ReadAt(uint64_t Offset, void *Buffer, uint32_t Count, uint32_t &Got) override;
-
-  private:
-    HANDLE FFile;
 };
 
 struct TEndRecord

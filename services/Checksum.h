@@ -13,6 +13,7 @@
 #pragma once
 
 #include "framework/Types.h"
+#include "services/Crc32.h"
 
 #include <array>
 #include <cstddef>
@@ -22,13 +23,6 @@ class TStrings;
 
 namespace Fileutil
 {
-
-// The 256 entries of the reflected CRC-32 table (polynomial 0xEDB88320).
-extern const std::array<std::uint32_t, 256> CRC32Table;
-
-// Runs the CRC register over Length bytes. No start value and no final complement: begin with
-// 0xFFFFFFFF and complement the end value, so that a file can be fed block by block.
-std::uint32_t UpdateCRC32(std::uint32_t Crc, const void *Buffer, std::size_t Length);
 
 // The CRC-32 of a whole file. A file that cannot be opened or read gives 0, which is also the
 // CRC of an empty file; use the other form where the two must be told apart.

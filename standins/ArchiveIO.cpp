@@ -1,60 +1,61 @@
-// What the ARJ, RAR and ACE stand-ins share: bounded reads, CRC, text and time conversions and
-// the safe extraction of one stored member.
+// What the ARJ, RAR and ACE stand-ins share on Windows: the archive file, text and time
+// conversions, the writers' output and the safe extraction of one stored member.
 #include "standins/ArchiveFormats.h"
 #include "standins/ZipFormat.h"
-
-#include <zlib.h>
 
 #include <cstring>
 
 namespace arc
 {
 
+namespace
+{
+
+// An open file; InFile has checked every read against its size.
+class FileBytes : public ByteSource
+{
+  public:
+    FileBytes(vcl::KernelHandle File, uint64_t Size) : File_(std::move(File)), Size_(Size) {}
+    uint64_t Size() const override { return Size_; }
+    bool Read(uint64_t Offset, void *Buffer, size_t Count) const override
+    {
+        LARGE_INTEGER at;
+        at.QuadPart = LONGLONG(Offset);
+        if (!SetFilePointerEx(File_.get(), at, nullptr, FILE_BEGIN))
+            return false;
+        auto *out = static_cast<uint8_t *>(Buffer);
+        while (Count > 0)
+        {
+            DWORD got = 0;
+            const DWORD want = DWORD(Count > (1u << 20) ? (1u << 20) : Count);
+            if (!ReadFile(File_.get(), out, want, &got, nullptr) || got == 0)
+                return false;
+            out += got;
+            Count -= got;
+        }
+        return true;
+    }
+
+  private:
+    vcl::KernelHandle File_;
+    uint64_t Size_;
+};
+
+} // namespace
+
 bool InFile::Open(const std::string &Path)
 {
-    File_.reset(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!File_)
+    Source_.reset();
+    vcl::KernelHandle file(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(File_.get(), &size))
-    {
-        File_.reset();
+    if (!GetFileSizeEx(file.get(), &size))
         return false;
-    }
-    Size_ = uint64_t(size.QuadPart);
+    Source_ = std::make_unique<FileBytes>(std::move(file), uint64_t(size.QuadPart));
     return true;
 }
-
-bool InFile::Read(uint64_t Offset, void *Buffer, size_t Count) const
-{
-    if (Offset > Size_ || Count > Size_ - Offset)
-        return false;
-    LARGE_INTEGER at;
-    at.QuadPart = LONGLONG(Offset);
-    if (!SetFilePointerEx(File_.get(), at, nullptr, FILE_BEGIN))
-        return false;
-    auto *out = static_cast<uint8_t *>(Buffer);
-    while (Count > 0)
-    {
-        DWORD got = 0;
-        const DWORD want = DWORD(Count > (1u << 20) ? (1u << 20) : Count);
-        if (!ReadFile(File_.get(), out, want, &got, nullptr) || got == 0)
-            return false;
-        out += got;
-        Count -= got;
-    }
-    return true;
-}
-
-uint32_t Crc32(uint32_t Crc, const void *Data, size_t Count)
-{
-    return uint32_t(crc32(Crc, static_cast<const Bytef *>(Data), uInt(Count)));
-}
-
-uint16_t Get16(const uint8_t *P) { return uint16_t(P[0] | P[1] << 8); }
-uint32_t Get32(const uint8_t *P) { return uint32_t(Get16(P)) | uint32_t(Get16(P + 2)) << 16; }
-uint64_t Get64(const uint8_t *P) { return uint64_t(Get32(P)) | uint64_t(Get32(P + 4)) << 32; }
 
 void Put16(std::string &Out, uint16_t V)
 {
@@ -98,7 +99,7 @@ bool Utf8ToAnsi(const std::string &In, std::string &Out)
     return WideToAnsi(wide, Out);
 }
 
-std::wstring Widen(const std::string &Text, UINT CodePage)
+std::wstring Widen(const std::string &Text, unsigned CodePage)
 {
     if (Text.empty())
         return std::wstring();
@@ -121,25 +122,6 @@ std::string AnsiOrMarked(const std::wstring &Wide)
         WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), int(Wide.size()),
                             out.data(), n, "?", nullptr);
     return out;
-}
-
-bool IsAscii(const std::string &S)
-{
-    for (unsigned char c : S)
-        if (c >= 0x80)
-            return false;
-    return true;
-}
-
-std::string MemberPath(const std::string &Raw, UINT CodePage)
-{
-    std::string name = IsAscii(Raw) ? Raw : AnsiOrMarked(Widen(Raw, CodePage));
-    for (char &c : name)
-        if (c == '/')
-            c = '\\';
-    while (!name.empty() && name.back() == '\\')
-        name.pop_back();
-    return name;
 }
 
 bool WriteAt(HANDLE Out, uint64_t Offset, const std::string &Bytes)
@@ -206,25 +188,19 @@ uint32_t FileTimeToDos(const FILETIME &Time)
     return uint32_t(date) << 16 | time;
 }
 
+uint32_t FileTicksToDos(uint64_t Ticks)
+{
+    FILETIME ft;
+    ft.dwLowDateTime = DWORD(Ticks);
+    ft.dwHighDateTime = DWORD(Ticks >> 32);
+    return FileTimeToDos(ft);
+}
+
 uint32_t UnixTimeToDos(int64_t Seconds)
 {
     if (Seconds < 0)
         return 0;
-    const uint64_t ticks = uint64_t(Seconds) * 10000000ull + 116444736000000000ull;
-    FILETIME ft;
-    ft.dwLowDateTime = DWORD(ticks);
-    ft.dwHighDateTime = DWORD(ticks >> 32);
-    return FileTimeToDos(ft);
-}
-
-uint32_t UnixModeToAttributes(uint32_t Mode)
-{
-    if ((Mode & 0xF000) == 0x4000)
-        return FILE_ATTRIBUTE_DIRECTORY;
-    uint32_t attributes = FILE_ATTRIBUTE_ARCHIVE;
-    if (!(Mode & 0200))
-        attributes |= FILE_ATTRIBUTE_READONLY;
-    return attributes;
+    return FileTicksToDos(uint64_t(Seconds) * 10000000ull + 116444736000000000ull);
 }
 
 bool SafePath(const std::string &Name, bool WithPaths, std::string &Path)

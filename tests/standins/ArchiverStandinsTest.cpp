@@ -62,85 +62,6 @@ int RunArchiver(const std::string &Program, const std::string &Arguments, const 
     return int(code);
 }
 
-void PutV(std::string &Out, uint64_t V) // RAR 5 variable-length integer
-{
-    do
-    {
-        uint8_t b = V & 0x7F;
-        V >>= 7;
-        Out.push_back(char(b | (V ? 0x80 : 0)));
-    } while (V);
-}
-
-// --- RAR 5 by hand ------------------------------------------------------------------------------
-
-std::string Rar5Header(const std::string &Body) // Body from the type field on
-{
-    std::string sized;
-    PutV(sized, Body.size());
-    sized += Body;
-    std::string out;
-    Put32(out, Crc32(sized));
-    return out + sized;
-}
-
-struct Rar5Member
-{
-    std::string Name, Data; // name in UTF-8
-    bool Folder = false;
-    uint64_t Method = 0;
-    uint64_t Host = 1; // Unix
-    uint64_t Attributes = 0100644;
-    uint32_t UnixTime = 1623753000; // 2021-06-15 10:30:00 UTC
-    bool Encrypted = false;
-};
-
-std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
-{
-    std::string out("Rar!\x1a\x07\x01\x00", 8);
-    std::string main;
-    PutV(main, 1); // main archive header
-    PutV(main, 0);
-    PutV(main, 0); // archive flags
-    out += Rar5Header(main);
-    for (const Rar5Member &m : Members)
-    {
-        std::string extra;
-        if (m.Encrypted)
-        {
-            std::string record;
-            PutV(record, 1); // encryption record: version, flags, KDF count, salt, IV
-            PutV(record, 0);
-            PutV(record, 0);
-            record += char(15);
-            record += std::string(32, '\x11');
-            PutV(extra, record.size());
-            extra += record;
-        }
-        std::string h;
-        PutV(h, 2); // file header
-        PutV(h, 0x02 | (extra.empty() ? 0 : 0x01));
-        if (!extra.empty())
-            PutV(h, extra.size());
-        PutV(h, m.Data.size());
-        PutV(h, (m.Folder ? 0x01 : 0) | 0x02 | 0x04);
-        PutV(h, m.Data.size());
-        PutV(h, m.Folder ? 040755 : m.Attributes);
-        Put32(h, m.UnixTime);
-        Put32(h, Crc32(m.Data));
-        PutV(h, m.Method << 7);
-        PutV(h, m.Host);
-        PutV(h, m.Name.size());
-        h += m.Name + extra;
-        out += Rar5Header(h) + m.Data;
-    }
-    std::string end;
-    PutV(end, 5);
-    PutV(end, 0);
-    PutV(end, 0);
-    return out + Rar5Header(end);
-}
-
 // --- the UnRAR library ----------------------------------------------------------------------------
 
 template <class F> F Proc(HMODULE Module, const char *Name)
@@ -470,6 +391,42 @@ TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)
     dir.Write("evil.rar", HandMadeRar4({{"..\\up.txt", "x"}, {"\\rooted.txt", "x"}, {"ok.txt", "ok"}}));
     EXPECT_EQ(1, RunArchiver("rar.exe", "x -y evil.rar " + (dir / "in\\t") + "\\", dir.Path));
     EXPECT_EQ((std::vector<std::string>{"evil.rar", "in\\", "in\\t\\", "in\\t\\ok.txt"}), dir.List());
+}
+
+// An ARJ archive with a long run of volume labels before its member: each label is skipped like
+// any header that is no member, however many there are.
+TEST(ArchiverSafety, ArjWalksPastAnyNumberOfLabels)
+{
+    auto header = [](uint8_t Type, const std::string &Name, const std::string &Data) {
+        std::string basic;
+        basic += std::string("\x1e\x0b\x01\x0b\x00\x00", 6); // sizes, versions, host, flags, method
+        basic += char(Type);
+        basic += char(0);
+        Put32(basic, Stamp);
+        Put32(basic, uint32_t(Data.size()));
+        Put32(basic, uint32_t(Data.size()));
+        Put32(basic, Crc32(Data));
+        Put32(basic, 0x00200000); // entry position 0, mode 0x20
+        Put16(basic, 0);
+        basic += Name + '\0' + '\0'; // name, empty comment
+        std::string out;
+        Put16(out, 0xEA60);
+        Put16(out, uint32_t(basic.size()));
+        out += basic;
+        Put32(out, Crc32(basic));
+        Put16(out, 0); // no extended header
+        return out + Data;
+    };
+    std::string archive = header(2, "many.arj", "");
+    const std::string label = header(4, "label", "");
+    for (int i = 0; i < 50000; ++i)
+        archive += label;
+    archive += header(0, "kept.txt", "kept") + std::string("\x60\xea\x00\x00", 4);
+
+    TempDir dir;
+    dir.Write("many.arj", archive);
+    EXPECT_EQ(0, RunArchiver("arj.exe", "x -y many.arj " + (dir / "out") + "\\", dir.Path));
+    EXPECT_EQ("kept", dir.Read("out\\kept.txt"));
 }
 
 // --- the ACE library ------------------------------------------------------------------------------

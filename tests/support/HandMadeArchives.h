@@ -1,4 +1,4 @@
-// RAR 4 and ACE archives written byte by byte from the published formats, independently of the
+// RAR 4, RAR 5 and ACE archives written byte by byte from the published formats, independently of the
 // stand-ins' own code: stored members only, with the header fields a test wants to vary.
 #pragma once
 
@@ -146,6 +146,83 @@ inline std::string HandMadeAce(const std::vector<AceMember> &Members, const std:
     Put32(recovery, 16);
     recovery += std::string(10, '\0');
     return out + AceHeader(recovery) + std::string(16, '\x5a');
+}
+
+inline void PutV(std::string &Out, uint64_t V) // RAR 5 variable-length integer
+{
+    do
+    {
+        uint8_t b = V & 0x7F;
+        V >>= 7;
+        Out.push_back(char(b | (V ? 0x80 : 0)));
+    } while (V);
+}
+
+inline std::string Rar5Header(const std::string &Body) // Body from the type field on
+{
+    std::string sized;
+    PutV(sized, Body.size());
+    sized += Body;
+    std::string out;
+    Put32(out, Crc32(sized));
+    return out + sized;
+}
+
+struct Rar5Member
+{
+    std::string Name, Data; // name in UTF-8
+    bool Folder = false;
+    uint64_t Method = 0;
+    uint64_t Host = 1; // Unix
+    uint64_t Attributes = 0100644;
+    uint32_t UnixTime = 1623753000; // 2021-06-15 10:30:00 UTC
+    bool Encrypted = false;
+};
+
+inline std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
+{
+    std::string out("Rar!\x1a\x07\x01\x00", 8);
+    std::string main;
+    PutV(main, 1); // main archive header
+    PutV(main, 0);
+    PutV(main, 0); // archive flags
+    out += Rar5Header(main);
+    for (const Rar5Member &m : Members)
+    {
+        std::string extra;
+        if (m.Encrypted)
+        {
+            std::string record;
+            PutV(record, 1); // encryption record: version, flags, KDF count, salt, IV
+            PutV(record, 0);
+            PutV(record, 0);
+            record += char(15);
+            record += std::string(32, '\x11');
+            PutV(extra, record.size());
+            extra += record;
+        }
+        std::string h;
+        PutV(h, 2); // file header
+        PutV(h, 0x02 | (extra.empty() ? 0 : 0x01));
+        if (!extra.empty())
+            PutV(h, extra.size());
+        PutV(h, m.Data.size());
+        PutV(h, (m.Folder ? 0x01 : 0) | 0x02 | 0x04);
+        PutV(h, m.Data.size());
+        PutV(h, m.Folder ? 040755 : m.Attributes);
+        Put32(h, m.UnixTime);
+        Put32(h, Crc32(m.Data));
+        PutV(h, m.Method << 7);
+        PutV(h, m.Host);
+        PutV(h, m.Name.size());
+        h += m.Name + extra;
+        out += Rar5Header(h) + m.Data;
+    }
+    std::string end;
+    PutV(end, 5);
+    PutV(end, 0);
+    PutV(end, 0);
+    return out + Rar5Header(end);
 }
 
 } // namespace fwtest
