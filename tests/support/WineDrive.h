@@ -3,7 +3,11 @@
 //
 // Under Wine a drive letter is a symbolic link in the prefix's "dosdevices" folder; the link is
 // made and removed by the Unix ln and rm, which a Wine process can start like any program. Wine
-// cannot wait for a Unix process, so the mapping is polled until the drive answers.
+// cannot wait for a Unix process, so the mapping is polled until the drive answers. The link
+// alone makes paths on the drive work, but GetLogicalDrives (and so every drive list) reports
+// only the letters the Wine server knows as device names. A drive made Listed is also defined
+// as a DOS device, which every process of the server sees until the definition is removed; the
+// scenarios that pick drives in the program's drive chooser need that.
 #pragma once
 
 #include "framework/SysUtils.h"
@@ -16,7 +20,12 @@ namespace fwtest
 class WineDrive
 {
   public:
-    explicit WineDrive(const AnsiString &Folder)
+    enum TListing
+    {
+        Unlisted,
+        Listed
+    };
+    explicit WineDrive(const AnsiString &Folder, TListing Listing = Unlisted)
     {
         const AnsiString unixFolder = UnixPath(Folder);
         const AnsiString devices = DosDevices();
@@ -37,6 +46,8 @@ class WineDrive
             {
                 FLetter = letter;
                 FLink = link;
+                FDefined =
+                    Listing == Listed && DefineDosDeviceA(0, Drive().c_str(), Folder.c_str()) != 0;
             }
             return;
         }
@@ -45,6 +56,8 @@ class WineDrive
     {
         if (!FLetter)
             return;
+        if (FDefined)
+            DefineDosDeviceA(DDD_REMOVE_DEFINITION, Drive().c_str(), nullptr);
         Run("/bin/rm", "rm -f \"" + FLink + "\"");
         // Gone before the next test looks for a free letter.
         for (int i = 0; i < 250 && GetDriveTypeA(Root().c_str()) == DRIVE_FIXED; ++i)
@@ -97,17 +110,16 @@ class WineDrive
         for (char &c : windowsExe)
             if (c == '/')
                 c = '\\';
-        if (CreateProcessA(windowsExe.c_str(), CommandLine.data(), nullptr, nullptr, FALSE,
-                           CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        {
-            WaitForSingleObject(pi.hProcess, 2000);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
+        // For a Unix program Wine reports success but fills the process information with
+        // whatever its stack held: the handles are not ours to wait on or close (closing them
+        // closed other handles of this process at random). The callers poll for the result.
+        CreateProcessA(windowsExe.c_str(), CommandLine.data(), nullptr, nullptr, FALSE,
+                       CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
     }
 
     char FLetter = 0;
     AnsiString FLink;
+    bool FDefined = false;
 };
 
 } // namespace fwtest
