@@ -233,6 +233,46 @@ inline void WriteAll(const AnsiString &Path, const std::string &Bytes)
     CloseHandle(f);
 }
 
+// The Unix path of a Windows path ("" when Wine cannot say).
+inline std::string UnixPath(const AnsiString &Path)
+{
+    using TUnixName = char *(CDECL *)(LPCWSTR);
+    auto unixName = reinterpret_cast<TUnixName>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return "";
+    WCHAR wide[MAX_PATH + 1];
+    MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, wide, MAX_PATH + 1);
+    char *name = unixName(wide);
+    if (!name)
+        return "";
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+// An environment variable set for the programs started while the object lives (they inherit
+// the test's environment), restored at the end.
+class TScopedEnvironment
+{
+  public:
+    TScopedEnvironment(const char *Name, const std::string &Value) : FName(Name)
+    {
+        char old[1024] = {};
+        FHadValue = GetEnvironmentVariableA(Name, old, sizeof old) != 0;
+        FOld = old;
+        SetEnvironmentVariableA(Name, Value.c_str());
+    }
+    ~TScopedEnvironment() { SetEnvironmentVariableA(FName, FHadValue ? FOld.c_str() : nullptr); }
+    TScopedEnvironment(const TScopedEnvironment &) = delete;
+    TScopedEnvironment &operator=(const TScopedEnvironment &) = delete;
+
+  private:
+    const char *FName;
+    bool FHadValue;
+    std::string FOld;
+};
+
 // --- The program -------------------------------------------------------------------------------
 
 // The folder of the test executable, where the build puts the program and the stand-ins.
