@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,6 +234,32 @@ inline void WriteAll(const AnsiString &Path, const std::string &Bytes)
     CloseHandle(f);
 }
 
+// The files and folders below Folder, as relative paths in sorted order ("sub", "sub\\a.txt").
+inline std::vector<std::string> ListTree(const AnsiString &Folder)
+{
+    std::vector<std::string> found;
+    std::function<void(const std::string &)> walk = [&](const std::string &Relative) {
+        WIN32_FIND_DATAA fd;
+        const std::string prefix = Relative.empty() ? "" : Relative + "\\";
+        HANDLE find = FindFirstFileA((Folder + "\\" + prefix + "*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do
+        {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            found.push_back(prefix + name);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                walk(prefix + name);
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+    };
+    walk("");
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // The Unix path of a Windows path ("" when Wine cannot say).
 inline std::string UnixPath(const AnsiString &Path)
 {
@@ -419,6 +446,27 @@ class TVelmora
             return false;
         Press(VK_F4, mAlt);
         return WaitForSingleObject(FProcess.hProcess, WaitMs) == WAIT_OBJECT_0;
+    }
+
+    // The text of the main window's address box: the folder shown (inside an archive, the
+    // archive's path and the folder in it).
+    std::string Address() const
+    {
+        HWND box = FindChildOfClass(FMain, "Velmora9TComboBox");
+        char text[512] = {};
+        DWORD_PTR copied = 0;
+        // GetWindowTextA does not ask a window of another process; WM_GETTEXT does.
+        if (box)
+            SendMessageTimeoutA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                                SMTO_ABORTIFHUNG, WaitMs, &copied);
+        return text;
+    }
+
+    // Waits until the address box shows Folder (a folder change the program makes after the
+    // key that asked for it has been handled).
+    bool WaitAddress(const std::string &Folder) const
+    {
+        return WaitFor([&] { return lstrcmpiA(Address().c_str(), Folder.c_str()) == 0; });
     }
 
     // The captions of the program's windows, for failure messages.
