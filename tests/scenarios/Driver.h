@@ -417,6 +417,17 @@ class TVelmora
         return found;
     }
 
+    // Waits for a pop-up menu of the program to be up.
+    bool WaitMenu() const
+    {
+        return WaitFor([&] {
+            for (HWND wnd : TopWindows(FProcess.dwProcessId))
+                if (WindowClass(wnd) == "#32768")
+                    return true;
+            return false;
+        });
+    }
+
     // Waits until no window of the program has that caption (a dialog has closed).
     bool WaitGone(const std::string &Caption) const
     {
