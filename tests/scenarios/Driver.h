@@ -184,19 +184,26 @@ inline void Type(const std::string &Text)
     }
 }
 
-// A left click in the middle of a window, with the mouse.
+// A left click in the middle of a window, with the mouse. A dialog may still be placed (centred
+// over its owner) after it has become active, so the click waits until the window's place has
+// settled and the window is the one under that point.
 inline void Click(HWND Wnd)
 {
-    RECT r{};
-    GetWindowRect(Wnd, &r);
+    RECT r{}, before{};
+    WaitFor([&] {
+        before = r;
+        GetWindowRect(Wnd, &r);
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        return EqualRect(&r, &before) && WindowFromPoint(centre) == Wnd;
+    });
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     INPUT in[3] = {};
     for (INPUT &i : in)
     {
         i.type = INPUT_MOUSE;
-        i.mi.dx = x * 65535 / (w - 1);
-        i.mi.dy = y * 65535 / (h - 1);
+        i.mi.dx = (x * 65535 + (w - 1) / 2) / (w - 1);
+        i.mi.dy = (y * 65535 + (h - 1) / 2) / (h - 1);
     }
     in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
