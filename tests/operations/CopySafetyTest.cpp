@@ -6,6 +6,7 @@
 #include "framework/StringList.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
+#include "support/WineDrive.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -125,20 +126,6 @@ std::string UnixPath(const AnsiString &Path)
     return result;
 }
 
-// Starts a Unix program under Wine (which cannot wait for it).
-bool RunUnix(const char *Program, const std::string &CommandLine)
-{
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = CommandLine;
-    if (!CreateProcessA(Program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
 
 // The spellings of one folder that Wine offers: Z: followed by its Unix path, and a drive
 // letter of its own made by a link in the prefix's dosdevices folder (removed at the end).
@@ -171,7 +158,7 @@ class FolderAliases
             if (!(used & (1u << (letter - 'A'))))
             {
                 FLink = drive + static_cast<char>(letter + 32) + ":";
-                RunUnix("Z:\\bin\\ln", "ln -s " + unix + " " + FLink);
+                fwtest::StartUnixProgram("/bin/ln", "ln -s " + unix + " " + FLink);
                 // Wine cannot wait for a Unix process: the link is looked for a while.
                 FRoot = AnsiString(1, letter) + ":";
                 for (int wait = 0; wait < 100 && !Exists(FRoot + "\\"); ++wait)
@@ -185,7 +172,7 @@ class FolderAliases
     {
         if (FLink.empty())
             return;
-        RunUnix("Z:\\bin\\rm", "rm -f " + FLink);
+        fwtest::StartUnixProgram("/bin/rm", "rm -f " + FLink);
         for (int wait = 0; wait < 100 && Exists(FRoot + "\\"); ++wait)
             Sleep(20);
     }

@@ -8,6 +8,7 @@
 #include "services/Checksum.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
+#include "support/WineDrive.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -933,14 +934,7 @@ TEST_F(SplitJoinTest, PartsJoinedWithCatAreTheHeaderAndTheFile)
     // Wine cannot wait for a Unix process: it leaves a mark when done.
     const std::string command = "/bin/sh -c \"cd '" + unixParts +
                                 "' && cat k.001 k.002 k.003 > cat.out && touch cat.done\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = command;
-    ASSERT_TRUE(CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    ASSERT_TRUE(fwtest::StartUnixProgram("/bin/sh", command.c_str()));
     for (int wait = 0; wait < 500 && !Exists(Parts + "\\cat.done"); ++wait)
         Sleep(20);
     ASSERT_TRUE(Exists(Parts + "\\cat.done"));

@@ -57,15 +57,8 @@ class ForeignFolder
         Base.WriteFile("step.sh", std::string("base=\"$(dirname \"$0\")\"\n(\ncd \"$base/disk\" "
                                               "|| exit 1\n") +
                                       Script.c_str() + "\n)\ntouch \"$base/done.mark\"\n");
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        AnsiString command = "sh \"" + FUnixBase + "/step.sh\"";
-        if (!CreateProcessA("Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE,
-                            CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        if (!StartUnixProgram("/bin/sh", "sh \"" + FUnixBase + "/step.sh\""))
             return false;
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
         for (int i = 0; i < 500; ++i)
         {
             if (GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES)

@@ -3,7 +3,11 @@
 //
 // Under Wine a drive letter is a symbolic link in the prefix's "dosdevices" folder; the link is
 // made and removed by the Unix ln and rm, which a Wine process can start like any program. Wine
-// cannot wait for a Unix process, so the mapping is polled until the drive answers.
+// cannot wait for a Unix process, so the mapping is polled until the drive answers. The link
+// alone makes paths on the drive work, but GetLogicalDrives (and so every drive list) reports
+// only the letters the Wine server knows as device names. A drive made Listed is also defined
+// as a DOS device, which every process of the server sees until the definition is removed; the
+// scenarios that pick drives in the program's drive chooser need that.
 #pragma once
 
 #include "framework/SysUtils.h"
@@ -13,10 +17,32 @@
 namespace fwtest
 {
 
+// Starts a Unix program (Program is its Unix path, e.g. "/bin/ln") without waiting for it; false
+// when it could not be started. For a Unix program Wine reports success but fills the process
+// information with whatever its stack held: the handles are not ours to wait on or close (closing
+// them closed other handles of this process at random). Callers poll for the result.
+inline bool StartUnixProgram(const char *Program, AnsiString CommandLine)
+{
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    AnsiString windowsExe = AnsiString("Z:") + Program;
+    for (char &c : windowsExe)
+        if (c == '/')
+            c = '\\';
+    return CreateProcessA(windowsExe.c_str(), CommandLine.data(), nullptr, nullptr, FALSE,
+                          CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) != FALSE;
+}
+
 class WineDrive
 {
   public:
-    explicit WineDrive(const AnsiString &Folder)
+    enum TListing
+    {
+        Unlisted,
+        Listed
+    };
+    explicit WineDrive(const AnsiString &Folder, TListing Listing = Unlisted)
     {
         const AnsiString unixFolder = UnixPath(Folder);
         const AnsiString devices = DosDevices();
@@ -29,7 +55,7 @@ class WineDrive
             if (used & (1u << (letter - 'A')))
                 continue;
             // A letter another run left behind (its folder gone) is taken over.
-            Run("/bin/ln", "ln -sfn \"" + unixFolder + "\" \"" + link + "\"");
+            StartUnixProgram("/bin/ln", "ln -sfn \"" + unixFolder + "\" \"" + link + "\"");
             const AnsiString root = AnsiString(1, letter) + ":\\";
             for (int i = 0; i < 250 && GetDriveTypeA(root.c_str()) != DRIVE_FIXED; ++i)
                 Sleep(20);
@@ -37,6 +63,8 @@ class WineDrive
             {
                 FLetter = letter;
                 FLink = link;
+                FDefined =
+                    Listing == Listed && DefineDosDeviceA(0, Drive().c_str(), Folder.c_str()) != 0;
             }
             return;
         }
@@ -45,7 +73,9 @@ class WineDrive
     {
         if (!FLetter)
             return;
-        Run("/bin/rm", "rm -f \"" + FLink + "\"");
+        if (FDefined)
+            DefineDosDeviceA(DDD_REMOVE_DEFINITION, Drive().c_str(), nullptr);
+        StartUnixProgram("/bin/rm", "rm -f \"" + FLink + "\"");
         // Gone before the next test looks for a free letter.
         for (int i = 0; i < 250 && GetDriveTypeA(Root().c_str()) == DRIVE_FIXED; ++i)
             Sleep(20);
@@ -87,27 +117,10 @@ class WineDrive
         }
         return AnsiString(prefix) + "/dosdevices";
     }
-    static void Run(const char *Program, AnsiString CommandLine)
-    {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        const AnsiString exe = AnsiString("Z:") + Program;
-        AnsiString windowsExe = exe;
-        for (char &c : windowsExe)
-            if (c == '/')
-                c = '\\';
-        if (CreateProcessA(windowsExe.c_str(), CommandLine.data(), nullptr, nullptr, FALSE,
-                           CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        {
-            WaitForSingleObject(pi.hProcess, 2000);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
-    }
 
     char FLetter = 0;
     AnsiString FLink;
+    bool FDefined = false;
 };
 
 } // namespace fwtest
