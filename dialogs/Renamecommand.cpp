@@ -102,16 +102,16 @@ class TRenameRun
     }
 
     // The box for an entry that was not renamed. A name refused because the system would use
-    // another one in its place (the entry's own, or the new name typed: "abc." would become
-    // "abc") is named in the box, which says why; other failures get their code's text.
+    // another one in its place (the entry's listed name, or the new name typed: "abc." would
+    // become "abc") is named in the box, which says why; other failures, a typed '?' among
+    // them, get their code's text.
     void ShowRefusal(DWORD Error, const AnsiString &OldName, const AnsiString &NewName)
     {
-        const auto unusable = [](const AnsiString &Name) {
-            return Name.find('?') != AnsiString::npos || Fileutil::IsReservedFileName(Name);
-        };
-        if (Error == ERROR_INVALID_NAME && (unusable(OldName) || unusable(NewName)))
+        const bool oldUnusable =
+            OldName.find('?') != AnsiString::npos || Fileutil::IsReservedFileName(OldName);
+        if (Error == ERROR_INVALID_NAME && (oldUnusable || Fileutil::IsReservedFileName(NewName)))
             FSite.ShowErrorText(Format(LoadStr(IDS_COPY_UNREADABLE_NAME).c_str(),
-                                       (unusable(OldName) ? OldName : NewName).c_str()));
+                                       (oldUnusable ? OldName : NewName).c_str()));
         else
             FSite.ShowError(static_cast<int>(Error));
     }
