@@ -29,6 +29,28 @@ namespace
 constexpr int AnswerAll = 8; // the first button of the delete question, "&Delete"
 constexpr int AnswerYes = 6;
 
+// A typed name the system would not make as typed: with a part ending in a dot or blank it
+// makes another name ("abc." becomes "abc", or fails only because "abc" is there), and a
+// device name ("nul.txt") is the device. Such a name is refused with a box that says why.
+bool RefuseNewName(const AnsiString &Name)
+{
+    for (std::size_t start = 0; start < Name.size();)
+    {
+        std::size_t end = Name.find_first_of("\\/", start);
+        if (end == AnsiString::npos)
+            end = Name.size();
+        const AnsiString part = Name.substr(start, end - start);
+        start = end + 1;
+        if (Fileutil::IsReservedFileName(part))
+        {
+            Application->MessageBox(Format(LoadStr(IDS_COPY_UNREADABLE_NAME).c_str(), Name.c_str()),
+                                    LoadStr(IDS_ERROR_CAPTION), MB_ICONSTOP | MB_OK);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // --- TCommandScope ------------------------------------------------------------------------------
@@ -357,6 +379,8 @@ void TFileCommands::CreateNewFolder1Click(TObject *)
     if (Dialogs.Input({&FForm, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT), &name, true,
                        ecNormal}) != mrOk)
         return;
+    if (RefuseNewName(name))
+        return;
     TCommandScope scope(FForm);
     TVelmoraFileView &view = *FForm.FileView;
     if (!::CreateDirectoryA(name.c_str(), nullptr))
@@ -364,8 +388,8 @@ void TFileCommands::CreateNewFolder1Click(TObject *)
         ShowError(static_cast<int>(::GetLastError()), LoadStr(IDS_ERROR_CAPTION));
         return;
     }
-    // The system may have trimmed the name (trailing blanks and dots): the list and the tree
-    // get the name the folder really has.
+    // The list and the tree get the name the folder really has (as the file system spells
+    // it).
     WIN32_FIND_DATAA found;
     vcl::FindHandle find(::FindFirstFileA(name.c_str(), &found));
     const AnsiString created = find ? AnsiString(found.cFileName) : name;
@@ -391,6 +415,8 @@ void TFileCommands::CreateNew1Click(TObject *)
     AnsiString name;
     if (Dialogs.Input({&FForm, LoadStr(IDS_CREATE_NEW_CAPTION), LoadStr(IDS_CREATE_NEW_PROMPT),
                        &name, true, ecNormal}) != mrOk)
+        return;
+    if (RefuseNewName(name))
         return;
     vcl::KernelHandle file(::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr));

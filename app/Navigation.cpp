@@ -10,6 +10,7 @@
 #include "dialogs/Customizefolder.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
@@ -82,6 +83,44 @@ void TNavigation::ShowFolder(const AnsiString &Folder)
         FForm.FileView->SetFolder(Folder);
 }
 
+bool TNavigation::EnterFolder(const AnsiString &Folder)
+{
+    if (Folder.empty())
+        return false;
+    if (FForm.FileView->SetFolder(Folder))
+        return true;
+    const DWORD error = ::GetLastError();
+    ShowErrorText(SysErrorMessage(error != 0 ? error : ERROR_PATH_NOT_FOUND));
+    return false;
+}
+
+bool TNavigation::CheckUsableNames(const AnsiString &Path, bool Typed)
+{
+    for (std::size_t start = 0; start < Path.size();)
+    {
+        std::size_t end = Path.find_first_of("\\/", start);
+        if (end == AnsiString::npos)
+            end = Path.size();
+        const bool first = start == 0;
+        const AnsiString name = Path.substr(start, end - start);
+        start = end + 1;
+        // The drive ("C:") is no name of the file system.
+        if (first && name.size() == 2 && name[1] == ':')
+            continue;
+        if (Fileutil::IsReservedFileName(name) || (!Typed && name.find('?') != AnsiString::npos))
+        {
+            ShowErrorText(Format(LoadStr(IDS_COPY_UNREADABLE_NAME).c_str(), Path.c_str()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TNavigation::ShowErrorText(const AnsiString &Text)
+{
+    Application->MessageBox(Text, LoadStr(IDS_ERROR_CAPTION), MB_ICONSTOP | MB_OK);
+}
+
 // --- Address box ------------------------------------------------------------------------------
 
 void TNavigation::cbAddressKeyPress(TObject *, char &Key)
@@ -90,15 +129,26 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
         return;
     Key = 0;
     const AnsiString path = Trim(FForm.cbAddress->Text());
-    if (!path.empty() && Fileutil::DirExists(path))
+    // The system would go to or start something else than what was typed for "data." (the
+    // entry "data") or "aux.txt" (the device), and cannot take a path that long: each is said
+    // so. An address such as "http://..." is no path of the file system.
+    const bool isPath = path.find("://") == AnsiString::npos;
+    if (!path.empty() && (!isPath || CheckUsableNames(path, true)))
     {
-        ShowFolder(path);
-        // The list takes the keys next: arrows move in the folder just entered.
-        FForm.FileView->SetFocus();
-    }
-    else if (!path.empty())
-    {
-        Fileutil::ExecuteFile(path, "", "", false);
+        if (path.size() >= MAX_PATH)
+        {
+            ShowErrorText(SysErrorMessage(ERROR_FILENAME_EXCED_RANGE));
+        }
+        else if (Fileutil::DirExists(path))
+        {
+            // The list takes the keys next: arrows move in the folder just entered.
+            if (EnterFolder(path))
+                FForm.FileView->SetFocus();
+        }
+        else
+        {
+            Fileutil::ExecuteFile(path, "", "", false);
+        }
     }
     FForm.cbAddress->SetText(FForm.FileView->Folder());
 }
@@ -163,9 +213,29 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
         Handled = true;
         return;
     }
-    if (item->GetKind() != fkFile)
+    if (item->GetKind() == fkDrive || item->IsParent())
         return;
+    // An entry whose listed name would open another entry or a device is refused with a word
+    // to the user, before anything below can open it by that name.
     const AnsiString fileName = FForm.FileView->GetFileName();
+    if (!CheckUsableNames(fileName, false))
+    {
+        Handled = true;
+        return;
+    }
+    if (item->GetKind() == fkFolder)
+    {
+        EnterFolder(item->Name());
+        Handled = true;
+        return;
+    }
+    if (fileName.size() >= MAX_PATH)
+    {
+        // The shell takes no path this long; nothing would happen without a word.
+        ShowErrorText(SysErrorMessage(ERROR_FILENAME_EXCED_RANGE));
+        Handled = true;
+        return;
+    }
     if (Fileutil::GetArcType(fileName) != 4 && !FForm.Options().ExtArcPrg && OpenArchive)
     {
         OpenArchive(fileName);
@@ -199,8 +269,10 @@ void TNavigation::Open1Click(TObject *)
 
 void TNavigation::Tree1Click(TObject *)
 {
-    ShowFolder(PickFolder(LoadStr(IDS_SELECT_FOLDER), FForm.FileView->Drive(),
-                          FForm.FileView->DriveFolders()));
+    const AnsiString folder = PickFolder(LoadStr(IDS_SELECT_FOLDER), FForm.FileView->Drive(),
+                                         FForm.FileView->DriveFolders());
+    if (!folder.empty() && CheckUsableNames(folder, false))
+        EnterFolder(folder);
 }
 
 void TNavigation::Network1Click(TObject *)

@@ -96,6 +96,16 @@ class TNavigation
 
   private:
     void ShowFolder(const AnsiString &Folder);
+    // Shows Folder as the user asked for it (an entry opened, a typed address, a folder picked):
+    // when it cannot be entered the list stays and the system's reason is shown in a box.
+    bool EnterFolder(const AnsiString &Folder);
+    // False, after an error box that names Path, when a component of Path is a name the ANSI
+    // file functions would take for another entry or a device (Fileutil::IsReservedFileName),
+    // or, unless Typed, holds a '?' that the listing gave for a character the code page lacks.
+    // A typed '?' is the user's own wildcard and is left to fail where it is used.
+    bool CheckUsableNames(const AnsiString &Path, bool Typed);
+    // The error box of the navigation commands.
+    void ShowErrorText(const AnsiString &Text);
     void BackForwardChanged();
 
     TMainForm &FForm;

@@ -58,6 +58,10 @@ class TMainRenameSite : public TRenameCommandSite
         FForm.FileView->Deselect(item->Index());
     }
     void ShowError(int Code) override { ::ShowError(Code, LoadStr(IDS_ERROR_CAPTION), true); }
+    void ShowErrorText(const AnsiString &Text) override
+    {
+        Application->MessageBox(Text, LoadStr(IDS_ERROR_CAPTION), MB_ICONSTOP | MB_OK);
+    }
     bool HasDescript() override { return FForm.FileView->HasDescript(); }
     void SaveDescript() override { FForm.FileView->SaveDescript(); }
     bool ReadChangeExt() override { return FForm.IniFile()->ReadBool("Rename", "ChangeExt", true); }

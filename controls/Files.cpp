@@ -260,7 +260,9 @@ void TFile::SetFileName(const AnsiString &Path)
     const size_t Slash = Path.rfind('\\');
     const size_t Start = Slash == AnsiString::npos ? 0 : Slash + 1;
     const size_t Dot = Path.rfind('.');
-    if (Dot == AnsiString::npos || Dot < Start)
+    // A dot at the very end ("name.", made by another system) stays in the name: split off
+    // with an empty extension it would come back as "name", another file.
+    if (Dot == AnsiString::npos || Dot < Start || Dot + 1 == Path.size())
     {
         FName.assign(Path, Start, AnsiString::npos);
         FExt.clear();
@@ -347,7 +349,8 @@ TFile *TFiles::AddFile(const AnsiString &FileName, uint64_t Size, uint32_t Attri
     if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
         return Add(FileName, AnsiString(), Attributes, WriteTime, 0);
     const size_t Dot = FileName.rfind('.');
-    if (Dot == AnsiString::npos)
+    // As in SetFileName: "name." keeps its dot in the name, or it would read back as "name".
+    if (Dot == AnsiString::npos || Dot + 1 == FileName.size())
         return Add(FileName, AnsiString(), Attributes, WriteTime, Size);
     return Add(FileName.substr(0, Dot), FileName.substr(Dot + 1), Attributes, WriteTime, Size);
 }

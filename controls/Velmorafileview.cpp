@@ -53,7 +53,7 @@ TVelmoraFileView::TVelmoraFileView(TComponent *AOwner)
 
 TVelmoraFileView::~TVelmoraFileView() = default;
 
-void TVelmoraFileView::SetFolder(const AnsiString &Path)
+bool TVelmoraFileView::SetFolder(const AnsiString &Path)
 {
     HideToolTip();
     if (FOwnerData)
@@ -66,7 +66,7 @@ void TVelmoraFileView::SetFolder(const AnsiString &Path)
             SetTitle(title);
         }
         DoChangeDir();
-        return;
+        return true;
     }
 
     // A relative path is taken from the shown folder, even when someone moved the process's
@@ -76,10 +76,10 @@ void TVelmoraFileView::SetFolder(const AnsiString &Path)
     if (relative && !FFolder.empty())
         ::SetCurrentDirectoryA(FFolder.c_str());
     if (!::SetCurrentDirectoryA(Path.c_str()))
-        return;
+        return false;
     const bool atRoot = !FFolder.empty() && Fileutil::PathIsRoot(FFolder);
     if (atRoot && (Path == ".." || Path == "\\"))
-        return;
+        return true;
 
     // Going up focuses the folder just left; going to the root the top folder left.
     AnsiString focusName;
@@ -109,6 +109,7 @@ void TVelmoraFileView::SetFolder(const AnsiString &Path)
 
     Refresh(focusName, false);
     DoChangeDir();
+    return true;
 }
 
 void TVelmoraFileView::SetDrive(const AnsiString &Text)
@@ -345,6 +346,13 @@ void TVelmoraFileView::Open()
         return;
     TFile *item = GetItemFocused();
     if (!item)
+        return;
+    // A name the file functions would take for another entry or a device ("name." is "name",
+    // "aux.txt" the serial port) or whose characters the listing gave as '?': opening it by
+    // that name would open something else, so it is not opened at all.
+    if (item->GetKind() != fkDrive && !item->IsParent() &&
+        (item->GetFullName().find('?') != AnsiString::npos ||
+         Fileutil::IsReservedFileName(item->GetFullName())))
         return;
     switch (item->GetKind())
     {

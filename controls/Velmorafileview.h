@@ -33,8 +33,9 @@ class TVelmoraFileView : public TCustomFileView
     // The folder shown, as GetCurrentDir gives it (a trailing backslash only at a root).
     const AnsiString &Folder() const { return FFolder; }
     // Shows a folder; a relative path is taken from the shown folder. A folder that cannot be
-    // entered is ignored silently; ".." or "\" at a root changes nothing.
-    void SetFolder(const AnsiString &Path);
+    // entered is ignored silently; ".." or "\" at a root changes nothing. False only when the
+    // folder could not be entered, with GetLastError telling why, for callers that report it.
+    bool SetFolder(const AnsiString &Path);
     // The drive part of Folder ("C:", or "\\server\share").
     const AnsiString &Drive() const { return FDrive; }
     // Goes to the remembered folder of the text's drive (its root when that folder is gone).

@@ -8,6 +8,7 @@
 #include "services/Folderwalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -128,6 +129,13 @@ void TVelmoraFolderView::ScanDir(TStrings *Lines, int Level)
             return true;
         // A folder link may lead back up the tree; the scan never follows one.
         if (Entry.IsLink())
+            return true;
+        // A name with characters shown as '?', or ending in a dot or blank that the file
+        // functions drop ("data." is "data"), cannot be entered as listed: entering it would
+        // put another folder's contents under its name.
+        const size_t length = std::strlen(Entry.Name());
+        if (std::strchr(Entry.Name(), '?') ||
+            (length > 0 && (Entry.Name()[length - 1] == '.' || Entry.Name()[length - 1] == ' ')))
             return true;
         if (!::SetCurrentDirectoryA(Entry.Name()))
             return true;

@@ -27,14 +27,12 @@ bool CanAddress(const AnsiString &Name)
     return Name.find('?') == AnsiString::npos && !Fileutil::IsReservedFileName(Name);
 }
 
-// A device name as a new name ("nul.txt"): the system refuses it, or worse, takes it for the
-// device. A trailing dot or blank is only dropped by the system, which is left to do so.
-bool IsDeviceName(const AnsiString &Name)
+// A new name the system would not give the entry as typed: a device name ("nul.txt"), which
+// it refuses or, worse, takes for the device; and one ending in a dot or blank, which it drops,
+// so that "abc." would become "abc" (or fail only because "abc" is there).
+bool CannotTake(const AnsiString &Name)
 {
-    AnsiString trimmed = Name;
-    while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' '))
-        trimmed.pop_back();
-    return !trimmed.empty() && Fileutil::IsReservedFileName(trimmed);
+    return Fileutil::IsReservedFileName(Name);
 }
 
 struct TEntry
@@ -113,7 +111,7 @@ class TBatch
             if (FItems[i].NewName == FItems[i].OldName)
                 entry.Result.State = brsUnchanged;
             else if (!IsValidFileName(FItems[i].NewName) || !CanAddress(FItems[i].OldName) ||
-                     IsDeviceName(FItems[i].NewName))
+                     CannotTake(FItems[i].NewName))
                 Fail(i, ERROR_INVALID_NAME);
             else
                 entry.Pending = true;

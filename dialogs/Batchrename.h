@@ -8,7 +8,8 @@
 //   old name of another entry of the batch is allowed: that entry moves away. Planning repeats
 //   until no refusal makes another one necessary. Names that Windows cannot hold are refused
 //   with ERROR_INVALID_NAME, and so are old names it cannot reach as listed (characters the
-//   code page lacks, a trailing dot or blank, a device name) and new device names ("nul.txt");
+//   code page lacks, a trailing dot or blank, a device name) and new names the system would
+//   not give as typed (a device name such as "nul.txt", a trailing dot or blank: "abc.");
 //   a new name equal to the old one needs nothing.
 // - Phase one moves every entry whose old name another entry wants, and every entry whose name
 //   changes only in letter case, to a temporary name in the same folder: a swap ("a" <-> "b")

@@ -4,6 +4,7 @@
 #include "dialogs/Batchrename.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Fileutil.h"
 
 #include <exception>
@@ -91,13 +92,28 @@ class TRenameRun
             }
             if (result.CurrentName != Names[i])
                 FSite.ItemRenamed(i, result.CurrentName); // kept under a temporary name
-            FSite.ShowError(static_cast<int>(result.Error));
+            ShowRefusal(result.Error, Names[i], NewNames[i]);
             if (answer == RenameAllNames)
             {
                 ShowWhereTheRestEnded(Names, batch, batchStart, i + 1);
                 break;
             }
         }
+    }
+
+    // The box for an entry that was not renamed. A name refused because the system would use
+    // another one in its place (the entry's listed name, or the new name typed: "abc." would
+    // become "abc") is named in the box, which says why; other failures, a typed '?' among
+    // them, get their code's text.
+    void ShowRefusal(DWORD Error, const AnsiString &OldName, const AnsiString &NewName)
+    {
+        const bool oldUnusable =
+            OldName.find('?') != AnsiString::npos || Fileutil::IsReservedFileName(OldName);
+        if (Error == ERROR_INVALID_NAME && (oldUnusable || Fileutil::IsReservedFileName(NewName)))
+            FSite.ShowErrorText(Format(LoadStr(IDS_COPY_UNREADABLE_NAME).c_str(),
+                                       (oldUnusable ? OldName : NewName).c_str()));
+        else
+            FSite.ShowError(static_cast<int>(Error));
     }
 
     // After a batch stopped: entries that could not go back to their old names (because an

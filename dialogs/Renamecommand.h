@@ -56,6 +56,8 @@ class TRenameCommandSite
     virtual void ItemRenamed(int Index, const AnsiString &NewName) = 0;
     // The error box for a Win32 code, caption "Error", no question.
     virtual void ShowError(int Code) = 0;
+    // The same box with a text of its own.
+    virtual void ShowErrorText(const AnsiString &Text) = 0;
     // The shown folder's descriptions: written back after the renames when there are any.
     virtual bool HasDescript() = 0;
     virtual void SaveDescript() = 0;

@@ -400,7 +400,7 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
 TEST_F(FileCommandsTest, NewFolderTakesTheNameAsCreatedIntoTheListAndTheTree)
 {
     WriteTree({{0, "src"}, {1, "tree"}});
-    InputAnswers = {"Fresh.."}; // the system drops the trailing dots
+    InputAnswers = {"Fresh"};
     Commands().CreateNewFolder1Click(nullptr);
     EXPECT_TRUE(Exists(Src + "\\Fresh"));
     ASSERT_NE(nullptr, View().GetItemFocused());
@@ -420,6 +420,33 @@ TEST_F(FileCommandsTest, NewFolderTakesTheNameAsCreatedIntoTheListAndTheTree)
     InputAnswers = {"Fresh"};
     Commands().CreateNewFolder1Click(nullptr);
     EXPECT_EQ(1u, boxes.size());
+    EXPECT_TRUE(Watching());
+}
+
+// Names the system would not make as typed: it drops a trailing dot or blank ("abc." would be
+// "abc", or fail only because "abc" is there) and takes a device name for the device. Both new
+// folder and new file refuse them with the reason and make nothing.
+TEST_F(FileCommandsTest, NewNamesTheSystemWouldChangeAreRefusedWithTheReason)
+{
+    ASSERT_TRUE(CreateDirectoryA((Src + "\\abc").c_str(), nullptr));
+    for (const char *name : {"abc.", "abc ", "new.", "new ", "tree\\in.", "nul.txt", "aux"})
+        for (const bool folder : {true, false})
+        {
+            boxes.clear();
+            InputAnswers = {name};
+            if (folder)
+                Commands().CreateNewFolder1Click(nullptr);
+            else
+                Commands().CreateNew1Click(nullptr);
+            ASSERT_EQ(1u, boxes.size()) << name << folder;
+            EXPECT_NE(AnsiString::npos,
+                      boxes[0].find("\"" + AnsiString(name) + "\" cannot be used on this system"))
+                << boxes[0];
+            EXPECT_FALSE(Exists(Src + "\\new")) << name << folder;
+            EXPECT_FALSE(Exists(Src + "\\tree\\in")) << name << folder;
+        }
+    // Nothing was made in "abc" either: it is still empty and can be removed.
+    EXPECT_TRUE(RemoveDirectoryA((Src + "\\abc").c_str()));
     EXPECT_TRUE(Watching());
 }
 

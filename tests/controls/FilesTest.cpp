@@ -122,6 +122,9 @@ TEST(FileTest, SetFileNameSplitsFilesAndKeepsFoldersAndDrivesWhole)
         {Archive, false, "notes", "notes", ""},
         {Archive, false, "C:\\a.b\\plain", "plain", ""},
         {Archive, false, ".profile", "", "profile"},
+        // Made by another system: the dot stays, or the full name would be another file's.
+        {Archive, false, "C:\\x\\name.", "name.", ""},
+        {Archive, false, "a.b.", "a.b.", ""},
         {Encrypted, false, "secret.doc", "secret", "doc"},
         {Folder, false, "new.folder.name", "new.folder.name", ""},
         {0, true, "X:\\other.txt", "C", "System"},
@@ -149,6 +152,7 @@ TEST_F(FilesTest, AddFileSplitsFilesAndStoresFoldersWhole)
     files.AddFile("my.docs", 100, Folder, Time(8));
     files.AddFile("LICENSE", 30, Archive, Time(9));
     files.AddFile("secret.doc", 5 * GiB, Encrypted | Archive, Time(10));
+    files.AddFile("name.", 1, Archive, Time(11)); // "name" would be another file
 
     struct Expect
     {
@@ -157,13 +161,13 @@ TEST_F(FilesTest, AddFileSplitsFilesAndStoresFoldersWhole)
         uint64_t size;
         TFileKind kind;
     } expected[] = {
-        {"archive.tar", "gz", 100, fkFile},
-        {"my.docs", "", 0, fkFolder},
-        {"LICENSE", "", 30, fkFile},
-        {"secret", "doc", 5 * GiB, fkFile},
+        {"archive.tar", "gz", 100, fkFile}, {"my.docs", "", 0, fkFolder},
+        {"LICENSE", "", 30, fkFile},        {"secret", "doc", 5 * GiB, fkFile},
+        {"name.", "", 1, fkFile},
     };
-    ASSERT_EQ(files.Count(), 4);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(files.Count(), 5);
+    EXPECT_EQ(files.Get(4)->GetFullName(), "name.");
+    for (int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);
         const TFile *f = files.Get(i);
@@ -175,7 +179,7 @@ TEST_F(FilesTest, AddFileSplitsFilesAndStoresFoldersWhole)
         EXPECT_EQ(f->WriteTime.dwLowDateTime, 7u + i);
     }
     EXPECT_EQ(files.Get(3)->Attributes, Encrypted | Archive); // kept as reported
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 5);
 }
 
 TEST_F(FilesTest, AddDriveMakesDriveItemsWithLabel)

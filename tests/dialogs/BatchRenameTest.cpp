@@ -31,6 +31,31 @@ std::map<AnsiString, std::string> Contents(const fwtest::TempFolder &Folder)
 
 using Files = std::map<AnsiString, std::string>;
 
+// A new name ending in a dot or blank would be given without it ("abc." becomes "abc"), or
+// fail only because "abc" is there: refused as a name the system cannot take as typed, singly
+// and in a batch, whether or not the trimmed name exists; nothing on disk changes.
+TEST(BatchRenameTest, NewNamesEndingInADotOrBlankAreRefused)
+{
+    fwtest::TempFolder folder;
+    folder.WriteFile("a.txt", "A");
+    folder.WriteFile("abc", "taken");
+    const Files before = Contents(folder);
+    for (const char *name : {"abc.", "abc ", "new.", "new ", "new. .", "a.txt."})
+    {
+        const TBatchRenameResult result = RenameEntry(folder.Path(), "a.txt", name);
+        EXPECT_EQ(result.State, brsFailed) << name;
+        EXPECT_EQ(result.Error, DWORD(ERROR_INVALID_NAME)) << name;
+        EXPECT_EQ(result.CurrentName, "a.txt") << name;
+        EXPECT_EQ(Contents(folder), before) << name;
+    }
+    const std::vector<TBatchRenameResult> batch =
+        BatchRename(folder.Path(), {{"abc", "x"}, {"a.txt", "abc."}}, false);
+    EXPECT_EQ(batch[0].State, brsRenamed);
+    EXPECT_EQ(batch[1].Error, DWORD(ERROR_INVALID_NAME));
+    EXPECT_EQ(folder.ReadFile("a.txt"), "A");
+    EXPECT_EQ(folder.ReadFile("x"), "taken");
+}
+
 TEST(BatchRenameTest, SwapsAndChainsWorkThroughTemporaryNames)
 {
     fwtest::TempFolder folder;

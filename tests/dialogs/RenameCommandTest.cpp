@@ -38,7 +38,7 @@ class ScriptedSite : public TRenameCommandSite
     bool Extension = false;
     std::vector<bool> ExtensionAtDialog;
     std::vector<int> Dialogs, Errors;
-    std::vector<AnsiString> Renamed;
+    std::vector<AnsiString> Renamed, ErrorTexts;
     bool WatcherOff = false, Finished = false, Descript = false, DescriptSaved = false;
     std::function<void()> OnDialog;
 
@@ -69,6 +69,7 @@ class ScriptedSite : public TRenameCommandSite
         Renamed.push_back(IntToStr(Index) + ":" + NewName);
     }
     void ShowError(int Code) override { Errors.push_back(Code); }
+    void ShowErrorText(const AnsiString &Text) override { ErrorTexts.push_back(Text); }
     bool HasDescript() override { return Descript; }
     void SaveDescript() override { DescriptSaved = true; }
     bool ReadChangeExt() override { return SavedChangeExt; }
@@ -167,6 +168,21 @@ TEST_F(RenameCommandTest, ARefusedNameShowsTheErrorAndOffersTheSameEntryAgain)
     EXPECT_EQ(Site.Errors, (std::vector<int>{ERROR_INVALID_NAME, ERROR_ALREADY_EXISTS}));
     EXPECT_EQ(Files.ReadFile("taken.txt"), "T");
     EXPECT_EQ(Files.ReadFile("good.txt"), "A");
+}
+
+// A name the system would not give as typed is refused with a box that names it and says why,
+// not with the bare "Invalid Name".
+TEST_F(RenameCommandTest, ANewNameEndingInADotIsRefusedWithTheReason)
+{
+    Files.WriteFile("a.txt", "A");
+    Site.Script = {{RenameOneName, {"b."}}, {RenameCancelled, {}}};
+    RunRenameCommand(Site, Params({{"a.txt"}}));
+    EXPECT_TRUE(Site.Errors.empty());
+    ASSERT_EQ(Site.ErrorTexts.size(), 1u);
+    EXPECT_NE(Site.ErrorTexts[0].find("\"b.\" cannot be used on this system"), AnsiString::npos)
+        << Site.ErrorTexts[0];
+    EXPECT_EQ(Files.ReadFile("a.txt"), "A");
+    EXPECT_EQ(GetFileAttributesA((Files / "b").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(RenameCommandTest, WithAllTheRunStopsAtTheFirstFailure)
