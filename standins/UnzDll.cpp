@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <unordered_set>
 
 using namespace zipfmt;
@@ -51,6 +52,9 @@ class Extractor
     Directory Dir_;
     std::string Base_; // the current folder, with a trailing backslash
     std::string GoodPassword_;
+    // Passwords that passed the check byte of the member being extracted but not its checksum.
+    std::set<std::string> Rejected_;
+    static constexpr int MaxPasswordRounds = 16;
     std::vector<uint8_t> In_, Out_;
     // The names given, split for a quick choice: plain names (upper case, '\\' separators)
     // are looked up, only masks with wildcards are matched one by one.
@@ -138,6 +142,8 @@ bool Extractor::CreateFolders(const std::string &RelativePath, bool IncludeLast)
 Outcome Extractor::FindPassword(const Member &M, const uint8_t *Header, std::string &Password)
 {
     auto fits = [&](const std::string &candidate) {
+        if (Rejected_.count(candidate))
+            return false;
         Cipher c(candidate);
         uint8_t last = 0;
         for (uint32_t i = 0; i < CipherHeaderSize; ++i)
@@ -359,56 +365,65 @@ Outcome Extractor::ExtractOne(const Member &M)
 
     std::string password;
     const std::string *usePassword = nullptr;
-    if (M.Flags & FlagEncrypted)
-    {
-        uint8_t header[CipherHeaderSize];
-        if (M.PackedSize < CipherHeaderSize ||
-            !ReadAt(Archive_.get(), dataOffset, header, CipherHeaderSize))
-        {
-            S_.Message(zeBadArchive, "The data of " + M.Name + " is damaged");
-            return Outcome::Skipped;
-        }
-        const Outcome found = FindPassword(M, header, password);
-        if (found != Outcome::Done)
-            return found;
-        usePassword = &password;
-    }
-
-    if (P_.WithPaths && !P_.Test && !CreateFolders(path, false))
-        return Outcome::Skipped;
     std::string tempName;
     vcl::KernelHandle out;
-    if (!P_.Test)
-    {
-        out = CreateTempIn(FolderOf(full), "unz", tempName);
-        if (!out)
-        {
-            S_.Message(zeWrite, "Cannot create a file in " + FolderOf(full));
-            return Outcome::Skipped;
-        }
-    }
     uint32_t crc = 0;
-    const bool decoded = Decode(M, dataOffset, usePassword, out.get(), crc, error);
-    if (S_.Stopped())
+    bool decoded = false, keep = false;
+    Rejected_.clear();
+    // The check byte of the encryption header passes one wrong password in 256; the checksum of
+    // what it decoded then tells. Such a password is set aside and the next one asked for, as
+    // if the check byte had refused it; nothing decoded with it is written.
+    for (int round = 0;; ++round)
     {
-        out.reset();
-        if (!tempName.empty())
-            DeleteFileA(tempName.c_str());
-        return Outcome::Stopped;
-    }
-    bool keep = decoded && crc == M.Crc;
-    if (!keep && decoded && usePassword)
-    {
-        // The check byte of the encryption header passes one wrong password in 256; the
-        // checksum of what it decoded then tells. Such a member was not readable with that
-        // password: it is skipped as one, and nothing of it is written.
+        if (M.Flags & FlagEncrypted)
+        {
+            uint8_t header[CipherHeaderSize];
+            if (M.PackedSize < CipherHeaderSize ||
+                !ReadAt(Archive_.get(), dataOffset, header, CipherHeaderSize))
+            {
+                S_.Message(zeBadArchive, "The data of " + M.Name + " is damaged");
+                return Outcome::Skipped;
+            }
+            const Outcome found = FindPassword(M, header, password);
+            if (found != Outcome::Done)
+                return found;
+            usePassword = &password;
+        }
+        if (round == 0 && P_.WithPaths && !P_.Test && !CreateFolders(path, false))
+            return Outcome::Skipped;
+        if (!P_.Test)
+        {
+            out = CreateTempIn(FolderOf(full), "unz", tempName);
+            if (!out)
+            {
+                S_.Message(zeWrite, "Cannot create a file in " + FolderOf(full));
+                return Outcome::Skipped;
+            }
+        }
+        crc = 0;
+        decoded = Decode(M, dataOffset, usePassword, out.get(), crc, error);
+        if (S_.Stopped())
+        {
+            out.reset();
+            if (!tempName.empty())
+                DeleteFileA(tempName.c_str());
+            return Outcome::Stopped;
+        }
+        keep = decoded && crc == M.Crc;
+        if (keep || !decoded || !usePassword)
+            break;
+        Rejected_.insert(password);
         if (GoodPassword_ == password)
             GoodPassword_.clear();
         out.reset();
         if (!tempName.empty())
             DeleteFileA(tempName.c_str());
-        S_.Message(zePassword, "No valid password for " + path);
-        return Outcome::Skipped;
+        tempName.clear();
+        if (round >= MaxPasswordRounds)
+        {
+            S_.Message(zePassword, "No valid password for " + path);
+            return Outcome::Skipped;
+        }
     }
     if (!keep)
     {

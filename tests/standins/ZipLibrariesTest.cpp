@@ -613,6 +613,17 @@ TEST_F(ZipLibraries, AWrongPasswordThatPassesTheCheckByteIsStillRefused)
     EXPECT_TRUE(refused.HasMessage(zePassword));
     EXPECT_TRUE(refused.Of(zaCrcError).empty());
     EXPECT_TRUE(Target.List().empty());
+
+    // With someone to ask, the impostor is set aside and the right password asked for.
+    TempDir second;
+    Calls asked;
+    asked.PasswordAnswer = "open sesame";
+    EXPECT_EQ(Extract(second.Path, Store / "locked.zip", asked, {},
+                      [](TUnzipParams &p) { p.Password = given.c_str(); }),
+              1);
+    EXPECT_TRUE(second.Read("secret.txt") == Text(3000));
+    EXPECT_EQ(asked.Of(zaPassword).size(), 1u);
+    EXPECT_TRUE(asked.Of(zaCrcError).empty());
 }
 
 TEST_F(ZipLibraries, ChecksumErrorAsksWhetherToKeepTheFile)
