@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <tlhelp32.h>
 
 namespace scenario
 {
@@ -462,6 +463,34 @@ class TVelmora
         });
     }
 
+    // Waits until the work of a command that has been seen to start (a file it writes) has
+    // ended: no program it started (an archiver) runs any more and no window of it (a progress
+    // window) is up. The program handles its messages while it works, so keys sent earlier
+    // would be taken in the middle of that command: then one message is sent to reach the last
+    // wait, and a second one reaches the program after the command has ended.
+    bool WaitIdle() const
+    {
+        const bool done = WaitFor([&] {
+            HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+            if (snapshot == INVALID_HANDLE_VALUE)
+                return false;
+            PROCESSENTRY32 entry{};
+            entry.dwSize = sizeof entry;
+            bool child = false;
+            for (BOOL more = Process32First(snapshot, &entry); more && !child;
+                 more = Process32Next(snapshot, &entry))
+                child = entry.th32ParentProcessID == FProcess.dwProcessId;
+            CloseHandle(snapshot);
+            return !child && TopWindows(FProcess.dwProcessId) == std::vector<HWND>{FMain};
+        });
+        for (int i = 0; i < 2; ++i)
+        {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(FMain, WM_NULL, 0, 0, SMTO_NORMAL, WaitMs, &result);
+        }
+        return done;
+    }
+
     // Waits for the main window to be active again (every dialog closed, the work done), with
     // the keyboard focus back on one of its controls, where the next keys are meant to go.
     bool WaitMainActive() const
@@ -534,9 +563,10 @@ class TVelmora
 
     // Waits until the address box shows Folder (a folder change the program makes after the
     // key that asked for it has been handled).
-    bool WaitAddress(const std::string &Folder) const
+    bool WaitAddress(const std::string &Folder, DWORD TimeoutMs = WaitMs) const
     {
-        return WaitFor([&] { return lstrcmpiA(Address().c_str(), Folder.c_str()) == 0; });
+        return WaitFor([&] { return lstrcmpiA(Address().c_str(), Folder.c_str()) == 0; },
+                       TimeoutMs);
     }
 
     // The captions of the program's windows, for failure messages.
