@@ -146,6 +146,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
     FArchiveCommands->ConnectMenuItems(*this);
+    // Copy while the list shows an archive extracts the marked members (Move does nothing there).
+    FFileCommands->ExtractSelection = [this](bool) { FArchiveCommands->ExtractSelection(false); };
     FFavorites = std::make_unique<TFavoritesCommands>(*this);
     FFavorites->ConnectMenuItems();
     FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);

@@ -1,5 +1,6 @@
 // The archive commands through the real main window: its menu items run them, its list gives
 // the operands, and the add dialog answers through its own window.
+#include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
 #include "app/Filecommands.h"
 #include "app/Main.h"
@@ -126,4 +127,34 @@ TEST_F(ArchiveMenuTest, AddThenExtractThroughTheMenus)
 
     Command("Properties2");
     EXPECT_TRUE(boxes.empty());
+}
+
+// Copy (Ins, Alt+C) while the list shows an archive extracts the members, asking for the target
+// as a copy does.
+TEST_F(ArchiveMenuTest, CopyInsideAnArchiveExtractsTheFocusedMember)
+{
+    Focus("b.txt");
+    WhenShown([] {
+        ASSERT_NE(nullptr, fArchive);
+        fArchive->FileName->SetText("pack");
+        SendMessageA(fArchive->Start->Handle(), BM_CLICK, 0, 0);
+    });
+    Command("AddToArchive1");
+    ASSERT_TRUE(FileExists(Temp / "pack.zip"));
+    Form->ArchiveBrowsing().OpenArchive(Temp / "pack.zip");
+    Pump();
+    ASSERT_TRUE(Form->InArchive());
+    Focus("b.txt");
+
+    CreateDirectoryA((Temp / "out").c_str(), nullptr);
+    Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                      const AnsiString *) {
+        Drive = Temp.Path().substr(0, 1);
+        return static_cast<int>(mrOk);
+    };
+    FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
+    Command("Copy1");
+    EXPECT_EQ("beta", Temp.ReadFile("out\\b.txt"));
+    EXPECT_EQ(Temp / "out", Form->LastDestination());
+    EXPECT_TRUE(Form->InArchive());
 }

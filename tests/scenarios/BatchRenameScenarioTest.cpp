@@ -34,7 +34,7 @@ TEST_F(BatchRenameScenario, ReplacesTextInTheMarkedNamesAfterAPreview)
     Type("draft");
     Press('P', mAlt);
     Type("final");
-    p.ClickButton(advanced, "Preview");
+    p.MouseClickButton(advanced, "Preview");
     HWND preview = p.WaitWindow("Rename Preview");
     ASSERT_TRUE(preview);
     p.ClickButton(preview, "Close");

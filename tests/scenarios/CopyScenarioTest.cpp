@@ -60,6 +60,7 @@ TEST_F(CopyScenario, CopiesATreeToAnotherDriveAndBackAnsweringTheConflicts)
     // Back: the other drive's root (Shift and its letter), its "top.txt" into the first
     // drive's "src", picked in the tree; Rename gives the copy a new name.
     Press(static_cast<WORD>(Second.Drive()[0]), mShift);
+    ASSERT_TRUE(p.WaitAddress(Second.Root())) << p.Address();
     Type("top");
     CopyFocusedTo(First.Drive()[0], "src");
     conflict = p.WaitWindow("Confirm Replace file");

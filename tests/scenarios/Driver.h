@@ -8,6 +8,10 @@
 // meant for it; keys for one window may be sent in one go, since the queue keeps their order.
 // Every wait polls for a window or a file with a time-out that only keeps a broken scenario from
 // hanging the run; no step waits a fixed time.
+// A dialog's answer right after it has come up is its button's own click (BM_CLICK), which
+// reaches that button whatever the load on the machine. A posted click would overtake keys
+// still queued, so after keys a button is clicked with the mouse, whose events queue behind
+// them; each mouse event carries its own place.
 #pragma once
 
 #include "support/TempFolder.h"
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <tlhelp32.h>
 
 namespace scenario
 {
@@ -127,8 +132,12 @@ inline TModifier operator|(TModifier A, TModifier B)
     return static_cast<TModifier>(static_cast<unsigned>(A) | static_cast<unsigned>(B));
 }
 
+// The keys and mouse events sent so far (a button's own click must not overtake them).
+inline unsigned InputSent = 0;
+
 inline void SendKey(WORD VirtualKey, bool Down)
 {
+    ++InputSent;
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = VirtualKey;
@@ -184,6 +193,21 @@ inline void Type(const std::string &Text)
     }
 }
 
+// Sends one mouse event at the screen point X, Y. Every event carries its own place: a button
+// event without one would be taken wherever the cursor is when it is queued, which a late
+// motion of the display may have moved.
+inline void SendMouse(int X, int Y, DWORD Flags)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (X * 65535 + (w - 1) / 2) / (w - 1);
+    in.mi.dy = (Y * 65535 + (h - 1) / 2) / (h - 1);
+    in.mi.dwFlags = Flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ++InputSent;
+    SendInput(1, &in, sizeof in);
+}
+
 // A left click in the middle of a window, with the mouse. A dialog may still be placed (centred
 // over its owner) after it has become active, so the click waits until the window's place has
 // settled and the window is the one under that point.
@@ -197,18 +221,9 @@ inline void Click(HWND Wnd)
         return EqualRect(&r, &before) && WindowFromPoint(centre) == Wnd;
     });
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in[3] = {};
-    for (INPUT &i : in)
-    {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = (x * 65535 + (w - 1) / 2) / (w - 1);
-        i.mi.dy = (y * 65535 + (h - 1) / 2) / (h - 1);
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, in, sizeof in[0]);
+    SendMouse(x, y, 0);
+    SendMouse(x, y, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(x, y, MOUSEEVENTF_LEFTUP);
 }
 
 // --- Files -------------------------------------------------------------------------------------
@@ -362,7 +377,7 @@ class TVelmora
         EXPECT_TRUE(FMain) << "no main window";
         if (FMain)
         {
-            EXPECT_TRUE(WaitActive(FMain));
+            EXPECT_TRUE(WaitMainActive());
         }
     }
     ~TVelmora()
@@ -395,13 +410,15 @@ class TVelmora
     // keeps disabled would leave it without a focused control, which no user could cause.
     bool WaitActive(HWND Wnd) const
     {
-        return WaitFor([&] {
+        const bool active = WaitFor([&] {
             DWORD pid = 0;
             GetWindowThreadProcessId(GetForegroundWindow(), &pid);
             if (pid != FProcess.dwProcessId)
                 SetForegroundWindow(Wnd);
             return Active() == Wnd && GetForegroundWindow() == Wnd;
         });
+        FInputAtActive = InputSent;
+        return active;
     }
 
     // Waits for a window of the program with that caption (CaptionMatches) to be up and active,
@@ -446,15 +463,79 @@ class TVelmora
         });
     }
 
-    // Waits for the main window to be active again (every dialog closed, the work done).
-    bool WaitMainActive() const { return WaitActive(FMain); }
+    // Waits until the work of a command that has been seen to start (a file it writes) has
+    // ended: no program it started (an archiver) runs any more and no window of it (a progress
+    // window) is up. The program handles its messages while it works, so keys sent earlier
+    // would be taken in the middle of that command: then one message is sent to reach the last
+    // wait, and a second one reaches the program after the command has ended.
+    bool WaitIdle() const
+    {
+        const bool done = WaitFor([&] {
+            HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+            if (snapshot == INVALID_HANDLE_VALUE)
+                return false;
+            PROCESSENTRY32 entry{};
+            entry.dwSize = sizeof entry;
+            bool child = false;
+            for (BOOL more = Process32First(snapshot, &entry); more && !child;
+                 more = Process32Next(snapshot, &entry))
+                child = entry.th32ParentProcessID == FProcess.dwProcessId;
+            CloseHandle(snapshot);
+            return !child && TopWindows(FProcess.dwProcessId) == std::vector<HWND>{FMain};
+        });
+        for (int i = 0; i < 2; ++i)
+        {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(FMain, WM_NULL, 0, 0, SMTO_NORMAL, WaitMs, &result);
+        }
+        return done;
+    }
 
-    // Clicks the button of Window whose caption (without "&") is Caption.
+    // Waits for the main window to be active again (every dialog closed, the work done), with
+    // the keyboard focus back on one of its controls, where the next keys are meant to go.
+    bool WaitMainActive() const
+    {
+        return WaitActive(FMain) && WaitFor([&] { return IsChild(FMain, Focus()) != FALSE; });
+    }
+
+    // Waits until Window is the program's active and enabled window with its button of that
+    // caption (without "&") shown and enabled, so that it is this button that answers; the
+    // button, or nullptr after a failure.
+    HWND ReadyButton(HWND Window, const std::string &Caption) const
+    {
+        HWND button = nullptr;
+        const bool ready = WaitFor([&] {
+            button = FindChild(Window, Caption);
+            return button && Active() == Window && GetForegroundWindow() == Window &&
+                   IsWindowEnabled(Window) && IsWindowVisible(button) && IsWindowEnabled(button);
+        });
+        if (!ready)
+        {
+            ADD_FAILURE() << "no button " << Caption << " ready in \"" << WindowText(Window)
+                          << "\"; " << Describe();
+            return nullptr;
+        }
+        return button;
+    }
+
+    // Presses the button of Window whose caption (without "&") is Caption as the button's own
+    // click (BM_CLICK), so that the answer reaches that very button. Posted, since the answer
+    // may open a window of its own that the program waits on; a posted message is taken before
+    // queued keys, so this is only for a window that has had no keys since it came up.
     void ClickButton(HWND Window, const std::string &Caption) const
     {
-        HWND button = FindChild(Window, Caption);
-        ASSERT_TRUE(button) << "no button " << Caption << " in " << WindowText(Window);
-        Click(button);
+        EXPECT_EQ(InputSent, FInputAtActive)
+            << "keys were sent to \"" << WindowText(Window) << "\": MouseClickButton";
+        if (HWND button = ReadyButton(Window, Caption))
+            PostMessageA(button, BM_CLICK, 0, 0);
+    }
+
+    // Clicks that button with the mouse: after keys (the click queues behind them), and for
+    // the steps that are about the mouse.
+    void MouseClickButton(HWND Window, const std::string &Caption) const
+    {
+        if (HWND button = ReadyButton(Window, Caption))
+            Click(button);
     }
 
     // Closes the program with Alt+F4 and waits for the process to end.
@@ -482,9 +563,10 @@ class TVelmora
 
     // Waits until the address box shows Folder (a folder change the program makes after the
     // key that asked for it has been handled).
-    bool WaitAddress(const std::string &Folder) const
+    bool WaitAddress(const std::string &Folder, DWORD TimeoutMs = WaitMs) const
     {
-        return WaitFor([&] { return lstrcmpiA(Address().c_str(), Folder.c_str()) == 0; });
+        return WaitFor([&] { return lstrcmpiA(Address().c_str(), Folder.c_str()) == 0; },
+                       TimeoutMs);
     }
 
     // The captions of the program's windows, for failure messages.
@@ -509,6 +591,8 @@ class TVelmora
 
     PROCESS_INFORMATION FProcess{};
     HWND FMain = nullptr;
+    // InputSent when a window was last seen active.
+    mutable unsigned FInputAtActive = 0;
 };
 
 } // namespace scenario

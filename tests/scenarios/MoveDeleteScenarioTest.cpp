@@ -55,7 +55,7 @@ TEST_F(MoveDeleteScenario, DeletesToTheRecycleBinWithYesAndForGoodWithDelete)
     Press(VK_DELETE);
     HWND question = p.WaitWindow("Delete Confirm");
     ASSERT_TRUE(question);
-    p.ClickButton(question, "Yes");
+    p.MouseClickButton(question, "Yes");
     ASSERT_TRUE(WaitFor([&] { return !fwtest::Exists(OnFirst("src\\binned.txt")); }))
         << p.Describe();
     ASSERT_TRUE(p.WaitMainActive());
