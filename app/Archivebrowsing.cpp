@@ -154,17 +154,9 @@ TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink(
     Close1->Name = "Close1";
     for (TMenuItem *item : {Open2, Extract3, Close1})
         pmArchive->Items()->Add(item);
-    DisableArchiveCommandItems();
 }
 
 TArchiveBrowsing::~TArchiveBrowsing() = default;
-
-void TArchiveBrowsing::DisableArchiveCommandItems()
-{
-    // Extracting to a folder the user chooses is one of the archive commands, which are not
-    // part of the program yet.
-    Extract3->SetEnabled(false);
-}
 
 // --- Opening and leaving ----------------------------------------------------------------------
 
@@ -410,19 +402,6 @@ void TArchiveBrowsing::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     }
 }
 
-bool TArchiveBrowsing::ShowArchiveMenu(int X, int Y)
-{
-    TVelmoraFileView *view = FForm.FileView;
-    if (!FForm.InArchive() || !view->GetItemAt(X, Y))
-        return false;
-    const TFile *focused = view->GetItemFocused();
-    if (focused && focused->IsParent())
-        return false;
-    const TPoint at = view->ClientToScreen(TPoint{X, Y});
-    pmArchive->Popup(at.x, at.y);
-    return true;
-}
-
 void TArchiveBrowsing::Open2Click(TObject *)
 {
     OpenArchiveMember();
@@ -430,8 +409,8 @@ void TArchiveBrowsing::Open2Click(TObject *)
 
 void TArchiveBrowsing::Extract3Click(TObject *)
 {
-    // Extracting to a chosen folder comes with the archive commands (see
-    // DisableArchiveCommandItems).
+    // The archive commands give the item its handler (extracting to a folder the user picks);
+    // this one only stands until they are connected.
 }
 
 void TArchiveBrowsing::Close1Click(TObject *)

@@ -116,9 +116,6 @@ class TArchiveBrowsing
     // own Backspace does not move a second level. Other keys and any key outside an archive
     // pass unchanged.
     void FileViewKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
-    // A right-button release on an entry (not "..") inside an archive shows pmArchive; true
-    // when it did.
-    bool ShowArchiveMenu(int X, int Y);
     void Open2Click(TObject *Sender);
     void Extract3Click(TObject *Sender);
     void Close1Click(TObject *Sender);
@@ -140,9 +137,5 @@ class TArchiveBrowsing
     std::function<bool(const AnsiString &Text)> AskVolumeFunc;
 
   private:
-    // The commands of the archive menu that belong to the archive commands (extracting to a
-    // chosen folder) stay disabled until those commands exist: they are listed here.
-    void DisableArchiveCommandItems();
-
     TMainForm &FForm;
 };

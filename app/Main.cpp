@@ -200,14 +200,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FileView->OnGetTitle = [&arc](TObject *Sender, AnsiString &Text) {
         arc.FileViewGetTitle(Sender, Text);
     };
-    // A right click inside an archive shows the archive's own menu; everything else (drag
-    // end, the file and shell menus) is the drag-and-drop role's.
-    FileView->OnMouseUp = [this, &arc](TObject *Sender, TMouseButton Button, TShiftState Shift,
-                                       int X, int Y) {
-        if (Button == mbRight && InArchive() && arc.ShowArchiveMenu(X, Y))
-            return;
-        DragDrop().FileViewMouseUp(Sender, Button, Shift, X, Y);
-    };
     FileView->OnChange = [this](TObject *Sender) { Status().FileViewChange(Sender); };
     FileView->OnChangeSelected = [this](TObject *) { Status().UpdateSelection(); };
     FileView->OnFindChange = [this](TObject *Sender, const AnsiString &Text) {
@@ -595,6 +587,7 @@ void TMainForm::ConnectFileCommandItems()
     drag.Menus.pmFolder = chrome.pmFolder;
     drag.Menus.pmColumn = chrome.pmColumn;
     drag.Menus.pmArrange = chrome.pmArrange;
+    drag.Menus.pmArchive = FArchiveBrowsing->pmArchive;
 }
 
 void TMainForm::FormResize(TObject *Sender)

@@ -4,10 +4,13 @@
 // file list. Starting a member goes through the launch seam; questions and boxes are answered
 // by fakes.
 #include "app/Archivebrowsing.h"
+#include "app/Dragdrop.h"
+#include "app/Filecommands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
@@ -440,13 +443,63 @@ TEST_F(ArchiveBrowsingTest, ThePopupMenuOpensAndLeaves)
     EXPECT_EQ("&Extract", Arc().Extract3->Caption());
     EXPECT_EQ("E&xit", Arc().Close1->Caption());
     EXPECT_TRUE(Arc().Open2->Enabled());
-    EXPECT_FALSE(Arc().Extract3->Enabled());
+    EXPECT_TRUE(Arc().Extract3->Enabled());
     Focus("readme.txt");
     Arc().Open2Click(nullptr);
     EXPECT_EQ((std::vector<AnsiString>{Temp / "open\\readme.txt"}), Launched);
     Arc().Close1Click(nullptr);
     EXPECT_FALSE(Form->InArchive());
     EXPECT_EQ("a.zip", Focused());
+}
+
+// A right click on a member, as the mouse gives it to the list.
+void RightClickAt(TVelmoraFileView &View, const AnsiString &Name)
+{
+    const TRect r = View.ItemRect(View.Files()->Get(View.Files()->IndexOfName(Name)));
+    const LPARAM at = MAKELPARAM(r.left + 30, (r.top + r.bottom) / 2);
+    SendMessageA(View.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessageA(View.Handle(), WM_RBUTTONUP, 0, at);
+}
+
+TEST_F(ArchiveBrowsingTest, TheRightButtonAndTheAppsKeyShowTheArchiveMenuOverAMember)
+{
+    std::vector<TPopupMenu *> shown;
+    Form->DragDrop().PopupFunc = [&](TPopupMenu *Menu, int, int) { shown.push_back(Menu); };
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    ASSERT_TRUE(Form->InArchive());
+
+    Focus("readme.txt");
+    RightClickAt(*Form->FileView, "readme.txt");
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(Arc().pmArchive, shown[0]);
+
+    shown.clear();
+    Focus("src");
+    Key(VK_APPS);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(Arc().pmArchive, shown[0]);
+
+    // Over ".." there is no menu.
+    shown.clear();
+    Focus("..");
+    Key(VK_APPS);
+    EXPECT_TRUE(shown.empty());
+
+    // "Extract" asks for the folder and extracts the focused member there.
+    const AnsiString target = Temp / "out";
+    ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+    Form->FileCommands().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Drive,
+                                                   const AnsiString *) {
+        Drive = target.substr(0, 1);
+        return static_cast<int>(mrOk);
+    };
+    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> picker{
+        FolderPickerSlot(), [&](TSelectFolderParams Params) { *Params.Folder = target; }};
+    Focus("readme.txt");
+    Arc().Extract3->Click();
+    EXPECT_TRUE(FileExists(target + "\\readme.txt"));
+    EXPECT_TRUE(Form->InArchive());
 }
 
 } // namespace

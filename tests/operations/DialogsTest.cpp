@@ -263,6 +263,25 @@ TEST_F(FileExistsTest, TheCloseBoxAndEscapeCancel)
               feCancel);
 }
 
+TEST_F(FileExistsTest, TheButtonsAcceleratorsAnswerWithAltAndTheirLetter)
+{
+    struct Case
+    {
+        char Letter;
+        int Expected;
+    } cases[] = {{'S', feSkip}, {'W', feOverwrite}, {'C', feCancel}};
+    for (const Case &c : cases)
+    {
+        const int answer = Ask([&](TfFileExists *) {
+            // As the keyboard gives Alt+letter: a system key and its system character.
+            const LPARAM alt = 1 | (1 << 29);
+            PostMessageA(GetFocus(), WM_SYSKEYDOWN, c.Letter, alt);
+            PostMessageA(GetFocus(), WM_SYSCHAR, c.Letter + ('a' - 'A'), alt);
+        });
+        EXPECT_EQ(c.Expected, answer & (feSkip | feOverwrite | feCancel)) << c.Letter;
+    }
+}
+
 TEST_F(FileExistsTest, AFolderShowsTheFolderQuestionInsteadOfSizes)
 {
     CreateDirectoryA((to / "dst\\src").c_str(), nullptr);
