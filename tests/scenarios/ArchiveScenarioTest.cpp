@@ -114,6 +114,10 @@ TEST_F(ArchiveScenario, MakesBrowsesExtractsAndAddsToArchivesOfEveryFormat)
         // Esc closes the archive; the file added to it from the folder.
         Press(VK_ESCAPE);
         ASSERT_TRUE(p.WaitAddress(OnFirst("data"))) << p.Address();
+        ASSERT_TRUE(p.WaitIdle());
+        ASSERT_TRUE(p.WaitMainActive());
+        // Home starts the type-ahead afresh: what was typed inside the archive is forgotten.
+        Press(VK_HOME);
         Type("three");
         AddTo(OnFirst("data\\pack"), f.Index);
         std::string listing;
