@@ -19,6 +19,7 @@ namespace
 {
 
 using fwtest::Exists;
+using fwtest::UnixPath;
 
 std::string Pattern(std::size_t Size, char Seed)
 {
@@ -107,23 +108,6 @@ void RemoveTree(const AnsiString &Folder)
             } while (FindNextFileA(find.get(), &fd));
     }
     RemoveDirectoryA(Folder.c_str());
-}
-
-// Wine: the Unix path of a Windows path ("" elsewhere).
-std::string UnixPath(const AnsiString &Path)
-{
-    using Func = char *(CDECL *)(LPCWSTR);
-    auto func = reinterpret_cast<Func>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!func)
-        return std::string();
-    std::wstring wide(Path.begin(), Path.end());
-    char *unix = func(wide.c_str());
-    if (!unix)
-        return std::string();
-    std::string result = unix;
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
 }
 
 

@@ -147,11 +147,15 @@ TEST_F(ForeignNamesTest, FolderHoldingSuchNamesIsNotMovedApartOrDeleted)
         TSnapshot after = Disk.Snapshot();
         for (const auto &[name, content] : Before)
             if (name.compare(0, 4, "src/") == 0)
+            {
                 EXPECT_EQ(after[name], content) << name;
+            }
         // What was copied is what the source holds under that name.
         for (const auto &[name, content] : after)
             if (name.compare(0, 4, "dst/") == 0)
+            {
                 EXPECT_EQ(content, Before[name.substr(4)]) << name;
+            }
         ASSERT_TRUE(Disk.Shell("rm -rf dst/*"));
     }
     // A move to another volume copies and deletes: nothing of the source may go.
@@ -165,7 +169,9 @@ TEST_F(ForeignNamesTest, FolderHoldingSuchNamesIsNotMovedApartOrDeleted)
         TSnapshot after = Disk.Snapshot();
         for (const auto &[name, content] : Before)
             if (name.compare(0, 4, "src/") == 0)
+            {
                 EXPECT_EQ(after[name], content) << name;
+            }
         ASSERT_TRUE(Disk.Shell("rm -rf far/*"));
     }
     // Deleting the folder stops at the first such name: the folder stays, "name" among what
@@ -181,7 +187,9 @@ TEST_F(ForeignNamesTest, FolderHoldingSuchNamesIsNotMovedApartOrDeleted)
         EXPECT_EQ(after.count("src/"), 1u);
         for (const ForeignName &n : ForeignNames)
             if (after.count(std::string("src/") + n.Utf8))
+            {
                 EXPECT_EQ(after[std::string("src/") + n.Utf8], n.Label);
+            }
     }
 }
 

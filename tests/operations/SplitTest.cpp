@@ -30,6 +30,7 @@ std::string Pattern(std::size_t Size, char Seed)
 }
 
 using fwtest::Exists;
+using fwtest::UnixPath;
 
 // The names in a folder ("." and ".." left out), sorted.
 std::vector<std::string> Names(const AnsiString &Folder)
@@ -904,23 +905,6 @@ TEST_F(SplitJoinTest, AFileOfFiveGiBSplitsWhole)
 }
 
 // ---- the parts are plain files ----------------------------------------------------------------
-
-// Wine: the Unix path of a Windows path ("" elsewhere).
-std::string UnixPath(const AnsiString &Path)
-{
-    using Func = char *(CDECL *)(LPCWSTR);
-    auto func = reinterpret_cast<Func>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!func)
-        return std::string();
-    std::wstring wide(Path.begin(), Path.end());
-    char *unix = func(wide.c_str());
-    if (!unix)
-        return std::string();
-    std::string result = unix;
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-}
 
 TEST_F(SplitJoinTest, PartsJoinedWithCatAreTheHeaderAndTheFile)
 {

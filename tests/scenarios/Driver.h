@@ -15,6 +15,7 @@
 #pragma once
 
 #include "support/TempFolder.h"
+#include "support/WineDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 
 namespace scenario
 {
+
+using fwtest::UnixPath;
 
 // Long enough for a slow machine; reached only when a scenario is broken.
 constexpr DWORD WaitMs = 20000;
@@ -280,24 +283,6 @@ inline std::vector<std::string> ListTree(const AnsiString &Folder)
     walk("");
     std::sort(found.begin(), found.end());
     return found;
-}
-
-// The Unix path of a Windows path ("" when Wine cannot say).
-inline std::string UnixPath(const AnsiString &Path)
-{
-    using TUnixName = char *(CDECL *)(LPCWSTR);
-    auto unixName = reinterpret_cast<TUnixName>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName)
-        return "";
-    WCHAR wide[MAX_PATH + 1];
-    MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, wide, MAX_PATH + 1);
-    char *name = unixName(wide);
-    if (!name)
-        return "";
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
 }
 
 // An environment variable set for the programs started while the object lives (they inherit

@@ -4,6 +4,7 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "support/TempFolder.h"
+#include "support/WineDrive.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -220,21 +221,15 @@ TEST(FolderTotals, CurrentDirectoryIsPutBackAfterEveryWalk)
     SetCurrentDirectoryA(before.c_str()); // the temporary folder cannot go while current
 }
 
-// Runs a host program in Folder (Wine starts Unix programs named by their Z: path) and waits
-// until Done says its work is there: Wine gives no process handle to wait on for those. False
-// when there is no such program or the work does not appear within ten seconds.
-template <class F>
-bool RunHost(const char *Program, std::string CommandLine, const AnsiString &Folder, F Done)
+// Runs a host command line in Folder with the Unix shell and waits until Done says its work is
+// there (Wine gives no process handle to wait on for a Unix program). False when there is no
+// shell or the work does not appear within ten seconds.
+template <class F> bool RunHost(const std::string &CommandLine, const AnsiString &Folder, F Done)
 {
-    if (GetFileAttributesA(Program) == INVALID_FILE_ATTRIBUTES)
+    const AnsiString unixFolder = fwtest::UnixPath(Folder);
+    if (unixFolder.empty() ||
+        !fwtest::StartUnixProgram("/bin/sh", "sh -c \"cd '" + unixFolder + "' && " + CommandLine + "\""))
         return false;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(Program, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        Folder.c_str(), &startup, &process))
-        return false;
-    vcl::KernelHandle thread(process.hThread), handle(process.hProcess);
     for (int i = 0; i < 500 && !Done(); ++i)
         Sleep(20);
     return Done();
@@ -249,7 +244,7 @@ TEST(FolderTotals, LinkBackToAnAncestorIsNotFollowedRoundAndRound)
     // sub\loop leads back to the top folder: Wine shows such a host link as a folder.
     AnsiString round = folder / "sub\\loop\\sub\\loop\\top";
     auto linked = [&] { return GetFileAttributesA(round.c_str()) != INVALID_FILE_ATTRIBUTES; };
-    if (!RunHost("Z:\\bin\\ln", "ln -s .. loop", folder / "sub", linked))
+    if (!RunHost("ln -s .. loop", folder / "sub", linked))
         GTEST_SKIP() << "no host ln to make a folder link with";
 
     AnsiString here = CurrentDir();
@@ -261,7 +256,7 @@ TEST(FolderTotals, LinkBackToAnAncestorIsNotFollowedRoundAndRound)
 
     // The temporary folder's clean-up would follow the link too.
     AnsiString link = folder / "sub\\loop";
-    ASSERT_TRUE(RunHost("Z:\\bin\\rm", "rm loop", folder / "sub", [&] {
+    ASSERT_TRUE(RunHost("rm loop", folder / "sub", [&] {
         return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES;
     }));
 }

@@ -108,23 +108,6 @@ class ForeignFolder
     }
 
   private:
-    static AnsiString UnixPath(const AnsiString &Path)
-    {
-        using TUnixName = char *(CDECL *)(LPCWSTR);
-        auto unixName = reinterpret_cast<TUnixName>(reinterpret_cast<void *>(
-            GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-        if (!unixName)
-            return AnsiString();
-        WCHAR wide[MAX_PATH + 1];
-        MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, wide, MAX_PATH + 1);
-        char *name = unixName(wide);
-        if (!name)
-            return AnsiString();
-        AnsiString result = name;
-        HeapFree(GetProcessHeap(), 0, name);
-        return result;
-    }
-
     TempFolder Base;
     AnsiString FDisk;
     AnsiString FUnixBase;

@@ -17,6 +17,24 @@
 namespace fwtest
 {
 
+// The Unix path of a Windows path ("" when Wine cannot say, or not under Wine).
+inline AnsiString UnixPath(const AnsiString &Path)
+{
+    using TUnixName = char *(CDECL *)(LPCWSTR);
+    auto unixName = reinterpret_cast<TUnixName>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return AnsiString();
+    WCHAR wide[MAX_PATH + 1];
+    MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, wide, MAX_PATH + 1);
+    char *name = unixName(wide);
+    if (!name)
+        return AnsiString();
+    AnsiString result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
 // Starts a Unix program (Program is its Unix path, e.g. "/bin/ln") without waiting for it; false
 // when it could not be started. For a Unix program Wine reports success but fills the process
 // information with whatever its stack held: the handles are not ours to wait on or close (closing
@@ -89,22 +107,6 @@ class WineDrive
     AnsiString Root() const { return Drive() + "\\"; }
 
   private:
-    static AnsiString UnixPath(const AnsiString &Path)
-    {
-        using TUnixName = char *(CDECL *)(LPCWSTR);
-        auto unixName = reinterpret_cast<TUnixName>(reinterpret_cast<void *>(
-            GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-        if (!unixName)
-            return AnsiString();
-        WCHAR wide[MAX_PATH + 1];
-        MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, wide, MAX_PATH + 1);
-        char *name = unixName(wide);
-        if (!name)
-            return AnsiString();
-        AnsiString result = name;
-        HeapFree(GetProcessHeap(), 0, name);
-        return result;
-    }
     static AnsiString DosDevices()
     {
         char prefix[MAX_PATH + 1] = {};
