@@ -450,7 +450,9 @@ void TArchiveBrowsing::ArchiveProgress(TObject *Sender, uint8_t Kind, int64_t Va
     }
     if (auto *archive = dynamic_cast<TArchive *>(Sender))
         archive->Cancel = Sink->CopyCancelRequested();
-    Sink->ProcessMessages();
+    // After the progress window has closed, typed keys belong to the next command.
+    if (Kind != pkFinished)
+        Sink->ProcessMessages();
 }
 
 void TArchiveBrowsing::ArchiveChangeVolume(const char *VolumeName, int *Mode)

@@ -281,7 +281,10 @@ void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::
     }
     if (auto *archive = dynamic_cast<TArchive *>(Sender))
         archive->Cancel = view && view->Cancelled();
-    if (view)
+    // Once the progress window has closed, the main window takes input again: pumping now
+    // would run whatever the user types as a new command in the middle of this one, before
+    // the list shows what it made.
+    if (view && Kind != pkFinished)
         view->ProcessMessages();
 }
 

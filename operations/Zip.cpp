@@ -592,7 +592,10 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 break;
             }
         }
-        Sink().ProcessMessages();
+        // At the end of the batch the progress window has closed and the main window takes
+        // input again: pumping then would start the user's next command inside this one.
+        if (Record->Action != 3)
+            Sink().ProcessMessages();
         if (Cancel)
             Progress(pkFinished, 0);
     }
