@@ -201,6 +201,35 @@ TEST_F(FormsTest, TabSkipsDisabledAndNonTabStopControls)
     EXPECT_TRUE(fields[2]->Focused());
 }
 
+// A form activated while it was disabled (a dialog over it closed while a progress window
+// still kept it locked) gets the focus on its own window; once it is enabled again the focus
+// must go back to its control, or typed keys reach nothing.
+TEST_F(FormsTest, AFormEnabledWhileActiveGivesTheFocusBackToItsControl)
+{
+    std::unique_ptr<TForm> form(MakeTestForm());
+    Field *field = new Field(form.get());
+    field->SetParent(form.get());
+    form->Show();
+    Pump();
+    ASSERT_TRUE(field->Focused());
+    std::unique_ptr<TForm> other(MakeTestForm());
+    other->Show();
+    SetActiveWindow(other->Handle());
+    Pump();
+    EnableWindow(form->Handle(), FALSE);
+    SetActiveWindow(form->Handle());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_FALSE(field->Focused());
+    EnableWindow(form->Handle(), TRUE);
+    Pump();
+    EXPECT_TRUE(field->Focused());
+    // The focus set on the form's own window goes on to its control as well.
+    SetFocus(form->Handle());
+    Pump();
+    EXPECT_TRUE(field->Focused());
+}
+
 TEST_F(FormsTest, KeyPreviewGivesTheFormTheKeyFirst)
 {
     std::unique_ptr<TForm> form(MakeTestForm());
