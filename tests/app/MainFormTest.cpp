@@ -292,7 +292,9 @@ TEST_F(MainFormTest, EnterInTheAddressBoxGoesToTheTypedFolder)
     ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
     Program program(ProgramFolder());
     ASSERT_NE(nullptr, program.Start(Quoted(StartFolder())));
-    ASSERT_TRUE(program.EnterAddress(sub));
+    // Typed with a closing backslash, which the box loses once the folder has been entered:
+    // the folder's own text there then shows that the key has been handled.
+    ASSERT_TRUE(program.EnterAddress(sub + "\\"));
     EXPECT_TRUE(program.WaitForText(sub));
     // Text that is no folder leaves the list where it is and puts the folder back in the box.
     ASSERT_TRUE(program.EnterAddress(StartFolder() + "\\missing"));

@@ -480,7 +480,11 @@ class TVelmora
     // the keyboard focus back on one of its controls, where the next keys are meant to go.
     bool WaitMainActive() const
     {
-        return WaitActive(FMain) && WaitFor([&] { return IsChild(FMain, Focus()) != FALSE; });
+        const bool active =
+            WaitActive(FMain) && WaitFor([&] { return IsChild(FMain, Focus()) != FALSE; });
+        if (!active)
+            ADD_FAILURE() << "the main window is not active; " << Describe();
+        return active;
     }
 
     // Waits until Window is the program's active and enabled window with its button of that
