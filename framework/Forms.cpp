@@ -590,17 +590,19 @@ void TCustomForm::WndProc(TMessage &Message)
         HandleActivate(Message);
         return;
     case WM_SETFOCUS:
-    case WM_ENABLE:
+    case WM_ENABLE: {
         // A form activated while disabled keeps the focus on its own window, where keys reach
         // no control: the focus goes on to the active control as soon as it can take it.
-        if ((Message.Msg == WM_SETFOCUS || (Message.WParam && GetActiveWindow() == Handle() &&
-                                            GetFocus() == Handle())) &&
-            FActiveControl && FActiveControl->CanFocus())
+        const bool focusOnForm =
+            Message.Msg == WM_SETFOCUS ||
+            (Message.WParam && GetActiveWindow() == Handle() && GetFocus() == Handle());
+        if (focusOnForm && FActiveControl && FActiveControl->CanFocus())
         {
             ::SetFocus(FActiveControl->Handle());
             return;
         }
         break;
+    }
     case WM_ACTIVATEAPP:
         PostMessageA(Application->Handle(), Message.WParam ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
         Dispatch(Message);

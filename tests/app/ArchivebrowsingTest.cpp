@@ -3,6 +3,8 @@
 // by the program's own archive classes and the archiver stand-ins, driven by keys sent to the
 // file list. Starting a member goes through the launch seam; questions and boxes are answered
 // by fakes.
+#include "ListClicks.h"
+
 #include "app/Archivebrowsing.h"
 #include "app/Dragdrop.h"
 #include "app/Filecommands.h"
@@ -166,9 +168,7 @@ class ArchiveBrowsingTest : public WindowTest
         }
         Application->MessageBoxFunc = nullptr;
         ZipLibraryLoader = LoadZipLibrary;
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
 
@@ -452,14 +452,6 @@ TEST_F(ArchiveBrowsingTest, ThePopupMenuOpensAndLeaves)
     EXPECT_EQ("a.zip", Focused());
 }
 
-// A right click on a member, as the mouse gives it to the list.
-void RightClickAt(TVelmoraFileView &View, const AnsiString &Name)
-{
-    const TRect r = View.ItemRect(View.Files()->Get(View.Files()->IndexOfName(Name)));
-    const LPARAM at = MAKELPARAM(r.left + 30, (r.top + r.bottom) / 2);
-    SendMessageA(View.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
-    SendMessageA(View.Handle(), WM_RBUTTONUP, 0, at);
-}
 
 TEST_F(ArchiveBrowsingTest, TheRightButtonAndTheAppsKeyShowTheArchiveMenuOverAMember)
 {
@@ -470,7 +462,7 @@ TEST_F(ArchiveBrowsingTest, TheRightButtonAndTheAppsKeyShowTheArchiveMenuOverAMe
     ASSERT_TRUE(Form->InArchive());
 
     Focus("readme.txt");
-    RightClickAt(*Form->FileView, "readme.txt");
+    RightClickItem(*Form->FileView, "readme.txt");
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(Arc().pmArchive, shown[0]);
 

@@ -47,9 +47,7 @@ class ArchiveMenuTest : public ModalTest
     void TearDown() override
     {
         Form.reset();
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         ModalTest::TearDown();
     }
     TMenuItem *Item(const char *Name)
@@ -64,6 +62,18 @@ class ArchiveMenuTest : public ModalTest
     void Focus(const char *Name)
     {
         Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName(Name));
+    }
+    // The copy commands' target question answered with the folder "out": the drive chooser
+    // takes the temporary folder's drive, the folder picker the folder.
+    void AnswerTargetOut()
+    {
+        CreateDirectoryA((Temp / "out").c_str(), nullptr);
+        Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                          const AnsiString *) {
+            Drive = Temp.Path().substr(0, 1);
+            return static_cast<int>(mrOk);
+        };
+        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
     }
 
     fwtest::TempFolder Temp;
@@ -111,14 +121,7 @@ TEST_F(ArchiveMenuTest, AddThenExtractThroughTheMenus)
     EXPECT_EQ("both.zip", Form->FileView->GetItemFocused()->GetFullName());
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
 
-    CreateDirectoryA((Temp / "out").c_str(), nullptr);
-    // The target question of the copy commands: the drive chooser, then the folder picker.
-    Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
-                                                      const AnsiString *) {
-        Drive = Temp.Path().substr(0, 1);
-        return static_cast<int>(mrOk);
-    };
-    FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
+    AnswerTargetOut();
     Command("Extract1");
     EXPECT_EQ("alpha", Temp.ReadFile("out\\a.txt"));
     EXPECT_FALSE(FileExists(Temp / "out\\b.txt"));
@@ -146,13 +149,7 @@ TEST_F(ArchiveMenuTest, CopyInsideAnArchiveExtractsTheFocusedMember)
     ASSERT_TRUE(Form->InArchive());
     Focus("b.txt");
 
-    CreateDirectoryA((Temp / "out").c_str(), nullptr);
-    Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
-                                                      const AnsiString *) {
-        Drive = Temp.Path().substr(0, 1);
-        return static_cast<int>(mrOk);
-    };
-    FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
+    AnswerTargetOut();
     Command("Copy1");
     EXPECT_EQ("beta", Temp.ReadFile("out\\b.txt"));
     EXPECT_EQ(Temp / "out", Form->LastDestination());

@@ -61,9 +61,7 @@ class FavoritesCommandsTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
 

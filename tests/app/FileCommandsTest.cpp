@@ -1,6 +1,8 @@
 // The main window's file, clipboard and drag-and-drop commands on temporary folders: the
 // window is made inside the test, dialogs answer from scripts, and the engines report to a sink
 // that records errors instead of showing windows.
+#include "ListClicks.h"
+
 #include "app/Dragdrop.h"
 #include "app/Filecommands.h"
 #include "app/Filerules.h"
@@ -112,9 +114,7 @@ class FileCommandsTest : public WindowTest
     {
         Form.reset();
         FolderPickerSlot() = SelectFolder;
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
 
@@ -863,14 +863,6 @@ TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEf
 // --- The list's own context menu
 // -------------------------------------------------------------------------
 
-// A right click as the mouse gives it to the list, at the middle of an item.
-void RightClick(TVelmoraFileView &View, const AnsiString &Name)
-{
-    const TRect r = View.ItemRect(View.Files()->Get(View.Files()->IndexOfName(Name)));
-    const LPARAM at = MAKELPARAM(r.left + 30, (r.top + r.bottom) / 2);
-    SendMessageA(View.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
-    SendMessageA(View.Handle(), WM_RBUTTONUP, 0, at);
-}
 
 TEST_F(FileCommandsTest, ARightClickShowsTheListMenuWhoseItemsRunTheirCommands)
 {
@@ -883,7 +875,7 @@ TEST_F(FileCommandsTest, ARightClickShowsTheListMenuWhoseItemsRunTheirCommands)
     EmptyClipboard();
     CloseClipboard();
 
-    RightClick(View(), "b.dat");
+    RightClickItem(View(), "b.dat");
     ASSERT_EQ(1u, shown.size());
     TPopupMenu *menu = shown[0];
     EXPECT_EQ("PopupMenu", menu->Name);
@@ -907,7 +899,7 @@ TEST_F(FileCommandsTest, ARightClickShowsTheListMenuWhoseItemsRunTheirCommands)
     Item copy(0);
     Selection().Copy2Click(&copy);
     shown.clear();
-    RightClick(View(), "a.txt");
+    RightClickItem(View(), "a.txt");
     ASSERT_EQ(1u, shown.size());
     EXPECT_FALSE(item("OpenWith1")->Visible());
     EXPECT_TRUE(item("Paste2")->Enabled());

@@ -83,9 +83,7 @@ class KeyboardTest : public WindowTest
             WritePrivateProfileStringA(nullptr, nullptr, nullptr, settings.c_str());
             DeleteFileA(settings.c_str());
         }
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
     void ClearSettings()

@@ -59,10 +59,7 @@ class MainWindowTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
-        // The list leaves the process in the folder it showed, which could then not be removed.
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
 

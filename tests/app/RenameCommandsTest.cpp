@@ -122,9 +122,7 @@ class RenameCommandsTest : public WindowTest
         Steps.clear();
         Application->OnMessage = nullptr;
         Form.reset();
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
 

@@ -45,9 +45,7 @@ class SystemMenuTest : public ModalTest
     void TearDown() override
     {
         Form.reset();
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         ModalTest::TearDown();
     }
 

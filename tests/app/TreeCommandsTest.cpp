@@ -83,9 +83,7 @@ class TreeCommandsTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        SetCurrentDirectoryA(windows);
+        fwtest::LeaveShownFolder();
         Drive.reset();
         WindowTest::TearDown();
     }

@@ -8,7 +8,6 @@
 #include "controls/Files.h"
 #include "framework/Forms.h"
 #include "resources/resource.h"
-#include "services/Checksum.h"
 #include "services/Fileutil.h"
 #include "standins/UnaceParams.h"
 #include "standins/UnrarParams.h"
@@ -25,7 +24,9 @@
 namespace
 {
 
+using fwtest::ArjMember;
 using fwtest::HandMadeAce;
+using fwtest::HandMadeArj;
 using fwtest::HandMadeRar4;
 using fwtest::Put16;
 using fwtest::Put32;
@@ -44,66 +45,6 @@ std::string ReadWhole(const AnsiString &Path)
         bytes.append(chunk, got);
     CloseHandle(f);
     return bytes;
-}
-
-uint32_t Crc(const std::string &Data)
-{
-    return ~Fileutil::UpdateCRC32(0xFFFFFFFF, Data.data(), Data.size());
-}
-
-// --- ARJ by hand -------------------------------------------------------------------------------
-
-struct ArjMember
-{
-    std::string Name, Data;
-    uint8_t Type = 0; // 0 file, 3 folder
-    uint8_t Host = 0; // 0 MS-DOS, 2 Unix
-    uint16_t Mode = 0x20;
-    uint8_t Flags = 0;
-    uint32_t SizeOverride = 0xFFFFFFFF; // stored compressed size instead of the data's
-    int FirstSize = 30;
-};
-
-std::string ArjHeader(const ArjMember &M, bool Main)
-{
-    std::string b;
-    b += static_cast<char>(M.FirstSize);
-    b += char(11);
-    b += char(1);
-    b += static_cast<char>(M.Host);
-    b += static_cast<char>(M.Flags);
-    b += char(0); // stored
-    b += static_cast<char>(Main ? 2 : M.Type);
-    b += char(0);
-    Put32(b, Stamp);
-    Put32(b, M.SizeOverride != 0xFFFFFFFF ? M.SizeOverride : uint32_t(M.Data.size()));
-    Put32(b, uint32_t(M.Data.size()));
-    Put32(b, Crc(M.Data));
-    Put16(b, 0);
-    Put16(b, M.Mode);
-    Put16(b, 0);
-    while (b.size() < size_t(std::min(M.FirstSize, 30)))
-        b += char(0);
-    b += M.Name + std::string(1, '\0') + std::string(1, '\0'); // name, empty comment
-    std::string out;
-    Put16(out, 0xEA60);
-    Put16(out, uint32_t(b.size()));
-    out += b;
-    Put32(out, Crc(b));
-    Put16(out, 0); // no extended header
-    return out;
-}
-
-std::string HandMadeArj(const std::vector<ArjMember> &Members, const std::string &Prefix = "")
-{
-    ArjMember main;
-    main.Name = "test.arj";
-    std::string out = Prefix + ArjHeader(main, true);
-    for (const ArjMember &m : Members)
-        out += ArjHeader(m, false) + m.Data;
-    Put16(out, 0xEA60);
-    Put16(out, 0);
-    return out;
 }
 
 std::vector<std::string> Keys(const TArchiveEntries &List)

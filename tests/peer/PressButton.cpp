@@ -18,6 +18,7 @@ namespace
 struct TSearch
 {
     const char *Caption;
+    bool Enabled; // only an enabled window counts
     HWND Found;
 };
 
@@ -32,10 +33,11 @@ std::string TextOf(HWND Wnd)
     return plain;
 }
 
-BOOL CALLBACK FindTop(HWND Wnd, LPARAM Param)
+BOOL CALLBACK FindNamed(HWND Wnd, LPARAM Param)
 {
     auto *search = reinterpret_cast<TSearch *>(Param);
-    if (IsWindowVisible(Wnd) && TextOf(Wnd) == search->Caption)
+    if (IsWindowVisible(Wnd) && (!search->Enabled || IsWindowEnabled(Wnd)) &&
+        TextOf(Wnd) == search->Caption)
     {
         search->Found = Wnd;
         return FALSE;
@@ -43,22 +45,11 @@ BOOL CALLBACK FindTop(HWND Wnd, LPARAM Param)
     return TRUE;
 }
 
-BOOL CALLBACK FindButton(HWND Wnd, LPARAM Param)
-{
-    auto *search = reinterpret_cast<TSearch *>(Param);
-    if (IsWindowVisible(Wnd) && IsWindowEnabled(Wnd) && TextOf(Wnd) == search->Caption)
-    {
-        search->Found = Wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The visible window of that caption, or nullptr.
+// The visible top-level window of that caption, or nullptr.
 HWND FindWindowNamed(const char *Caption)
 {
-    TSearch window{Caption, nullptr};
-    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&window));
+    TSearch window{Caption, false, nullptr};
+    EnumWindows(FindNamed, reinterpret_cast<LPARAM>(&window));
     return window.Found;
 }
 
@@ -78,8 +69,8 @@ int main(int argc, char **argv)
             return 0;
         if (window && IsWindowEnabled(window))
         {
-            TSearch button{argv[2], nullptr};
-            EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&button));
+            TSearch button{argv[2], true, nullptr};
+            EnumChildWindows(window, FindNamed, reinterpret_cast<LPARAM>(&button));
             if (button.Found)
             {
                 // A click taken before the dialog's own message loop ran may be lost: pressed

@@ -397,31 +397,9 @@ TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)
 // any header that is no member, however many there are.
 TEST(ArchiverSafety, ArjWalksPastAnyNumberOfLabels)
 {
-    auto header = [](uint8_t Type, const std::string &Name, const std::string &Data) {
-        std::string basic;
-        basic += std::string("\x1e\x0b\x01\x0b\x00\x00", 6); // sizes, versions, host, flags, method
-        basic += char(Type);
-        basic += char(0);
-        Put32(basic, Stamp);
-        Put32(basic, uint32_t(Data.size()));
-        Put32(basic, uint32_t(Data.size()));
-        Put32(basic, Crc32(Data));
-        Put32(basic, 0x00200000); // entry position 0, mode 0x20
-        Put16(basic, 0);
-        basic += Name + '\0' + '\0'; // name, empty comment
-        std::string out;
-        Put16(out, 0xEA60);
-        Put16(out, uint32_t(basic.size()));
-        out += basic;
-        Put32(out, Crc32(basic));
-        Put16(out, 0); // no extended header
-        return out + Data;
-    };
-    std::string archive = header(2, "many.arj", "");
-    const std::string label = header(4, "label", "");
-    for (int i = 0; i < 50000; ++i)
-        archive += label;
-    archive += header(0, "kept.txt", "kept") + std::string("\x60\xea\x00\x00", 4);
+    std::vector<fwtest::ArjMember> members(50000, fwtest::ArjMember{"label", "", 4});
+    members.push_back({"kept.txt", "kept"});
+    const std::string archive = fwtest::HandMadeArj(members);
 
     TempDir dir;
     dir.Write("many.arj", archive);

@@ -1,7 +1,8 @@
-// RAR 4, RAR 5 and ACE archives written byte by byte from the published formats, independently of the
+// ARJ, RAR 4, RAR 5 and ACE archives written byte by byte from the published formats, independently of the
 // stand-ins' own code: stored members only, with the header fields a test wants to vary.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,62 @@ inline uint32_t Crc32(const std::string &Data)
 // The DOS stamp of the hand-made members: 2021-06-15 10:30:00.
 constexpr uint32_t Stamp =
     (uint32_t(((2021 - 1980) << 9) | (6 << 5) | 15) << 16) | ((10 << 11) | (30 << 5) | 0);
+
+// ARJ: a main header, then a local header and the stored data per member, then the end.
+struct ArjMember
+{
+    std::string Name, Data;
+    uint8_t Type = 0; // 0 file, 3 folder
+    uint8_t Host = 0; // 0 MS-DOS, 2 Unix
+    uint16_t Mode = 0x20;
+    uint8_t Flags = 0;
+    uint32_t SizeOverride = 0xFFFFFFFF; // stored compressed size instead of the data's
+    int FirstSize = 30;
+};
+
+// One header; Main makes it the archive's main header (type 2).
+inline std::string ArjHeader(const ArjMember &M, bool Main)
+{
+    std::string b;
+    b += static_cast<char>(M.FirstSize);
+    b += char(11);
+    b += char(1);
+    b += static_cast<char>(M.Host);
+    b += static_cast<char>(M.Flags);
+    b += char(0); // stored
+    b += static_cast<char>(Main ? 2 : M.Type);
+    b += char(0);
+    Put32(b, Stamp);
+    Put32(b, M.SizeOverride != 0xFFFFFFFF ? M.SizeOverride : uint32_t(M.Data.size()));
+    Put32(b, uint32_t(M.Data.size()));
+    Put32(b, Crc32(M.Data));
+    Put16(b, 0);
+    Put16(b, M.Mode);
+    Put16(b, 0);
+    while (b.size() < size_t(std::min(M.FirstSize, 30)))
+        b += char(0);
+    b += M.Name + std::string(1, '\0') + std::string(1, '\0'); // name, empty comment
+    std::string out;
+    Put16(out, 0xEA60);
+    Put16(out, uint32_t(b.size()));
+    out += b;
+    Put32(out, Crc32(b));
+    Put16(out, 0); // no extended header
+    return out;
+}
+
+// Prefix: bytes before the archive (a self-extractor's stub).
+inline std::string HandMadeArj(const std::vector<ArjMember> &Members, const std::string &Prefix = "")
+{
+    ArjMember main;
+    main.Name = "test.arj";
+    std::string out = Prefix + ArjHeader(main, true);
+    for (const ArjMember &m : Members)
+        out += ArjHeader(m, false) + m.Data;
+    Put16(out, 0xEA60);
+    Put16(out, 0);
+    return out;
+}
 
 struct Rar4Member
 {

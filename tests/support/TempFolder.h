@@ -11,6 +11,15 @@
 namespace fwtest
 {
 
+// Moves the process out of whatever folder it is in (a file list leaves it in the folder it
+// showed), so that a test's temporary folders can be removed.
+inline void LeaveShownFolder()
+{
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    SetCurrentDirectoryA(windows);
+}
+
 class TempFolder
 {
   public:
