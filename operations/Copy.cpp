@@ -625,6 +625,9 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
 
 int TFileCopy::MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
 {
+    // A rename is quick, so a run of them would never look at Cancel otherwise.
+    if (ShowProgress && Sink().CopyCancelRequested())
+        return ERROR_CANCELLED;
     if (ShowProgress && (ConflictFlags == 0 || (ConflictFlags & feAll)))
     {
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));

@@ -285,6 +285,29 @@ TEST_F(CopyTest, MoveWithinADriveMergesOnOverwrite)
     EXPECT_FALSE(Exists(Src + "\\D"));
 }
 
+TEST_F(CopyTest, CancelIsSeenBetweenTheEntriesOfAMoveWithinADrive)
+{
+    std::vector<AnsiString> names;
+    Copy.Selection->Clear();
+    for (int i = 0; i < 20; ++i)
+    {
+        names.push_back(Format("f%02d.txt", i));
+        Temp.WriteFile("src\\" + names.back(), "x");
+        Copy.Selection->Add(Src + "\\" + names.back());
+    }
+    Sink.CancelAt = 3; // Cancel clicked while the second file goes
+    EXPECT_EQ(Copy.Move(Dst), 1223);
+    EXPECT_TRUE(Copy.Cancelled);
+    EXPECT_EQ(Copy.GetDoneCount(), 2);
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(Copy.GetItemResult(i), i < 2 ? 1 : 0) << names[i];
+        EXPECT_EQ(Exists(Src + "\\" + names[i]), i >= 2) << names[i];
+        EXPECT_EQ(Exists(Dst + "\\" + names[i]), i < 2) << names[i];
+    }
+    EXPECT_TRUE(Sink.Errors.empty());
+}
+
 // A second folder on drive Z: (the Linux /tmp), when the prefix offers one, for moves between
 // drives; the fixture's folder is on C:.
 class OtherDrive
