@@ -228,8 +228,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FOldFileViewProc = FileView->WindowProc;
     FileView->WindowProc = [this](TMessage &Message) { FileViewWndProc(Message); };
 
-    // A drive without a medium gives an error code instead of a system box.
-    ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    // A drive without a medium gives an error code instead of a system box; the mode the
+    // process had comes back when the window goes.
+    FErrorMode = std::make_unique<vcl::ErrorModeScope>();
 }
 
 TMainForm::~TMainForm()
@@ -391,7 +392,7 @@ void TMainForm::FormDestroy(TObject *)
     FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
-    ::SetErrorMode(0);
+    FErrorMode.reset();
 }
 
 void TMainForm::Dispatch(TMessage &Message)

@@ -398,6 +398,29 @@ class MainFormWindowTest : public WindowTest
 {
 };
 
+// The process's error mode as it is now.
+UINT CurrentErrorMode()
+{
+    const UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    return mode;
+}
+
+TEST_F(MainFormWindowTest, TheWindowGivesBackTheErrorModeItFound)
+{
+    const UINT outside = CurrentErrorMode();
+    const UINT before = SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX;
+    SetErrorMode(before);
+    fwtest::TempFolder program;
+    fwtest::ScopedOverride programFolder(ProgramFolderOverride, program.Path() + "\\");
+    auto form = std::make_unique<TMainForm>(nullptr);
+    // A drive without a medium gives an error code, not a system box, while it is up.
+    EXPECT_TRUE(CurrentErrorMode() & SEM_FAILCRITICALERRORS);
+    form.reset();
+    EXPECT_EQ(before, CurrentErrorMode());
+    SetErrorMode(outside);
+}
+
 TEST_F(MainFormWindowTest, TheListReloadsWhenAnotherProgramChangesTheFolder)
 {
     fwtest::TempFolder temp;
