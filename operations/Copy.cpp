@@ -126,9 +126,16 @@ bool TFileCopy::HasFreeSpace(const AnsiString &Target)
 void TFileCopy::ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,
                                const AnsiString &Target)
 {
+    // The folder the entries come from, by name (its drive when it is a root): a paste or a
+    // drop runs with the target as the current directory.
     AnsiString source;
     if (Selection->Count() > 0)
-        source = Fileutil::ExtractFileName(ExtractFilePath(FullPath(Selection->Strings(0))));
+    {
+        const AnsiString folder = FullPath(ExtractFilePath(FullPath(Selection->Strings(0))));
+        source = Fileutil::ExtractFileName(folder);
+        if (source.empty())
+            source = DrivePart(folder);
+    }
     if (source.empty())
         source = Fileutil::ExtractFileName(FullPath("."));
     if (source.empty())

@@ -182,6 +182,8 @@ void ShowCopyProgress(TCustomForm *Owner, const AnsiString &Caption, int Count, 
     else if (Mode == cpmCount)
     {
         window->Gauge->SetMaxValue(static_cast<uint64_t>(Count > 0 ? Count : 0));
+        // Entries are counted, not bytes: a total left by a run before would mislead.
+        window->TotalSize->SetCaption("");
         window->SetTotalCount(Count);
     }
     window->SetDoneCount(0);

@@ -109,6 +109,23 @@ TEST_F(CopyTest, CopiesFilesAndNestedFoldersByteForByte)
     EXPECT_EQ(CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime), 0);
 }
 
+TEST_F(CopyTest, ProgressNamesTheFolderTheEntriesComeFromWhereverTheRunStarts)
+{
+    // A paste or a drop runs in the target folder (or anywhere): the progress still names
+    // the folder of the entries.
+    Temp.WriteFile("src\\f.txt", "x");
+    for (const AnsiString &current : {Dst, Src, Temp.Path()})
+    {
+        ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
+        Select({Src + "\\f.txt"});
+        DeleteFileA((Dst + "\\f.txt").c_str());
+        EXPECT_EQ(Copy.Copy(Dst), 0);
+        EXPECT_EQ(Sink.Source, "src") << current;
+        EXPECT_EQ(Sink.Target, "dst") << current;
+    }
+    SetCurrentDirectoryA(StartDir.c_str());
+}
+
 TEST_F(CopyTest, ClearReadOnlyGivesWritableCopies)
 {
     Temp.WriteFile("src\\ro.txt", "x");

@@ -151,6 +151,16 @@ TEST_F(CopyingTest, CountModeCountsItemsAndOtherModesLeaveTheGaugeAlone)
     EXPECT_EQ(fCopying->Caption(), "Compressing...");
 }
 
+TEST_F(CopyingTest, ACountRunAfterAByteRunShowsNoByteTotal)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 734003200, cpmBytes);
+    EXPECT_EQ(fCopying->TotalSize->Caption(), "734,003,200 bytes");
+    fCopying->Close();
+    // A move within a drive counts entries: the bytes of the copy before are not its own.
+    ShowCopyProgress(owner.get(), "Moving...", 3000, 0, cpmCount);
+    EXPECT_EQ(fCopying->TotalSize->Caption(), "");
+}
+
 TEST_F(CopyingTest, AnUnchangedCountDoesNotRewriteTheCountLine)
 {
     ShowCopyProgress(owner.get(), "Copying...", 4, 100, cpmBytes);
