@@ -228,8 +228,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FOldFileViewProc = FileView->WindowProc;
     FileView->WindowProc = [this](TMessage &Message) { FileViewWndProc(Message); };
 
-    // A drive without a medium gives an error code instead of a system box.
-    ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    // A drive without a medium gives an error code instead of a system box; the mode the
+    // process had comes back when the window goes.
+    FErrorMode = std::make_unique<vcl::ErrorModeScope>();
 }
 
 TMainForm::~TMainForm()
@@ -331,11 +332,15 @@ void TMainForm::FormClose(TObject *, TCloseAction &)
 
         if (ReadBoolSetting(IniSettingSource(*FIniFile), "Option", "SaveLastDir"))
         {
-            TLastDir lastDir;
+            std::vector<AnsiString> remembered;
             const TStringList *driveFolders = FileView->DriveFolders();
             for (int i = 0; i < driveFolders->Count(); ++i)
-                lastDir.DriveFolders.push_back(driveFolders->Strings(i));
-            lastDir.Drive = FileView->Drive();
+                remembered.push_back(driveFolders->Strings(i));
+            // Read again rather than replaced: a run started in a folder given on the command
+            // line never loaded the file, and knows only the drives it visited.
+            const std::optional<AnsiString> saved = ReadTextFile(ProgramFile("last.dir"));
+            const TLastDir lastDir = MergeLastDir(saved ? SplitLastDir(*saved) : TLastDir(),
+                                                  remembered, FileView->Drive());
             TStringList lines;
             lines.SetText(JoinLastDir(lastDir));
             lines.SaveToFile(ProgramFile("last.dir"));
@@ -391,7 +396,7 @@ void TMainForm::FormDestroy(TObject *)
     FArchive.reset();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
-    ::SetErrorMode(0);
+    FErrorMode.reset();
 }
 
 void TMainForm::Dispatch(TMessage &Message)

@@ -199,6 +199,8 @@ class TMainForm : public TForm
     TOptions FOptions;
     TWindowSettings FWindowSettings;
     AnsiString FFindCaption;
+    // The system's critical-error boxes stay off while the window is up.
+    std::unique_ptr<vcl::ErrorModeScope> FErrorMode;
 
     std::unique_ptr<TStatusPanels> FStatus;
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;

@@ -928,7 +928,8 @@ void TMenusAndToolBar::ToolBar1AdvancedCustomDrawButton(TToolBar *Sender, TToolB
                                                         TCustomDrawStage Stage,
                                                         TTBCustomDrawFlags &, bool &)
 {
-    if (Stage != cdPrePaint || Button->ImageIndex() < 0)
+    // After the system's drawing: a hot or pressed button's face would cover the picture.
+    if (Stage != cdPostPaint || Button->ImageIndex() < 0)
         return;
     const TPoint at = ToolButtonImageOrigin(Sender->ButtonRect(Button), !Button->Caption().empty(),
                                             Button->Style() == tbsDropDown,

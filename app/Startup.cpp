@@ -107,6 +107,32 @@ AnsiString JoinLastDir(const TLastDir &LastDir)
     return text;
 }
 
+TLastDir MergeLastDir(const TLastDir &Saved, const std::vector<AnsiString> &DriveFolders,
+                      const AnsiString &Drive)
+{
+    // The part before "=" names the drive (a line without one is kept as it is).
+    const auto driveOf = [](const AnsiString &Line) { return Line.substr(0, Line.find('=')); };
+    TLastDir merged;
+    merged.Drive = Drive;
+    std::vector<bool> used(DriveFolders.size(), false);
+    for (const AnsiString &line : Saved.DriveFolders)
+    {
+        AnsiString kept = line;
+        for (std::size_t i = 0; i < DriveFolders.size(); ++i)
+            if (!used[i] && SameText(driveOf(DriveFolders[i]), driveOf(line)))
+            {
+                kept = DriveFolders[i];
+                used[i] = true;
+                break;
+            }
+        merged.DriveFolders.push_back(kept);
+    }
+    for (std::size_t i = 0; i < DriveFolders.size(); ++i)
+        if (!used[i])
+            merged.DriveFolders.push_back(DriveFolders[i]);
+    return merged;
+}
+
 TStartPlan ChooseStartFolder(const AnsiString &Parameter, bool ParameterIsFolder,
                              const TStartOptions &Options,
                              const std::optional<AnsiString> &LastDirText)

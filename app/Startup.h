@@ -41,6 +41,14 @@ TLastDir SplitLastDir(const AnsiString &Text);
 // The file's text for these lines, each ended by CR LF; the drive line is left out when empty.
 AnsiString JoinLastDir(const TLastDir &LastDir);
 
+// The file's lines at close: the drive lines saved before (Saved, as read back now), each with
+// the folder this run remembers for its drive (DriveFolders, "C:\=C:\Windows"; drives compared
+// without regard to case), then the drives only this run knows, in its order; the drive line is
+// Drive, the drive shown at close. A run that never read the file (one started with a folder on
+// the command line) knows only the drives it visited: the others must not be lost.
+TLastDir MergeLastDir(const TLastDir &Saved, const std::vector<AnsiString> &DriveFolders,
+                      const AnsiString &Drive);
+
 // The [Option] settings that decide the start folder.
 struct TStartOptions
 {

@@ -500,7 +500,9 @@ LRESULT TToolBar::CustomDraw(NMTBCUSTOMDRAW *Draw)
         }
         if (!defaultDraw)
             return CDRF_SKIPDEFAULT;
-        LRESULT result = CDRF_DODEFAULT;
+        // The post-paint stage comes after the system has drawn the button's hot or pressed
+        // face: what is drawn there stays on top of it.
+        LRESULT result = CDRF_NOTIFYPOSTPAINT;
         if (flags.Contains(tbNoEdges))
             result |= TBCDRF_NOEDGES;
         if (flags.Contains(tbHiliteHotTrack))
@@ -512,6 +514,18 @@ LRESULT TToolBar::CustomDraw(NMTBCUSTOMDRAW *Draw)
         if (flags.Contains(tbNoEtchedEffect))
             result |= TBCDRF_NOETCHEDEFFECT;
         return result;
+    }
+    case CDDS_ITEMPOSTPAINT: {
+        TToolButton *button = ButtonByCommand(static_cast<int>(cd.dwItemSpec));
+        if (!button || !OnAdvancedCustomDrawButton)
+            return CDRF_DODEFAULT;
+        bool defaultDraw = true;
+        TTBCustomDrawFlags flags;
+        TCanvasDcScope scope(FCanvas, cd.hdc, TCanvasDcScope::RestoreDcState);
+        FCanvas.SetFont(Font());
+        OnAdvancedCustomDrawButton(this, button, CustomDrawState(cd.uItemState), cdPostPaint,
+                                   flags, defaultDraw);
+        return CDRF_DODEFAULT;
     }
     }
     return CDRF_DODEFAULT;

@@ -139,6 +139,8 @@ class TToolBar : public TWinControl
     TCanvas *Canvas() { return &FCanvas; }
 
     TToolBarAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    // Called for each button before the system draws it (cdPrePaint: flags and DefaultDraw
+    // count there) and after (cdPostPaint: on top of its face, hot or pressed as it is).
     TToolBarAdvancedCustomDrawButtonEvent OnAdvancedCustomDrawButton;
 
     // Lays the row out again (after buttons or controls were added, moved or resized).

@@ -126,9 +126,16 @@ bool TFileCopy::HasFreeSpace(const AnsiString &Target)
 void TFileCopy::ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,
                                const AnsiString &Target)
 {
+    // The folder the entries come from, by name (its drive when it is a root): a paste or a
+    // drop runs with the target as the current directory.
     AnsiString source;
     if (Selection->Count() > 0)
-        source = Fileutil::ExtractFileName(ExtractFilePath(FullPath(Selection->Strings(0))));
+    {
+        const AnsiString folder = FullPath(ExtractFilePath(FullPath(Selection->Strings(0))));
+        source = Fileutil::ExtractFileName(folder);
+        if (source.empty())
+            source = DrivePart(folder);
+    }
     if (source.empty())
         source = Fileutil::ExtractFileName(FullPath("."));
     if (source.empty())
@@ -220,6 +227,14 @@ int TFileCopy::OntoItself(const AnsiString &Source, const AnsiString &Target)
     return ErrorOntoItself;
 }
 
+bool TFileCopy::Gone(const AnsiString &Path)
+{
+    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 int TFileCopy::Unreadable(const AnsiString &Path)
 {
     SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
@@ -282,6 +297,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             buffer = Fileutil::AddToPath(Target, Fileutil::ExtractFileName(entry));
         SetErrorText(AnsiString());
         const int answer = ConflictFlags;
+        bool sourceGone = false;
         const DWORD attributes = Fs().GetAttributes(entry);
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -310,8 +326,13 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
                     const int removed =
                         folder ? deleter.DeleteFolder(entry) : deleter.DeleteOne(entry);
                     // A source that stayed was copied, not moved: the user has to know.
-                    if (removed > 0)
+                    if (removed > 0 && !Gone(entry))
                         result = removed;
+                    // One that another program took away meanwhile leaves the entry moved
+                    // after all (the copy is whole); the user is told what happened instead
+                    // of that the file cannot be found.
+                    else if (removed > 0)
+                        sourceGone = true;
                 }
             }
         }
@@ -319,6 +340,14 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
             ConflictFlags = 0;
         SetItemResult(i, result);
+        if (sourceGone)
+        {
+            SetErrorText(Format(LoadStr(SourceGoneText).c_str(), entry.c_str(), buffer.c_str()));
+            if (!ReportError(ERROR_FILE_NOT_FOUND, last))
+                break;
+            ++i;
+            continue;
+        }
         if (result == ERROR_CANCELLED)
         {
             Cancelled = true;
@@ -625,6 +654,9 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
 
 int TFileCopy::MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
 {
+    // A rename is quick, so a run of them would never look at Cancel otherwise.
+    if (ShowProgress && Sink().CopyCancelRequested())
+        return ERROR_CANCELLED;
     if (ShowProgress && (ConflictFlags == 0 || (ConflictFlags & feAll)))
     {
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));

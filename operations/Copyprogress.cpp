@@ -132,7 +132,12 @@ TCustomForm *TfCopying::OwnerForm() const
 
 void TfCopying::FormShow(TObject *)
 {
-    Path->SetCaption("");
+    // The operation names its folders before it shows the window: those stay. What a run
+    // before it named went when that run closed the window.
+    if (FSourceText.empty() && FTargetText.empty())
+        Path->SetCaption("");
+    else
+        UpdatePath();
     FileName->SetCaption("");
     lCount->SetCaption("");
     Remaining->SetCaption("");
@@ -151,6 +156,8 @@ void TfCopying::FormClose(TObject *, TCloseAction &)
 {
     Gauge->Stop();
     FCancelled = true;
+    FSourceText.clear();
+    FTargetText.clear();
     FOwnerLock->Unlock();
 }
 
@@ -175,6 +182,8 @@ void ShowCopyProgress(TCustomForm *Owner, const AnsiString &Caption, int Count, 
     else if (Mode == cpmCount)
     {
         window->Gauge->SetMaxValue(static_cast<uint64_t>(Count > 0 ? Count : 0));
+        // Entries are counted, not bytes: a total left by a run before would mislead.
+        window->TotalSize->SetCaption("");
         window->SetTotalCount(Count);
     }
     window->SetDoneCount(0);

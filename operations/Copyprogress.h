@@ -46,7 +46,8 @@ class TfCopying : public TForm
     void SetDoneCount(int Value);
     int TotalCount() const { return FTotalCount; }
     void SetTotalCount(int Value);
-    // The Path line: "From '<source>'  To '<target>'".
+    // The Path line: "From '<source>'  To '<target>'". The texts may be set before the window
+    // is shown; they hold until it closes.
     void SetSource(const AnsiString &Text);
     void SetTarget(const AnsiString &Text);
     // Set by Cancel and by closing the window; cleared each time the window is shown.

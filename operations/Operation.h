@@ -61,6 +61,8 @@ constexpr int FolderOntoFileText =
 constexpr int UnreadableNameText =
     IDS_COPY_UNREADABLE_NAME;                    // "The name of "%s" cannot be used ..."
 constexpr int SameItemText = IDS_COPY_SAME_ITEM; // ""%s" and "%s" are the same file or folder."
+// A move to another drive whose source was gone once its copy was made (source, copy).
+constexpr int SourceGoneText = IDS_COPY_SOURCE_GONE;
 
 // Result of a step that refused to put an item onto itself or inside itself; shown as
 // "Destination folder is same as source or source's subfolder."

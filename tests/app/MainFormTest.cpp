@@ -286,6 +286,27 @@ TEST_F(MainFormTest, WithStartDirTheStartDrivesRememberedFolderSurvives)
     EXPECT_NE(std::string::npos, ini.find("Status=1"));
 }
 
+TEST_F(MainFormTest, AStartWithAFolderKeepsTheOtherDrivesRememberedFolders)
+{
+    // "last.dir" from earlier runs: a drive this run never visits, and the start drive with
+    // another folder.
+    const AnsiString other = Temp / "other";
+    ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
+    const AnsiString drive = UpperCase(ExtractFileDrive(StartFolder()));
+    const AnsiString away = drive == "Q:" ? "R:" : "Q:";
+    Temp.WriteFile("program\\last.dir",
+                   away + "\\=" + away + "\\Far away\r\n" + drive + "\\=" + other + "\r\n" +
+                       drive + "\r\n");
+    Program program(ProgramFolder());
+    ASSERT_NE(nullptr, program.Start(Quoted(StartFolder())));
+    EXPECT_TRUE(program.ShowsText(StartFolder()));
+    EXPECT_EQ(0, program.Close());
+    // The start drive now remembers the folder shown; the other drive keeps its folder.
+    EXPECT_EQ(away + "\\=" + away + "\\Far away\r\n" + drive + "\\=" + StartFolder() +
+                  "\r\n" + ExtractFileDrive(StartFolder()) + "\r\n",
+              ProgramFile("last.dir"));
+}
+
 TEST_F(MainFormTest, EnterInTheAddressBoxGoesToTheTypedFolder)
 {
     const AnsiString sub = StartFolder() + "\\inner";
@@ -397,6 +418,29 @@ TEST_F(MainFormTest, ToolBarAndStatusAreaVisibilityComeBackAtClose)
 class MainFormWindowTest : public WindowTest
 {
 };
+
+// The process's error mode as it is now.
+UINT CurrentErrorMode()
+{
+    const UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    return mode;
+}
+
+TEST_F(MainFormWindowTest, TheWindowGivesBackTheErrorModeItFound)
+{
+    const UINT outside = CurrentErrorMode();
+    const UINT before = SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX;
+    SetErrorMode(before);
+    fwtest::TempFolder program;
+    fwtest::ScopedOverride programFolder(ProgramFolderOverride, program.Path() + "\\");
+    auto form = std::make_unique<TMainForm>(nullptr);
+    // A drive without a medium gives an error code, not a system box, while it is up.
+    EXPECT_TRUE(CurrentErrorMode() & SEM_FAILCRITICALERRORS);
+    form.reset();
+    EXPECT_EQ(before, CurrentErrorMode());
+    SetErrorMode(outside);
+}
 
 TEST_F(MainFormWindowTest, TheListReloadsWhenAnotherProgramChangesTheFolder)
 {

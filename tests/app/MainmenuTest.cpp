@@ -424,6 +424,74 @@ TEST_F(MainMenuTest, SelectedMenuItemIsDrawnInTheMenuColours)
     EXPECT_GT(dark, 5);
 }
 
+TEST_F(MainMenuTest, ToolButtonPicturesStayWhenHotOrPressed)
+{
+    // Back and Forward both enabled: forward from a\b back to a.
+    Form->FileView->SetFolder(Temp / "a");
+    Form->FileView->SetFolder(Temp / "a\\b");
+    Form->Navigation().Back1Click(nullptr);
+    Pump();
+    const AnsiString plain = "plain", pressed = "pressed", hot = "hot";
+    struct Button
+    {
+        const char *Name;
+        TToolBar *Bar;
+        TToolButton *Button;
+    } buttons[] = {{"Back", Chrome().ToolBar2, Chrome().tbBack},
+                   {"Forward", Chrome().ToolBar2, Chrome().tbFoward},
+                   {"Up", Chrome().ToolBar1, Chrome().ToolButton4},
+                   {"Favorites", Chrome().ToolBar1, Chrome().tbFavorites}};
+    for (const Button &b : buttons)
+    {
+        ASSERT_TRUE(b.Button->Enabled()) << b.Name;
+        const TRect r = b.Bar->ButtonRect(b.Button);
+        HWND bar = b.Bar->Handle();
+        POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const int index = static_cast<int>(
+            SendMessageA(bar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&centre)));
+        ASSERT_GE(index, 0) << b.Name;
+        TBBUTTON info{};
+        SendMessageA(bar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&info));
+
+        // The picture alone, on a colour no picture has.
+        TBitmap picture;
+        picture.SetSize(16, 16);
+        picture.Canvas()->Brush()->SetColor(clFuchsia);
+        picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        Chrome().ilToolbar->Draw(picture.Canvas(), 0, 0, b.Button->ImageIndex());
+
+        for (const AnsiString &state : {plain, hot, pressed})
+        {
+            if (state == hot)
+                SendMessageA(bar, TB_SETHOTITEM, index, 0);
+            else if (state == pressed)
+                SendMessageA(bar, TB_PRESSBUTTON, info.idCommand, TRUE);
+            TBitmap shot;
+            shot.SetSize(b.Bar->ClientWidth(), b.Bar->ClientHeight());
+            SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Canvas()->Handle()),
+                         PRF_CLIENT | PRF_ERASEBKGND);
+            SendMessageA(bar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+            SendMessageA(bar, TB_PRESSBUTTON, info.idCommand, FALSE);
+
+            const TPoint at = ToolButtonImageOrigin(r, !b.Button->Caption().empty(),
+                                                    b.Button->Style() == tbsDropDown,
+                                                    state == pressed);
+            int opaque = 0, shown = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                {
+                    const TColor p = picture.Canvas()->Pixels(x, y);
+                    if (p == clFuchsia)
+                        continue;
+                    ++opaque;
+                    shown += shot.Canvas()->Pixels(at.x + x, at.y + y) == p;
+                }
+            ASSERT_GT(opaque, 0) << b.Name;
+            EXPECT_EQ(opaque, shown) << b.Name << " " << state;
+        }
+    }
+}
+
 TEST_F(MainMenuTest, TypeAheadTextShowsInTheFindPanel)
 {
     Form->ShowFindText("REP");

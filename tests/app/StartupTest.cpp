@@ -102,6 +102,32 @@ TEST(StartupTest, LastDirRoundTrip)
     EXPECT_EQ(l.Drive, back.Drive);
 }
 
+TEST(StartupTest, LastDirAtCloseKeepsWhatTheFileHeld)
+{
+    using Lines = std::vector<AnsiString>;
+    const struct
+    {
+        const char *Name;
+        Lines Saved;  // the file's drive lines before the close
+        Lines Run;    // what the run remembers
+        Lines Merged; // the file's drive lines after it
+    } cases[] = {
+        {"run replaces its drives in place", {"C:\\=C:\\a", "D:\\=D:\\b"}, {"d:\\=D:\\new"},
+         {"C:\\=C:\\a", "d:\\=D:\\new"}},
+        {"drives only the run knows come last", {"C:\\=C:\\a"}, {"E:\\=E:\\x", "C:\\=C:\\y"},
+         {"C:\\=C:\\y", "E:\\=E:\\x"}},
+        {"no file before", {}, {"C:\\=C:\\a"}, {"C:\\=C:\\a"}},
+        {"nothing visited", {"C:\\=C:\\a", "\\\\srv\\share\\=\\\\srv\\share\\d"}, {},
+         {"C:\\=C:\\a", "\\\\srv\\share\\=\\\\srv\\share\\d"}},
+    };
+    for (const auto &c : cases)
+    {
+        const TLastDir merged = MergeLastDir(TLastDir{c.Saved, "C:"}, c.Run, "D:");
+        EXPECT_EQ(c.Merged, merged.DriveFolders) << c.Name;
+        EXPECT_EQ("D:", merged.Drive) << c.Name; // the drive shown at this close
+    }
+}
+
 TEST(StartupTest, FirstStartHasNothingToShowSoTheWindowFallsBackToC)
 {
     const TStartPlan plan = ChooseStartFolder("", false, TStartOptions{}, std::nullopt);

@@ -94,6 +94,7 @@ TEST_F(ComCtrlsTest, ToolBarHintsCustomDrawAndPlacedControls)
     off->SetParent(bar);
     auto *panel = PlaceControl<TPanel>(bar, form.get(), 0, 0, 120, 22);
     std::vector<std::pair<TToolButton *, bool>> drawn;
+    std::vector<TToolButton *> drawnOver; // after the system drew the button
     int barDraws = 0;
     bar->OnAdvancedCustomDraw = [&](TToolBar *, const TRect &R, TCustomDrawStage Stage, bool &) {
         EXPECT_EQ(Stage, cdPrePaint);
@@ -102,8 +103,13 @@ TEST_F(ComCtrlsTest, ToolBarHintsCustomDrawAndPlacedControls)
     };
     bar->OnAdvancedCustomDrawButton = [&](TToolBar *, TToolButton *B, TCustomDrawState State,
                                           TCustomDrawStage Stage, TTBCustomDrawFlags &, bool &) {
-        EXPECT_EQ(Stage, cdPrePaint);
-        drawn.emplace_back(B, State.Contains(cdsDisabled));
+        if (Stage == cdPostPaint)
+            drawnOver.push_back(B);
+        else
+        {
+            EXPECT_EQ(Stage, cdPrePaint);
+            drawn.emplace_back(B, State.Contains(cdsDisabled));
+        }
     };
     form->Show();
     bar->Repaint();
@@ -111,6 +117,8 @@ TEST_F(ComCtrlsTest, ToolBarHintsCustomDrawAndPlacedControls)
     EXPECT_GT(barDraws, 0);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair{button, false}), drawn.end());
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair{off, true}), drawn.end());
+    for (TToolButton *b : {button, off})
+        EXPECT_NE(std::find(drawnOver.begin(), drawnOver.end(), b), drawnOver.end());
     // The panel stands in the row after the two buttons.
     EXPECT_GE(panel->Left(), off->Left() + off->Width());
 

@@ -109,6 +109,23 @@ TEST_F(CopyTest, CopiesFilesAndNestedFoldersByteForByte)
     EXPECT_EQ(CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime), 0);
 }
 
+TEST_F(CopyTest, ProgressNamesTheFolderTheEntriesComeFromWhereverTheRunStarts)
+{
+    // A paste or a drop runs in the target folder (or anywhere): the progress still names
+    // the folder of the entries.
+    Temp.WriteFile("src\\f.txt", "x");
+    for (const AnsiString &current : {Dst, Src, Temp.Path()})
+    {
+        ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
+        Select({Src + "\\f.txt"});
+        DeleteFileA((Dst + "\\f.txt").c_str());
+        EXPECT_EQ(Copy.Copy(Dst), 0);
+        EXPECT_EQ(Sink.Source, "src") << current;
+        EXPECT_EQ(Sink.Target, "dst") << current;
+    }
+    SetCurrentDirectoryA(StartDir.c_str());
+}
+
 TEST_F(CopyTest, ClearReadOnlyGivesWritableCopies)
 {
     Temp.WriteFile("src\\ro.txt", "x");
@@ -283,6 +300,124 @@ TEST_F(CopyTest, MoveWithinADriveMergesOnOverwrite)
     EXPECT_EQ(Temp.ReadFile("dst\\D\\h.txt"), "only new");
     EXPECT_EQ(Temp.ReadFile("dst\\D\\k.txt"), "kept");
     EXPECT_FALSE(Exists(Src + "\\D"));
+}
+
+TEST_F(CopyTest, CancelIsSeenBetweenTheEntriesOfAMoveWithinADrive)
+{
+    std::vector<AnsiString> names;
+    Copy.Selection->Clear();
+    for (int i = 0; i < 20; ++i)
+    {
+        names.push_back(Format("f%02d.txt", i));
+        Temp.WriteFile("src\\" + names.back(), "x");
+        Copy.Selection->Add(Src + "\\" + names.back());
+    }
+    Sink.CancelAt = 3; // Cancel clicked while the second file goes
+    EXPECT_EQ(Copy.Move(Dst), 1223);
+    EXPECT_TRUE(Copy.Cancelled);
+    EXPECT_EQ(Copy.GetDoneCount(), 2);
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(Copy.GetItemResult(i), i < 2 ? 1 : 0) << names[i];
+        EXPECT_EQ(Exists(Src + "\\" + names[i]), i >= 2) << names[i];
+        EXPECT_EQ(Exists(Dst + "\\" + names[i]), i < 2) << names[i];
+    }
+    EXPECT_TRUE(Sink.Errors.empty());
+}
+
+// Puts the target folder Far on another volume, and takes each source in Vanish away (as
+// another program might) right after the engine has copied it: a file once its read handle
+// is closed, a folder once its listing is through.
+class SourceVanishes : public TFileSystem
+{
+  public:
+    AnsiString Far;
+    std::vector<AnsiString> Vanish;
+
+    bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+    {
+        if (!TFileSystem::GetIdentity(Path, Identity))
+            return false;
+        if (Path.compare(0, Far.size(), Far) == 0)
+            Identity.Volume ^= 0x5a5a;
+        return true;
+    }
+    HANDLE OpenRead(const AnsiString &Path) override
+    {
+        HANDLE h = TFileSystem::OpenRead(Path);
+        if (Vanishes(Path))
+            FOpen.push_back({h, Path});
+        return h;
+    }
+    bool Close(HANDLE File) override
+    {
+        const bool closed = TFileSystem::Close(File);
+        for (const auto &open : FOpen)
+            if (open.first == File)
+                DeleteFileA(open.second.c_str());
+        return closed;
+    }
+    DWORD ListFolder(const AnsiString &Folder, const Fileutil::TEntryFunc &Fn) override
+    {
+        const DWORD listed = TFileSystem::ListFolder(Folder, Fn);
+        if (Vanishes(Folder))
+            RemoveTree(Folder);
+        return listed;
+    }
+
+  private:
+    bool Vanishes(const AnsiString &Path) const
+    {
+        for (const AnsiString &v : Vanish)
+            if (lstrcmpiA(v.c_str(), Path.c_str()) == 0)
+                return true;
+        return false;
+    }
+    static void RemoveTree(const AnsiString &Folder)
+    {
+        Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+            const AnsiString path = Folder + "\\" + Entry.Name();
+            if (Entry.IsFolder())
+                RemoveTree(path);
+            else
+                DeleteFileA(path.c_str());
+            return true;
+        });
+        RemoveDirectoryA(Folder.c_str());
+    }
+    std::vector<std::pair<HANDLE, AnsiString>> FOpen;
+};
+
+TEST_F(CopyTest, MoveToAnotherVolumeWhoseSourceVanishedAfterTheCopySaysWhatHappened)
+{
+    Temp.WriteFile("src\\f.txt", "file");
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\g.txt", "deep");
+    SourceVanishes fs;
+    fs.Far = Dst;
+    fs.Vanish = {Src + "\\f.txt", Src + "\\D"};
+    Copy.FileSystem = &fs;
+    Select({Src + "\\f.txt", Src + "\\D"});
+
+    EXPECT_EQ(Copy.Move(Dst), 0);
+
+    // The copies are whole and the sources are gone: the entries were moved after all.
+    EXPECT_EQ(Temp.ReadFile("dst\\f.txt"), "file");
+    EXPECT_EQ(Temp.ReadFile("dst\\D\\g.txt"), "deep");
+    EXPECT_FALSE(Exists(Src + "\\f.txt"));
+    EXPECT_FALSE(Exists(Src + "\\D"));
+    EXPECT_EQ(Copy.GetDoneCount(), 2);
+    // Each box says so, naming the entry and its copy, instead of "cannot find the file".
+    ASSERT_EQ(Sink.Texts.size(), 2u);
+    ASSERT_EQ(Sink.Errors.size(), 2u);
+    const AnsiString copies[] = {Dst + "\\f.txt", Dst + "\\D"};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(Sink.Texts[i].find(Copy.Selection->Strings(static_cast<int>(i))),
+                  AnsiString::npos)
+            << Sink.Texts[i];
+        EXPECT_NE(Sink.Texts[i].find(copies[i]), AnsiString::npos) << Sink.Texts[i];
+    }
 }
 
 // A second folder on drive Z: (the Linux /tmp), when the prefix offers one, for moves between

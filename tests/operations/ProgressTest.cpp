@@ -7,6 +7,7 @@
 #include "operations/Opwindow.h"
 #include "support/WindowTesting.h"
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -150,6 +151,16 @@ TEST_F(CopyingTest, CountModeCountsItemsAndOtherModesLeaveTheGaugeAlone)
     EXPECT_EQ(fCopying->Caption(), "Compressing...");
 }
 
+TEST_F(CopyingTest, ACountRunAfterAByteRunShowsNoByteTotal)
+{
+    ShowCopyProgress(owner.get(), "Copying...", 1, 734003200, cpmBytes);
+    EXPECT_EQ(fCopying->TotalSize->Caption(), "734,003,200 bytes");
+    fCopying->Close();
+    // A move within a drive counts entries: the bytes of the copy before are not its own.
+    ShowCopyProgress(owner.get(), "Moving...", 3000, 0, cpmCount);
+    EXPECT_EQ(fCopying->TotalSize->Caption(), "");
+}
+
 TEST_F(CopyingTest, AnUnchangedCountDoesNotRewriteTheCountLine)
 {
     ShowCopyProgress(owner.get(), "Copying...", 4, 100, cpmBytes);
@@ -173,6 +184,40 @@ TEST_F(CopyingTest, PathLineNamesSourceAndTarget)
     fCopying->SetTarget(longName);
     EXPECT_EQ(fCopying->Path->Caption(), "From 'Documents'  To '" + longName + "'");
     EXPECT_LE(fCopying->Path->Left() + fCopying->Path->Width(), fCopying->ClientWidth());
+}
+
+TEST_F(CopyingTest, PathLineGivenBeforeTheWindowShowsStaysAfterIt)
+{
+    // Every operation names its folders as it starts, before the window comes up: directly
+    // (the archive commands) or through the operations' sink (copy, move, split and join).
+    struct Way
+    {
+        const char *Name;
+        std::function<void()> Start;
+    } ways[] = {
+        {"window",
+         [&] {
+             fCopying->SetSource("Documents");
+             fCopying->SetTarget("D:");
+             ShowCopyProgress(owner.get(), "Extracting...", 1, 1, cpmBytes);
+         }},
+        {"sink",
+         [&] {
+             WindowOperationSink().BeginCopy(owner.get(), "Copying...", 1, 1, cpmBytes,
+                                             "Documents", "D:");
+         }},
+    };
+    for (const Way &way : ways)
+    {
+        way.Start();
+        Pump();
+        EXPECT_EQ(fCopying->Path->Caption(), "From 'Documents'  To 'D:'") << way.Name;
+        WindowOperationSink().EndCopy();
+        // The next run starts with a blank line until it names its own folders.
+        ShowCopyProgress(owner.get(), "Copying...", 1, 1, cpmBytes);
+        EXPECT_EQ(fCopying->Path->Caption(), "") << way.Name;
+        fCopying->Close();
+    }
 }
 
 TEST_F(CopyingTest, CancelSetsTheFlagAndKeepsTheWindowUp)
