@@ -415,8 +415,7 @@ void TDragDropCommands::DoDrop(int Effect)
     };
     // Files already in the drop folder would land on themselves: they stay where they are.
     for (int i = 0; i < FDropped.Count(); ++i)
-        if (!IsSameFolder(ItemFolder(FDropped.Strings(i)), FDropFolder,
-                          DefaultFileSystem()))
+        if (!IsSameFolder(ItemFolder(FDropped.Strings(i)), FDropFolder, DefaultFileSystem()))
             copy.Selection->Add(FDropped.Strings(i));
     if (copy.Selection->Count() == 0)
         return;

@@ -315,7 +315,7 @@ class TCustomFileView : public TCustomControl
     int FItemIndex = -1;
     int FTopIndex = -1;
     TSelectionTotals FSelection;
-    int FSelectionUpdates = 0;       // depth of the open selection brackets
+    int FSelectionUpdates = 0;      // depth of the open selection brackets
     bool FSelectionChanged = false; // a mark changed inside them
     // Counted with the selection after every change of Files, so that painting the title and
     // paging cost the same whatever the size of the folder.

@@ -599,7 +599,8 @@ TEST_F(FileCommandsTest, BulkSelectionCommandsUpdateThePanelsOnce)
         EXPECT_EQ(c.Marked > 0, Form->Status().pSelInfo->Visible());
         if (c.Marked > 0)
         {
-            EXPECT_EQ(SelectionText(c.Marked, View().SelSize()), Form->Status().lSelInfo->Caption());
+            EXPECT_EQ(SelectionText(c.Marked, View().SelSize()),
+                      Form->Status().lSelInfo->Caption());
         }
     }
 }

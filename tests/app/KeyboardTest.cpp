@@ -598,11 +598,11 @@ TEST_F(KeyboardTest, EditingKeysInTheEditBoxesEditTheTextAndRunNoCommand)
     {
         WORD Key;
         bool Ctrl, Shift;
-    } keys[] = {{'A', true, false},      {'C', true, false},       {'V', true, false},
-                {'X', true, false},      {'Z', true, false},       {VK_HOME, false, false},
+    } keys[] = {{'A', true, false},      {'C', true, false},        {'V', true, false},
+                {'X', true, false},      {'Z', true, false},        {VK_HOME, false, false},
                 {VK_END, false, true},   {VK_DELETE, false, false}, {VK_DELETE, false, true},
-                {VK_BACK, false, false}, {VK_BACK, true, false},   {VK_LEFT, false, true},
-                {VK_RIGHT, true, false}, {VK_INSERT, true, false}, {VK_INSERT, false, true}};
+                {VK_BACK, false, false}, {VK_BACK, true, false},    {VK_LEFT, false, true},
+                {VK_RIGHT, true, false}, {VK_INSERT, true, false},  {VK_INSERT, false, true}};
     const auto clipboardText = [] {
         AnsiString text;
         if (OpenClipboard(nullptr))

@@ -139,8 +139,7 @@ TEST_F(VelmoraFileViewTest, PathsFromTheRootStayOnTheShownFoldersDrive)
         AnsiString Path;
         AnsiString Shown;
     } cases[] = {
-        {"\\", Fileutil::RootPath(Temp.Path())},
-        {inner.substr(2), inner}, // "\users\...\a\b"
+        {"\\", Fileutil::RootPath(Temp.Path())}, {inner.substr(2), inner}, // "\users\...\a\b"
     };
     for (const auto &c : cases)
     {
