@@ -23,6 +23,7 @@
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
 #include "services/Shellchangenotify.h"
+#include "support/FileDialogAnswer.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
@@ -635,6 +636,22 @@ TEST_F(FileCommandsTest, TheListFileIsWrittenAndFocused)
     EXPECT_EQ(0u, text.find(Src + "\r\n\r\ntree   \t[DIR]\t"));
     EXPECT_NE(std::string::npos, text.find("\r\na.txt  \t13\t"));
     EXPECT_NE(std::string::npos, text.find("\r\n\r\n1 Folders, 1 Files\r\n13 bytes\r\n"));
+}
+
+// The list relies on the process's current folder being the shown one; the save dialog may go
+// elsewhere and must leave it.
+TEST_F(FileCommandsTest, TheListFileDialogLeavesTheCurrentFolderAlone)
+{
+    Select({"a.txt"});
+    {
+        FileDialogAnswer answer(
+            [this](HWND Dialog) { ChooseFileInDialog(Dialog, Dst + "\\sel.txt"); });
+        Selection().SaveSelectedList1Click(nullptr);
+    }
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_EQ(0, CompareText(current, Src)) << current;
+    EXPECT_NE(std::string::npos, Read(Dst + "\\sel.txt").find("a.txt"));
 }
 
 TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
