@@ -644,8 +644,13 @@ TEST_F(FileCommandsTest, TheListFileDialogLeavesTheCurrentFolderAlone)
 {
     Select({"a.txt"});
     {
-        FileDialogAnswer answer(
-            [this](HWND Dialog) { ChooseFileInDialog(Dialog, Dst + "\\sel.txt"); });
+        // Into the other folder first, as a user browses, then the name.
+        FileDialogAnswer answer([this](HWND Dialog) {
+            SendMessageA(Dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(Dst.c_str()));
+            SendMessageA(Dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(Dst.c_str()));
+            SendMessageA(Dialog, WM_COMMAND, IDOK, 0);
+            ChooseFileInDialog(Dialog, "sel.txt");
+        });
         Selection().SaveSelectedList1Click(nullptr);
     }
     char current[MAX_PATH] = {};
