@@ -414,6 +414,12 @@ bool TMainForm::IsShortCut(TWMKey &Key)
             bool handled = false;
             if (OnShortCut)
                 OnShortCut(Key, handled);
+            // The box itself has no key for selecting all of its text.
+            if (Key.CharCode == 'A')
+            {
+                ::SendMessageA(focus, EM_SETSEL, 0, -1);
+                return true;
+            }
             return handled;
         }
     }

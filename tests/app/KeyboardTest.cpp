@@ -639,7 +639,7 @@ TEST_F(KeyboardTest, EditingKeysInTheEditBoxesEditTheTextAndRunNoCommand)
         char text[32] = {};
         GetWindowTextA(edit, text, sizeof text);
         EXPECT_STREQ("bc", text);
-        SendMessageA(edit, EM_SETSEL, 0, -1);
+        PressKeyWith(edit, 'A', true, false, false); // all of the text
         PressKeyWith(edit, 'X', true, false, false);
         GetWindowTextA(edit, text, sizeof text);
         EXPECT_STREQ("", text);
