@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,11 @@ struct WalkCase
     int Expected;
     std::vector<std::string> Visited;
 };
+
+void PrintTo(const WalkCase &Case, std::ostream *Out)
+{
+    *Out << Case.What;
+}
 
 class WalkTest : public ::testing::TestWithParam<WalkCase>
 {
