@@ -154,6 +154,10 @@
 #define IDS_INSTALL_DONE 542
 #define IDS_INSTALL_CAPTION 543
 #define IDS_INSTALL_NOTHING 544
+#define IDS_INSTALL_NOT_STARTED 31200  // holds "%s" for the program, then "%s" for the reason
+#define IDS_ARCHIVER_NOT_STARTED 31201 // "%s" the archiver program, "%s" the reason
+#define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
+#define IDS_ARCHIVER_PASSWORD_QUOTE 31203
 #define IDS_COMPRESS_MOVE 545
 #define IDS_COMPRESS_COPY 546
 #define IDS_NEW_FOLDER 547 // caption and first name of a new folder
