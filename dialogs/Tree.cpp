@@ -115,12 +115,11 @@ void DrawTreeMenuItem(TObject *Sender, TCanvas *Canvas, TRect R, bool Selected)
     const TColor text = Selected ? clWhite : clWindowText;
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Font()->SetColor(item->Enabled() ? text : Selected ? clWhite : clGrayText);
-    TRect r{R.left + 28, R.top, R.right - 8, R.bottom};
-    Canvas->DrawText(caption, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuCaption(Canvas, caption, TRect{R.left + 28, R.top, R.right - 8, R.bottom}, DT_LEFT);
     if (!right.empty())
     {
         Canvas->Font()->SetColor(Selected ? clWhite : clGrayText);
-        r = TRect{R.left + 28, R.top, R.right - 10, R.bottom};
+        TRect r{R.left + 28, R.top, R.right - 10, R.bottom};
         Canvas->DrawText(right, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
 }

@@ -19,6 +19,7 @@
 #include "services/Fileutil.h"
 
 #include "dialogs/DialogTest.h"
+#include "support/MnemonicColumns.h"
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
@@ -420,6 +421,30 @@ TEST_F(TreeWindowTest, DrawingAFavouriteLeavesTheMenuAsTheSystemHoldsIt)
     ASSERT_TRUE(GetMenuItemInfoA(menu, 1, TRUE, &state));
     EXPECT_TRUE(state.fState & MFS_HILITE);
     EXPECT_EQ(GetMenuItemCount(menu), 4);
+}
+
+TEST_F(TreeWindowTest, MenuHotKeysAreUnderlinedUnderTheirLetters)
+{
+    Application->CreateForm(fTree);
+    std::unique_ptr<TfTree> window(fTree);
+    TMenuItem *item = window->PopupMenu->Items()->Items(0);
+    ASSERT_TRUE(item->OnDrawItem);
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    fwtest::MnemonicColumns columns([&](TCanvas *Canvas, const AnsiString &Caption) {
+        Canvas->Font()->AssignLogFont(metrics.lfMenuFont);
+        item->SetCaption(Caption);
+        item->OnDrawItem(item, Canvas, Rect(0, 0, 300, 22), false);
+    });
+    for (const char *caption : {"Create Ne&w", "Fa&vorites", "Part Refre&sh", "&Select"})
+    {
+        const fwtest::Columns underline = columns.Underline(caption);
+        const fwtest::Columns letter = columns.Letter(caption);
+        ASSERT_FALSE(underline.Empty()) << caption;
+        EXPECT_GE(underline.Middle(), letter.Left) << caption;
+        EXPECT_LE(underline.Middle(), letter.Right) << caption;
+    }
 }
 
 // --- Settings, hidden folders, the network button, the scan window ----------------------------
