@@ -626,10 +626,15 @@ void DrawMenuCaption(TCanvas *Canvas, const AnsiString &Caption, const TRect &R,
     const AnsiString shown = ShownCaption(Caption, mnemonic);
     if (shown.empty() || !Canvas->Handle())
         return;
-    // Where each letter begins, and where the last one ends, by the font's measures.
-    std::vector<int> at(shown.size() + 1, 0);
-    for (size_t i = 1; i <= shown.size(); ++i)
-        at[i] = Canvas->TextWidth(shown.substr(0, i));
+    // The byte offsets where the letters begin (a double-byte character is one letter), and where
+    // each begins and the last one ends by the font's measures.
+    std::vector<size_t> starts;
+    for (const char *c = shown.c_str(); *c; c = ::CharNextA(c))
+        starts.push_back(static_cast<size_t>(c - shown.c_str()));
+    starts.push_back(shown.size());
+    std::vector<int> at(starts.size(), 0);
+    for (size_t i = 1; i < starts.size(); ++i)
+        at[i] = Canvas->TextWidth(shown.substr(0, starts[i]));
     const int width = at.back();
     int x = R.left;
     if (Align & DT_CENTER)
@@ -639,15 +644,19 @@ void DrawMenuCaption(TCanvas *Canvas, const AnsiString &Caption, const TRect &R,
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(Canvas->Handle(), &metrics);
     const int y = R.top + (R.bottom - R.top - metrics.tmHeight) / 2;
-    for (size_t i = 0; i < shown.size(); ++i)
-        Canvas->TextOut(x + at[i], y, shown.substr(i, 1));
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        Canvas->TextOut(x + at[i], y, shown.substr(starts[i], starts[i + 1] - starts[i]));
     if (mnemonic < 0)
         return;
+    const auto letter = std::find(starts.begin(), starts.end(), static_cast<size_t>(mnemonic));
+    if (letter == starts.end() || letter + 1 == starts.end())
+        return;
+    const size_t index = static_cast<size_t>(letter - starts.begin());
     const TColor pen = Canvas->Pen()->Color();
     Canvas->Pen()->SetColor(Canvas->Font()->Color());
     const int line = y + metrics.tmAscent + 1;
-    Canvas->MoveTo(x + at[mnemonic], line);
-    Canvas->LineTo(x + at[mnemonic + 1], line);
+    Canvas->MoveTo(x + at[index], line);
+    Canvas->LineTo(x + at[index + 1], line);
     Canvas->Pen()->SetColor(pen);
 }
 
