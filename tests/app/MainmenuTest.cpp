@@ -437,8 +437,8 @@ TEST_F(MainMenuTest, TheHotKeyUnderlineStandsUnderItsLetterAlsoWhenItIsTheLast)
         item->SetCaption(Caption);
         Chrome().DrawMenuItem(item, Canvas, Rect(0, 0, 300, 22), false);
     });
-    for (const char *caption : {"Create Ne&w", "Vie&w", "Clear Customize Settin&g", "&Copy",
-                                "Mo&ve", "Ab&c"})
+    for (const char *caption :
+         {"Create Ne&w", "Vie&w", "Clear Customize Settin&g", "&Copy", "Mo&ve", "Ab&c"})
     {
         const fwtest::Columns underline = columns.Underline(caption);
         const fwtest::Columns letter = columns.Letter(caption);

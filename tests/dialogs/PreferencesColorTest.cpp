@@ -124,8 +124,8 @@ TEST_F(PreferencesColorTest, KeysTheFileLeavesOutShowTheControlsDefaults)
     form->SetColorSet({});
     const TFolderColors tree;
     std::vector<std::pair<AnsiString, TColor>> defaults = {
-        {"TBACK", tree.Back}, {"TNORMAL", tree.Normal}, {"TOPEN", tree.Open},
-        {"TFOCUS", tree.Focus}, {"TLINE", tree.Line},    {"THINT", tree.Hint}};
+        {"TBACK", tree.Back},   {"TNORMAL", tree.Normal}, {"TOPEN", tree.Open},
+        {"TFOCUS", tree.Focus}, {"TLINE", tree.Line},     {"THINT", tree.Hint}};
     for (int i = 0; i < TColorList::BasicCount; ++i)
         defaults.push_back({TColorList::BasicKey(i), TColorList::DefaultColor(i)});
 
