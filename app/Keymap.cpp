@@ -139,7 +139,7 @@ TEscapeAction EscapeAction(bool InArchive, int EscOption)
 
 TParentAction ParentKeyAction(bool InArchive, bool SearchTextEmpty)
 {
-    if (InArchive)
-        return paArchiveParent;
-    return SearchTextEmpty ? paParentFolder : paNothing;
+    if (!SearchTextEmpty)
+        return paNothing;
+    return InArchive ? paArchiveParent : paParentFolder;
 }

@@ -92,6 +92,6 @@ enum TParentAction
     paArchiveParent, // ChangeArchiveFolder("..")
     paParentFolder   // set folder ".."
 };
-// Outside an archive only when no type-ahead search is being typed (the list edits the search
-// text with Backspace then).
+// Nothing while a type-ahead search is being typed, inside an archive as outside: the list
+// edits the search text with Backspace and ".".
 TParentAction ParentKeyAction(bool InArchive, bool SearchTextEmpty);

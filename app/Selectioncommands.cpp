@@ -13,6 +13,7 @@
 #include "framework/Menus.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
 #include "operations/Copy.h"
 #include "resources/resource.h"
 #include "services/Complumbing.h"
@@ -324,7 +325,11 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
     TVelmoraFileView &view = *FForm.FileView;
     if (!commands.HasOperands())
         return;
-    AnsiString fileName = Fileutil::AddToPath(view.Folder(), "list.txt");
+    // Inside an archive the list file is proposed beside the archive file: the folder shown
+    // there is no folder on disk.
+    const TArchive *archive = FForm.Archive();
+    AnsiString fileName = archive ? ExtractFilePath(archive->FileName) + "list.txt"
+                                  : Fileutil::AddToPath(view.Folder(), "list.txt");
     if (!commands.Dialogs.SaveList(&FForm, fileName))
         return;
     TCommandScope scope(FForm);

@@ -253,7 +253,17 @@ void TfEditFunc::BrowseClick(TObject *)
 
 void TfEditFunc::OKClick(TObject *)
 {
-    const std::optional<AnsiString> text = BuildFunctionString(Fields());
+    const TEditFuncFields fields = Fields();
+    TXPEdit *name = fields.Link ? lDisplayName : dDisplayName;
+    if (!IsStorableDisplayName(name->Text()))
+    {
+        Application->MessageBox(LoadStr(IDS_FUNCTION_NAME_BRACKET), Caption(),
+                                MB_OK | MB_ICONERROR);
+        if (Visible())
+            name->SetFocus();
+        return;
+    }
+    const std::optional<AnsiString> text = BuildFunctionString(fields);
     if (!text)
     {
         // The key's string is read back into fixed buffers: a longer one is refused, not cut.

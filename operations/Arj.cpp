@@ -51,7 +51,11 @@ void TArj::List()
                     entry->OriginalSize = h.Original;
                     entry->PackedSize = h.Compressed;
                     entry->Attributes = ArjFormat::EntryAttributes(h);
-                    if (!DosDateTimeToFileTime(HIWORD(h.Time), LOWORD(h.Time), &entry->Time))
+                    // Archives made on Unix stamp their members with Unix time; the others
+                    // with a DOS date and time.
+                    if (h.HostOS == ArjFormat::hoUnix)
+                        entry->Time = UnixTimeToEntryTime(h.Time);
+                    else if (!DosDateTimeToFileTime(HIWORD(h.Time), LOWORD(h.Time), &entry->Time))
                         entry->Time = FILETIME{0, 0};
                     const bool folder = (entry->Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
                     if (!AddMember(key, std::move(entry), folder))
@@ -82,6 +86,7 @@ void TArj::List()
 void TArj::Extract(const char *Target)
 {
     Cancel = false;
+    ArchiverFailed = false;
     const AnsiString target = ExtractTargetFolder(Target);
     if (!ForceFolder(target))
     {
@@ -139,7 +144,7 @@ void TArj::Extract(const char *Target)
             {
                 member.Size = Files.Entries(known)->OriginalSize;
                 member.Attributes = Files.Entries(known)->Attributes;
-                member.WriteTime = Files.Entries(known)->Time;
+                member.WriteTime = EntryTimeToUtc(Files.Entries(known)->Time);
             }
             char path[FileExistsPathSize];
             lstrcpynA(path, full.c_str(), sizeof path);
@@ -186,7 +191,7 @@ void TArj::Extract(const char *Target)
         }
         LastCommand += " !" + ShortOrQuoted(listFile);
     }
-    ArchiverRun(ArchiverPath, LastCommand);
+    RunArchiver(LastCommand);
     if (list.Count() != 0)
         DeleteFileA(listFile.c_str());
     Names.Clear();
@@ -194,6 +199,7 @@ void TArj::Extract(const char *Target)
 
 void TArj::Add()
 {
+    ArchiverFailed = false;
     AppendWildcardToFolders(&Names);
     const AnsiString listFile = Fileutil::GetTempDir() + "velmoraTempFile.$$$";
     AnsiString command;
@@ -214,6 +220,6 @@ void TArj::Add()
         return;
     command += " " + QuotedPath(FileName) + " !" + ShortOrQuoted(listFile);
     LastCommand = command;
-    ArchiverRun(ArchiverPath, command);
+    RunArchiver(command);
     DeleteFileA(listFile.c_str());
 }

@@ -3,6 +3,7 @@
 // that records errors instead of showing windows.
 #include "ListClicks.h"
 
+#include "app/Archivebrowsing.h"
 #include "app/Dragdrop.h"
 #include "app/Filecommands.h"
 #include "app/Filerules.h"
@@ -24,6 +25,7 @@
 #include "services/Droptarget.h"
 #include "services/Shellchangenotify.h"
 #include "support/FileDialogAnswer.h"
+#include "support/HandMadeArchives.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
@@ -657,6 +659,24 @@ TEST_F(FileCommandsTest, TheListFileDialogLeavesTheCurrentFolderAlone)
     GetCurrentDirectoryA(sizeof current, current);
     EXPECT_EQ(0, CompareText(current, Src)) << current;
     EXPECT_NE(std::string::npos, Read(Dst + "\\sel.txt").find("a.txt"));
+}
+
+// Inside an archive the list file is proposed beside the archive: the folder shown there is
+// no folder a file can be written into.
+TEST_F(FileCommandsTest, InsideAnArchiveTheListFileIsProposedBesideTheArchive)
+{
+    Temp.WriteFile("src\\pack.arj", fwtest::HandMadeArj({{"top.txt", "in the archive"}}));
+    Form->ArchiveBrowsing().OpenArchive(Src + "\\pack.arj");
+    ASSERT_TRUE(Form->InArchive());
+    Focus("top.txt");
+    AnsiString proposed;
+    Commands().Dialogs.SaveList = [&](TCustomForm *, AnsiString &Name) {
+        proposed = Name;
+        return true;
+    };
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ(Src + "\\list.txt", proposed);
+    EXPECT_NE(std::string::npos, Read(Src + "\\list.txt").find("\r\ntop.txt"));
 }
 
 TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)

@@ -45,6 +45,8 @@ TEST(FunctionstringTest, PartsOfAFunctionKeyString)
         {"[]", "", true, ""},
         {"[]#copy", "#copy", false, ""},
         {"[x]", "", true, "x"},
+        // Only a leading bracket holds a name: a "]#" further on belongs to the parameters.
+        {"\"x.exe\" a]#b", "\"x.exe\" a]#b", true, "x"},
     };
     for (const auto &c : cases)
     {
@@ -138,6 +140,44 @@ TEST(EditfuncTest, LoadingAndSavingGivesTheSameStringBack)
     for (const char *s : {"[Editor]\"notepad.exe\" !.!", "[refresh]#refresh", "[Edit]#textedit",
                           "[ed]\"C:\\Program Files\\ed.exe\" !..! %P"})
         EXPECT_EQ(s, BuildFunctionString(ParseFunctionString(s)).value_or("?"));
+}
+
+TEST(EditfuncTest, WhatTheEditorAcceptsReadsBackAsTheSameKey)
+{
+    const TEditFuncFields cases[] = {
+        {true, "", "x.exe", "a]#b", "", 0},
+        {true, "", "x.exe", "]#copy", "", 0},
+        {true, "[Go", "C:\\Tools\\ed.exe", "#copy !.!", "", 0},
+        {true, "Sharp#", "ed.exe", "", "", 0},
+        {false, "", "", "", "[Go#", fcCopy},
+        {false, "", "", "", "Pack it", fcAddMove},
+    };
+    for (const TEditFuncFields &fields : cases)
+    {
+        const AnsiString text = BuildFunctionString(fields).value_or("?");
+        const TEditFuncFields back = ParseFunctionString(text);
+        EXPECT_EQ(fields.Link, back.Link) << text;
+        if (fields.Link)
+        {
+            EXPECT_EQ(fields.Command, back.Command) << text;
+            EXPECT_EQ(fields.Parameters, back.Parameters) << text;
+            if (!fields.LinkDisplayName.empty())
+                EXPECT_EQ(fields.LinkDisplayName, back.LinkDisplayName) << text;
+        }
+        else
+        {
+            EXPECT_EQ(fields.FunctionIndex, back.FunctionIndex) << text;
+            EXPECT_EQ(fields.FuncDisplayName, back.FuncDisplayName) << text;
+        }
+    }
+    // What it refuses: a "]" would end the name early.
+    for (const char *name : {"Go]", "]", "a]b"})
+        EXPECT_FALSE(IsStorableDisplayName(name)) << name;
+    for (const char *name : {"", "Go", "[Go[", "#copy"})
+        EXPECT_TRUE(IsStorableDisplayName(name)) << name;
+    // A string stored before keeps its reading.
+    EXPECT_EQ(ParseFunctionString("[Go]]#copy"),
+              (TEditFuncFields{true, "Go", "]#copy", "", "", 0}));
 }
 
 // The texts of a combo box's list.
@@ -264,6 +304,27 @@ TEST_F(EditFuncFormTest, TooLongStaysOpenWithAMessage)
     EXPECT_EQ("[a]\"b.exe\"", dialog->Result());
     ASSERT_EQ(1u, boxes.size());
     EXPECT_NE(AnsiString::npos, boxes[0].find("255"));
+}
+
+TEST_F(EditFuncFormTest, ABracketInTheDisplayNameIsRefusedOnEitherPage)
+{
+    const struct
+    {
+        const char *Start;
+        const char *Name;
+    } cases[] = {{"#copy", "Go]"}, {"[Ed]\"ed.exe\"", "E]d"}};
+    for (const auto &c : cases)
+    {
+        boxes.clear();
+        dialog->SetModalResult(mrNone);
+        dialog->SetFunction(c.Start);
+        (dialog->Link->Checked() ? dialog->lDisplayName : dialog->dDisplayName)->SetText(c.Name);
+        dialog->OKClick(dialog->OK);
+        EXPECT_EQ(mrNone, dialog->ModalResult()) << c.Name;
+        EXPECT_EQ(c.Start, dialog->Result());
+        EXPECT_EQ(std::vector<AnsiString>{"Edit Function Key|A display name cannot contain \"]\"."},
+                  boxes);
+    }
 }
 
 TEST_F(EditFuncFormTest, ModalOkAndCancel)
