@@ -5,6 +5,7 @@
 #include "app/Navigation.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpgauge.h"
+#include "framework/Handles.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
@@ -296,16 +297,11 @@ void TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
 
     // The progress window goes and the main window works again however the extraction ends:
     // the finished report never comes when a library is missing or the archive is unreadable.
-    struct TProgressClose
-    {
-        TOperationSink *Sink;
-        bool Shown = false;
-        ~TProgressClose()
-        {
-            if (Shown)
-                Sink->EndCopy();
-        }
-    } progress{Sink};
+    bool progressShown = false;
+    vcl::ScopeExit progressClose([&] {
+        if (progressShown)
+            Sink->EndCopy();
+    });
 
     try
     {
@@ -320,18 +316,18 @@ void TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
         };
         if (kind != 2)
         {
-            archive->OnProgress = [this, &progress](TObject *Sender, uint8_t Kind, int64_t Value,
-                                                    const char *Name) {
+            archive->OnProgress = [this, &progressShown](TObject *Sender, uint8_t Kind,
+                                                         int64_t Value, const char *Name) {
                 ArchiveProgress(Sender, Kind, Value, Name);
                 if (Kind == pkFinished)
-                    progress.Shown = false;
+                    progressShown = false;
             };
             archive->OnChangeVolume = [this](const char *VolumeName, int *Mode) {
                 ArchiveChangeVolume(VolumeName, Mode);
             };
             Sink->BeginCopy(&FForm, LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes, ExtractFileName(Path),
                             ExtractFileName(Fileutil::StripLastSlash(Target)));
-            progress.Shown = true;
+            progressShown = true;
         }
         if ((Flags & feAll) && (Flags & (feOverwrite | feSkip)))
             archive->OverwriteFlags = Flags;

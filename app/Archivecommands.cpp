@@ -2,6 +2,7 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Ace.h"
@@ -39,19 +40,6 @@ bool IsSameOrAbove(const AnsiString &Ancestor, const AnsiString &Path)
     const AnsiString p = FolderKey(Path);
     return p == a || (p.size() > a.size() && p.compare(0, a.size(), a) == 0 && p[a.size()] == '\\');
 }
-
-// Runs Action when it goes out of scope, also while an exception passes.
-template <class F> class TFinally
-{
-  public:
-    explicit TFinally(F Action) : FAction(std::move(Action)) {}
-    ~TFinally() { FAction(); }
-    TFinally(const TFinally &) = delete;
-    TFinally &operator=(const TFinally &) = delete;
-
-  private:
-    F FAction;
-};
 
 } // namespace
 
@@ -212,7 +200,7 @@ void TArchiveCommands::ExtractArchive(const AnsiString &Path, const AnsiString &
     // Whatever happens below (a missing library, an archive that cannot be read, an exception),
     // the progress window goes and the main window is usable again.
     bool shown = false;
-    TFinally closeProgress([&] {
+    vcl::ScopeExit closeProgress([&] {
         if (shown && FPrompts.Progress)
             FPrompts.Progress->Close();
     });
@@ -328,7 +316,7 @@ void TArchiveCommands::ExtractSelection(bool ToFolders)
     FSite.GetSelection(operands, true);
     TFile *focused = FSite.FocusedItem();
     const AnsiString focusName = focused ? focused->GetFullName() : AnsiString();
-    TFinally refresh([&] { FSite.RefreshList(focusName); });
+    vcl::ScopeExit refresh([&] { FSite.RefreshList(focusName); });
 
     if (shown)
     {
@@ -371,7 +359,7 @@ AnsiString TArchiveCommands::CreateArchive(const AnsiString &FileName, int Forma
     if (!archive)
         return finalName;
     bool shown = false;
-    TFinally closeProgress([&] {
+    vcl::ScopeExit closeProgress([&] {
         if (shown && FPrompts.Progress)
             FPrompts.Progress->Close();
     });
@@ -431,7 +419,7 @@ void TArchiveCommands::AddToArchive(bool Move)
     FSite.SetWatcherActive(false);
     // The completion sound is for an archive that was made: not after a failure.
     bool done = false;
-    TFinally after([&] {
+    vcl::ScopeExit after([&] {
         FSite.RefreshList(ExtractFileName(finalName));
         FSite.SetWatcherActive(true);
         if (done)
@@ -529,14 +517,14 @@ void TArchiveCommands::Install1Click(TObject *)
         return;
 
     FSite.SetWatcherActive(false);
-    TFinally watcherOn([&] { FSite.SetWatcherActive(true); });
+    vcl::ScopeExit watcherOn([&] { FSite.SetWatcherActive(true); });
     const AnsiString folder = Fileutil::AddToPath(temp, "$Velmora$");
     CreateDirectoryA(folder.c_str(), nullptr);
     if (!Fileutil::DirExists(folder))
         return;
     {
         // The unpacked package goes on every path, an exception included.
-        TFinally cleanUp([&] {
+        vcl::ScopeExit cleanUp([&] {
             SetCurrentDir(FSite.DiskFolder());
             if (FPrompts.DeleteItems)
             {

@@ -5,6 +5,7 @@
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
+#include "framework/Handles.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
@@ -31,19 +32,6 @@ TDragTypes DragTypesOf(int Effects)
         types.Include(dtLink);
     return types;
 }
-
-// Runs a function when the scope is left, on every path.
-template <class F> class TFinally
-{
-  public:
-    explicit TFinally(F Func) : FFunc(Func) {}
-    ~TFinally() { FFunc(); }
-    TFinally(const TFinally &) = delete;
-    TFinally &operator=(const TFinally &) = delete;
-
-  private:
-    F FFunc;
-};
 
 // The folder under the temporary folder that members dragged out of an archive are extracted
 // into; it holds one drag's members at a time.
@@ -195,7 +183,7 @@ void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, i
     FPressed = false;
     FDragging = true;
     TDropFileSource &source = *FForm.DropSource;
-    TFinally done([&] {
+    vcl::ScopeExit done([&] {
         FDragging = false;
         source.Files()->Clear();
     });
@@ -227,7 +215,7 @@ void TDragDropCommands::DragOutOfArchive()
     RemoveTree(folder); // left by a drag that never ended
     if (!::CreateDirectoryA(folder.c_str(), nullptr))
         return;
-    TFinally cleanUp([&] { RemoveTree(folder); });
+    vcl::ScopeExit cleanUp([&] { RemoveTree(folder); });
     TStringList members;
     FForm.FileCommands().GetSelection(members, true);
     int flags = 0;
@@ -466,7 +454,7 @@ void TDragDropCommands::DoDrop(int Effect)
         return;
     TVelmoraFileView &view = *FForm.FileView;
     TFileCommands &commands = FForm.FileCommands();
-    TFinally after([&] {
+    vcl::ScopeExit after([&] {
         const TFile *focused = view.GetItemFocused();
         view.Refresh(focused ? focused->GetFullName() : AnsiString(), true);
         FForm.DropTarget->ClearData();

@@ -13,6 +13,7 @@
 #include "dialogs/Rename.h"
 #include "dialogs/Renamecommand.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
@@ -287,13 +288,8 @@ void TRenameCommands::CreateShortcut1Click(TObject *)
     TCommandScope scope(FForm);
     const TFile *focused = FForm.FileView->GetItemFocused();
     const AnsiString focusedName = focused ? focused->GetFullName() : AnsiString();
-    struct TRefresh
-    {
-        TMainForm &Form;
-        const AnsiString &Name;
-        // The new shortcuts appear, also when a later one failed with an exception.
-        ~TRefresh() { Form.FileView->Refresh(Name, false); }
-    } refresh{FForm, focusedName};
+    // The new shortcuts appear, also when a later one failed with an exception.
+    vcl::ScopeExit refresh([&] { FForm.FileView->Refresh(focusedName, false); });
     for (int i = 0; i < operands.Count(); ++i)
         CreateShortcutFunc(operands[i], folder);
 }

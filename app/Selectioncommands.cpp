@@ -28,19 +28,6 @@
 namespace
 {
 
-// Runs a function when the scope is left, on every path.
-template <class F> class TFinally
-{
-  public:
-    explicit TFinally(F Func) : FFunc(Func) {}
-    ~TFinally() { FFunc(); }
-    TFinally(const TFinally &) = delete;
-    TFinally &operator=(const TFinally &) = delete;
-
-  private:
-    F FFunc;
-};
-
 TFile *ItemOf(const TStrings &List, int Index)
 {
     return static_cast<TFile *>(List.Objects(Index));
@@ -82,24 +69,20 @@ bool SetClipboardText(HWND Owner, const AnsiString &Text)
     vcl::ClipboardScope clipboard(Owner);
     if (!clipboard.IsOpen())
         return false;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Text.size() + 1);
+    vcl::GlobalMemoryHandle block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, Text.size() + 1));
     if (!block)
         return false;
     {
-        DragDrop::TGlobalLock lock(block);
+        vcl::GlobalMemoryLock lock(block.get());
         if (!lock.Data())
-        {
-            ::GlobalFree(block);
             return false;
-        }
         std::memcpy(lock.Data(), Text.c_str(), Text.size() + 1);
     }
     ::EmptyClipboard();
-    if (!::SetClipboardData(CF_TEXT, block))
-    {
-        ::GlobalFree(block);
+    if (!::SetClipboardData(CF_TEXT, block.get()))
         return false;
-    }
+    // The clipboard owns the block now.
+    block.release();
     return true;
 }
 
@@ -223,7 +206,7 @@ void TSelectionCommands::Cut(bool Cutting)
     TStringList operands;
     commands.GetSelection(operands, true);
     FForm.DropSource->SetFiles(&operands);
-    TFinally clear([this] { FForm.DropSource->Files()->Clear(); });
+    vcl::ScopeExit clear([this] { FForm.DropSource->Files()->Clear(); });
     if (Cutting)
     {
         if (FForm.DropSource->CutToClipboard())
@@ -275,7 +258,7 @@ void TSelectionCommands::Paste1Click(TObject *)
         return;
     }
 
-    TFinally refresh([this] {
+    vcl::ScopeExit refresh([this] {
         TFile *focused = FForm.FileView->GetItemFocused();
         FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
         FForm.PlayCompletionSound();
@@ -333,7 +316,7 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
     if (!commands.Dialogs.SaveList(&FForm, fileName))
         return;
     TCommandScope scope(FForm);
-    TFinally refresh([&] { view.Refresh(ExtractFileName(fileName), false); });
+    vcl::ScopeExit refresh([&] { view.Refresh(ExtractFileName(fileName), false); });
     TStringList operands;
     commands.GetSelection(operands, false);
     std::vector<TListRow> rows;

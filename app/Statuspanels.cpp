@@ -5,6 +5,7 @@
 #include "controls/Velmorafileview.h"
 #include "controls/Xpgauge.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
@@ -56,12 +57,12 @@ void SetShellIcon(TImage *Image, const AnsiString &Path, DWORD Attributes, bool 
         flags |= SHGFI_USEFILEATTRIBUTES;
     if (!::SHGetFileInfoA(Path.c_str(), Attributes, &info, sizeof info, flags) || !info.hIcon)
         return;
+    const vcl::IconHandle icon(info.hIcon);
     TBitmap *picture = Image->Picture();
     picture->SetSize(16, 16);
     picture->Canvas()->Brush()->SetColor(clBtnFace);
     picture->Canvas()->FillRect(Rect(0, 0, 16, 16));
-    ::DrawIconEx(picture->Canvas()->Handle(), 0, 0, info.hIcon, 16, 16, 0, nullptr, DI_NORMAL);
-    ::DestroyIcon(info.hIcon);
+    ::DrawIconEx(picture->Canvas()->Handle(), 0, 0, icon.get(), 16, 16, 0, nullptr, DI_NORMAL);
     Image->Invalidate();
 }
 

@@ -1,6 +1,7 @@
 #include "app/Systemcommands.h"
 
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
@@ -53,12 +54,13 @@ const TSystemCalls &SystemCalls()
 
 FARPROC LoadRunTimeEntry(const char *Library, const char *Entry)
 {
-    HMODULE module = ::LoadLibraryA(Library);
+    vcl::LibraryHandle module(::LoadLibraryA(Library));
     if (!module)
         return nullptr;
-    FARPROC entry = ::GetProcAddress(module, Entry);
-    if (!entry)
-        ::FreeLibrary(module);
+    FARPROC entry = ::GetProcAddress(module.get(), Entry);
+    // The library stays loaded for as long as the entry may be called: the rest of the run.
+    if (entry)
+        module.release();
     return entry;
 }
 
@@ -102,12 +104,7 @@ bool OpenRecycleBin(HWND Owner, const TSystemCalls &Calls)
     if (FAILED(Calls.SpecialFolderLocation(Owner, CSIDL_BITBUCKET, &list)) || !list)
         return false;
     // Freed whatever the shell does with it, an exception from a fake included.
-    struct TFree
-    {
-        const TSystemCalls &Calls;
-        LPITEMIDLIST List;
-        ~TFree() { Calls.FreeIdList(List); }
-    } release{Calls, list};
+    vcl::ScopeExit release([&] { Calls.FreeIdList(list); });
 
     SHELLEXECUTEINFOA info = {};
     info.cbSize = sizeof info;

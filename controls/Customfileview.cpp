@@ -1,6 +1,7 @@
 #include "controls/Customfileview.h"
 
 #include "controls/Tooltip.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "framework/Timers.h"
 #include "services/Driveutil.h"
@@ -16,13 +17,7 @@ namespace
 class TTextMeasure
 {
   public:
-    explicit TTextMeasure(TFont *Font)
-        : FDc(nullptr), FOld(::SelectObject(FDc.get(), Font->Handle()))
-    {
-    }
-    ~TTextMeasure() { ::SelectObject(FDc.get(), FOld); }
-    TTextMeasure(const TTextMeasure &) = delete;
-    TTextMeasure &operator=(const TTextMeasure &) = delete;
+    explicit TTextMeasure(TFont *Font) : FDc(nullptr), FFont(FDc.get(), Font->Handle()) {}
 
     SIZE Extent(const AnsiString &Text)
     {
@@ -63,7 +58,7 @@ class TTextMeasure
     }
 
     vcl::WindowDc FDc;
-    HGDIOBJ FOld;
+    vcl::SelectObjectScope FFont;
     bool FTableLoaded = false;
     bool FTableValid = false;
     INT FCharWidth[256] = {};

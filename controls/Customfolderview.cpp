@@ -1,6 +1,7 @@
 #include "controls/Customfolderview.h"
 
 #include "controls/Fileselect.h"
+#include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
@@ -41,10 +42,11 @@ TColor Darker(TColor Color, int By)
 int MeasureText(TFont *Font, const AnsiString &Text, int *Height = nullptr)
 {
     vcl::WindowDc dc(nullptr);
-    HGDIOBJ old = ::SelectObject(dc.get(), Font->Handle());
     SIZE size{};
-    ::GetTextExtentPoint32A(dc.get(), Text.data(), static_cast<int>(Text.size()), &size);
-    ::SelectObject(dc.get(), old);
+    {
+        vcl::SelectObjectScope font(dc.get(), Font->Handle());
+        ::GetTextExtentPoint32A(dc.get(), Text.data(), static_cast<int>(Text.size()), &size);
+    }
     if (Height)
         *Height = size.cy;
     return size.cx;
@@ -1106,7 +1108,7 @@ TTreeItem *TCustomFolderView::GetItemAt(int X, int Y) const
     if (FHorzPos == 0 && row == 0 && X > 5 && X < 32)
         return root;
     vcl::WindowDc dc(nullptr);
-    HGDIOBJ old = ::SelectObject(dc.get(), const_cast<TCustomFolderView *>(this)->Font()->Handle());
+    vcl::SelectObjectScope font(dc.get(), const_cast<TCustomFolderView *>(this)->Font()->Handle());
     const auto width = [&dc](const AnsiString &Text) {
         SIZE size{};
         ::GetTextExtentPoint32A(dc.get(), Text.data(), static_cast<int>(Text.size()), &size);
@@ -1130,7 +1132,6 @@ TTreeItem *TCustomFolderView::GetItemAt(int X, int Y) const
             break;
         }
     }
-    ::SelectObject(dc.get(), old);
     return hit;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/Descript.h"
 #include "controls/Folderscan.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
@@ -192,14 +193,14 @@ void TVelmoraFileView::GetImageIndex(TFile *Item, TSysImageList *Images)
         if (Item->Name() == "/")
         {
             // The network item shows the network neighbourhood's icon.
-            LPITEMIDLIST network = nullptr;
+            vcl::ItemIdListHandle network;
             const HWND owner = Application ? Application->Handle() : nullptr;
-            if (FAILED(::SHGetSpecialFolderLocation(owner, CSIDL_NETWORK, &network)) || !network)
+            if (FAILED(::SHGetSpecialFolderLocation(owner, CSIDL_NETWORK, network.put())) ||
+                !network)
                 return;
             const DWORD_PTR found =
-                Images->ShellFileInfo(reinterpret_cast<const char *>(network), 0, info,
+                Images->ShellFileInfo(reinterpret_cast<const char *>(network.get()), 0, info,
                                       SHGFI_PIDL | SHGFI_SYSICONINDEX | sizeFlag);
-            ::CoTaskMemFree(network);
             if (found && info.iIcon >= 0 && !TSysImageList::IsOwnImage(info.iIcon))
                 Item->ImageIndex = info.iIcon;
             return;

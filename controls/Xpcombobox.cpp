@@ -1,6 +1,7 @@
 #include "controls/Xpcombobox.h"
 
 #include "controls/Xplook.h"
+#include "framework/Handles.h"
 #include "services/Errors.h"
 
 TXPComboBox::TXPComboBox(TComponent *AOwner) : TCustomComboBox(AOwner), FBorderColor(XPBorderColor)
@@ -94,16 +95,10 @@ void TXPComboBox::HandlePaint(TMessage &Message)
         PaintParts(dc);
         return;
     }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle(), &ps);
     {
-        struct End
-        {
-            HWND wnd;
-            PAINTSTRUCT *ps;
-            ~End() { EndPaint(wnd, ps); }
-        } end{Handle(), &ps};
-        FillRect(dc, &ps.rcPaint, Brush()->Handle());
+        vcl::PaintScope scope(Handle());
+        HDC dc = scope.dc();
+        FillRect(dc, &scope.Area(), Brush()->Handle());
         // The system's own button would show through the moment before ours covers it.
         RECT client;
         GetClientRect(Handle(), &client);

@@ -35,7 +35,7 @@ vcl::ComPtr<IShellFolder> Shared(IShellFolder *Folder)
 
 void ReadSystemInfo(TNetworkItem &Item)
 {
-    LPCITEMIDLIST absolute = Item.AbsoluteList.Get();
+    LPCITEMIDLIST absolute = Item.AbsoluteList.get();
     Item.ImageIndex = Pidl::GetShellImage(absolute, false, false);
     SHFILEINFOA info{};
     if (SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof info,
@@ -45,12 +45,12 @@ void ReadSystemInfo(TNetworkItem &Item)
     WIN32_FIND_DATAA data{};
     // The shell answers for the item's own folder: split the list into parent and last id.
     Pidl::TPIDLOwner parentList(Pidl::CopyPIDL(absolute));
-    Pidl::StripLastID(parentList.Get());
-    vcl::ComPtr<IShellFolder> parent = Pidl::BindToFolder(parentList.Get());
+    Pidl::StripLastID(parentList.get());
+    vcl::ComPtr<IShellFolder> parent = Pidl::BindToFolder(parentList.get());
     Pidl::TPIDLOwner last(Pidl::RelativeFromAbsolute(absolute));
-    if (parent && last.Get() &&
+    if (parent && last.get() &&
         SUCCEEDED(
-            SHGetDataFromIDListA(parent.get(), last.Get(), SHGDFIL_FINDDATA, &data, sizeof data)))
+            SHGetDataFromIDListA(parent.get(), last.get(), SHGDFIL_FINDDATA, &data, sizeof data)))
         Item.Attributes = data.dwFileAttributes;
 }
 
@@ -198,9 +198,9 @@ void TfNetwork::Browse(const AnsiString &StartPath, AnsiString &Result)
     AnsiString server = NetworkStartServer(StartPath);
     Pidl::TPIDLOwner start(server.empty() ? NetworkShell.NetworkFolder()
                                           : NetworkShell.ParsePath(server));
-    if (server.empty() && !start.Get())
+    if (server.empty() && !start.get())
         OleCheck(E_FAIL);
-    Navigate(start.Get());
+    Navigate(start.get());
     Result = ShowModal() == mrOk ? FResultPath : AnsiString();
 }
 
@@ -218,8 +218,8 @@ void TfNetwork::Navigate(LPCITEMIDLIST Absolute)
     lvNetwork->Items()->BeginUpdate();
     try
     {
-        FCurrentPath = Pidl::GetDisplayName(FDesktop.get(), list.Get(), true);
-        FAtTop = Pidl::GetItemCount(list.Get()) <= 1;
+        FCurrentPath = Pidl::GetDisplayName(FDesktop.get(), list.get(), true);
+        FAtTop = Pidl::GetItemCount(list.get()) <= 1;
         FCurrentList = std::move(list);
         Enumerate(std::move(folder));
     }
@@ -247,21 +247,21 @@ void TfNetwork::Enumerate(vcl::ComPtr<IShellFolder> Folder)
     {
         Pidl::TPIDLOwner id;
         ULONG fetched = 0;
-        if (items->Next(1, id.Put(), &fetched) != S_OK || fetched != 1)
+        if (items->Next(1, id.put(), &fetched) != S_OK || fetched != 1)
             break;
         auto item = std::make_unique<TNetworkItem>();
-        item->DisplayName = Pidl::GetDisplayName(FCurrentFolder.get(), id.Get(), false);
-        item->AbsoluteList.Reset(Pidl::ConcatPIDLs(FCurrentList.Get(), id.Get()));
+        item->DisplayName = Pidl::GetDisplayName(FCurrentFolder.get(), id.get(), false);
+        item->AbsoluteList.reset(Pidl::ConcatPIDLs(FCurrentList.get(), id.get()));
         item->RelativeList = std::move(id);
         NetworkShell.ReadInfo(*item);
         item->InfoPending = false;
         if (item->TypeName != "System Folder" &&
-            Pidl::IsFolder(FCurrentFolder.get(), item->RelativeList.Get()))
+            Pidl::IsFolder(FCurrentFolder.get(), item->RelativeList.get()))
             FRows.push_back(std::move(item));
     }
     IShellFolder *folder = FCurrentFolder.get();
     std::stable_sort(FRows.begin(), FRows.end(), [folder](const auto &A, const auto &B) {
-        HRESULT order = folder->CompareIDs(0, A->RelativeList.Get(), B->RelativeList.Get());
+        HRESULT order = folder->CompareIDs(0, A->RelativeList.get(), B->RelativeList.get());
         return SUCCEEDED(order) && static_cast<short>(HRESULT_CODE(order)) < 0;
     });
     lvNetwork->Items()->SetCount(ItemCount() + (FAtTop ? 0 : 1));
@@ -278,7 +278,7 @@ TNetworkItem *TfNetwork::ItemOfRow(int Row) const
 
 AnsiString TfNetwork::ParsingName(const TNetworkItem *Item) const
 {
-    return Item ? Pidl::GetDisplayName(FCurrentFolder.get(), Item->RelativeList.Get(), true)
+    return Item ? Pidl::GetDisplayName(FCurrentFolder.get(), Item->RelativeList.get(), true)
                 : AnsiString();
 }
 
@@ -302,7 +302,7 @@ void TfNetwork::OpenRow(int Row)
         return;
     }
     TNetworkItem *item = ItemOfRow(Row);
-    if (!item || !Pidl::IsFolder(FCurrentFolder.get(), item->RelativeList.Get()))
+    if (!item || !Pidl::IsFolder(FCurrentFolder.get(), item->RelativeList.get()))
         return;
     AnsiString path = ParsingName(item);
     // A network-places entry is a folder holding a shortcut to the place itself.
@@ -316,8 +316,8 @@ void TfNetwork::OpenRow(int Row)
         SetModalResult(mrOk);
         return;
     }
-    Pidl::TPIDLOwner next(Pidl::ConcatPIDLs(FCurrentList.Get(), item->RelativeList.Get()));
-    Navigate(next.Get());
+    Pidl::TPIDLOwner next(Pidl::ConcatPIDLs(FCurrentList.get(), item->RelativeList.get()));
+    Navigate(next.get());
 }
 
 void TfNetwork::lvNetworkDblClick(TObject *)
@@ -406,20 +406,20 @@ void TfNetwork::lvNetworkContextPopup(TObject *, TPoint MousePos, bool &Handled)
     if (!item)
         return;
     TPoint screen = lvNetwork->ClientToScreen(MousePos);
-    LPCITEMIDLIST items[] = {item->RelativeList.Get()};
+    LPCITEMIDLIST items[] = {item->RelativeList.get()};
     Shellmenu::ShowItemContextMenu(Handle(), FCurrentFolder.get(), items, 1, screen.x, screen.y, 0,
                                    FContextMenu);
 }
 
 void TfNetwork::tbUpClick(TObject *)
 {
-    if (!FCurrentList.Get() || Pidl::GetItemCount(FCurrentList.Get()) <= 1)
+    if (!FCurrentList.get() || Pidl::GetItemCount(FCurrentList.get()) <= 1)
         return;
-    Pidl::TPIDLOwner left(Pidl::RelativeFromAbsolute(FCurrentList.Get()));
-    Pidl::TPIDLOwner parent(Pidl::CopyPIDL(FCurrentList.Get()));
-    Pidl::StripLastID(parent.Get());
-    Navigate(parent.Get());
-    AnsiString name = Pidl::GetDisplayName(FCurrentFolder.get(), left.Get(), false);
+    Pidl::TPIDLOwner left(Pidl::RelativeFromAbsolute(FCurrentList.get()));
+    Pidl::TPIDLOwner parent(Pidl::CopyPIDL(FCurrentList.get()));
+    Pidl::StripLastID(parent.get());
+    Navigate(parent.get());
+    AnsiString name = Pidl::GetDisplayName(FCurrentFolder.get(), left.get(), false);
     int row = FAtTop ? 0 : 1;
     for (int i = 0; i < ItemCount(); ++i)
         if (SameText(FRows[i]->DisplayName, name))
@@ -434,7 +434,7 @@ void TfNetwork::tbUpClick(TObject *)
 void TfNetwork::tbRootClick(TObject *)
 {
     Pidl::TPIDLOwner network(NetworkShell.NetworkFolder());
-    if (!network.Get())
+    if (!network.get())
         OleCheck(E_FAIL);
-    Navigate(network.Get());
+    Navigate(network.get());
 }

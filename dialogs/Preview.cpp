@@ -3,6 +3,7 @@
 #include "controls/Xpbutton.h"
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
 
 TfPreview *fPreview = nullptr;
@@ -14,19 +15,6 @@ constexpr int ColumnWidth = 180;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int PanelHeight = 41;
-
-// Keeps the list view from redrawing while rows are added, on every path.
-class TRowsUpdate
-{
-  public:
-    explicit TRowsUpdate(TListItems *Rows) : FRows(Rows) { FRows->BeginUpdate(); }
-    ~TRowsUpdate() { FRows->EndUpdate(); }
-    TRowsUpdate(const TRowsUpdate &) = delete;
-    TRowsUpdate &operator=(const TRowsUpdate &) = delete;
-
-  private:
-    TListItems *FRows;
-};
 
 } // namespace
 
@@ -65,7 +53,8 @@ TfPreview::TfPreview(TComponent *AOwner) : TForm(AOwner)
 TModalResult TfPreview::ShowNames(const TStrings *OldNames, const TStrings *NewNames, int Start)
 {
     {
-        TRowsUpdate update(NameList->Items());
+        // The list view does not redraw while rows are added.
+        vcl::UpdateScope update(*NameList->Items());
         for (int i = Start; i < OldNames->Count(); ++i)
         {
             TListItem *row = NameList->Items()->Add();

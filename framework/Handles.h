@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <exception>
+#include <shtypes.h>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,12 @@ template <class Traits> class UniqueHandle
     bool valid() const { return Traits::Valid(h_); }
     explicit operator bool() const { return valid(); }
     Handle release() { return std::exchange(h_, Traits::Invalid()); }
+    // For out-parameters: closes what is held and hands out the slot.
+    Handle *put()
+    {
+        reset();
+        return &h_;
+    }
     void reset(Handle h = Traits::Invalid())
     {
         if (Traits::Valid(h_))
@@ -150,6 +157,48 @@ struct IconTraits
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 using IconHandle = UniqueHandle<IconTraits>;
+
+struct ItemIdListTraits
+{
+    using Handle = LPITEMIDLIST;
+    static Handle Invalid() { return nullptr; }
+    static bool Valid(Handle h) { return h != nullptr; }
+    // The shell allocates item id lists with the task allocator.
+    static void Close(Handle h) { ::CoTaskMemFree(h); }
+};
+// An item id list that the shell made (or one made with the shell's allocator).
+using ItemIdListHandle = UniqueHandle<ItemIdListTraits>;
+
+// A kernel handle that was opened through a replaceable layer (a file system that tests fake,
+// say) and is closed through the same layer: Closer::Close(HANDLE) returns false when closing
+// failed.
+template <class Closer> class SeamHandle
+{
+  public:
+    SeamHandle(Closer &closer, HANDLE h) : closer_(closer), h_(h) {}
+    ~SeamHandle() { Close(); }
+    SeamHandle(const SeamHandle &) = delete;
+    SeamHandle &operator=(const SeamHandle &) = delete;
+
+    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    HANDLE get() const { return h_; }
+    void reset(HANDLE h)
+    {
+        Close();
+        h_ = h;
+    }
+    // False when closing failed (for a written file: the data may not all be on disk).
+    bool Close()
+    {
+        if (!*this)
+            return true;
+        return closer_.Close(std::exchange(h_, INVALID_HANDLE_VALUE));
+    }
+
+  private:
+    Closer &closer_;
+    HANDLE h_;
+};
 
 // A COM interface pointer holding one reference.
 template <class T> class ComPtr
@@ -320,16 +369,165 @@ template <class T> class UpdateScope
 
 // Switches the system's critical-error boxes off for its lifetime, so that a drive without a
 // medium gives an error code instead of an "insert a disk" box, and restores the old mode.
+// Loading a library asks for the fault boxes to be off as well (SEM_NOGPFAULTERRORBOX).
 class ErrorModeScope
 {
   public:
-    ErrorModeScope() : old_(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    explicit ErrorModeScope(UINT mode = SEM_FAILCRITICALERRORS) : old_(::SetErrorMode(mode)) {}
     ~ErrorModeScope() { ::SetErrorMode(old_); }
     ErrorModeScope(const ErrorModeScope &) = delete;
     ErrorModeScope &operator=(const ErrorModeScope &) = delete;
 
   private:
     UINT old_;
+};
+
+// Keeps a global memory block locked for as long as it lives. Data() is null when the block is
+// null or cannot be locked; Size() is what the system allocated (0 then), the only trustworthy
+// bound for data that another program wrote.
+class GlobalMemoryLock
+{
+  public:
+    explicit GlobalMemoryLock(HGLOBAL block)
+        : block_(block), data_(block ? ::GlobalLock(block) : nullptr),
+          size_(data_ ? ::GlobalSize(block) : 0)
+    {
+    }
+    ~GlobalMemoryLock()
+    {
+        if (data_)
+            ::GlobalUnlock(block_);
+    }
+    GlobalMemoryLock(const GlobalMemoryLock &) = delete;
+    GlobalMemoryLock &operator=(const GlobalMemoryLock &) = delete;
+
+    void *Data() const { return data_; }
+    SIZE_T Size() const { return size_; }
+
+  private:
+    HGLOBAL block_;
+    void *data_;
+    SIZE_T size_;
+};
+
+// A storage medium filled by IDataObject::GetData, given back with ReleaseStgMedium.
+class StorageMedium
+{
+  public:
+    StorageMedium() = default;
+    ~StorageMedium()
+    {
+        if (filled_)
+            ::ReleaseStgMedium(&medium_);
+    }
+    StorageMedium(const StorageMedium &) = delete;
+    StorageMedium &operator=(const StorageMedium &) = delete;
+
+    // Asks data for format; true when it gave a global memory block (GlobalBlock).
+    bool Get(IDataObject *data, FORMATETC &format)
+    {
+        filled_ = SUCCEEDED(data->GetData(&format, &medium_));
+        return GlobalBlock() != nullptr;
+    }
+    HGLOBAL GlobalBlock() const
+    {
+        return filled_ && medium_.tymed == TYMED_HGLOBAL ? medium_.hGlobal : nullptr;
+    }
+
+  private:
+    STGMEDIUM medium_{};
+    bool filled_ = false;
+};
+
+// COM for the calling thread, for as long as the object lives. Only an initialisation that
+// succeeded (S_OK, or S_FALSE when the thread had it already) is paired with an uninitialise;
+// RPC_E_CHANGED_MODE means the thread runs COM in another mode, which serves as well but is not
+// ours to end.
+class ComScope
+{
+  public:
+    ComScope() : result_(::CoInitialize(nullptr)) {}
+    ~ComScope()
+    {
+        if (SUCCEEDED(result_))
+            ::CoUninitialize();
+    }
+    ComScope(const ComScope &) = delete;
+    ComScope &operator=(const ComScope &) = delete;
+
+    bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+    HRESULT Result() const { return result_; }
+
+  private:
+    HRESULT result_;
+};
+
+// One use of something counted by a pair of functions: Begin when made, End when it goes (a
+// module that the first use sets up and the last one ends, say). Usable as a member.
+template <void (*Begin)(), void (*End)()> class CountedUse
+{
+  public:
+    CountedUse() { Begin(); }
+    ~CountedUse() { End(); }
+    CountedUse(const CountedUse &) = delete;
+    CountedUse &operator=(const CountedUse &) = delete;
+};
+
+// An object selected into a DC for as long as this lives; the one it replaced is selected
+// again, so that the DC never holds the object past its owner.
+class SelectObjectScope
+{
+  public:
+    SelectObjectScope(HDC dc, HGDIOBJ object) : dc_(dc), old_(::SelectObject(dc, object)) {}
+    ~SelectObjectScope()
+    {
+        if (old_)
+            ::SelectObject(dc_, old_);
+    }
+    SelectObjectScope(const SelectObjectScope &) = delete;
+    SelectObjectScope &operator=(const SelectObjectScope &) = delete;
+
+  private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// The painting of a window's invalid part: BeginPaint when made, EndPaint on every path.
+class PaintScope
+{
+  public:
+    explicit PaintScope(HWND wnd) : wnd_(wnd), dc_(::BeginPaint(wnd, &paint_)) {}
+    ~PaintScope() { ::EndPaint(wnd_, &paint_); }
+    PaintScope(const PaintScope &) = delete;
+    PaintScope &operator=(const PaintScope &) = delete;
+
+    HDC dc() const { return dc_; }
+    const RECT &Area() const { return paint_.rcPaint; }
+
+  private:
+    HWND wnd_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+// Runs an action when the scope is left, however it is left, unless Dismiss was called (the
+// work the action would undo has been kept).
+template <class F> class ScopeExit
+{
+  public:
+    explicit ScopeExit(F action) : action_(std::move(action)) {}
+    ~ScopeExit()
+    {
+        if (armed_)
+            action_();
+    }
+    ScopeExit(const ScopeExit &) = delete;
+    ScopeExit &operator=(const ScopeExit &) = delete;
+    void Dismiss() { armed_ = false; }
+
+  private:
+    F action_;
+    bool armed_ = true;
 };
 
 } // namespace vcl

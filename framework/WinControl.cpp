@@ -942,16 +942,9 @@ void TWinControl::HandlePaint(TMessage &Message)
         Dispatch(Message);
         return;
     }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(FHandle.get(), &ps);
-    struct End
-    {
-        HWND wnd;
-        PAINTSTRUCT *ps;
-        ~End() { EndPaint(wnd, ps); }
-    } end{FHandle.get(), &ps};
-    PaintWindow(dc);
-    PaintControls(dc);
+    vcl::PaintScope paint(FHandle.get());
+    PaintWindow(paint.dc());
+    PaintControls(paint.dc());
 }
 
 void TWinControl::HandleFocus(TMessage &Message, bool Gained)

@@ -1,6 +1,7 @@
 #include "operations/Archive.h"
 
 #include "controls/Files.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
@@ -554,15 +555,13 @@ bool SaveNameList(const TStringList &Names, const AnsiString &Path)
     AnsiString text;
     for (int i = 0; i < Names.Count(); ++i)
         text += Names.Strings(i) + "\r\n";
-    HANDLE file = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    vcl::KernelHandle file(CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     DWORD written = 0;
-    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-              written == text.size();
-    CloseHandle(file);
-    return ok;
+    return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
 }
 
 AnsiString ExtractTargetFolder(const char *Target)
@@ -604,12 +603,11 @@ HMODULE LoadArchiveLibrary(const char *Name)
     const AnsiString candidates[2] = {
         ExtractFilePath(AnsiString(folder, GetModuleFileNameA(nullptr, folder, MAX_PATH))),
         AnsiString(folder, GetSystemDirectoryA(folder, MAX_PATH))};
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    vcl::ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     HMODULE module = nullptr;
     for (const AnsiString &place : candidates)
         if (!place.empty() && !module)
             module = LoadLibraryA(Fileutil::AddToPath(place, Name).c_str());
-    SetErrorMode(oldMode);
     return module;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h" // TScreenCursor
+#include "framework/Handles.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 
@@ -103,21 +104,12 @@ void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
 void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char *Target,
                                             TExtractRules Rules)
 {
-    struct TFinish
-    {
-        TLibraryArchive *Self;
-        ~TFinish()
-        {
-            ExtractingArchive = nullptr;
-            Self->Progress(pkFinished, 0);
-        }
-    } finish{this};
+    vcl::ScopeExit finish([this] {
+        ExtractingArchive = nullptr;
+        Progress(pkFinished, 0);
+    });
     // Before the progress window is told that the work has finished.
-    struct TClose
-    {
-        TArchiveLibrary &Library;
-        ~TClose() { Library.Close(); }
-    } close{Library};
+    vcl::ScopeExit close([&Library] { Library.Close(); });
 
     Cancel = false;
     // Set before the library can call back: the callbacks are registered by the open.

@@ -80,37 +80,6 @@ bool IsConflict(int Result)
     return Result == ERROR_FILE_EXISTS || Result == ERROR_ALREADY_EXISTS;
 }
 
-// A handle of the run's file system, closed through it.
-class TSeamHandle
-{
-  public:
-    TSeamHandle(TFileSystem &Fs, HANDLE Handle) : FFs(Fs), FHandle(Handle) {}
-    ~TSeamHandle() { Close(); }
-    TSeamHandle(const TSeamHandle &) = delete;
-    TSeamHandle &operator=(const TSeamHandle &) = delete;
-
-    explicit operator bool() const { return FHandle != INVALID_HANDLE_VALUE && FHandle; }
-    HANDLE get() const { return FHandle; }
-    void reset(HANDLE Handle)
-    {
-        Close();
-        FHandle = Handle;
-    }
-    // False when closing failed (the data written may not all be on disk).
-    bool Close()
-    {
-        if (!*this)
-            return true;
-        HANDLE handle = FHandle;
-        FHandle = INVALID_HANDLE_VALUE;
-        return FFs.Close(handle);
-    }
-
-  private:
-    TFileSystem &FFs;
-    HANDLE FHandle;
-};
-
 } // namespace
 
 TFileCopy::TFileCopy(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
@@ -278,15 +247,10 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     if (ShowProgress)
         ShowCopyWindow(LoadStr(Moving ? IDS_COPY_MOVING : IDS_COPY_COPYING),
                        sameVolume ? cpmCount : cpmBytes, Target);
-    struct HideOnExit
-    {
-        TFileCopy *Self;
-        ~HideOnExit()
-        {
-            if (Self->ShowProgress)
-                Self->HideCopyWindow();
-        }
-    } hide{this};
+    vcl::ScopeExit hide([this] {
+        if (ShowProgress)
+            HideCopyWindow();
+    });
 
     AnsiString buffer; // the target of the current entry; a rename answer replaces it
     int result = 0;

@@ -2,6 +2,7 @@
 
 #include "controls/Xpbutton.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
 #include "resources/resource.h"
@@ -81,10 +82,7 @@ void TfDelWarning::FormKeyDown(TObject *, WORD &Key, TShiftState)
 int ConfirmDialog(TCustomForm *Owner, const AnsiString &Text, int DefaultButton, bool ShowAll)
 {
     auto dialog = std::make_unique<TfDelWarning>(Application);
-    struct Published
-    {
-        ~Published() { fDelWarning = nullptr; }
-    } published;
+    vcl::ScopeExit published([] { fDelWarning = nullptr; });
     fDelWarning = dialog.get();
     dialog->SetQuestion(Text);
     if (ShowAll)

@@ -4,6 +4,7 @@
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
 #include "resources/resource.h"
@@ -87,10 +88,7 @@ bool LocalSystemTime(const FILETIME &Utc, SYSTEMTIME &Time)
 int RunFileExists(std::unique_ptr<TfFileExists> Dialog, TCustomForm *Owner, char *Target,
                   std::size_t TargetSize)
 {
-    struct Published
-    {
-        ~Published() { fFileExists = nullptr; }
-    } published;
+    vcl::ScopeExit published([] { fFileExists = nullptr; });
     fFileExists = Dialog.get();
     Dialog->CenterOn(Owner);
     // The box is read after the dialog ran (arguments have no order of evaluation).

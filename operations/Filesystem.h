@@ -10,6 +10,7 @@
 // way (false or INVALID_HANDLE_VALUE with GetLastError set).
 #pragma once
 
+#include "framework/Handles.h"
 #include "framework/Types.h"
 #include "services/Folderwalk.h"
 
@@ -69,6 +70,9 @@ class TFileSystem
     // The same of a file the caller has open.
     virtual bool GetFileIndex(HANDLE File, std::uint64_t &Index);
 };
+
+// A handle of a run's file system, closed through it.
+using TSeamHandle = vcl::SeamHandle<TFileSystem>;
 
 // The Win32 file system, shared by every engine that is given no other.
 TFileSystem &DefaultFileSystem();

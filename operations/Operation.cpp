@@ -126,15 +126,10 @@ int TFileDelete::Execute()
     if (ShowProgress)
         ShowDeleteProgress();
     // The progress window goes away however the loop is left.
-    struct HideOnExit
-    {
-        TFileDelete *Self;
-        ~HideOnExit()
-        {
-            if (Self->ShowProgress)
-                Self->HideDeleteProgress();
-        }
-    } hide{this};
+    vcl::ScopeExit hide([this] {
+        if (ShowProgress)
+            HideDeleteProgress();
+    });
 
     Cancelled = false;
     ResetResults();

@@ -1,5 +1,6 @@
 #include "operations/Splitfile.h"
 
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 #include "operations/Copyprogress.h"
 #include "services/Checksum.h"
@@ -34,58 +35,15 @@ int WriteError(DWORD Put, DWORD Count)
     return Put != Count && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
 }
 
-// A handle of the run's file system, closed through it.
-class TSeamHandle
+// A file of our own, written through Handle, that goes again unless the run keeps it (Dismiss).
+// The handle is closed first: a file open without sharing cannot be deleted.
+auto RemoveUnlessKept(TFileSystem &Fs, const AnsiString &Path, TSeamHandle &Handle)
 {
-  public:
-    TSeamHandle(TFileSystem &Fs, HANDLE Handle) : FFs(Fs), FHandle(Handle) {}
-    ~TSeamHandle() { Close(); }
-    TSeamHandle(const TSeamHandle &) = delete;
-    TSeamHandle &operator=(const TSeamHandle &) = delete;
-
-    explicit operator bool() const { return FHandle != INVALID_HANDLE_VALUE && FHandle; }
-    HANDLE get() const { return FHandle; }
-    // False when closing failed (the data written may not all be on disk).
-    bool Close()
-    {
-        if (!*this)
-            return true;
-        HANDLE handle = FHandle;
-        FHandle = INVALID_HANDLE_VALUE;
-        return FFs.Close(handle);
-    }
-
-  private:
-    TFileSystem &FFs;
-    HANDLE FHandle;
-};
-
-// A file of our own, written through Handle, that goes again unless the run keeps it. The
-// handle is closed first: a file open without sharing cannot be deleted.
-class TOwnFile
-{
-  public:
-    TOwnFile(TFileSystem &Fs, const AnsiString &Path, TSeamHandle &Handle)
-        : FFs(Fs), FPath(Path), FHandle(Handle)
-    {
-    }
-    ~TOwnFile()
-    {
-        if (FKept)
-            return;
-        FHandle.Close();
-        FFs.RemoveFile(FPath);
-    }
-    TOwnFile(const TOwnFile &) = delete;
-    TOwnFile &operator=(const TOwnFile &) = delete;
-    void Keep() { FKept = true; }
-
-  private:
-    TFileSystem &FFs;
-    AnsiString FPath;
-    TSeamHandle &FHandle;
-    bool FKept = false;
-};
+    return vcl::ScopeExit([&Fs, Path, &Handle] {
+        Handle.Close();
+        Fs.RemoveFile(Path);
+    });
+}
 
 // Creates a new file "<Prefix><n>.tmp" in Folder; Path receives its name.
 HANDLE CreateTemporary(TFileSystem &Fs, const AnsiString &Folder, const char *Prefix,
@@ -260,7 +218,7 @@ int TFileSplit::WriteChecksumList(const AnsiString &Path, const AnsiString &Text
     TSeamHandle file(Fs(), CreateTemporary(Fs(), ExtractFilePath(Path), "~vs", temporary));
     if (!file)
         return LastError();
-    TOwnFile own(Fs(), temporary, file);
+    auto own = RemoveUnlessKept(Fs(), temporary, file);
     DWORD put = 0;
     const DWORD count = static_cast<DWORD>(Text.size());
     if (!Fs().Write(file.get(), Text.data(), count, put) || put != count)
@@ -269,7 +227,7 @@ int TFileSplit::WriteChecksumList(const AnsiString &Path, const AnsiString &Text
         return LastError();
     if (!Fs().RenameFile(temporary, Path, true))
         return LastError();
-    own.Keep();
+    own.Dismiss();
     return 0;
 }
 
@@ -305,11 +263,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
             : Fileutil::ExtractFileName(Fileutil::StripLastSlash(TargetFolder));
     Sink().BeginCopy(Owner, LoadStr(SplitFileCaption), static_cast<int>(parts), size, cpmBytes,
                      name, target);
-    struct EndOnExit
-    {
-        TOperationSink &Sink;
-        ~EndOnExit() { Sink.EndCopy(); }
-    } end{Sink()};
+    vcl::ScopeExit end([this] { Sink().EndCopy(); });
 
     FBlock.resize(BlockSize);
     std::vector<TPartRecord> records;
@@ -326,7 +280,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
         if (!part)
             return LastError();
         // A part cut short by a failure or a cancel is no part; the whole ones stay.
-        TOwnFile own(Fs(), partPath, part);
+        auto own = RemoveUnlessKept(Fs(), partPath, part);
         std::uint32_t crc = 0xFFFFFFFF;
         if (k == 1)
         {
@@ -360,7 +314,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
         }
         if (!part.Close())
             return LastError();
-        own.Keep();
+        own.Dismiss();
         record.Crc = ~crc;
         records.push_back(record);
     }
@@ -516,15 +470,11 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         Sink().ShowError(code, true);
         return code;
     }
-    TOwnFile own(Fs(), temporary, out);
+    auto own = RemoveUnlessKept(Fs(), temporary, out);
 
     Sink().BeginCopy(Owner, LoadStr(JoinFilesCaption), count, total, cpmBytes, Item.Folder,
                      Fileutil::ExtractFileDir(output));
-    struct EndOnExit
-    {
-        TOperationSink &Sink;
-        ~EndOnExit() { Sink.EndCopy(); }
-    } end{Sink()};
+    vcl::ScopeExit end([this] { Sink().EndCopy(); });
 
     auto fail = [&](int Code) {
         out.Close();
@@ -589,7 +539,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
             Fs().SetAttributes(output, old);
         return fail(code);
     }
-    own.Keep();
+    own.Dismiss();
     FPrompts->PlayCompletionSound();
     return 0;
 }

@@ -28,16 +28,17 @@ int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &M
         ExtractFilePath(AnsiString(folder, GetModuleFileNameA(nullptr, folder, MAX_PATH))),
         AnsiString(folder, GetSystemDirectoryA(folder, MAX_PATH))};
     // No critical-error or fault boxes while a library is looked for.
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    for (const AnsiString &place : candidates)
     {
-        if (place.empty())
-            continue;
-        Module.reset(LoadLibraryA(Fileutil::AddToPath(place, Library).c_str()));
-        if (Module)
-            break;
+        vcl::ErrorModeScope quiet(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+        for (const AnsiString &place : candidates)
+        {
+            if (place.empty())
+                continue;
+            Module.reset(LoadLibraryA(Fileutil::AddToPath(place, Library).c_str()));
+            if (Module)
+                break;
+        }
     }
-    SetErrorMode(oldMode);
     if (!Module)
         return 1;
     Exec = reinterpret_cast<TZipDllExec>(

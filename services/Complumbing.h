@@ -36,43 +36,8 @@ extern UINT CF_FILENAMEMAPW;
 void Initialise();
 void Finalise();
 
-// Keeps a global memory block locked for as long as it lives. Data() is null when the block is
-// null or cannot be locked; Size() is what the system allocated (0 then), the only trustworthy
-// bound for data that another program wrote.
-class TGlobalLock
-{
-  public:
-    explicit TGlobalLock(HGLOBAL Block)
-        : FBlock(Block), FData(Block ? ::GlobalLock(Block) : nullptr),
-          FSize(FData ? ::GlobalSize(Block) : 0)
-    {
-    }
-    ~TGlobalLock()
-    {
-        if (FData)
-            ::GlobalUnlock(FBlock);
-    }
-    TGlobalLock(const TGlobalLock &) = delete;
-    TGlobalLock &operator=(const TGlobalLock &) = delete;
-
-    void *Data() const { return FData; }
-    SIZE_T Size() const { return FSize; }
-
-  private:
-    HGLOBAL FBlock;
-    void *FData;
-    SIZE_T FSize;
-};
-
 // Holds one use of the module for as long as it lives.
-class TModuleUse
-{
-  public:
-    TModuleUse() { Initialise(); }
-    ~TModuleUse() { Finalise(); }
-    TModuleUse(const TModuleUse &) = delete;
-    TModuleUse &operator=(const TModuleUse &) = delete;
-};
+using TModuleUse = vcl::CountedUse<Initialise, Finalise>;
 
 } // namespace DragDrop
 

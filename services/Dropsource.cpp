@@ -2,6 +2,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
+#include "framework/Handles.h"
 #include "framework/ImgList.h"
 #include "framework/SysUtils.h"
 #include "services/Pidl.h"
@@ -25,7 +26,7 @@ HGLOBAL BlockFrom(const void *Bytes, SIZE_T Size)
     if (!block)
         return nullptr;
     {
-        TGlobalLock lock(block.get());
+        vcl::GlobalMemoryLock lock(block.get());
         if (!lock.Data())
             return nullptr;
         std::memcpy(lock.Data(), Bytes, Size);
@@ -99,11 +100,11 @@ HRESULT RenderIdList(const std::vector<AnsiString> &Files, HGLOBAL &Block)
     std::wstring wideFolder = ToWide(folderPath);
     Pidl::TPIDLOwner parent;
     ULONG attributes = SFGAO_FOLDER;
-    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wideFolder.data(), nullptr, parent.Put(),
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wideFolder.data(), nullptr, parent.put(),
                                          &attributes)) ||
-        !parent.Get() || !(attributes & SFGAO_FOLDER))
+        !parent.get() || !(attributes & SFGAO_FOLDER))
         return E_OUTOFMEMORY;
-    vcl::ComPtr<IShellFolder> folder = Pidl::BindToFolder(parent.Get());
+    vcl::ComPtr<IShellFolder> folder = Pidl::BindToFolder(parent.get());
     if (!folder)
         return E_OUTOFMEMORY;
 
@@ -113,9 +114,9 @@ HRESULT RenderIdList(const std::vector<AnsiString> &Files, HGLOBAL &Block)
         std::wstring name = ToWide(ExtractFileName(file));
         Pidl::TPIDLOwner item;
         if (name.empty() ||
-            FAILED(folder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, item.Put(),
+            FAILED(folder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, item.put(),
                                             nullptr)) ||
-            Pidl::GetPIDLSize(item.Get()) == 0)
+            Pidl::GetPIDLSize(item.get()) == 0)
             return DV_E_FORMATETC; // a name the folder does not know: no partial list
         items.push_back(std::move(item));
     }
@@ -130,9 +131,9 @@ HRESULT RenderIdList(const std::vector<AnsiString> &Files, HGLOBAL &Block)
         lists.append(reinterpret_cast<const char *>(List), size);
         offset += static_cast<UINT>(size);
     };
-    append(parent.Get());
+    append(parent.get());
     for (const Pidl::TPIDLOwner &item : items)
-        append(item.Get());
+        append(item.get());
 
     std::string bytes(reinterpret_cast<const char *>(&count), sizeof count);
     bytes.append(reinterpret_cast<const char *>(offsets.data()), offsets.size() * sizeof(UINT));
@@ -282,9 +283,8 @@ TDragResult TDropSource::Execute()
             vcl::MemoryDcHandle dc(::CreateCompatibleDC(screen.get()));
             if (bitmap && dc)
             {
-                HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
+                vcl::SelectObjectScope select(dc.get(), bitmap.get());
                 ::ImageList_Draw(FImages->Handle(), FImageIndex, dc.get(), 0, 0, ILD_NORMAL);
-                ::SelectObject(dc.get(), old);
             }
             const TColor background = FImages->BkColor();
             SHDRAGIMAGE image{};

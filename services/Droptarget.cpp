@@ -1,6 +1,7 @@
 #include "services/Droptarget.h"
 
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/Timers.h"
 
 #include <cstdlib>
@@ -13,32 +14,6 @@ using namespace DragDrop;
 
 namespace
 {
-
-// A storage medium filled by IDataObject::GetData, given back with ReleaseStgMedium.
-class TMedium
-{
-  public:
-    TMedium() = default;
-    ~TMedium()
-    {
-        if (FFilled)
-            ::ReleaseStgMedium(&FMedium);
-    }
-    TMedium(const TMedium &) = delete;
-    TMedium &operator=(const TMedium &) = delete;
-
-    // Asks Data for Format; true when it gave a global memory block.
-    bool Get(IDataObject *Data, FORMATETC &Format)
-    {
-        FFilled = SUCCEEDED(Data->GetData(&Format, &FMedium));
-        return FFilled && FMedium.tymed == TYMED_HGLOBAL && FMedium.hGlobal != nullptr;
-    }
-    HGLOBAL Block() const { return FMedium.hGlobal; }
-
-  private:
-    STGMEDIUM FMedium{};
-    bool FFilled = false;
-};
 
 AnsiString FromWide(const wchar_t *Chars, std::size_t Count)
 {
@@ -101,7 +76,7 @@ namespace DragDrop
 
 bool ReadFileList(HGLOBAL Block, TStrings *List)
 {
-    TGlobalLock lock(Block);
+    vcl::GlobalMemoryLock lock(Block);
     if (!lock.Data() || lock.Size() < sizeof(DROPFILES))
         return false;
     DROPFILES header;
@@ -117,7 +92,7 @@ bool ReadFileList(HGLOBAL Block, TStrings *List)
 
 void ReadNameList(HGLOBAL Block, bool Wide, TStrings *List)
 {
-    TGlobalLock lock(Block);
+    vcl::GlobalMemoryLock lock(Block);
     if (lock.Data())
         AddNamesAt(static_cast<const char *>(lock.Data()), lock.Size(), 0, Wide, List);
 }
@@ -384,11 +359,13 @@ HIMAGELIST TDropTarget::CursorImage()
         if (FCursorImage && bitmap && dc)
         {
             const COLORREF colour = ::GetSysColor(COLOR_WINDOW);
-            HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
-            vcl::BrushHandle brush(::CreateSolidBrush(colour));
-            RECT all{0, 0, size, size};
-            ::FillRect(dc.get(), &all, brush.get());
-            ::SelectObject(dc.get(), old);
+            {
+                // The bitmap must be out of the DC before the image list copies it.
+                vcl::SelectObjectScope select(dc.get(), bitmap.get());
+                vcl::BrushHandle brush(::CreateSolidBrush(colour));
+                RECT all{0, 0, size, size};
+                ::FillRect(dc.get(), &all, brush.get());
+            }
             ::ImageList_AddMasked(FCursorImage.get(), bitmap.get(), colour);
         }
     }
@@ -593,7 +570,7 @@ int TDropTarget::PasteFromClipboard()
     vcl::ClipboardScope clipboard(Application->Handle());
     if (!clipboard.IsOpen())
         return 0;
-    TGlobalLock lock(::GetClipboardData(CF_PREFERREDDROPEFFECT));
+    vcl::GlobalMemoryLock lock(::GetClipboardData(CF_PREFERREDDROPEFFECT));
     if (!lock.Data() || lock.Size() < sizeof(DWORD))
         return 0;
     DWORD effect = 0;
@@ -632,24 +609,24 @@ bool TDropFileTarget::DoGetData()
     bool result = false;
     {
         FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        TMedium medium;
+        vcl::StorageMedium medium;
         if (medium.Get(data, format))
-            result = ReadFileList(medium.Block(), &FFiles);
+            result = ReadFileList(medium.GlobalBlock(), &FFiles);
     }
     bool mapRead = false;
     {
-        TMedium medium;
+        vcl::StorageMedium medium;
         if (medium.Get(data, FNameMapFormat))
         {
-            ReadNameList(medium.Block(), false, &FMappedNames);
+            ReadNameList(medium.GlobalBlock(), false, &FMappedNames);
             mapRead = true;
         }
     }
     if (!mapRead)
     {
-        TMedium medium;
+        vcl::StorageMedium medium;
         if (medium.Get(data, FNameMapWFormat))
-            ReadNameList(medium.Block(), true, &FMappedNames);
+            ReadNameList(medium.GlobalBlock(), true, &FMappedNames);
     }
     if (FMappedNames.Count() != FFiles.Count())
         FMappedNames.Clear();

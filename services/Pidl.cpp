@@ -295,7 +295,7 @@ bool HasSubItems(IShellFolder *Folder, DWORD Flags)
         return false;
     TPIDLOwner first;
     ULONG fetched = 0;
-    return items->Next(1, first.Put(), &fetched) == S_OK && fetched == 1;
+    return items->Next(1, first.put(), &fetched) == S_OK && fetched == 1;
 }
 
 AnsiString GetDisplayName(IShellFolder *Folder, LPCITEMIDLIST Relative, bool ForParsing)
@@ -369,9 +369,9 @@ LPITEMIDLIST GetPIDLFromPath(const AnsiString &Path)
     HWND owner = Application ? Application->Handle() : nullptr;
     TPIDLOwner list;
     ULONG eaten = 0;
-    if (FAILED(desktop->ParseDisplayName(owner, nullptr, wide, &eaten, list.Put(), nullptr)))
+    if (FAILED(desktop->ParseDisplayName(owner, nullptr, wide, &eaten, list.put(), nullptr)))
         return nullptr;
-    return list.Release();
+    return list.release();
 }
 
 vcl::ComPtr<IShellFolder> DesktopFolder()
@@ -400,7 +400,7 @@ vcl::ComPtr<IShellFolder> BindToFolder(LPCITEMIDLIST Absolute)
 TShellFolder::TShellFolder(TShellFolder *AParent, LPCITEMIDLIST Relative)
     : FParent(AParent), FDesktop(DesktopFolder()), FRelative(CopyPIDL(Relative))
 {
-    FAbsolute.Reset(ConcatPIDLs(FParent ? FParent->AbsolutePIDL() : nullptr, FRelative.Get()));
+    FAbsolute.reset(ConcatPIDLs(FParent ? FParent->AbsolutePIDL() : nullptr, FRelative.get()));
     FDepth = FParent ? FParent->Depth() + 1 : 0;
     BindOwnFolder();
 }
@@ -415,7 +415,7 @@ TShellFolder::TShellFolder(int SpecialFolder, LPCITEMIDLIST Relative)
         FParent = FOwnedParent.get();
         FDepth = 1;
     }
-    FAbsolute.Reset(ConcatPIDLs(FParent ? FParent->AbsolutePIDL() : nullptr, FRelative.Get()));
+    FAbsolute.reset(ConcatPIDLs(FParent ? FParent->AbsolutePIDL() : nullptr, FRelative.get()));
     BindOwnFolder();
 }
 
@@ -435,19 +435,19 @@ IShellFolder *TShellFolder::ParentFolder() const
 void TShellFolder::BindOwnFolder()
 {
     IShellFolder *parent = ParentFolder();
-    if (!parent || !FRelative.Get())
+    if (!parent || !FRelative.get())
         return;
-    FDisplayName = GetDisplayName(parent, FRelative.Get(), false);
-    if (GetItemCount(FRelative.Get()) == 0)
+    FDisplayName = GetDisplayName(parent, FRelative.get(), false);
+    if (GetItemCount(FRelative.get()) == 0)
     {
         // The empty list is the desktop itself.
         if (FDesktop)
-            FShellFolder = BindToFolder(FRelative.Get());
+            FShellFolder = BindToFolder(FRelative.get());
         return;
     }
-    if (!Pidl::IsFolder(parent, FRelative.Get()))
+    if (!Pidl::IsFolder(parent, FRelative.get()))
         return;
-    if (FAILED(parent->BindToObject(FRelative.Get(), nullptr, IID_IShellFolder,
+    if (FAILED(parent->BindToObject(FRelative.get(), nullptr, IID_IShellFolder,
                                     FShellFolder.put_void())))
         FShellFolder.reset();
 }
@@ -455,9 +455,9 @@ void TShellFolder::BindOwnFolder()
 bool TShellFolder::LoadData()
 {
     IShellFolder *parent = ParentFolder();
-    if (!parent || !FRelative.Get())
+    if (!parent || !FRelative.get())
         return false;
-    FDisplayName = GetDisplayName(parent, FRelative.Get(), false);
+    FDisplayName = GetDisplayName(parent, FRelative.get(), false);
     AnsiString path = PathName();
     if (path.empty())
         return false;
@@ -473,27 +473,27 @@ bool TShellFolder::LoadData()
 
 TFolderCapabilities TShellFolder::Capabilities() const
 {
-    return SHGetFolderCapabilities(ParentFolder(), FRelative.Get());
+    return SHGetFolderCapabilities(ParentFolder(), FRelative.get());
 }
 
 TFolderProperties TShellFolder::Properties() const
 {
-    return SHGetFolderProperties(ParentFolder(), FRelative.Get());
+    return SHGetFolderProperties(ParentFolder(), FRelative.get());
 }
 
 bool TShellFolder::IsFolder() const
 {
-    return Pidl::IsFolder(ParentFolder(), FRelative.Get());
+    return Pidl::IsFolder(ParentFolder(), FRelative.get());
 }
 
 bool TShellFolder::HasSubFolders() const
 {
-    return Pidl::HasSubFolders(ParentFolder(), FRelative.Get());
+    return Pidl::HasSubFolders(ParentFolder(), FRelative.get());
 }
 
 AnsiString TShellFolder::PathName() const
 {
-    return GetDisplayName(ParentFolder(), FRelative.Get(), true);
+    return GetDisplayName(ParentFolder(), FRelative.get(), true);
 }
 
 } // namespace Pidl

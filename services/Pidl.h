@@ -98,44 +98,7 @@ TList *CreatePIDLList(LPCITEMIDLIST List);
 void DestroyPIDLList(TList *List);
 
 // Frees a list with the shell allocator when it goes out of scope.
-class TPIDLOwner
-{
-  public:
-    TPIDLOwner() = default;
-    explicit TPIDLOwner(LPITEMIDLIST List) : FList(List) {}
-    ~TPIDLOwner() { DisposePIDL(FList); }
-    TPIDLOwner(TPIDLOwner &&Other) noexcept : FList(Other.Release()) {}
-    TPIDLOwner &operator=(TPIDLOwner &&Other) noexcept
-    {
-        if (this != &Other)
-            Reset(Other.Release());
-        return *this;
-    }
-    TPIDLOwner(const TPIDLOwner &) = delete;
-    TPIDLOwner &operator=(const TPIDLOwner &) = delete;
-
-    LPITEMIDLIST Get() const { return FList; }
-    // The slot for an out-parameter; what was held is freed first.
-    LPITEMIDLIST *Put()
-    {
-        Reset();
-        return &FList;
-    }
-    LPITEMIDLIST Release()
-    {
-        LPITEMIDLIST list = FList;
-        FList = nullptr;
-        return list;
-    }
-    void Reset(LPITEMIDLIST List = nullptr)
-    {
-        DisposePIDL(FList);
-        FList = List;
-    }
-
-  private:
-    LPITEMIDLIST FList = nullptr;
-};
+using TPIDLOwner = vcl::ItemIdListHandle;
 
 // ---- Questions to the shell ------------------------------------------------------------------
 
@@ -181,8 +144,8 @@ class TShellFolder : public TObject
     TShellFolder *Parent() const { return FParent; }
     // The node's own folder object; empty for an item that is not a folder.
     IShellFolder *ShellFolder() const { return FShellFolder.get(); }
-    LPCITEMIDLIST RelativePIDL() const { return FRelative.Get(); }
-    LPCITEMIDLIST AbsolutePIDL() const { return FAbsolute.Get(); }
+    LPCITEMIDLIST RelativePIDL() const { return FRelative.get(); }
+    LPCITEMIDLIST AbsolutePIDL() const { return FAbsolute.get(); }
     int Depth() const { return FDepth; }
     AnsiString DisplayName() const { return FDisplayName; }
     DWORD Attributes() const { return FAttributes; }

@@ -52,9 +52,9 @@ bool Parse(IShellFolder *Folder, HWND Window, const AnsiString &Name, Pidl::TPID
     if (!Folder || Name.empty() || !ToWide(Name, wide))
         return false;
     ULONG eaten = 0;
-    return SUCCEEDED(Folder->ParseDisplayName(Window, nullptr, wide.data(), &eaten, List.Put(),
+    return SUCCEEDED(Folder->ParseDisplayName(Window, nullptr, wide.data(), &eaten, List.put(),
                                               nullptr)) &&
-           List.Get();
+           List.get();
 }
 
 vcl::ComPtr<IShellFolder> BindTo(IShellFolder *Parent, LPCITEMIDLIST List)
@@ -82,11 +82,7 @@ bool Track(HWND Window, IShellFolder *Folder, LPCITEMIDLIST *Items, int Count, i
     Menu.reset();
     // Menu is the owner window's hook for menu messages while the menu is up; it is released
     // on every way out, a dismissed menu included.
-    struct TReleaseOnExit
-    {
-        vcl::ComPtr<IContextMenu2> &Menu;
-        ~TReleaseOnExit() { Menu.reset(); }
-    } releaseOnExit{Menu};
+    vcl::ScopeExit releaseOnExit([&Menu] { Menu.reset(); });
     constexpr int kMaxCommand = static_cast<int>(ShellMenuLastId - ShellMenuFirstId) + 1;
     if (!Folder || !AllChildren(Items, Count) || Command.Number < 0 || Command.Number > kMaxCommand)
         return false;
@@ -147,23 +143,23 @@ bool PathMenu(const AnsiString &Path, IShellFolder *Folder, LPCITEMIDLIST *Items
     vcl::ComPtr<IShellFolder> parent;
     if (!name.empty() && Parse(desktop.get(), Window, ExtractFilePath(target), folderList))
     {
-        parent = BindTo(desktop.get(), folderList.Get());
+        parent = BindTo(desktop.get(), folderList.get());
         if (parent && Parse(parent.get(), Window, name, item))
         {
-            LPCITEMIDLIST items[] = {item.Get()};
+            LPCITEMIDLIST items[] = {item.get()};
             return Track(Window, parent.get(), items, 1, X, Y, Command, Menu);
         }
     }
 
     // A drive root ("C:\") has no name in a folder: it is an item of the computer folder.
     Pidl::TPIDLOwner computerList;
-    if (FAILED(SHGetSpecialFolderLocation(Window, CSIDL_DRIVES, computerList.Put())))
+    if (FAILED(SHGetSpecialFolderLocation(Window, CSIDL_DRIVES, computerList.put())))
         return false;
-    vcl::ComPtr<IShellFolder> computer = BindTo(desktop.get(), computerList.Get());
+    vcl::ComPtr<IShellFolder> computer = BindTo(desktop.get(), computerList.get());
     Pidl::TPIDLOwner driveItem;
     if (!computer || !Parse(computer.get(), Window, Path, driveItem))
         return false;
-    LPCITEMIDLIST items[] = {driveItem.Get()};
+    LPCITEMIDLIST items[] = {driveItem.get()};
     return Track(Window, computer.get(), items, 1, X, Y, Command, Menu);
 }
 
@@ -179,7 +175,7 @@ bool FilesMenu(const AnsiString &FolderPath, const TStrings *Names, HWND Window,
     if (!desktop || FolderPath.size() > 255 ||
         !Parse(desktop.get(), Window, FolderPath, folderList))
         return false;
-    vcl::ComPtr<IShellFolder> folder = BindTo(desktop.get(), folderList.Get());
+    vcl::ComPtr<IShellFolder> folder = BindTo(desktop.get(), folderList.get());
     if (!folder)
         return false;
 
@@ -191,9 +187,9 @@ bool FilesMenu(const AnsiString &FolderPath, const TStrings *Names, HWND Window,
         if (!Parse(folder.get(), Window, Names->Strings(i), item))
             continue; // gone meanwhile: the menu is for the others
         // "sub\name" or a full path parses into another folder; one menu cannot mix folders.
-        if (Pidl::GetItemCount(item.Get()) != 1)
+        if (Pidl::GetItemCount(item.get()) != 1)
             return false;
-        items.push_back(item.Get());
+        items.push_back(item.get());
         owned.push_back(std::move(item));
     }
     if (items.empty())

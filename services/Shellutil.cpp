@@ -40,30 +40,7 @@ bool ToWidePath(const AnsiString &Path, std::wstring &Wide)
     return true;
 }
 
-// COM for the calling thread, for as long as the object lives. Only an initialisation that
-// succeeded (S_OK, or S_FALSE when the thread had it already) is paired with an uninitialise;
-// RPC_E_CHANGED_MODE means the thread runs COM in another mode, which serves as well but is not
-// ours to end.
-class ComInitialisation
-{
-  public:
-    ComInitialisation() : FResult(::CoInitialize(nullptr)) {}
-    ~ComInitialisation()
-    {
-        if (SUCCEEDED(FResult))
-            ::CoUninitialize();
-    }
-    ComInitialisation(const ComInitialisation &) = delete;
-    ComInitialisation &operator=(const ComInitialisation &) = delete;
-
-    bool Usable() const { return SUCCEEDED(FResult) || FResult == RPC_E_CHANGED_MODE; }
-    HRESULT Result() const { return FResult; }
-
-  private:
-    HRESULT FResult;
-};
-
-// A shell link object with its file interface. Declared after the ComInitialisation that
+// A shell link object with its file interface. Declared after the COM scope that
 // serves it, so that both interfaces are released before COM is uninitialised.
 struct ShellLink
 {
@@ -158,16 +135,12 @@ std::uint8_t GetDropEffect()
     vcl::ClipboardScope clipboard(Application->Handle());
     if (!clipboard.IsOpen())
         return 0;
-    HANDLE data = ::GetClipboardData(format);
     // Another program may have left a block too short for the value: never read past it.
-    if (!data || ::GlobalSize(data) < sizeof(DWORD))
-        return 0;
-    const void *locked = ::GlobalLock(data);
-    if (!locked)
+    vcl::GlobalMemoryLock lock(::GetClipboardData(format));
+    if (!lock.Data() || lock.Size() < sizeof(DWORD))
         return 0;
     DWORD effect = 0;
-    std::memcpy(&effect, locked, sizeof effect);
-    ::GlobalUnlock(data);
+    std::memcpy(&effect, lock.Data(), sizeof effect);
     if (effect & DROPEFFECT_MOVE)
         return DROPEFFECT_MOVE;
     if (effect & DROPEFFECT_COPY)
@@ -186,7 +159,7 @@ int CreateShortcut(const AnsiString &Target, const AnsiString &Folder)
     if (!FitsWin32Path(Target) || !ToWidePath(linkName, wideName))
         return PathTooLong;
 
-    ComInitialisation com;
+    vcl::ComScope com;
     if (!com.Usable())
         return com.Result();
     ShellLink link;
@@ -213,7 +186,7 @@ AnsiString GetShortcutTarget(const AnsiString &ShortcutFile)
     std::wstring wideName;
     if (!ToWidePath(ShortcutFile, wideName))
         return "";
-    ComInitialisation com;
+    vcl::ComScope com;
     if (!com.Usable())
         return "";
     ShellLink link;

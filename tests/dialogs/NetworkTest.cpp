@@ -131,7 +131,7 @@ class FakeFolder final : public IShellFolder
             if (lstrcmpiA(text, ("\\\\" + server.Name).c_str()) == 0)
             {
                 Pidl::TPIDLOwner first(MakeId(network.Name)), second(MakeId(server.Name));
-                *Ids = Pidl::ConcatPIDLs(first.Get(), second.Get());
+                *Ids = Pidl::ConcatPIDLs(first.get(), second.get());
                 return S_OK;
             }
         *Ids = nullptr;
@@ -302,7 +302,7 @@ class NetworkTest : public DialogTest
         };
         NetworkShell.ReadInfo = [this](TNetworkItem &Item) {
             // The type name of the item the absolute list ends with.
-            Item.TypeName = typeNames[LastName(Item.AbsoluteList.Get())];
+            Item.TypeName = typeNames[LastName(Item.AbsoluteList.get())];
             Item.ImageIndex = 3;
         };
         for (const Node &n : desktop.Children[0].Children)
@@ -486,8 +486,8 @@ TEST_F(NetworkTest, TheRealDesktopEnumeratesAFolder)
     Application->CreateForm(fNetwork);
     std::unique_ptr<TfNetwork> browser(fNetwork);
     Pidl::TPIDLOwner list(Pidl::GetPIDLFromPath(folder.Path()));
-    ASSERT_NE(list.Get(), nullptr);
-    browser->Navigate(list.Get());
+    ASSERT_NE(list.get(), nullptr);
+    browser->Navigate(list.get());
     EXPECT_FALSE(browser->AtTop());
     EXPECT_TRUE(SameText(browser->CurrentPath(), folder.Path())) << browser->CurrentPath();
     ASSERT_EQ(browser->ItemCount(), 2);

@@ -16,7 +16,7 @@
 namespace
 {
 
-using DragDrop::TGlobalLock;
+using vcl::GlobalMemoryLock;
 
 FORMATETC FormatOf(UINT Format, DWORD Aspect = DVASPECT_CONTENT, DWORD Medium = TYMED_HGLOBAL)
 {
@@ -26,7 +26,7 @@ FORMATETC FormatOf(UINT Format, DWORD Aspect = DVASPECT_CONTENT, DWORD Medium = 
 // The bytes of a global block (as many as the system allocated).
 std::string BlockBytes(HGLOBAL Block)
 {
-    TGlobalLock lock(Block);
+    GlobalMemoryLock lock(Block);
     return lock.Data() ? std::string(static_cast<const char *>(lock.Data()), lock.Size())
                        : std::string();
 }
@@ -182,7 +182,7 @@ TEST_F(DropSourceTest, IdListArrayNamesTheFolderAndEachFileInIt)
     for (UINT i = 0; i < count; ++i)
     {
         Pidl::TPIDLOwner full(Pidl::ConcatPIDLs(listAt(offsets[0]), listAt(offsets[i + 1])));
-        ASSERT_TRUE(SHGetPathFromIDListA(full.Get(), path));
+        ASSERT_TRUE(SHGetPathFromIDListA(full.get(), path));
         EXPECT_TRUE(SameText(paths[i], path)) << path;
     }
 }
@@ -651,7 +651,7 @@ TEST_F(DropSourceTest, NothingToCutLeavesTheClipboardAlone)
     ASSERT_TRUE(OpenClipboard(Application->Handle()));
     EmptyClipboard();
     HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 6);
-    std::memcpy(TGlobalLock(text).Data(), "kept!", 6);
+    std::memcpy(GlobalMemoryLock(text).Data(), "kept!", 6);
     SetClipboardData(CF_TEXT, text);
     CloseClipboard();
 

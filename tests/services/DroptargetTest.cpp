@@ -17,14 +17,14 @@
 namespace
 {
 
-using DragDrop::TGlobalLock;
+using vcl::GlobalMemoryLock;
 
 // ---- Blocks as other programs write them -----------------------------------------------------
 
 HGLOBAL BlockOf(const std::string &Bytes)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, Bytes.size());
-    std::memcpy(TGlobalLock(block).Data(), Bytes.data(), Bytes.size());
+    std::memcpy(GlobalMemoryLock(block).Data(), Bytes.data(), Bytes.size());
     return block;
 }
 

@@ -114,11 +114,11 @@ TEST(PidlWalk, MalformedListsAreTreatedAsNull)
     }
     EXPECT_EQ(Pidl::NextPIDL(reinterpret_cast<LPITEMIDLIST>(badCount.data() + 4)), nullptr);
     TPIDLOwner copy(Pidl::CopyPIDL(AsList(badCount)));
-    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
     TPIDLOwner joined(Pidl::ConcatPIDLs(AsList(badCount), nullptr));
-    EXPECT_EQ(joined.Get(), nullptr);
+    EXPECT_EQ(joined.get(), nullptr);
     TPIDLOwner last(Pidl::RelativeFromAbsolute(AsList(badCount)));
-    EXPECT_EQ(last.Get(), nullptr);
+    EXPECT_EQ(last.get(), nullptr);
 }
 
 TEST(PidlWalk, AListThatEndsExactlyAtTheLimitIsWellFormed)
@@ -135,8 +135,8 @@ TEST(PidlMake, CreatePIDLGivesAnEmptyListOrNull)
     for (std::size_t size : {2u, 3u, 4u, 64u})
     {
         TPIDLOwner list(Pidl::CreatePIDL(size));
-        ASSERT_NE(list.Get(), nullptr) << size;
-        EXPECT_EQ(Pidl::GetPIDLSize(list.Get(), size), 2u);
+        ASSERT_NE(list.get(), nullptr) << size;
+        EXPECT_EQ(Pidl::GetPIDLSize(list.get(), size), 2u);
     }
     // Too small for the terminator: writing the four zero bytes would overrun the block.
     EXPECT_EQ(Pidl::CreatePIDL(0), nullptr);
@@ -149,9 +149,9 @@ TEST(PidlMake, CopyAndConcat)
     TPIDLOwner y(MakeList({"three"}));
     TPIDLOwner empty(MakeList({}));
 
-    TPIDLOwner copy(Pidl::CopyPIDL(x.Get()));
-    ASSERT_NE(copy.Get(), x.Get());
-    EXPECT_EQ(Content(copy.Get()), Content(x.Get()));
+    TPIDLOwner copy(Pidl::CopyPIDL(x.get()));
+    ASSERT_NE(copy.get(), x.get());
+    EXPECT_EQ(Content(copy.get()), Content(x.get()));
 
     struct
     {
@@ -159,18 +159,18 @@ TEST(PidlMake, CopyAndConcat)
         LPCITEMIDLIST first, second;
         std::vector<std::string> expected;
     } cases[] = {
-        {"null, x", nullptr, x.Get(), {"one", "two"}},
-        {"x, empty", x.Get(), empty.Get(), {"one", "two"}},
-        {"x, null", x.Get(), nullptr, {"one", "two"}},
-        {"x, y", x.Get(), y.Get(), {"one", "two", "three"}},
-        {"empty, empty", empty.Get(), empty.Get(), {}},
+        {"null, x", nullptr, x.get(), {"one", "two"}},
+        {"x, empty", x.get(), empty.get(), {"one", "two"}},
+        {"x, null", x.get(), nullptr, {"one", "two"}},
+        {"x, y", x.get(), y.get(), {"one", "two", "three"}},
+        {"empty, empty", empty.get(), empty.get(), {}},
     };
     for (auto &c : cases)
     {
         SCOPED_TRACE(c.what);
         TPIDLOwner joined(Pidl::ConcatPIDLs(c.first, c.second));
-        ASSERT_NE(joined.Get(), nullptr);
-        EXPECT_EQ(Content(joined.Get()), ListBytes(c.expected));
+        ASSERT_NE(joined.get(), nullptr);
+        EXPECT_EQ(Content(joined.get()), ListBytes(c.expected));
     }
     EXPECT_EQ(Pidl::CopyPIDL(nullptr), nullptr);
 }
@@ -188,8 +188,8 @@ TEST(PidlMake, StripLastIDCutsInPlace)
     for (auto &c : cases)
     {
         TPIDLOwner list(MakeList(c.list));
-        Pidl::StripLastID(list.Get());
-        EXPECT_EQ(Content(list.Get()), ListBytes(c.expected));
+        Pidl::StripLastID(list.get());
+        EXPECT_EQ(Content(list.get()), ListBytes(c.expected));
     }
     Pidl::StripLastID(nullptr); // nothing to do, no crash
 }
@@ -197,19 +197,19 @@ TEST(PidlMake, StripLastIDCutsInPlace)
 TEST(PidlMake, RelativeFromAbsoluteIsTheLastItemAlone)
 {
     TPIDLOwner three(MakeList({"a", "bb", "ccc"}));
-    TPIDLOwner last(Pidl::RelativeFromAbsolute(three.Get()));
-    EXPECT_EQ(Content(last.Get()), ListBytes({"ccc"}));
+    TPIDLOwner last(Pidl::RelativeFromAbsolute(three.get()));
+    EXPECT_EQ(Content(last.get()), ListBytes({"ccc"}));
 
     TPIDLOwner empty(MakeList({}));
-    TPIDLOwner none(Pidl::RelativeFromAbsolute(empty.Get()));
-    EXPECT_EQ(Content(none.Get()), ListBytes({}));
+    TPIDLOwner none(Pidl::RelativeFromAbsolute(empty.get()));
+    EXPECT_EQ(Content(none.get()), ListBytes({}));
     EXPECT_EQ(Pidl::RelativeFromAbsolute(nullptr), nullptr);
 }
 
 TEST(PidlMake, CreatePIDLListHoldsTheAncestorsFromTheRootDown)
 {
     TPIDLOwner three(MakeList({"a", "bb", "ccc"}));
-    TList *ancestors = Pidl::CreatePIDLList(three.Get());
+    TList *ancestors = Pidl::CreatePIDLList(three.get());
     ASSERT_EQ(ancestors->Count(), 3);
     EXPECT_EQ(Content(static_cast<LPITEMIDLIST>(ancestors->Items(0))), ListBytes({}));
     EXPECT_EQ(Content(static_cast<LPITEMIDLIST>(ancestors->Items(1))), ListBytes({"a"}));
@@ -302,9 +302,9 @@ TEST_F(PidlShell, PathToListAndBack)
     {
         SCOPED_TRACE(name);
         TPIDLOwner list(Pidl::GetPIDLFromPath(Temp / name));
-        ASSERT_NE(list.Get(), nullptr);
-        EXPECT_GT(Pidl::GetItemCount(list.Get()), 1);
-        EXPECT_EQ(UpperCase(PathOf(list.Get())), UpperCase(Temp / name));
+        ASSERT_NE(list.get(), nullptr);
+        EXPECT_GT(Pidl::GetItemCount(list.get()), 1);
+        EXPECT_EQ(UpperCase(PathOf(list.get())), UpperCase(Temp / name));
     }
 }
 
@@ -321,28 +321,28 @@ TEST_F(PidlShell, PathsThatCannotBeListsGiveNull)
 TEST_F(PidlShell, SplittingAndJoiningRealLists)
 {
     TPIDLOwner file(Pidl::GetPIDLFromPath(Temp / "a\\inner.txt"));
-    ASSERT_NE(file.Get(), nullptr);
-    TPIDLOwner parent(Pidl::CopyPIDL(file.Get()));
-    Pidl::StripLastID(parent.Get());
-    EXPECT_EQ(Pidl::GetItemCount(parent.Get()), Pidl::GetItemCount(file.Get()) - 1);
-    EXPECT_EQ(UpperCase(PathOf(parent.Get())), UpperCase(Temp / "a"));
+    ASSERT_NE(file.get(), nullptr);
+    TPIDLOwner parent(Pidl::CopyPIDL(file.get()));
+    Pidl::StripLastID(parent.get());
+    EXPECT_EQ(Pidl::GetItemCount(parent.get()), Pidl::GetItemCount(file.get()) - 1);
+    EXPECT_EQ(UpperCase(PathOf(parent.get())), UpperCase(Temp / "a"));
 
-    TPIDLOwner last(Pidl::RelativeFromAbsolute(file.Get()));
-    TPIDLOwner joined(Pidl::ConcatPIDLs(parent.Get(), last.Get()));
-    EXPECT_EQ(Content(joined.Get()), Content(file.Get()));
-    EXPECT_EQ(UpperCase(PathOf(joined.Get())), UpperCase(Temp / "a\\inner.txt"));
+    TPIDLOwner last(Pidl::RelativeFromAbsolute(file.get()));
+    TPIDLOwner joined(Pidl::ConcatPIDLs(parent.get(), last.get()));
+    EXPECT_EQ(Content(joined.get()), Content(file.get()));
+    EXPECT_EQ(UpperCase(PathOf(joined.get())), UpperCase(Temp / "a\\inner.txt"));
 
-    TList *ancestors = Pidl::CreatePIDLList(file.Get());
-    ASSERT_EQ(ancestors->Count(), Pidl::GetItemCount(file.Get()));
+    TList *ancestors = Pidl::CreatePIDLList(file.get());
+    ASSERT_EQ(ancestors->Count(), Pidl::GetItemCount(file.get()));
     EXPECT_EQ(Content(static_cast<LPITEMIDLIST>(ancestors->Items(ancestors->Count() - 1))),
-              Content(parent.Get()));
+              Content(parent.get()));
     Pidl::DestroyPIDLList(ancestors);
 }
 
 TEST_F(PidlShell, QuestionsToTheFolder)
 {
     TPIDLOwner folderList(Pidl::GetPIDLFromPath(Temp.Path()));
-    vcl::ComPtr<IShellFolder> folder = Pidl::BindToFolder(folderList.Get());
+    vcl::ComPtr<IShellFolder> folder = Pidl::BindToFolder(folderList.get());
     ASSERT_TRUE(folder);
     struct
     {
@@ -353,14 +353,14 @@ TEST_F(PidlShell, QuestionsToTheFolder)
     {
         SCOPED_TRACE(c.name);
         TPIDLOwner abs(Pidl::GetPIDLFromPath(Temp / c.name));
-        TPIDLOwner rel(Pidl::RelativeFromAbsolute(abs.Get()));
-        EXPECT_EQ(Pidl::IsFolder(folder.get(), rel.Get()), c.isFolder);
-        EXPECT_EQ(UpperCase(Pidl::GetDisplayName(folder.get(), rel.Get(), true)),
+        TPIDLOwner rel(Pidl::RelativeFromAbsolute(abs.get()));
+        EXPECT_EQ(Pidl::IsFolder(folder.get(), rel.get()), c.isFolder);
+        EXPECT_EQ(UpperCase(Pidl::GetDisplayName(folder.get(), rel.get(), true)),
                   UpperCase(Temp / c.name));
-        EXPECT_GE(Pidl::GetShellImage(abs.Get(), false, false), 0);
+        EXPECT_GE(Pidl::GetShellImage(abs.get(), false, false), 0);
         if (c.isFolder)
         {
-            vcl::ComPtr<IShellFolder> sub = Pidl::BindToFolder(abs.Get());
+            vcl::ComPtr<IShellFolder> sub = Pidl::BindToFolder(abs.get());
             EXPECT_EQ(Pidl::HasSubItems(
                           sub.get(),
                           Pidl::ObjectFlags({Pidl::otFolders, Pidl::otNonFolders, Pidl::otHidden})),
@@ -368,50 +368,50 @@ TEST_F(PidlShell, QuestionsToTheFolder)
         }
     }
     TPIDLOwner abs(Pidl::GetPIDLFromPath(Temp / "a"));
-    TPIDLOwner rel(Pidl::RelativeFromAbsolute(abs.Get()));
-    EXPECT_EQ(Pidl::GetDisplayName(folder.get(), rel.Get(), false), "a");
+    TPIDLOwner rel(Pidl::RelativeFromAbsolute(abs.get()));
+    EXPECT_EQ(Pidl::GetDisplayName(folder.get(), rel.get(), false), "a");
     // "a" holds a file and no folder.
-    EXPECT_FALSE(Pidl::HasSubItems(Pidl::BindToFolder(abs.Get()).get(),
+    EXPECT_FALSE(Pidl::HasSubItems(Pidl::BindToFolder(abs.get()).get(),
                                    Pidl::ObjectFlags({Pidl::otFolders})));
 
     EXPECT_FALSE(Pidl::HasSubItems(nullptr, 0xE0));
-    EXPECT_TRUE(Pidl::SHGetFolderProperties(nullptr, rel.Get()).Empty());
-    EXPECT_EQ(Pidl::GetDisplayName(nullptr, rel.Get(), true), "");
-    EXPECT_FALSE(Pidl::IsFolder(nullptr, rel.Get()));
+    EXPECT_TRUE(Pidl::SHGetFolderProperties(nullptr, rel.get()).Empty());
+    EXPECT_EQ(Pidl::GetDisplayName(nullptr, rel.get(), true), "");
+    EXPECT_FALSE(Pidl::IsFolder(nullptr, rel.get()));
 }
 
 TEST_F(PidlShell, CapabilitiesOfAFile)
 {
     TPIDLOwner abs(Pidl::GetPIDLFromPath(Temp / "a.txt"));
-    TPIDLOwner parentList(Pidl::CopyPIDL(abs.Get()));
-    Pidl::StripLastID(parentList.Get());
-    vcl::ComPtr<IShellFolder> folder = Pidl::BindToFolder(parentList.Get());
-    TPIDLOwner rel(Pidl::RelativeFromAbsolute(abs.Get()));
-    Pidl::TFolderCapabilities caps = Pidl::SHGetFolderCapabilities(folder.get(), rel.Get());
+    TPIDLOwner parentList(Pidl::CopyPIDL(abs.get()));
+    Pidl::StripLastID(parentList.get());
+    vcl::ComPtr<IShellFolder> folder = Pidl::BindToFolder(parentList.get());
+    TPIDLOwner rel(Pidl::RelativeFromAbsolute(abs.get()));
+    Pidl::TFolderCapabilities caps = Pidl::SHGetFolderCapabilities(folder.get(), rel.get());
     EXPECT_TRUE(caps.Contains(Pidl::fcCanCopy));
     EXPECT_TRUE(caps.Contains(Pidl::fcCanMove));
-    EXPECT_TRUE(Pidl::SHGetFolderCapabilities(nullptr, rel.Get()).Empty());
+    EXPECT_TRUE(Pidl::SHGetFolderCapabilities(nullptr, rel.get()).Empty());
 }
 
 TEST_F(PidlShell, ShellFolderNodes)
 {
     TPIDLOwner tempList(Pidl::GetPIDLFromPath(Temp.Path()));
     // A node for the temporary folder under the desktop, then its file "a.txt".
-    Pidl::TShellFolder top(CSIDL_DESKTOP, tempList.Get());
+    Pidl::TShellFolder top(CSIDL_DESKTOP, tempList.get());
     ASSERT_NE(top.Parent(), nullptr);
     EXPECT_EQ(top.Depth(), 1);
     EXPECT_TRUE(top.IsFolder());
     ASSERT_NE(top.ShellFolder(), nullptr);
     EXPECT_EQ(UpperCase(top.PathName()), UpperCase(Temp.Path()));
-    EXPECT_EQ(Content(top.AbsolutePIDL()), Content(tempList.Get()));
+    EXPECT_EQ(Content(top.AbsolutePIDL()), Content(tempList.get()));
 
     TPIDLOwner fileAbs(Pidl::GetPIDLFromPath(Temp / "a.txt"));
-    TPIDLOwner fileRel(Pidl::RelativeFromAbsolute(fileAbs.Get()));
-    Pidl::TShellFolder file(&top, fileRel.Get());
+    TPIDLOwner fileRel(Pidl::RelativeFromAbsolute(fileAbs.get()));
+    Pidl::TShellFolder file(&top, fileRel.get());
     EXPECT_EQ(file.Depth(), 2);
     EXPECT_FALSE(file.IsFolder());
     EXPECT_EQ(file.ShellFolder(), nullptr);
-    EXPECT_EQ(Content(file.AbsolutePIDL()), Content(fileAbs.Get()));
+    EXPECT_EQ(Content(file.AbsolutePIDL()), Content(fileAbs.get()));
     EXPECT_EQ(UpperCase(file.PathName()), UpperCase(Temp / "a.txt"));
     ASSERT_TRUE(file.LoadData());
     EXPECT_EQ(file.Size(), 5u);

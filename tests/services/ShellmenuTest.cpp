@@ -170,8 +170,8 @@ struct ChildList
     ChildList()
     {
         const BYTE bytes[] = {4, 0, 'x', 'y', 0, 0};
-        List.Reset(Pidl::CreatePIDL(sizeof bytes));
-        std::memcpy(List.Get(), bytes, sizeof bytes);
+        List.reset(Pidl::CreatePIDL(sizeof bytes));
+        std::memcpy(List.get(), bytes, sizeof bytes);
     }
     TPIDLOwner List;
 };
@@ -183,7 +183,7 @@ class ShellmenuFake : public ::testing::Test
     FakeContextMenu Menu{Log};
     FakeFolder Folder{Menu};
     ChildList Child;
-    LPCITEMIDLIST Items[2] = {Child.List.Get(), Child.List.Get()};
+    LPCITEMIDLIST Items[2] = {Child.List.get(), Child.List.get()};
     vcl::ComPtr<IContextMenu2> Out;
     HWND Window = reinterpret_cast<HWND>(0x1234);
 };
@@ -294,7 +294,7 @@ TEST_F(ShellmenuFake, ItemsThatAreNotChildrenOfTheFolderAreRefused)
         const char *what;
         std::vector<LPCITEMIDLIST> items;
     } cases[] = {
-        {"two levels", {Child.List.Get(), deepList}},
+        {"two levels", {Child.List.get(), deepList}},
         {"the folder itself", {emptyList}},
         {"no items", {}},
     };

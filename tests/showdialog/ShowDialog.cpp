@@ -148,7 +148,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
         Application->CreateForm(fNetwork);
         fNetwork->CenterOn(nullptr);
         Pidl::TPIDLOwner folder(Pidl::GetPIDLFromPath("C:\\"));
-        fNetwork->Navigate(folder.Get());
+        fNetwork->Navigate(folder.get());
         fNetwork->ShowModal();
     }
     else if (std::strstr(CommandLine, "editfunc"))
