@@ -9,13 +9,18 @@
 #include <algorithm>
 #include <climits>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace
 {
 
-constexpr DWORD BlockSize = 0xFFFF;
+// Where a block starts in the buffer: on a page boundary, which the system copies from and to
+// at its best speed.
+constexpr std::size_t BlockAlignment = 4096;
 // A checksum list is a few lines per part; anything far larger is not one.
 constexpr std::size_t ChecksumListLimit = 16u << 20;
 constexpr DWORD ImportantAttributes =
@@ -101,6 +106,89 @@ HANDLE CreateTemporary(TFileSystem &Fs, const AnsiString &Folder, const char *Pr
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
+
+// Takes the CRC of blocks on a thread of its own, so that a block is summed while it is written
+// and the next one is read.
+//
+// How it works: Add hands one block to the thread and returns at once; the block must stay
+// unchanged until the next Add, Start or Value returns, each of which first waits for the block
+// in hand to be summed. So a caller that alternates between two buffers reads into one while
+// the other is summed. The thread runs the register on; Value gives it (not complemented).
+// The destructor waits for the block in hand before the thread ends, so the caller's buffers
+// may go after it.
+class TCRCThread
+{
+  public:
+    TCRCThread() : FThread([this] { Run(); }) {}
+    ~TCRCThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_one();
+        FThread.join();
+    }
+    TCRCThread(const TCRCThread &) = delete;
+    TCRCThread &operator=(const TCRCThread &) = delete;
+
+    // Starts a new sum from the register value Crc.
+    void Start(std::uint32_t Crc)
+    {
+        WaitIdle();
+        FCrc = Crc;
+    }
+    void Add(const void *Data, std::size_t Length)
+    {
+        if (Length == 0)
+            return;
+        {
+            std::unique_lock<std::mutex> lock(FMutex);
+            FIdle.wait(lock, [this] { return FData == nullptr; });
+            FData = Data;
+            FLength = Length;
+        }
+        FWake.notify_one();
+    }
+    std::uint32_t Value()
+    {
+        WaitIdle();
+        return FCrc;
+    }
+
+  private:
+    void WaitIdle()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FIdle.wait(lock, [this] { return FData == nullptr; });
+    }
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        for (;;)
+        {
+            FWake.wait(lock, [this] { return FStop || FData != nullptr; });
+            if (FData == nullptr)
+                return;
+            const void *data = FData;
+            const std::size_t length = FLength;
+            lock.unlock();
+            const std::uint32_t crc = Fileutil::UpdateCRC32(FCrc, data, length);
+            lock.lock();
+            FCrc = crc;
+            FData = nullptr;
+            FIdle.notify_one();
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FWake, FIdle;
+    const void *FData = nullptr; // the block in hand
+    std::size_t FLength = 0;
+    std::uint32_t FCrc = 0xFFFFFFFF; // the worker's while a block is in hand
+    bool FStop = false;
+    std::thread FThread; // last: starts once the rest is made
+};
 
 bool IsDigits(const AnsiString &Text)
 {
@@ -226,6 +314,16 @@ TFileSplit::TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPro
 {
 }
 
+char *TFileSplit::Blocks(int Index)
+{
+    const std::size_t block =
+        (BlockBytes() + BlockAlignment - 1) / BlockAlignment * BlockAlignment;
+    FBlocks.resize(2 * block + BlockAlignment);
+    const auto address = reinterpret_cast<std::uintptr_t>(FBlocks.data());
+    const std::size_t skip = (BlockAlignment - address % BlockAlignment) % BlockAlignment;
+    return FBlocks.data() + skip + Index * block;
+}
+
 bool TFileSplit::SameFile(const AnsiString &A, const AnsiString &B)
 {
     TFileIdentity a, b;
@@ -311,7 +409,9 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
         ~EndOnExit() { Sink.EndCopy(); }
     } end{Sink()};
 
-    FBlock.resize(BlockSize);
+    char *blocks[2] = {Blocks(0), Blocks(1)};
+    int next = 0;
+    TCRCThread summer;
     std::vector<TPartRecord> records;
     std::uint64_t left = size;
     for (int k = 1; k <= static_cast<int>(parts); ++k)
@@ -337,31 +437,36 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
                 return WriteError(put, count);
             crc = Fileutil::UpdateCRC32(crc, header.data(), count);
         }
+        summer.Start(crc);
         const std::uint64_t want = std::min(partSize, left);
         while (record.Bytes < want)
         {
+            // The block read now was handed to the summer two blocks ago; the Add after it
+            // waited until it was summed.
+            char *block = blocks[next];
+            next ^= 1;
             const DWORD chunk =
-                static_cast<DWORD>(std::min<std::uint64_t>(want - record.Bytes, BlockSize));
+                static_cast<DWORD>(std::min<std::uint64_t>(want - record.Bytes, BlockBytes()));
             DWORD got = 0;
-            if (!Fs().Read(source.get(), FBlock.data(), chunk, got))
+            if (!Fs().Read(source.get(), block, chunk, got))
                 return LastError();
             // The file got shorter since it was measured: its parts would not add up.
             if (got == 0)
                 return ERROR_HANDLE_EOF;
+            summer.Add(block, got);
             DWORD put = 0;
-            if (!Fs().Write(part.get(), FBlock.data(), got, put) || put != got)
+            if (!Fs().Write(part.get(), block, got, put) || put != got)
                 return WriteError(put, got);
-            crc = Fileutil::UpdateCRC32(crc, FBlock.data(), got);
             record.Bytes += got;
             left -= got;
             Sink().AddCopyProgress(got);
             if (Sink().CopyCancelRequested())
                 return ERROR_CANCELLED;
         }
+        record.Crc = ~summer.Value();
         if (!part.Close())
             return LastError();
         own.Keep();
-        record.Crc = ~crc;
         records.push_back(record);
     }
     return WriteChecksumList(listPath, ChecksumListText(size, records));
@@ -532,7 +637,9 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
             Sink().ShowError(Code, true);
         return Code;
     };
-    FBlock.resize(BlockSize);
+    char *blocks[2] = {Blocks(0), Blocks(1)};
+    int next = 0;
+    TCRCThread summer;
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
         const AnsiString &path = parts[i];
@@ -544,27 +651,31 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         if (!part)
             return fail(LastError());
         std::uint64_t skip = i == 0 && header.Valid ? header.Length : 0;
-        std::uint32_t crc = 0xFFFFFFFF;
+        summer.Start(0xFFFFFFFF);
         for (;;)
         {
+            // As in the split: the summer is done with the block read into now.
+            char *block = blocks[next];
+            next ^= 1;
             DWORD got = 0;
-            if (!Fs().Read(part.get(), FBlock.data(), BlockSize, got))
+            if (!Fs().Read(part.get(), block, BlockBytes(), got))
                 return fail(LastError());
             if (got == 0)
                 break;
             // The CRC covers the whole part file, the header included.
-            crc = Fileutil::UpdateCRC32(crc, FBlock.data(), got);
+            summer.Add(block, got);
             const DWORD from = static_cast<DWORD>(std::min<std::uint64_t>(skip, got));
             skip -= from;
             const DWORD count = got - from;
             DWORD put = 0;
             if (count > 0 &&
-                (!Fs().Write(out.get(), FBlock.data() + from, count, put) || put != count))
+                (!Fs().Write(out.get(), block + from, count, put) || put != count))
                 return fail(WriteError(put, count));
             Sink().AddCopyProgress(got);
             if (Sink().CopyCancelRequested())
                 return fail(ERROR_CANCELLED);
         }
+        const std::uint32_t crc = summer.Value();
         if (!part.Close())
             return fail(LastError());
         if (expected[i] && expected[i]->Crc != ~crc)
