@@ -6,7 +6,7 @@
 // Everything written is removed between runs (not timed). Prints the medians, MB/s of all
 // three and the ratios (CopyFileA time / split time, CopyFileA time / join time).
 //
-//   split_join folder [runs]
+//   split_join folder [runs [cache]]
 //
 // folder holds "big.bin" (bench/run-split-join makes it); the parts go to "parts", the joined
 // file to "joined" and the copy to "api" beside it.
@@ -127,6 +127,9 @@ int main(int argc, char **argv)
     }
     const std::string base = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // "cache": nothing flushed, the writes timed into the cache only (to see the engine's own
+    // cost apart from the disk's).
+    const bool flush = !(argc > 3 && std::string(argv[3]) == "cache");
     const std::string source = base + "\\big.bin";
     const std::string parts = base + "\\parts", joined = base + "\\joined", api = base + "\\api";
     // The largest size of the dialog's list: 100,000,000 bytes per part.
@@ -158,7 +161,8 @@ int main(int argc, char **argv)
         TFileSplit split(nullptr, sink, answers);
         double start = Seconds();
         int result = split.SplitFile(source.c_str(), parts.c_str(), partSize);
-        FlushFolder(parts);
+        if (flush)
+            FlushFolder(parts);
         splits.push_back(Seconds() - start);
         if (result != 0)
             std::printf("  split returned %d\n", result);
@@ -166,12 +170,14 @@ int main(int argc, char **argv)
         start = Seconds();
         if (!CopyFileA(source.c_str(), (api + "\\big.bin").c_str(), TRUE))
             std::printf("  CopyFileA failed: %lu\n", GetLastError());
-        FlushFolder(api);
+        if (flush)
+            FlushFolder(api);
         copies.push_back(Seconds() - start);
 
         start = Seconds();
         result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
-        FlushFolder(joined);
+        if (flush)
+            FlushFolder(joined);
         joins.push_back(Seconds() - start);
         if (result != 0)
             std::printf("  join returned %d\n", result);
@@ -186,8 +192,8 @@ int main(int argc, char **argv)
 
     const double split = Median(splits), join = Median(joins), copy = Median(copies);
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    std::printf("big.bin: %.1f MiB in parts of %lld bytes, median of %d runs, flushed\n", mb,
-                static_cast<long long>(partSize), runs);
+    std::printf("big.bin: %.1f MiB in parts of %lld bytes, median of %d runs, %s\n", mb,
+                static_cast<long long>(partSize), runs, flush ? "flushed" : "not flushed");
     std::printf("  split:     %8.1f ms  %8.1f MB/s\n", split * 1000, mb / split);
     std::printf("  join:      %8.1f ms  %8.1f MB/s\n", join * 1000, mb / join);
     std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s\n", copy * 1000, mb / copy);

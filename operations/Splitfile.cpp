@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cctype>
-#include <condition_variable>
+#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -107,26 +106,25 @@ HANDLE CreateTemporary(TFileSystem &Fs, const AnsiString &Folder, const char *Pr
     return INVALID_HANDLE_VALUE;
 }
 
-// Takes the CRC of blocks on a thread of its own, so that a block is summed while it is written
-// and the next one is read.
+// Takes the CRC of blocks on a thread of its own, so that a block is summed while the next one
+// is read and written.
 //
 // How it works: Add hands one block to the thread and returns at once; the block must stay
 // unchanged until the next Add, Start or Value returns, each of which first waits for the block
 // in hand to be summed. So a caller that alternates between two buffers reads into one while
 // the other is summed. The thread runs the register on; Value gives it (not complemented).
-// The destructor waits for the block in hand before the thread ends, so the caller's buffers
-// may go after it.
+// The hand-over is one atomic pointer, and both sides wait for it by yielding the processor
+// rather than by a kernel event: a block takes tens of microseconds, about what one wait on an
+// event costs under Wine, where it goes through the server. The destructor waits for the block
+// in hand before the thread ends, so the caller's buffers may go after it.
 class TCRCThread
 {
   public:
     TCRCThread() : FThread([this] { Run(); }) {}
     ~TCRCThread()
     {
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FStop = true;
-        }
-        FWake.notify_one();
+        WaitIdle();
+        FStop.store(true, std::memory_order_release);
         FThread.join();
     }
     TCRCThread(const TCRCThread &) = delete;
@@ -142,13 +140,9 @@ class TCRCThread
     {
         if (Length == 0)
             return;
-        {
-            std::unique_lock<std::mutex> lock(FMutex);
-            FIdle.wait(lock, [this] { return FData == nullptr; });
-            FData = Data;
-            FLength = Length;
-        }
-        FWake.notify_one();
+        WaitIdle();
+        FLength = Length;
+        FData.store(Data, std::memory_order_release);
     }
     std::uint32_t Value()
     {
@@ -159,34 +153,48 @@ class TCRCThread
   private:
     void WaitIdle()
     {
-        std::unique_lock<std::mutex> lock(FMutex);
-        FIdle.wait(lock, [this] { return FData == nullptr; });
+        const DWORD start = ::GetTickCount();
+        while (FData.load(std::memory_order_acquire) != nullptr)
+            Pause(start);
+    }
+    // One round of a wait that began at Start: at first the processor goes to other threads
+    // only, so that the wait ends within microseconds; a wait that goes on (a slow disk) sleeps,
+    // so that it does not keep a processor busy.
+    static void Pause(DWORD Start)
+    {
+        if (::GetTickCount() - Start < YieldMilliseconds)
+            ::SwitchToThread();
+        else
+            ::Sleep(1);
     }
     void Run()
     {
-        std::unique_lock<std::mutex> lock(FMutex);
+        DWORD idleSince = ::GetTickCount();
         for (;;)
         {
-            FWake.wait(lock, [this] { return FStop || FData != nullptr; });
-            if (FData == nullptr)
-                return;
-            const void *data = FData;
-            const std::size_t length = FLength;
-            lock.unlock();
-            const std::uint32_t crc = Fileutil::UpdateCRC32(FCrc, data, length);
-            lock.lock();
-            FCrc = crc;
-            FData = nullptr;
-            FIdle.notify_one();
+            const void *data = FData.load(std::memory_order_acquire);
+            if (data == nullptr)
+            {
+                if (FStop.load(std::memory_order_acquire))
+                    return;
+                Pause(idleSince);
+                continue;
+            }
+            FCrc = Fileutil::UpdateCRC32(FCrc, data, FLength);
+            FData.store(nullptr, std::memory_order_release);
+            idleSince = ::GetTickCount();
         }
     }
 
-    std::mutex FMutex;
-    std::condition_variable FWake, FIdle;
-    const void *FData = nullptr; // the block in hand
+    // How long a wait yields before it sleeps.
+    static constexpr DWORD YieldMilliseconds = 50;
+
+    // The block in hand; null when the thread is idle. FLength and FCrc belong to the thread
+    // while it is set, to the caller otherwise.
+    std::atomic<const void *> FData{nullptr};
     std::size_t FLength = 0;
-    std::uint32_t FCrc = 0xFFFFFFFF; // the worker's while a block is in hand
-    bool FStop = false;
+    std::uint32_t FCrc = 0xFFFFFFFF;
+    std::atomic<bool> FStop{false};
     std::thread FThread; // last: starts once the rest is made
 };
 
