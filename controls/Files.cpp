@@ -218,6 +218,31 @@ void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType Sort
 // ---------------------------------------------------------------------------------------------
 // TFile
 
+const AnsiString &TFile::NoText()
+{
+    static const AnsiString Empty;
+    return Empty;
+}
+
+TFile::TExtras &TFile::Extras()
+{
+    if (!FExtras)
+        FExtras = std::make_unique<TExtras>();
+    return *FExtras;
+}
+
+void TFile::SetDescription(const AnsiString &Value)
+{
+    if (FExtras || !Value.empty())
+        Extras().Description = Value;
+}
+
+void TFile::SetTypeName(const AnsiString &Value)
+{
+    if (FExtras || !Value.empty())
+        Extras().TypeName = Value;
+}
+
 void TFile::GetFullName(AnsiString &Dest) const
 {
     Dest = FName;
