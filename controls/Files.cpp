@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -168,6 +169,73 @@ class TSortKeys
     std::vector<TKeyed> FItems;
 };
 
+// The order lstrcmpiA gives the plain characters: ASCII letters, digits, the blank and the
+// punctuation a file name may hold, except the hyphen and the apostrophe (which the system's
+// comparison passes over at first and weighs only on a tie). Between texts made of these alone
+// lstrcmpiA decides at the first character of a different rank, or else by the length; so a
+// range of entries whose names are all plain is sorted without sort keys from the system (a
+// call per name, most of a large folder's sort). The ranks are taken from lstrcmpiA itself,
+// once; 0 marks a character that is not plain.
+class TPlainOrder
+{
+  public:
+    static const TPlainOrder &Get()
+    {
+        static const TPlainOrder Order;
+        return Order;
+    }
+    int Rank(char c) const { return FRank[static_cast<unsigned char>(c)]; }
+    bool IsPlain(const AnsiString &Text) const
+    {
+        return std::all_of(Text.begin(), Text.end(), [this](char c) { return Rank(c) != 0; });
+    }
+    // lstrcmpiA of two plain texts.
+    int Compare(const AnsiString &A, const AnsiString &B) const
+    {
+        const size_t Length = std::min(A.size(), B.size());
+        for (size_t i = 0; i < Length; ++i)
+        {
+            const int a = Rank(A[i]), b = Rank(B[i]);
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return A.size() == B.size() ? 0 : A.size() < B.size() ? -1 : 1;
+    }
+
+  private:
+    TPlainOrder()
+    {
+        std::string Plain = " !#$%&(),.;@[]^_`{}~+=0123456789";
+        for (char c = 'A'; c <= 'Z'; ++c)
+        {
+            Plain += c;
+            Plain += static_cast<char>(c - 'A' + 'a');
+        }
+        auto Before = [](char A, char B) {
+            const char a[2] = {A, 0}, b[2] = {B, 0};
+            return lstrcmpiA(a, b);
+        };
+        std::sort(Plain.begin(), Plain.end(), [&](char A, char B) { return Before(A, B) < 0; });
+        int Rank = 1;
+        for (size_t i = 0; i < Plain.size(); ++i)
+        {
+            if (i > 0 && Before(Plain[i - 1], Plain[i]) != 0)
+                ++Rank;
+            FRank[static_cast<unsigned char>(Plain[i])] = Rank;
+        }
+    }
+
+    int FRank[256] = {};
+};
+
+bool HasPlainNames(TItems::const_iterator First, TItems::const_iterator Last)
+{
+    const TPlainOrder &Order = TPlainOrder::Get();
+    return std::all_of(First, Last, [&Order](const std::unique_ptr<TFile> &Item) {
+        return Order.IsPlain(Item->Name()) && Order.IsPlain(Item->Ext());
+    });
+}
+
 // Sorts one range of entries by the given key.
 void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType SortType, bool Descend)
 {
@@ -187,6 +255,27 @@ void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType Sort
         return;
     default:
         break;
+    }
+    if (HasPlainNames(First, Last))
+    {
+        const TPlainOrder &Order = TPlainOrder::Get();
+        if (SortType == fstExt)
+            SortItems<TPtr>(
+                First, Last,
+                [&Order](const TPtr &A, const TPtr &B) {
+                    const int Result = Order.Compare(A->Ext(), B->Ext());
+                    return Result != 0 ? Result : Order.Compare(A->Name(), B->Name());
+                },
+                Descend);
+        else
+            SortItems<TPtr>(
+                First, Last,
+                [&Order](const TPtr &A, const TPtr &B) {
+                    const int Result = Order.Compare(A->Name(), B->Name());
+                    return Result != 0 ? Result : Order.Compare(A->Ext(), B->Ext());
+                },
+                Descend);
+        return;
     }
     TSortKeys Keys;
     if (!Keys.Build(First, Last))
