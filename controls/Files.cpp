@@ -189,6 +189,16 @@ class TPlainOrder
     {
         return std::all_of(Text.begin(), Text.end(), [this](char c) { return Rank(c) != 0; });
     }
+    // The ranks of the first PrefixLength characters of a plain text, the first one highest,
+    // 0 past its end: of two texts whose numbers differ, the smaller is first as Compare
+    // orders them; equal numbers leave the order to the rest of the texts.
+    uint64_t Prefix(const AnsiString &Text) const
+    {
+        uint64_t Value = 0;
+        for (size_t i = 0; i < PrefixLength; ++i)
+            Value = (Value << RankBits) | (i < Text.size() ? static_cast<uint64_t>(Rank(Text[i])) : 0);
+        return Value;
+    }
     // lstrcmpiA of two plain texts.
     int Compare(const AnsiString &A, const AnsiString &B) const
     {
@@ -223,8 +233,14 @@ class TPlainOrder
                 ++Rank;
             FRank[static_cast<unsigned char>(Plain[i])] = Rank;
         }
+        // The ranks must fit their bits in a prefix (the set has 58 of them, the cases of a
+        // letter sharing one); a system that told more characters apart gets no plain sort.
+        if (Rank >= (1 << RankBits))
+            std::fill(std::begin(FRank), std::end(FRank), 0);
     }
 
+    static constexpr int RankBits = 6;
+    static constexpr size_t PrefixLength = 64 / RankBits;
     int FRank[256] = {};
 };
 
@@ -234,6 +250,45 @@ bool HasPlainNames(TItems::const_iterator First, TItems::const_iterator Last)
     return std::all_of(First, Last, [&Order](const std::unique_ptr<TFile> &Item) {
         return Order.IsPlain(Item->Name()) && Order.IsPlain(Item->Ext());
     });
+}
+
+// Sorts a range of plain names (see TPlainOrder) by name and extension, or by extension and
+// name. Each entry goes with the first characters of its first key packed into one number, so
+// that most comparisons are one of numbers in one array, not of texts in entries all over the
+// heap; only equal numbers compare the texts.
+void SortPlain(TItems::iterator First, TItems::iterator Last, bool ByExt, bool Descend)
+{
+    struct TPlainKeyed
+    {
+        uint64_t Prefix;
+        TFile *File;
+    };
+    const TPlainOrder &Order = TPlainOrder::Get();
+    std::vector<TPlainKeyed> Items;
+    Items.reserve(static_cast<size_t>(Last - First));
+    for (auto It = First; It != Last; ++It)
+    {
+        TFile *File = It->get();
+        Items.push_back({Order.Prefix(ByExt ? File->Ext() : File->Name()), File});
+    }
+    SortItems<TPlainKeyed>(
+        Items.begin(), Items.end(),
+        [&Order, ByExt](const TPlainKeyed &A, const TPlainKeyed &B) {
+            if (A.Prefix != B.Prefix)
+                return A.Prefix < B.Prefix ? -1 : 1;
+            const TFile &a = *A.File, &b = *B.File;
+            const int Result =
+                ByExt ? Order.Compare(a.Ext(), b.Ext()) : Order.Compare(a.Name(), b.Name());
+            if (Result != 0)
+                return Result;
+            return ByExt ? Order.Compare(a.Name(), b.Name()) : Order.Compare(a.Ext(), b.Ext());
+        },
+        Descend);
+    // The range holds the same entries in a new order: hand the ownership over without freeing.
+    for (auto It = First; It != Last; ++It)
+        It->release();
+    for (size_t i = 0; i < Items.size(); ++i)
+        First[i].reset(Items[i].File);
 }
 
 // Sorts one range of entries by the given key.
@@ -258,23 +313,7 @@ void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType Sort
     }
     if (HasPlainNames(First, Last))
     {
-        const TPlainOrder &Order = TPlainOrder::Get();
-        if (SortType == fstExt)
-            SortItems<TPtr>(
-                First, Last,
-                [&Order](const TPtr &A, const TPtr &B) {
-                    const int Result = Order.Compare(A->Ext(), B->Ext());
-                    return Result != 0 ? Result : Order.Compare(A->Name(), B->Name());
-                },
-                Descend);
-        else
-            SortItems<TPtr>(
-                First, Last,
-                [&Order](const TPtr &A, const TPtr &B) {
-                    const int Result = Order.Compare(A->Name(), B->Name());
-                    return Result != 0 ? Result : Order.Compare(A->Ext(), B->Ext());
-                },
-                Descend);
+        SortPlain(First, Last, SortType == fstExt, Descend);
         return;
     }
     TSortKeys Keys;
