@@ -1,6 +1,6 @@
 // Split and join benchmark: TFileSplit's split and join of one large file against CopyFileA of
-// the same file in one process. Each run does all three in turn (split, copy, join), so that a
-// busy machine slows them alike; each time includes flushing what it wrote to the disk
+// the same file in one process. Each run does all three in turn (the copy first, between or
+// last, by turns), so that a busy machine slows them alike; each time includes flushing what it wrote to the disk
 // (FlushFileBuffers of every file written), so that none of them is timed as a write into the
 // cache alone. The source is read once before the runs, so every run reads it from the cache.
 // Everything written is removed between runs (not timed). Prints the medians, MB/s of all
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string base = argv[1];
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
     // "cache": nothing flushed, the writes timed into the cache only (to see the engine's own
     // cost apart from the disk's).
     const bool flush = !(argc > 3 && std::string(argv[3]) == "cache");
@@ -159,28 +159,52 @@ int main(int argc, char **argv)
         CreateDirectoryA(api.c_str(), nullptr);
 
         TFileSplit split(nullptr, sink, answers);
-        double start = Seconds();
-        int result = split.SplitFile(source.c_str(), parts.c_str(), partSize);
-        if (flush)
-            FlushFolder(parts);
-        splits.push_back(Seconds() - start);
-        if (result != 0)
-            std::printf("  split returned %d\n", result);
-
-        start = Seconds();
-        if (!CopyFileA(source.c_str(), (api + "\\big.bin").c_str(), TRUE))
-            std::printf("  CopyFileA failed: %lu\n", GetLastError());
-        if (flush)
-            FlushFolder(api);
-        copies.push_back(Seconds() - start);
-
-        start = Seconds();
-        result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
-        if (flush)
-            FlushFolder(joined);
-        joins.push_back(Seconds() - start);
-        if (result != 0)
-            std::printf("  join returned %d\n", result);
+        auto doSplit = [&] {
+            const double start = Seconds();
+            const int result = split.SplitFile(source.c_str(), parts.c_str(), partSize);
+            if (flush)
+                FlushFolder(parts);
+            splits.push_back(Seconds() - start);
+            if (result != 0)
+                std::printf("  split returned %d\n", result);
+        };
+        auto doCopy = [&] {
+            const double start = Seconds();
+            if (!CopyFileA(source.c_str(), (api + "\\big.bin").c_str(), TRUE))
+                std::printf("  CopyFileA failed: %lu\n", GetLastError());
+            if (flush)
+                FlushFolder(api);
+            copies.push_back(Seconds() - start);
+        };
+        auto doJoin = [&] {
+            const double start = Seconds();
+            const int result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
+            if (flush)
+                FlushFolder(joined);
+            joins.push_back(Seconds() - start);
+            if (result != 0)
+                std::printf("  join returned %d\n", result);
+        };
+        // The copy takes each place in turn (first, between, last), so that none of the three
+        // always runs right after the removal of the last run's files.
+        switch (run % 3)
+        {
+        case 0:
+            doCopy();
+            doSplit();
+            doJoin();
+            break;
+        case 1:
+            doSplit();
+            doCopy();
+            doJoin();
+            break;
+        default:
+            doSplit();
+            doJoin();
+            doCopy();
+            break;
+        }
 
         WIN32_FILE_ATTRIBUTE_DATA out;
         same = same && GetFileAttributesExA(answers.Output.c_str(), GetFileExInfoStandard, &out) &&

@@ -109,14 +109,17 @@ HANDLE CreateTemporary(TFileSystem &Fs, const AnsiString &Folder, const char *Pr
 // Takes the CRC of blocks on a thread of its own, so that a block is summed while the next one
 // is read and written.
 //
-// How it works: Add hands one block to the thread and returns at once; the block must stay
-// unchanged until the next Add, Start or Value returns, each of which first waits for the block
-// in hand to be summed. So a caller that alternates between two buffers reads into one while
-// the other is summed. The thread runs the register on; Value gives it (not complemented).
-// The hand-over is one atomic pointer, and both sides wait for it by yielding the processor
-// rather than by a kernel event: a block takes tens of microseconds, about what one wait on an
-// event costs under Wine, where it goes through the server. The destructor waits for the block
-// in hand before the thread ends, so the caller's buffers may go after it.
+// How it works: Add hands one block over and returns at once; the block must stay unchanged
+// until the next Add, Start or Value returns, each of which first sees the block in hand
+// summed. So a caller that alternates between two buffers reads into one while the other is
+// summed. The hand-over is one atomic pointer, and whoever claims the block first sums it: the
+// thread, or the caller when it comes to wait and finds the block not yet taken (on a busy
+// machine the thread may not have run at all, and the caller had better do the work than
+// wait for it). Waits yield the processor rather than block on a kernel event: a block takes
+// tens of microseconds, about what one wait on an event costs under Wine, where it goes
+// through the server. The register runs on from block to block; Value gives it (not
+// complemented). The destructor sees the block in hand summed before the thread ends, so the
+// caller's buffers may go after it.
 class TCRCThread
 {
   public:
@@ -151,8 +154,21 @@ class TCRCThread
     }
 
   private:
+    // Sums the block in hand if nobody has claimed it yet; true when this call did.
+    bool TrySum()
+    {
+        const void *data = FData.load(std::memory_order_acquire);
+        if (data == nullptr || data == Busy() ||
+            !FData.compare_exchange_strong(data, Busy(), std::memory_order_acq_rel))
+            return false;
+        FCrc = Fileutil::UpdateCRC32(FCrc, data, FLength);
+        FData.store(nullptr, std::memory_order_release);
+        return true;
+    }
     void WaitIdle()
     {
+        if (TrySum())
+            return;
         const DWORD start = ::GetTickCount();
         while (FData.load(std::memory_order_acquire) != nullptr)
             Pause(start);
@@ -170,27 +186,26 @@ class TCRCThread
     void Run()
     {
         DWORD idleSince = ::GetTickCount();
-        for (;;)
+        while (!FStop.load(std::memory_order_acquire))
         {
-            const void *data = FData.load(std::memory_order_acquire);
-            if (data == nullptr)
-            {
-                if (FStop.load(std::memory_order_acquire))
-                    return;
+            if (TrySum())
+                idleSince = ::GetTickCount();
+            else
                 Pause(idleSince);
-                continue;
-            }
-            FCrc = Fileutil::UpdateCRC32(FCrc, data, FLength);
-            FData.store(nullptr, std::memory_order_release);
-            idleSince = ::GetTickCount();
         }
+    }
+    // The mark of a block being summed.
+    static const void *Busy()
+    {
+        static const char mark = 0;
+        return &mark;
     }
 
     // How long a wait yields before it sleeps.
     static constexpr DWORD YieldMilliseconds = 50;
 
-    // The block in hand; null when the thread is idle. FLength and FCrc belong to the thread
-    // while it is set, to the caller otherwise.
+    // The block in hand, Busy() while it is summed, null when there is none. FLength and FCrc
+    // belong to whoever claimed the block while it is in hand, to the caller otherwise.
     std::atomic<const void *> FData{nullptr};
     std::size_t FLength = 0;
     std::uint32_t FCrc = 0xFFFFFFFF;
