@@ -1,6 +1,7 @@
 // Reading and writing the ARJ, RAR and ACE formats for the library and program stand-ins: the
-// readers are in ArchiveReader.h, the writers and the extraction here. Member data is only ever
-// copied (stored members); a compressed member is reported as such.
+// readers are in ArchiveReader.h, the writers and the extraction here. Stored member data is
+// copied; the data of a compressed member comes from an unpacker (ExtractMemberFrom) or the
+// member is reported as unsupported.
 #pragma once
 
 #include "framework/Handles.h"
