@@ -279,7 +279,8 @@ TEST_F(RarUnpacking, EncryptedMembersAreRefusedAndLeaveNothingWhileTheOthersExtr
 
 TEST_F(RarUnpacking, DamagedArchivesEndWithBadDataAndOnlyWholeMembers)
 {
-    for (const char *name : {"rar5_bad_window_sz_in_mltarc_file", "rar5_dirdata"})
+    for (const char *name :
+         {"rar5_bad_window_sz_in_mltarc_file", "rar5_dirdata", "rar5_huge_block"})
     {
         SCOPED_TRACE(name);
         ScratchFolder out("velmora-unrar-bad-");
