@@ -43,6 +43,7 @@
 #define HAVE_DECL_SSIZE_MAX 1
 #define HAVE_LOCALTIME_S 1
 #define HAVE_BCRYPT_H 1
+#define HAVE_WINCRYPT_H 1
 #define HAVE_SYS_UTIME_H 1
 #define uid_t short
 #define gid_t short

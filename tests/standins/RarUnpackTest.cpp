@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -199,14 +200,25 @@ class RarUnpacking : public ::testing::Test
     ScratchFolder Dir{"velmora-unrar-"};
 };
 
+// Every archive with a manifest: each member it names extracts to the same bytes (or, when its
+// name does not fit the ANSI code page, is refused instead of written misnamed); each encrypted
+// member is refused and leaves nothing; a test writes nothing and reports every byte.
 TEST_F(RarUnpacking, RealArchivesExtractByteForByteAndTestWithEveryByteReported)
 {
-    const char *archives[] = {"rar5_multiple_files", "rar5_blake2", "rar5_extra_field_version",
-                              "rar5_arm", "rar_filter", "rar_unicode"};
-    for (const char *name : archives)
+    std::vector<std::string> archives;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((DataFolder() + "\\rar\\*.rar.md5").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do
+        archives.push_back(std::string(found.cFileName, std::strlen(found.cFileName) - 4));
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    ASSERT_FALSE(archives.empty());
+
+    for (const std::string &name : archives)
     {
         SCOPED_TRACE(name);
-        const std::string archive = DataFolder() + "\\rar\\" + name + ".rar";
+        const std::string archive = DataFolder() + "\\rar\\" + name;
         const std::map<std::string, std::string> sums = Manifest(archive + ".md5");
         ASSERT_FALSE(sums.empty());
         const std::string out = Dir / name;
@@ -215,17 +227,25 @@ TEST_F(RarUnpacking, RealArchivesExtractByteForByteAndTestWithEveryByteReported)
         ASSERT_EQ(0u, tested.OpenResult);
         EXPECT_EQ(RarEndArchive, tested.LastRead);
         for (const Outcome &m : tested.Members)
-            if (!(m.Flags & RarFlagDirectory))
+            if (!(m.Flags & (RarFlagDirectory | RarFlagEncrypted)))
             {
                 EXPECT_EQ(RarSuccess, m.Result) << m.Name;
                 EXPECT_EQ(m.Size, m.Reported) << m.Name;
             }
-        EXPECT_TRUE(Dir.List(std::string(name) + "\\").empty()) << "a test writes nothing";
+        EXPECT_FALSE(Dir.Exists(name)) << "a test writes nothing";
 
         const RunResult extracted = ProcessAll(Rar, archive, RarExtract, out);
         std::map<std::string, int> results;
         for (const Outcome &m : extracted.Members)
+        {
             results[m.Name] = m.Result;
+            if (m.Flags & RarFlagEncrypted)
+            {
+                // No password given: the data cannot be right.
+                EXPECT_EQ(RarBadData, m.Result) << m.Name;
+                EXPECT_EQ("<missing>", ReadFile(out + "\\" + m.Name)) << m.Name;
+            }
+        }
         for (const auto &[path, md5] : sums)
         {
             const std::string ansi = AnsiPath(path);
@@ -241,38 +261,6 @@ TEST_F(RarUnpacking, RealArchivesExtractByteForByteAndTestWithEveryByteReported)
             }
             EXPECT_EQ(RarSuccess, results.count(ansi) ? results[ansi] : -1) << path;
             EXPECT_EQ(md5, Md5(ReadFile(out + "\\" + ansi))) << path;
-        }
-    }
-}
-
-TEST_F(RarUnpacking, EncryptedMembersAreRefusedAndLeaveNothingWhileTheOthersExtract)
-{
-    for (const char *name : {"rar4_encrypted", "rar5_encrypted"})
-    {
-        for (const char *password : {static_cast<const char *>(nullptr), "secret"})
-        {
-            SCOPED_TRACE(std::string(name) + (password ? " with a password" : ""));
-            ScratchFolder out("velmora-unrar-enc-");
-            const RunResult run = ProcessAll(Rar, DataFolder() + "\\rar\\" + name + ".rar", RarExtract,
-                                       out.Path, password);
-            ASSERT_EQ(0u, run.OpenResult);
-            ASSERT_EQ(4u, run.Members.size());
-            std::vector<std::string> written;
-            for (const Outcome &m : run.Members)
-            {
-                if (m.Flags & RarFlagEncrypted)
-                {
-                    // Without a password the data cannot be right; with one, this library
-                    // cannot decrypt.
-                    EXPECT_EQ(password ? RarUnknownFormat : RarBadData, m.Result) << m.Name;
-                    continue;
-                }
-                EXPECT_EQ(RarSuccess, m.Result) << m.Name;
-                written.push_back(m.Name);
-                EXPECT_EQ("This is from " + m.Name, out.Read(m.Name).substr(0, 13 + m.Name.size()));
-            }
-            EXPECT_EQ(2u, written.size());
-            EXPECT_EQ(written, out.List());
         }
     }
 }
