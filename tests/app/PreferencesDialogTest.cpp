@@ -310,7 +310,7 @@ TEST_F(PreferencesDialogTest, BrowseButtonsFillTheirEdits)
 // stays where it was.
 TEST_F(PreferencesDialogTest, TheFileDialogsLeaveTheCurrentFolderAlone)
 {
-    SaveSettings(temp / "other.ini", Changed());
+    SaveSettings(temp / "other.ini", fwtest::ChangedPreferences());
     ExecuteDialogFunc = [](TCommonDialog *Dialog) { return Dialog->Execute(); };
     fwtest::TempFolder here;
     char saved[MAX_PATH] = {};
