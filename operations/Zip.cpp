@@ -69,9 +69,33 @@ int __stdcall ZipCallback(TZipCallbackRecord *Record)
     return static_cast<TZip *>(Record->Caller)->HandleCallback(Record);
 }
 
-// The message code with which the extract library passes a member over for want of a valid
-// password.
+// The message codes with which the extract library passes a member over.
+constexpr int LibraryDamagedArchive = 2;
+constexpr int LibraryUnsafeName = 3;
+constexpr int LibraryBadCrc = 4;
+constexpr int LibraryUnsupported = 6;
 constexpr int LibraryNoPassword = 7;
+
+// Why the extract library passed a member over, from its message code; its own words for a code
+// without a text of ours.
+AnsiString LibraryFailureReason(int Code, const AnsiString &Words)
+{
+    switch (Code)
+    {
+    case LibraryDamagedArchive:
+        return LoadStr(IDS_MEMBER_DAMAGED);
+    case LibraryUnsafeName:
+        return LoadStr(IDS_MEMBER_UNSAFE_NAME);
+    case LibraryBadCrc:
+        return LoadStr(IDS_MEMBER_BAD_CRC);
+    case LibraryUnsupported:
+        return LoadStr(IDS_MEMBER_UNSUPPORTED);
+    case LibraryNoPassword:
+        return LoadStr(IDS_MEMBER_WRONG_PASSWORD);
+    default:
+        return Words;
+    }
+}
 
 bool Bit(uint8_t Flags, int Index)
 {
@@ -399,7 +423,8 @@ void TZip::Extract(const char *Target)
     }
     AppendWildcardToFolders(&Names);
     UnzipBusy = true;
-    FPasswordSkipped.clear();
+    Failures.clear();
+    FCurrentMember.clear();
 
     std::vector<AnsiString> names;
     bool call = true;
@@ -449,15 +474,6 @@ void TZip::Extract(const char *Target)
             ShowMessageId(zeUnzDllFatal);
         UnzipParams = nullptr;
     }
-    if (!FPasswordSkipped.empty())
-    {
-        AnsiString list;
-        for (size_t i = 0; i < FPasswordSkipped.size() && i < 20; ++i)
-            list += "\n" + FPasswordSkipped[i];
-        if (FPasswordSkipped.size() > 20)
-            list += "\n...";
-        ShowMessageId(zeWrongPassword, list);
-    }
     Names.Clear();
     Cancel = false;
     UnzipBusy = false;
@@ -496,6 +512,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
             switch (Record->Action)
             {
             case 1:
+                FCurrentMember = t;
                 Progress(pkMemberStart, static_cast<uint32_t>(Record->Size), t.c_str());
                 break;
             case 2:
@@ -517,11 +534,23 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 if (Record->Code != 0)
                     ErrCode = static_cast<int8_t>(Record->Code & 0xFF);
                 ErrMessage = t;
-                // The library passed the member it asked a password for over: it is named in
-                // one message after the run, and the run goes on with the next member.
-                if ((Record->Code & 0xFF) == LibraryNoPassword && !FPasswordMember.empty())
+                // A member the library passed over (a bad CRC, a method it lacks, no valid
+                // password...) is named with the reason after the run, which goes on with the
+                // next member. A refused name comes before the member starts: the message
+                // names it after its last colon.
+                if (UnzipBusy && (Record->Code & 0xFF) != 0)
                 {
-                    FPasswordSkipped.push_back(FPasswordMember);
+                    const int code = Record->Code & 0xFF;
+                    AnsiString member = FCurrentMember;
+                    const size_t colon = t.rfind(": ");
+                    if (code == LibraryUnsafeName && colon != AnsiString::npos)
+                        member = t.substr(colon + 2);
+                    else if (code == LibraryNoPassword && !FPasswordMember.empty())
+                        member = FPasswordMember;
+                    if (member.empty())
+                        member = t;
+                    AddFailure(member, LibraryFailureReason(code, t));
+                    FCurrentMember.clear();
                     FPasswordMember.clear();
                 }
                 if (OnMessage)

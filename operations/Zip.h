@@ -237,7 +237,7 @@ class TZip : public TArchive
 
     std::vector<TMember> FMembers;
     bool FCallbackFailed = false; // a handler raised during the library call
-    // Members the library passed over for want of a valid password in the current Extract.
-    std::vector<AnsiString> FPasswordSkipped;
+    // The member the library started last in the current Extract; "" once its failure is noted.
+    AnsiString FCurrentMember;
     AnsiString FPasswordMember; // the member the library asks a password for
 };

@@ -1104,7 +1104,7 @@ TEST_F(ZipRoundTripTest, ListingAgainStartsAfresh)
     EXPECT_EQ(0, zip.Folders.Count());
 }
 
-TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFollow)
+TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberNamingItAndTheRestFollow)
 {
     AddSources("pw");
     temp.WriteFile("plain.txt", "plain");
@@ -1119,10 +1119,13 @@ TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFoll
     zip.Extract((temp / "dst").c_str());
     EXPECT_FALSE(FileExists(temp / "dst\\a.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\sub\\b.txt"));
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(0u, boxes[0].find(ZipMessageText(zeWrongPassword)));
-    EXPECT_NE(AnsiString::npos, boxes[0].find("a.txt"));
-    EXPECT_NE(AnsiString::npos, boxes[0].find("b.txt"));
+    // Each member is named with the reason, for the one box after the extraction.
+    ASSERT_EQ(2u, zip.Failures.size());
+    EXPECT_EQ("a.txt", zip.Failures[0].Member);
+    EXPECT_EQ("sub\\b.txt", zip.Failures[1].Member);
+    for (const TExtractFailure &f : zip.Failures)
+        EXPECT_EQ(LoadStr(IDS_MEMBER_WRONG_PASSWORD), f.Reason);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_GE(asked, 2); // every member was tried
 }
 
