@@ -123,20 +123,19 @@ void TZip::ShowMessageId(int Id, const AnsiString &Extra)
 namespace
 {
 
-// A name flagged as UTF-8 (general-purpose bit 11) in the code page. Characters the code page
-// cannot hold become '?', which no file name may hold, so such a member is listed but never
-// written under a wrong name. Bytes that are not UTF-8 stay as they are (as the extract
-// library reads them).
-AnsiString Utf8Name(const AnsiString &Raw)
+// Raw (in the code page From) in the ANSI code page. Characters the ANSI code page cannot hold
+// become '?', which no file name may hold, so such a member is listed but never written under a
+// wrong name. Bytes that are not valid in From stay as they are.
+AnsiString NameInAnsi(const AnsiString &Raw, UINT From)
 {
     if (Raw.empty())
         return Raw;
-    int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(),
+    int wide = MultiByteToWideChar(From, MB_ERR_INVALID_CHARS, Raw.data(),
                                    static_cast<int>(Raw.size()), nullptr, 0);
     if (wide <= 0)
         return Raw;
     std::wstring w(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Raw.data(), static_cast<int>(Raw.size()), w.data(), wide);
+    MultiByteToWideChar(From, 0, Raw.data(), static_cast<int>(Raw.size()), w.data(), wide);
     int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), wide, nullptr, 0, nullptr,
                                 nullptr);
     AnsiString out(static_cast<size_t>(std::max(n, 0)), '\0');
@@ -162,6 +161,29 @@ AnsiString Utf8Name(const AnsiString &Raw)
 
 } // namespace
 
+AnsiString ZipNameInAnsi(const AnsiString &Raw, uint16_t Flags, uint16_t VersionMadeBy)
+{
+    if (Flags & 0x800)
+        return NameInAnsi(Raw, CP_UTF8);
+    if (std::all_of(Raw.begin(), Raw.end(), [](char c) { return (c & 0x80) == 0; }))
+        return Raw;
+    switch (VersionMadeBy >> 8)
+    {
+    case 0:  // MS-DOS and Windows (FAT)
+    case 6:  // OS/2 (HPFS)
+    case 10: // Windows (NTFS)
+    case 11: // NTFS, as some Windows writers number it
+    case 14: // VFAT
+        return NameInAnsi(Raw, CP_OEMCP);
+    default: {
+        // Other hosts (Unix above all) write their own encoding, which today is UTF-8.
+        const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(),
+                                             static_cast<int>(Raw.size()), nullptr, 0);
+        return wide > 0 ? NameInAnsi(Raw, CP_UTF8) : Raw;
+    }
+    }
+}
+
 void TZip::ReadDirectory(ZipDirectory::TByteSource &Source)
 {
     ZipDirectory::TEndLocation end = ZipDirectory::FindEndRecord(Source);
@@ -174,7 +196,7 @@ void TZip::ReadDirectory(ZipDirectory::TByteSource &Source)
         Source, end, CentralDirOffset, [this](const ZipDirectory::TCentralHeader &h) {
             bool folder = (h.ExternalAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
                           (!h.Name.empty() && (h.Name.back() == '/' || h.Name.back() == '\\'));
-            const AnsiString stored = (h.Flags & 0x800) ? Utf8Name(h.Name) : h.Name;
+            const AnsiString stored = ZipNameInAnsi(h.Name, h.Flags, h.VersionMadeBy);
             bool safe = true;
             AnsiString key = SafeMemberPath(stored, safe);
             AnsiString plain = stored;

@@ -179,6 +179,12 @@ extern TZipLibraryLoader ZipLibraryLoader;
 int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &Module,
                    TZipDllExec &Exec);
 
+// A stored member name in the ANSI code page, as the extract library reads it too: with the
+// UTF-8 flag (general-purpose bit 11) from UTF-8; without it, from the OEM code page when a
+// DOS or Windows host wrote it, and from UTF-8 when another host (Unix) wrote valid UTF-8, else
+// as it is. Characters the code page lacks become '?', so that such a member is refused by name.
+AnsiString ZipNameInAnsi(const AnsiString &Raw, uint16_t Flags, uint16_t VersionMadeBy);
+
 using TZipMessageEvent =
     std::function<void(TObject *Sender, int ErrCode, const AnsiString &Message)>;
 using TZipQuestionEvent =

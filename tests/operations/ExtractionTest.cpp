@@ -193,3 +193,45 @@ TEST_F(Extraction, AnArchiverProgramsFailureCodeIsAFailedExtraction)
         EXPECT_EQ(c.Failed ? 1u : 0u, boxes.size()) << what;
     }
 }
+
+// A ZIP name is read in the code page its writer used: OEM from DOS and Windows hosts, UTF-8 with
+// the UTF-8 flag or from a Unix host that wrote valid UTF-8, else as it is. A character the ANSI
+// code page (1252 here) lacks keeps the member from being written under any name.
+TEST_F(Extraction, ZipNamesAreReadInTheCodePageOfTheirWriter)
+{
+    const uint16_t dos = 20, unix = (3 << 8) | 20;
+    struct Case
+    {
+        const char *What;
+        ZipMember Member;
+        const char *Written; // null: refused
+    } cases[] = {
+        {"dos oem", {"File - \x86.txt", "a", 0, 0, 0, dos}, "File - \xE5.txt"},
+        {"windows ntfs oem", {"\x82t\x82.txt", "a", 0, 0, 0, (10 << 8) | 20}, "\xE9t\xE9.txt"},
+        {"utf-8 flag", {"File - \xC3\xA5.txt", "a", 0, 0x800, 0, dos}, "File - \xE5.txt"},
+        {"unix utf-8", {"File - \xC3\xA5.txt", "a", 0, 0, 0, unix}, "File - \xE5.txt"},
+        {"unix latin-1", {"File - \xE5.txt", "a", 0, 0, 0, unix}, "File - \xE5.txt"},
+        {"ascii", {"plain.txt", "a", 0, 0, 0, dos}, "plain.txt"},
+        {"oem lacking in ansi", {"\xC9\xCD.txt", "a", 0, 0, 0, dos}, nullptr},
+        {"utf-8 lacking in ansi", {"\xCE\xB1.txt", "a", 0, 0x800, 0, dos}, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        temp.WriteFile("n.zip", HandMadeZip({c.Member}));
+        const AnsiString folder = AnsiString("n-") + c.What;
+        boxes.clear();
+        const TExtractionResult result = Extract("n.zip", folder);
+        const std::map<std::string, std::string> tree = Tree(temp, folder);
+        if (c.Written)
+        {
+            EXPECT_EQ((std::map<std::string, std::string>{{c.Written, "a"}}), tree) << c.What;
+            EXPECT_FALSE(result.Failed) << c.What;
+            EXPECT_TRUE(boxes.empty()) << c.What;
+        }
+        else
+        {
+            EXPECT_TRUE(tree.empty()) << c.What;
+            EXPECT_EQ(1u, boxes.size()) << c.What;
+        }
+    }
+}

@@ -1066,7 +1066,9 @@ TEST_F(ZipRoundTripTest, Utf8NamesAreShownAndWrittenInTheCodePageOrRefused)
     zip.Open((temp / "utf8.zip").c_str());
     EXPECT_NE(-1, zip.Files.IndexOf("caf\xE9.txt"));
     EXPECT_NE(-1, zip.Files.IndexOf("_.txt"));
-    EXPECT_NE(-1, zip.Files.IndexOf("caf\xC3\xA9.raw")); // not flagged: taken as it is
+    // Not flagged and from a DOS host: the OEM code page, whose box-drawing characters the
+    // ANSI code page lacks.
+    EXPECT_NE(-1, zip.Files.IndexOf("caf__.raw"));
     zip.Extract((temp / "dst").c_str());
     EXPECT_EQ("c", temp.ReadFile("dst\\caf\xE9.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\_.txt"));

@@ -295,6 +295,7 @@ struct ZipMember
     uint16_t Method = 0;    // 0 stored; 8 deflate, 12 bzip2, 14 LZMA, 99 AES would need real data
     uint16_t Flags = 0;     // general-purpose bits: 0x1 encrypted, 0x40 strong encryption, 0x800 UTF-8
     uint32_t CrcXor = 0;
+    uint16_t MadeBy = 20; // the high byte is the host: 0 DOS/Windows, 3 Unix
 };
 
 inline std::string HandMadeZip(const std::vector<ZipMember> &Members)
@@ -317,7 +318,7 @@ inline std::string HandMadeZip(const std::vector<ZipMember> &Members)
         Put16(out, 20);
         out += common + m.Name + m.Data;
         Put32(directory, 0x02014b50);
-        Put16(directory, 20);
+        Put16(directory, m.MadeBy);
         Put16(directory, 20);
         directory += common;
         Put16(directory, 0); // comment
