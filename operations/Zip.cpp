@@ -307,7 +307,6 @@ std::vector<AnsiString> TZip::ExplicitSelection()
         return AnsiCompareText(n, Key) == 0;
     };
     std::vector<AnsiString> chosen;
-    int refused = 0;
     for (const TMember &m : FMembers)
     {
         if (m.Folder)
@@ -320,10 +319,8 @@ std::vector<AnsiString> TZip::ExplicitSelection()
         if (m.Safe)
             chosen.push_back(m.Stored);
         else
-            ++refused;
+            AddFailure(m.Key.empty() ? m.Stored : m.Key, LoadStr(IDS_MEMBER_UNSAFE_NAME));
     }
-    if (refused != 0)
-        ShowMessageId(zeUnsafeNamesSkipped);
     return chosen;
 }
 

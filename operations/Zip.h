@@ -236,7 +236,7 @@ class TZip : public TArchive
         bool Folder;
     };
     // The stored names to extract, chosen by Names, when the archive holds names that differ
-    // from their keys; shows zeUnsafeNamesSkipped when a chosen member had to be left out.
+    // from their keys; a chosen member that has to be left out is noted in Failures.
     std::vector<AnsiString> ExplicitSelection();
     bool NeedsExplicitNames() const;
     AnsiString AskPassword(bool NewPassword);

@@ -920,7 +920,11 @@ TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
     Commands().ExtractArchive(disk / "odd.zip", disk / "out", flags, nullptr);
     const auto out = disk.Snapshot("out");
     EXPECT_EQ((std::map<std::string, std::string>{{"ok.txt", "ok"}}), out);
-    const AnsiString told = LastBox() + (Messages.empty() ? AnsiString() : Messages.back());
-    EXPECT_NE(told.find(LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)), AnsiString::npos) << told;
+    // The refused members are named in the one box after the extraction.
+    ASSERT_EQ(1u, Boxes.size());
+    for (const char *refused : {"aux.txt", "CON", "name.", "dir.\\in.txt"})
+        EXPECT_NE(Boxes[0].find(AnsiString(refused) + ": " + LoadStr(IDS_MEMBER_UNSAFE_NAME)),
+                  AnsiString::npos)
+            << Boxes[0];
     EXPECT_EQ(progress.Shows, progress.Closes);
 }
