@@ -151,8 +151,8 @@ void TArchiveBrowsing::OpenArchive(const AnsiString &Path)
     if (kind == Fileutil::NotAnArchive)
         return;
     FForm.SetArchive(nullptr);
-    std::unique_ptr<TArchive> archive =
-        NewArchive(kind, *Sink, ArchiverPrograms(ReadSettings(IniSettingSource(*FForm.IniFile())).Program));
+    std::unique_ptr<TArchive> archive = NewArchive(
+        kind, *Sink, ArchiverPrograms(ReadSettings(IniSettingSource(*FForm.IniFile())).Program));
     FForm.SHChangeNotify->SetActive(false);
     try
     {
@@ -290,8 +290,7 @@ bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
     };
     hooks.HideProgress = [this] { Sink->EndCopy(); };
     const TProgramSettings programs = ReadSettings(IniSettingSource(*FForm.IniFile())).Program;
-    return !ExtractArchiveFile(Path, Target, Flags, Names, *Sink, ArchiverPrograms(programs),
-                               hooks)
+    return !ExtractArchiveFile(Path, Target, Flags, Names, *Sink, ArchiverPrograms(programs), hooks)
                 .Failed;
 }
 

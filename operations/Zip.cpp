@@ -75,6 +75,8 @@ constexpr int LibraryUnsafeName = 3;
 constexpr int LibraryBadCrc = 4;
 constexpr int LibraryUnsupported = 6;
 constexpr int LibraryNoPassword = 7;
+// No member matched the names given: nothing failed.
+constexpr int LibraryNothingToDo = 10;
 
 // Why the extract library passed a member over, from its message code; its own words for a code
 // without a text of ours.
@@ -549,7 +551,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
             }
             switch (Record->Action)
             {
-            case 4:
+            case 4: {
                 if (Record->Code != 0)
                     ErrCode = static_cast<int8_t>(Record->Code & 0xFF);
                 ErrMessage = t;
@@ -557,17 +559,19 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 // password...) is named with the reason after the run, which goes on with the
                 // next member. A refused name comes before the member starts: the message
                 // names it after its last colon.
-                if (UnzipBusy && (Record->Code & 0xFF) != 0)
+                const int code = Record->Code & 0xFF;
+                if (UnzipBusy && code != 0 && code != LibraryNothingToDo)
                 {
-                    const int code = Record->Code & 0xFF;
                     AnsiString member = FCurrentMember;
                     const size_t colon = t.rfind(": ");
                     if (code == LibraryUnsafeName && colon != AnsiString::npos)
                         member = t.substr(colon + 2);
                     else if (code == LibraryNoPassword && !FPasswordMember.empty())
                         member = FPasswordMember;
+                    // A message outside any member (the archive cannot be read) goes under
+                    // the archive's name.
                     if (member.empty())
-                        member = t;
+                        member = ExtractFileName(FileName);
                     AddFailure(member, LibraryFailureReason(code, t));
                     FCurrentMember.clear();
                     FPasswordMember.clear();
@@ -575,6 +579,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 if (OnMessage)
                     OnMessage(this, Record->Code, t);
                 break;
+            }
             case 6:
                 TotalSize = static_cast<uint32_t>(Record->Size);
                 break;

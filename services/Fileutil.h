@@ -183,7 +183,10 @@ AnsiString AttributeText(DWORD Attributes);
 constexpr std::uint8_t NotAnArchive = 4;
 std::uint8_t GetArcType(const AnsiString &Name);
 // Whether GetArcType knows Name as an archive.
-inline bool IsArchiveName(const AnsiString &Name) { return GetArcType(Name) != NotAnArchive; }
+inline bool IsArchiveName(const AnsiString &Name)
+{
+    return GetArcType(Name) != NotAnArchive;
+}
 
 // ---- Command lines and text --------------------------------------------------------------
 

@@ -77,16 +77,16 @@ int main(int argc, char **argv)
     const uint8_t kind = Fileutil::GetArcType(path);
     if (kind == Fileutil::NotAnArchive || !FileExists(path))
     {
-        std::printf("error\t\t%s\n",
-                    kind == Fileutil::NotAnArchive ? "not an archive kind the program opens"
-                                                   : "no such file");
+        std::printf("error\t\t%s\n", kind == Fileutil::NotAnArchive
+                                         ? "not an archive kind the program opens"
+                                         : "no such file");
         return 1;
     }
     // The ARJ program is the one beside this tool, as beside the program.
     char self[MAX_PATH + 1] = {};
     TArchiverPrograms programs;
-    programs.ARJ = ExtractFilePath(AnsiString(self, GetModuleFileNameA(nullptr, self, MAX_PATH))) +
-                   "arj.exe";
+    programs.ARJ =
+        ExtractFilePath(AnsiString(self, GetModuleFileNameA(nullptr, self, MAX_PATH))) + "arj.exe";
 
     // The members, as the list shows them.
     std::unique_ptr<TArchive> listing = NewArchive(kind, sink, programs);

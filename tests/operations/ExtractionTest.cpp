@@ -113,9 +113,8 @@ TEST_F(Extraction, EachFailedMemberIsNamedWithItsReasonAndLeavesNothingUnderItsN
         const char *Member; // as named in the box
         int Reason;
     } cases[] = {
-        {"zip bad crc", "a.zip",
-         HandMadeZip({{"good.txt", good}, {"bad.txt", bad, 0, 0, 0x5A5A}}), "bad.txt",
-         IDS_MEMBER_BAD_CRC},
+        {"zip bad crc", "a.zip", HandMadeZip({{"good.txt", good}, {"bad.txt", bad, 0, 0, 0x5A5A}}),
+         "bad.txt", IDS_MEMBER_BAD_CRC},
         {"zip bzip2", "a.zip", HandMadeZip({{"good.txt", good}, {"bad.txt", bad, 12}}), "bad.txt",
          IDS_MEMBER_UNSUPPORTED},
         {"zip aes", "a.zip", HandMadeZip({{"good.txt", good}, {"bad.txt", bad, 99, 0x1}}),
@@ -124,16 +123,15 @@ TEST_F(Extraction, EachFailedMemberIsNamedWithItsReasonAndLeavesNothingUnderItsN
          HandMadeZip({{"good.txt", good}, {"bad.txt", bad, 0, 0x41}}), "bad.txt",
          IDS_MEMBER_UNSUPPORTED},
         {"rar bad crc", "a.rar",
-         HandMadeRar4({{"bad.txt", bad, 0x30, 0, 0x20, 2, 0x5A5A}, {"good.txt", good}}),
-         "bad.txt", IDS_MEMBER_BAD_CRC},
+         HandMadeRar4({{"bad.txt", bad, 0x30, 0, 0x20, 2, 0x5A5A}, {"good.txt", good}}), "bad.txt",
+         IDS_MEMBER_BAD_CRC},
         {"rar encrypted", "a.rar",
          HandMadeRar4({{"bad.txt", bad, 0x30, RarFlagEncrypted}, {"good.txt", good}}), "bad.txt",
          IDS_MEMBER_ENCRYPTED_RAR},
         {"rar climbing name", "a.rar", HandMadeRar4({{"..\\bad.txt", bad}, {"good.txt", good}}),
          "bad.txt", IDS_MEMBER_UNSAFE_NAME},
         {"ace compressed", "a.ace",
-         HandMadeAce({{"bad.txt", bad, "", std::string(4, '\0'), 0x20, 0, 1},
-                      {"good.txt", good}}),
+         HandMadeAce({{"bad.txt", bad, "", std::string(4, '\0'), 0x20, 0, 1}, {"good.txt", good}}),
          "bad.txt", IDS_MEMBER_COMPRESSED_ACE},
     };
     for (const Case &c : cases)

@@ -102,7 +102,8 @@ struct Rar4Member
     uint16_t Flags = 0;    // besides the long-block bit; 0xE0 marks a folder
     uint32_t Attributes = 0x20;
     uint8_t Host = 2; // Windows
-    uint32_t CrcXor = 0; // applied to the stored CRC (non-zero: a member whose check fails)
+    // Applied to the stored CRC (non-zero: a member whose check fails).
+    uint32_t CrcXor = 0;
 };
 
 inline std::string Rar4Block(const std::string &Body) // Body from the type byte on
@@ -292,8 +293,10 @@ inline std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
 struct ZipMember
 {
     std::string Name, Data; // name with '/' separators
-    uint16_t Method = 0;    // 0 stored; 8 deflate, 12 bzip2, 14 LZMA, 99 AES would need real data
-    uint16_t Flags = 0;     // general-purpose bits: 0x1 encrypted, 0x40 strong encryption, 0x800 UTF-8
+    // 0 stored; 8 deflate, 12 bzip2, 14 LZMA and 99 AES would need real data.
+    uint16_t Method = 0;
+    // General-purpose bits: 0x1 encrypted, 0x40 strong encryption, 0x800 UTF-8.
+    uint16_t Flags = 0;
     uint32_t CrcXor = 0;
     uint16_t MadeBy = 20; // the high byte is the host: 0 DOS/Windows, 3 Unix
 };
