@@ -187,7 +187,7 @@ TEST_F(ArchiveStandins, UnrarListsRar4HeadersAndExtractsStoredMembers)
     EXPECT_EQ("#!/bin/sh\n", Dir.Read("out\\unix\\tool.sh"));
 }
 
-TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesCompressedOrEncryptedMembers)
+TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesUndecodableOrEncryptedMembers)
 {
     Dir.Write("b.rar", HandMadeRar5({{"dir", "", true},
                                      {"dir/plain.txt", "stored in rar 5"},
@@ -207,7 +207,8 @@ TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesCompressedOrEncryptedMemb
     EXPECT_EQ(RarFlagEncrypted, list.Members[4].Flags & RarFlagEncrypted);
 
     RarRun extract = RunRar(Rar, Dir / "b.rar", RarExtract, Dir / "out");
-    EXPECT_EQ((std::vector<int>{0, 0, RarUnknownFormat, 0, RarBadData}), extract.Results);
+    // "packed.bin" claims compression but holds plain text: damaged data.
+    EXPECT_EQ((std::vector<int>{0, 0, RarBadData, 0, RarBadData}), extract.Results);
     EXPECT_EQ("stored in rar 5", Dir.Read("out\\dir\\plain.txt"));
     EXPECT_EQ("accented", Dir.Read("out\\caf\xE9.txt"));
     // Nothing partial of the refused members.
@@ -348,8 +349,8 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     EXPECT_EQ("leaf", Dir.Read("out\\sub\\deeper\\leaf.txt"));
 
     // Freshen replaces a changed member and adds nothing new; move deletes what it added.
-    Sleep(2100); // DOS times count in two seconds
     Dir.Write("src\\top.txt", "top, changed");
+    Touch(Dir / "src\\top.txt", 1);
     Dir.Write("src\\new.txt", "new");
     ASSERT_EQ(0, RunArchiver(t.Program, "f -y " + archive + " top.txt new.txt", Dir / "src"));
     ASSERT_EQ(0, RunArchiver(t.Program, "e -y " + archive + " " + (Dir / "flat") + "\\", Dir / "src"));
