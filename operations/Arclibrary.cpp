@@ -1,7 +1,6 @@
 #include "operations/Arclibrary.h"
 
 #include "controls/Files.h"
-#include "framework/Forms.h" // TScreenCursor
 #include "framework/Handles.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
@@ -65,7 +64,8 @@ int CALLBACK TLibraryArchive::ProcessData(unsigned char *, int Size)
 void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
 {
     ClearEntries();
-    TScreenCursor hourglass;
+    Sink().BeginBusy();
+    vcl::ScopeExit busy([this] { Sink().EndBusy(); });
     if (const int opened = Library.Open(false))
     {
         Library.Close();

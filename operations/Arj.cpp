@@ -1,7 +1,7 @@
 #include "operations/Arj.h"
 
 #include "controls/Files.h"
-#include "framework/Forms.h" // TScreenCursor
+#include "framework/Handles.h"
 #include "operations/Filesource.h"
 #include "services/Fileutil.h"
 
@@ -33,7 +33,8 @@ void TArj::List()
     ClearEntries();
     FMembers.clear();
     {
-        TScreenCursor hourglass;
+        Sink().BeginBusy();
+        vcl::ScopeExit busy([this] { Sink().EndBusy(); });
         vcl::KernelHandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)

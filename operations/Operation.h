@@ -138,6 +138,10 @@ class TOperationSink
     }
     virtual bool AskPassword(AnsiString & /*Out*/) { return false; }
     virtual void ProcessMessages() {}
+    // A stretch of work without a progress window (reading an archive's list): the program
+    // shows the busy cursor from BeginBusy to the matching EndBusy. Pairs may nest.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
 };
 
 // The sink of the program's windows (Opsink.cpp).

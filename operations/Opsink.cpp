@@ -200,3 +200,17 @@ void TWindowOperationSink::ProcessMessages()
     if (Application)
         Application->ProcessMessages();
 }
+
+// ---- busy stretches --------------------------------------------------------------------------
+
+void TWindowOperationSink::BeginBusy()
+{
+    if (FBusyDepth++ == 0)
+        FBusyCursor = std::make_unique<TScreenCursor>(crHourGlass);
+}
+
+void TWindowOperationSink::EndBusy()
+{
+    if (FBusyDepth > 0 && --FBusyDepth == 0)
+        FBusyCursor.reset();
+}

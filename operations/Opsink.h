@@ -40,7 +40,12 @@ class TWindowOperationSink : public TOperationSink
     void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override;
     bool AskPassword(AnsiString &Out) override;
     void ProcessMessages() override;
+    void BeginBusy() override;
+    void EndBusy() override;
 
   private:
     std::unique_ptr<TScreenCursor> FCursor;
+    // The busy cursor of BeginBusy, held until the outermost EndBusy.
+    std::unique_ptr<TScreenCursor> FBusyCursor;
+    int FBusyDepth = 0;
 };

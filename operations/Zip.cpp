@@ -1,7 +1,6 @@
 #include "operations/Zip.h"
 
 #include "controls/Files.h"
-#include "framework/Forms.h" // TScreenCursor
 #include "framework/Handles.h"
 #include "operations/Filesource.h"
 #include "services/Fileutil.h"
@@ -228,7 +227,8 @@ void TZip::List()
     CentralDirOffset = 0;
     ClearEntries();
     FMembers.clear();
-    TScreenCursor hourglass;
+    Sink().BeginBusy();
+    vcl::ScopeExit busy([this] { Sink().EndBusy(); });
     // Errors of the reader and of the folder derivation end the listing with a message; the
     // entries read before an error stay listed with their folders.
     auto report = [this](auto Step) {

@@ -4,6 +4,7 @@
 #include "operations/Ace.h"
 #include "operations/Arj.h"
 #include "operations/Rar.h"
+#include "operations/Zip.h"
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
@@ -12,6 +13,7 @@
 #include "standins/UnaceParams.h"
 #include "standins/UnrarParams.h"
 #include "support/HandMadeArchives.h"
+#include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
@@ -451,6 +453,40 @@ class LibraryKinds : public ArchiveKinds
 };
 
 } // namespace
+
+// Reading a list shows no window of its own: the busy cursor is the sink's, and it goes again
+// however the listing ends (a damaged archive included).
+TEST_F(LibraryKinds, ListingIsABusyStretchOfTheSinkThatEnds)
+{
+    using fwtest::HandMadeZip;
+    struct Case
+    {
+        const char *Name;
+        std::string Bytes;
+        std::unique_ptr<TArchive> (*Make)(TOperationSink &);
+    };
+    const Case cases[] = {
+        {"t.zip", HandMadeZip({{"a.txt", "alpha"}}),
+         [](TOperationSink &S) -> std::unique_ptr<TArchive> { return std::make_unique<TZip>(S); }},
+        {"t.arj", HandMadeArj({{"a.txt", "alpha"}}),
+         [](TOperationSink &S) -> std::unique_ptr<TArchive> { return std::make_unique<TArj>(S); }},
+        {"bad.arj", "not an archive",
+         [](TOperationSink &S) -> std::unique_ptr<TArchive> { return std::make_unique<TArj>(S); }},
+        {"t.rar", HandMadeRar4({{"a.txt", "alpha"}}),
+         [](TOperationSink &S) -> std::unique_ptr<TArchive> { return std::make_unique<TRar>(S); }},
+        {"t.ace", HandMadeAce({{"a.txt", "alpha"}}),
+         [](TOperationSink &S) -> std::unique_ptr<TArchive> { return std::make_unique<TAce>(S); }},
+    };
+    for (const Case &c : cases)
+    {
+        temp.WriteFile(c.Name, c.Bytes);
+        fwtest::RecordingSink sink;
+        std::unique_ptr<TArchive> archive = c.Make(sink);
+        archive->Open((temp / c.Name).c_str());
+        EXPECT_GT(sink.BusyStretches, 0) << c.Name;
+        EXPECT_EQ(sink.BusyDepth, 0) << c.Name;
+    }
+}
 
 TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
 {

@@ -103,6 +103,16 @@ class RecordingSink : public TOperationSink
     void PauseCopy() override { ++Pauses; }
     void ShowNoSpace(TCustomForm *) override { ++NoSpace; }
     void ShowMessage(const AnsiString &Text) override { Messages.push_back(Text); }
+
+    // Busy stretches: how many outermost ones began, and how deep the open ones are now.
+    int BusyStretches = 0;
+    int BusyDepth = 0;
+    void BeginBusy() override
+    {
+        if (BusyDepth++ == 0)
+            ++BusyStretches;
+    }
+    void EndBusy() override { --BusyDepth; }
 };
 
 } // namespace fwtest
