@@ -12,6 +12,7 @@
 #include "operations/Extraction.h"
 #include "operations/Operation.h"
 #include "operations/Rar.h"
+#include "operations/Sizetext.h"
 #include "operations/Zip.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"

@@ -18,11 +18,6 @@ class TOwnerLock;
 class TXPButton;
 class TXPGauge;
 
-// A size text of the split and archive dialogs ("1440 KB", "5 MB", "100 mb") in bytes, with
-// decimal units (KB = 1,000, MB = 1,000,000). The number ends at the first blank or letter.
-// 0 when there is no number, or when the value is negative or beyond the signed 32-bit range.
-int ParseSizeText(const AnsiString &Text);
-
 // The remaining-time line for an estimate in seconds: "N Minute(s) Remaining" from 60 seconds
 // on (a leftover of more than 30 seconds counts as a further minute), "N Seconds Remaining"
 // from 3 to 59 seconds, empty for 2 seconds and less and for -1 (no estimate).

@@ -2,7 +2,7 @@
 
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
-#include "operations/Copyprogress.h"
+#include "operations/Sizetext.h"
 #include "services/Checksum.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"

@@ -5,6 +5,7 @@
 #include "controls/Xpgauge.h"
 #include "framework/StdCtrls.h"
 #include "operations/Opwindow.h"
+#include "operations/Sizetext.h"
 #include "support/WindowTesting.h"
 
 #include <functional>
