@@ -1,7 +1,7 @@
 #include "operations/Ace.h"
 
 #include "resources/resource.h"
-#include "standins/UnaceParams.h"
+#include "libraries/UnaceParams.h"
 
 #include <cstring>
 #include <iterator>

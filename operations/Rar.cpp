@@ -1,7 +1,7 @@
 #include "operations/Rar.h"
 
 #include "resources/resource.h"
-#include "standins/UnrarParams.h"
+#include "libraries/UnrarParams.h"
 
 #include <cstring>
 #include <iterator>

@@ -19,7 +19,7 @@ AnsiString ZipMessageText(int Id)
 // --- Loading the libraries -------------------------------------------------------------------
 
 int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &Module,
-                   TZipDllExec &Exec)
+                   TZipLibraryEntry &Exec)
 {
     Exec = nullptr;
     char folder[MAX_PATH + 1] = {};
@@ -40,7 +40,7 @@ int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &M
     }
     if (!Module)
         return 1;
-    Exec = reinterpret_cast<TZipDllExec>(
+    Exec = reinterpret_cast<TZipLibraryEntry>(
         reinterpret_cast<void *>(GetProcAddress(Module.get(), Entry)));
     return Exec ? 0 : 2;
 }
@@ -336,7 +336,7 @@ void TZip::Add()
         return;
     Cancel = false;
     vcl::LibraryHandle library;
-    TZipDllExec exec = nullptr;
+    TZipLibraryEntry exec = nullptr;
     switch (ZipLibraryLoader("ZIPDLL.DLL", "ZipDllExec", library, exec))
     {
     case 0:
@@ -366,31 +366,31 @@ void TZip::Add()
     }
 
     TTextCopies copies;
-    std::vector<TZipAddFileEntry> entries(static_cast<size_t>(Names.Count()));
+    std::vector<TZipAddEntry> entries(static_cast<size_t>(Names.Count()));
     for (int i = 0; i < Names.Count(); ++i)
     {
-        entries[static_cast<size_t>(i)] = TZipAddFileEntry{};
+        entries[static_cast<size_t>(i)] = TZipAddEntry{};
         entries[static_cast<size_t>(i)].Name = copies.Add(Names.Strings(i));
     }
     TZipAddParams params{};
     params.Handle = Sink().MainWindow();
     params.Caller = static_cast<void *>(this);
-    params.Version = 160;
+    params.Version = ZipInterfaceVersion;
     params.Callback = ZipCallback;
     params.Password = copies.Add(Password);
     params.Encrypt = Password.empty() ? 0 : 1;
-    params.Field32 = 1;
-    params.Field56 = 1;
-    params.DeflateLevel = Level == clBest ? 9 : Level == clFast ? 0 : 7;
+    params.IncludeSystem = 1;
+    params.Quiet = 1;
+    params.Level = Level == clBest ? 9 : Level == clFast ? 0 : 7;
     params.Recurse = (AddFlags & afRecurse) ? 1 : 0;
-    params.Field80 = 1;
+    params.Grow = 1;
     params.Move = (AddFlags & afMove) ? 1 : 0;
     params.Update = (AddFlags & afUpdate) ? 1 : 0;
     params.Freshen = (AddFlags & afFreshen) && !(AddFlags & afUpdate) ? 1 : 0;
     params.FileCount = Names.Count();
-    params.ZipFileName = copies.Add(FileName);
-    params.FileEntries = entries.empty() ? nullptr : entries.data();
-    params.Field212 = 7;
+    params.ArchiveName = copies.Add(FileName);
+    params.Files = entries.empty() ? nullptr : entries.data();
+    params.Seven = ZipBlockSeven;
 
     ZipParams = &params;
     FCallbackFailed = false;
@@ -412,7 +412,7 @@ void TZip::Extract(const char *Target)
     if (UnzipBusy)
         return;
     vcl::LibraryHandle library;
-    TZipDllExec exec = nullptr;
+    TZipLibraryEntry exec = nullptr;
     switch (ZipLibraryLoader("UNZDLL.DLL", "UnzDllExec", library, exec))
     {
     case 0:
@@ -465,29 +465,29 @@ void TZip::Extract(const char *Target)
     if (call)
     {
         TTextCopies copies;
-        std::vector<TZipExtractFileEntry> entries(names.size());
+        std::vector<TUnzipEntry> entries(names.size());
         for (size_t i = 0; i < names.size(); ++i)
         {
-            entries[i] = TZipExtractFileEntry{};
+            entries[i] = TUnzipEntry{};
             entries[i].Name = copies.Add(names[i]);
         }
-        TZipExtractParams params{};
+        TUnzipParams params{};
         params.Handle = Sink().MainWindow();
         params.Caller = static_cast<void *>(this);
-        params.Version = 160;
+        params.Version = ZipInterfaceVersion;
         params.Callback = ZipCallback;
         params.Password = copies.Add(Password, 81);
-        params.Flag4 = Bit(ExtractFlags, 4);
-        params.Field40 = 1;
-        params.Flag3 = Bit(ExtractFlags, 3);
-        params.Flag2 = Bit(ExtractFlags, 2) && !Bit(ExtractFlags, 3);
+        params.Test = Bit(ExtractFlags, 4);
+        params.Quiet = 1;
+        params.Update = Bit(ExtractFlags, 3);
+        params.Freshen = Bit(ExtractFlags, 2) && !Bit(ExtractFlags, 3);
         params.WithPaths = Bit(ExtractFlags, 0);
-        params.Flag1 = Bit(ExtractFlags, 1);
+        params.Overwrite = Bit(ExtractFlags, 1);
         params.FileCount = static_cast<int32_t>(names.size());
-        params.ZipFileName = copies.Add(FileName);
-        params.FileEntries = entries.empty() ? nullptr : entries.data();
-        params.PasswordRequests = PasswordReqCount + 1;
-        params.Field144 = 7;
+        params.ArchiveName = copies.Add(FileName);
+        params.Files = entries.empty() ? nullptr : entries.data();
+        params.PasswordTries = PasswordReqCount + 1;
+        params.Seven = ZipBlockSeven;
 
         UnzipParams = &params;
         FCallbackFailed = false;
@@ -592,7 +592,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 // says so with a message) instead of ending the whole extraction.
                 FPasswordMember = t;
                 AnsiString answer;
-                if (Record->Size == PasswordReqCount + 1 && !Password.empty())
+                if (static_cast<int32_t>(Record->Size) == PasswordReqCount + 1 && !Password.empty())
                     answer = Password;
                 else
                 {
@@ -615,7 +615,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 uint8_t answer = 1;
                 if (OnQuestion)
                 {
-                    OnQuestion(this, t, Record->Code, Record->Size, &answer);
+                    OnQuestion(this, t, Record->Code, static_cast<int32_t>(Record->Size), &answer);
                     Record->Code = answer;
                 }
                 else

@@ -5,7 +5,7 @@
 // members are refused, and extraction goes through a temporary file that replaces the target
 // only when complete. Paths that would leave the target folder are refused.
 #include "standins/LibraryStandin.h"
-#include "standins/UnaceParams.h"
+#include "libraries/UnaceParams.h"
 
 #include <cstring>
 #include <new>

@@ -12,7 +12,7 @@
 // refusal is explained on the debug output.
 #include "standins/LibraryStandin.h"
 #include "standins/RarUnpack.h"
-#include "standins/UnrarParams.h"
+#include "libraries/UnrarParams.h"
 
 #include <cstring>
 #include <new>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/Handles.h"
-#include "standins/ZipParams.h"
+#include "libraries/ZipParams.h"
 
 #include <cstdint>
 #include <string>

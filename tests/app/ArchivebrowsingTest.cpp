@@ -501,7 +501,8 @@ TEST_F(ArchiveBrowsingTest, AMissingLibraryClosesTheProgressAndSaysSo)
 {
     MakeArchive("a.zip");
     Enter("a.zip");
-    ZipLibraryLoader = [](const char *, const char *, vcl::LibraryHandle &, TZipDllExec &Exec) {
+    ZipLibraryLoader = [](const char *, const char *, vcl::LibraryHandle &,
+                          TZipLibraryEntry &Exec) {
         Exec = nullptr;
         return 1;
     };

@@ -6,7 +6,7 @@
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "resources/resource.h"
-#include "standins/UnrarParams.h"
+#include "libraries/UnrarParams.h"
 #include "support/HandMadeArchives.h"
 #include "support/TempFolder.h"
 

@@ -458,12 +458,12 @@ struct FakeLibrary
 };
 FakeLibrary *Fake = nullptr;
 
-template <class Params, class Entry> int RunFake(Params *P, char *Password)
+template <class Params, class Entry> int RunFake(Params *P, const char *Password)
 {
     Fake->Block.assign(reinterpret_cast<uint8_t *>(P), reinterpret_cast<uint8_t *>(P) + sizeof *P);
     for (int i = 0; i < P->FileCount; ++i)
-        Fake->Names.push_back(reinterpret_cast<Entry *>(P->FileEntries)[i].Name);
-    Fake->ArchiveName = P->ZipFileName;
+        Fake->Names.push_back(reinterpret_cast<Entry *>(P->Files)[i].Name);
+    Fake->ArchiveName = P->ArchiveName;
     Fake->Password = Password ? Password : "(null)";
     Fake->CurrentDir = GetCurrentDir();
     for (TZipCallbackRecord r : Fake->Script)
@@ -478,13 +478,13 @@ template <class Params, class Entry> int RunFake(Params *P, char *Password)
 int __stdcall FakeZipExec(void *Params)
 {
     auto *p = static_cast<TZipAddParams *>(Params);
-    return RunFake<TZipAddParams, TZipAddFileEntry>(p, p->Password);
+    return RunFake<TZipAddParams, TZipAddEntry>(p, p->Password);
 }
 
 int __stdcall FakeUnzExec(void *Params)
 {
-    auto *p = static_cast<TZipExtractParams *>(Params);
-    return RunFake<TZipExtractParams, TZipExtractFileEntry>(p, p->Password);
+    auto *p = static_cast<TUnzipParams *>(Params);
+    return RunFake<TUnzipParams, TUnzipEntry>(p, p->Password);
 }
 
 TZipCallbackRecord Record(int Action, int Code, int Size, const char *Text = "")
@@ -512,7 +512,7 @@ class ZipLibraryTest : public ZipTest
         ZipTest::SetUp();
         Fake = &fake;
         ZipLibraryLoader = [this](const char *Library, const char *Entry, vcl::LibraryHandle &,
-                                  TZipDllExec &Exec) {
+                                  TZipLibraryEntry &Exec) {
             loaded.push_back(std::string(Library) + "!" + Entry);
             if (missing)
                 return missing;

@@ -2,8 +2,8 @@
 // program drives them: libraries loaded by name from the executable's folder, programs started
 // with command lines and list files. Foreign archives are written byte by byte from the
 // published formats, independently of the stand-ins' own code.
-#include "standins/UnaceParams.h"
-#include "standins/UnrarParams.h"
+#include "libraries/UnaceParams.h"
+#include "libraries/UnrarParams.h"
 
 #include "support/HandMadeArchives.h"
 #include "support/ScratchFolder.h"

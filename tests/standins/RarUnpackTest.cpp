@@ -2,7 +2,7 @@
 // (tests/standins/data/rar, with md5 manifests of what Debian's bsdtar extracts), and the
 // unpacker's guard against a library that stops making progress.
 #include "standins/RarUnpack.h"
-#include "standins/UnrarParams.h"
+#include "libraries/UnrarParams.h"
 
 #include "support/ScratchFolder.h"
 

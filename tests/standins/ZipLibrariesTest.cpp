@@ -1,7 +1,7 @@
 // ZIPDLL.DLL and UNZDLL.DLL driven as the program drives them: loaded from the executable's folder
 // by name, called through GetProcAddress with zero-filled parameter blocks.
 #include "standins/ZipFormat.h"
-#include "standins/ZipParams.h"
+#include "libraries/ZipParams.h"
 
 #include "support/HandMadeArchives.h"
 #include "support/ScratchFolder.h"
