@@ -466,9 +466,12 @@ bool AskArchivePassword(AnsiString &Out)
 
 // --- Archiver programs and libraries ---------------------------------------------------------
 
-bool RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters)
+int RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters)
 {
-    return Fileutil::ExecuteFile(Program, Parameters, AnsiString(), true);
+    unsigned long code = 0;
+    if (!Fileutil::ExecuteFile(Program, Parameters, AnsiString(), true, &code))
+        return ArchiverNotRun;
+    return static_cast<int>(code);
 }
 
 TArchiverRun ArchiverRun = RunArchiverProgram;

@@ -171,6 +171,10 @@ class TArchive : public TObject
     uint8_t Level = clNormal;
     int VolumeSize = 0;
     AnsiString ArchiverPath;
+    // The outcome of the archiver program the last Add or Extract ran: 0 when it succeeded or
+    // none ran, its exit code when it ended with a failure code, ArchiverNotRun when it could
+    // not be started or its list file could not be written. The caller tells the user.
+    int ArchiverResult = 0;
     // Conflict answer bits, preset by the caller before Extract and read back after it.
     int OverwriteFlags = 0;
 
@@ -235,11 +239,13 @@ bool ForceFolder(const AnsiString &Folder);
 // --- Helpers of the kinds that work through external archiver programs and libraries --------
 
 // Starts an archiver program with Parameters, no working folder, and waits for it to end
-// while the application's messages are handled; false when it could not be started. Tests
-// replace it to see the command lines or to run the stand-ins directly.
-using TArchiverRun = std::function<bool(const AnsiString &Program, const AnsiString &Parameters)>;
+// while the application's messages are handled. Returns the program's exit code, or
+// ArchiverNotRun when it could not be started. Tests replace it to see the command lines or to
+// run the archivers directly.
+constexpr int ArchiverNotRun = -1;
+using TArchiverRun = std::function<int(const AnsiString &Program, const AnsiString &Parameters)>;
 extern TArchiverRun ArchiverRun;
-bool RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters);
+int RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters);
 
 // Path in double quotes as one argument of a command line. Trailing backslashes are doubled:
 // before a closing quote a single one would escape it.

@@ -234,11 +234,15 @@ void TLibraryArchive::AddWithListFile(const AnsiString &Operation)
     if (!Password.empty())
         command += " -p" + QuotedPath(Password);
     command += Level == clBest ? " -m5" : Level == clFast ? " -m0" : " -m3";
+    ArchiverResult = 0;
     if (!SaveNameList(Names, listFile))
+    {
+        ArchiverResult = ArchiverNotRun;
         return;
+    }
     command += " " + QuotedPath(FileName) + " @" + ShortOrQuoted(listFile);
     LastCommand = command;
-    ArchiverRun(ArchiverPath, command);
+    ArchiverResult = ArchiverRun(ArchiverPath, command);
     DeleteFileA(listFile.c_str());
 }
 

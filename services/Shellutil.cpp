@@ -109,8 +109,10 @@ HWND MainWindow()
 } // namespace
 
 bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const AnsiString &Folder,
-                 bool Wait)
+                 bool Wait, unsigned long *ExitCode)
 {
+    if (ExitCode)
+        *ExitCode = 0;
     if (File.empty() || !FitsWin32Path(File) || !FitsWin32Path(Folder))
         return false;
     SHELLEXECUTEINFOA info{};
@@ -126,7 +128,12 @@ bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const Ans
     // The shell gives no process when an already running program took the document over.
     vcl::KernelHandle process(info.hProcess);
     if (Wait && process)
+    {
         WaitForProcess(process.get());
+        DWORD code = 0;
+        if (ExitCode && ::GetExitCodeProcess(process.get(), &code))
+            *ExitCode = code;
+    }
     return true;
 }
 

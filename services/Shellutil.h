@@ -21,9 +21,10 @@ namespace Fileutil
 // set it returns only when the started process has ended (or the application is terminating),
 // handling the application's messages meanwhile so that the windows stay responsive. True when
 // the shell accepted the request; false for a missing file, a document without a program, or a
-// path too long. The exit code of the process is not reported.
+// path too long. With Wait set and ExitCode given, the process's exit code is stored there
+// (STILL_ACTIVE when the wait ended before the process did, 0 when the shell gave no process).
 bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const AnsiString &Folder,
-                 bool Wait);
+                 bool Wait, unsigned long *ExitCode = nullptr);
 
 // Opens the shell's (modeless) properties sheet of one path; true when the shell accepted it.
 bool ShowProperties(const AnsiString &Path);

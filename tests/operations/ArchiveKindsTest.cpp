@@ -79,7 +79,7 @@ class ArchiveKinds : public ::testing::Test
                 GetLongPathNameA(path.c_str(), longPath, MAX_PATH);
                 listPaths.push_back(longPath);
             }
-            return true;
+            return 0;
         };
     }
     void TearDown() override

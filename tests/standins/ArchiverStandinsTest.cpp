@@ -369,7 +369,11 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     }());
 }
 
-TEST_P(Archivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
+// The RAR and ACE stand-ins write stored members only and cannot encrypt (arj.exe is the ARJ
+// program itself, which garbles with -g).
+using StoredOnlyArchivers = Archivers;
+
+TEST_P(StoredOnlyArchivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
 {
     const Tool t = GetParam();
     Dir.Write("a.txt", "a");
@@ -383,6 +387,9 @@ TEST_P(Archivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
 INSTANTIATE_TEST_SUITE_P(Formats, Archivers,
                          ::testing::Values(Tool{"arj.exe", "arj", '!'}, Tool{"rar.exe", "rar", '@'},
                                            Tool{"ace32.exe", "ace", '@'}),
+                         [](const auto &Info) { return std::string(Info.param.Extension); });
+INSTANTIATE_TEST_SUITE_P(Formats, StoredOnlyArchivers,
+                         ::testing::Values(Tool{"rar.exe", "rar", '@'}, Tool{"ace32.exe", "ace", '@'}),
                          [](const auto &Info) { return std::string(Info.param.Extension); });
 
 TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)
