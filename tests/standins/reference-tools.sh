@@ -19,7 +19,11 @@ printf 'hello\n' >"$work/src/a.txt"
 head -c 70000 /dev/urandom >"$work/src/sub/b.bin"
 printf 'deep\n' >"$work/src/sub/deep/c.txt"
 for tool in arj:arj rar:rar ace32:ace; do
-  (cd "$work/src" && wine "$bin/${tool%%:*}.exe" a -y -r "../t.${tool#*:}" a.txt sub empty >/dev/null) ||
+  # The ARJ program warns (exit code 1) about a folder named on its command line that holds
+  # nothing to add, so it is given the folders with files only.
+  names="a.txt sub empty"
+  [ "${tool%%:*}" = arj ] && names="a.txt sub"
+  (cd "$work/src" && wine "$bin/${tool%%:*}.exe" a -y -r "../t.${tool#*:}" $names >/dev/null) ||
     { echo "FAIL: ${tool%%:*}.exe a"; failed=1; }
 done
 expected="a.txt sub/b.bin sub/deep/c.txt"
