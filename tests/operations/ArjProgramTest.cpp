@@ -159,7 +159,8 @@ TEST_F(ArjProgram, ASelectionExtractsExactlyTheChosenMembers)
         EXPECT_EQ(0, arj.ArchiverResult);
         EXPECT_EQ(c.Expected, FilesBelow(out));
         for (const std::string &file : c.Expected)
-            EXPECT_EQ(Source(c.Flags ? file : "sub\\" + file), ReadAll(out + "\\" + file)) << file;
+            EXPECT_TRUE(Source(c.Flags ? file : "sub\\" + file) == ReadAll(out + "\\" + file))
+                << file;
     }
 }
 
@@ -213,7 +214,7 @@ TEST_F(ArjProgram, AFailedRunReachesTheCaller)
     damaged.Extract((temp / "bad").c_str());
     EXPECT_NE(0, damaged.ArchiverResult);
     EXPECT_EQ("<missing>", ReadAll(temp / "bad\\notes.txt"));
-    EXPECT_EQ(Source("sub\\notes.txt"), ReadAll(temp / "bad\\sub\\notes.txt"));
+    EXPECT_TRUE(Source("sub\\notes.txt") == ReadAll(temp / "bad\\sub\\notes.txt"));
 
     // Adding to a file that is no ARJ archive, or into a folder that is not there.
     for (const char *target : {"junk.arj", "no folder\\add.arj"})
