@@ -258,6 +258,42 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
     }
 }
 
+// What the archiver program answers is kept for the caller, failure or not, and the next run
+// starts afresh.
+TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
+{
+    temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
+    struct Case
+    {
+        std::function<TArchive *()> Make;
+        bool Extract;
+    } cases[] = {
+        {[] { return new TArj(WindowOperationSink()); }, false},
+        {[] { return new TArj(WindowOperationSink()); }, true},
+        {[] { return new TRar(WindowOperationSink()); }, false},
+        {[] { return new TAce(WindowOperationSink()); }, false},
+    };
+    for (const Case &c : cases)
+    {
+        std::unique_ptr<TArchive> a(c.Make());
+        a->ArchiverPath = "prog";
+        if (c.Extract)
+            a->Open((temp / "t.arj").c_str());
+        else
+            a->FileName = temp / "new.arc";
+        for (int answer : {3, ArchiverNotRun, 0})
+        {
+            ArchiverRun = [answer](const AnsiString &, const AnsiString &) { return answer; };
+            a->Names.Add("a.txt");
+            if (c.Extract)
+                a->Extract((temp / "out").c_str());
+            else
+                a->Add();
+            EXPECT_EQ(answer, a->ArchiverResult) << c.Extract << " " << answer;
+        }
+    }
+}
+
 TEST_F(ArchiveKinds, QuotedPathsKeepTheirClosingQuote)
 {
     EXPECT_EQ("\"C:\\a b\"", QuotedPath("C:\\a b"));
