@@ -366,7 +366,11 @@ void TArchiveBrowsing::FileViewOwnerData(TObject *, bool &Handled)
     }
     TFiles *files = view->Files();
     files->Clear();
-    files->Add(ParentName, "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+    // ".." leads back to the archive file: it shows that file's time.
+    WIN32_FILE_ATTRIBUTE_DATA archiveFile{};
+    if (!GetFileAttributesExA(archive->FileName.c_str(), GetFileExInfoStandard, &archiveFile))
+        archiveFile.ftLastWriteTime = FILETIME{};
+    files->Add(ParentName, "", FILE_ATTRIBUTE_DIRECTORY, archiveFile.ftLastWriteTime, 0);
     archive->FillFiles(files);
     if (view->SortType() != fstNone)
         files->Sort(view->SortType(), view->Descend());
@@ -386,6 +390,9 @@ void TArchiveBrowsing::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     switch (action.Command)
     {
     case kcParentFolder:
+        // While a type-ahead search is being typed the key belongs to it.
+        if (!FForm.FileView->FindText().empty())
+            break;
         Key = 0;
         ChangeArchiveFolder(ParentName);
         break;

@@ -111,10 +111,10 @@ class TArchiveBrowsing
     // --- Handlers ----------------------------------------------------------------------------
     void FileViewOwnerData(TObject *Sender, bool &Handled);
     void FileViewGetTitle(TObject *Sender, AnsiString &TextInfo);
-    // The archive's keys in the list (no modifiers): Backspace and "." up, "\" the archive's
-    // top, Esc leaves. Key is consumed (set to 0) when it was one of them, so that the list's
-    // own Backspace does not move a second level. Other keys and any key outside an archive
-    // pass unchanged.
+    // The archive's keys in the list (no modifiers): Backspace and "." up (unless a type-ahead
+    // search is being typed: then they edit it), "\" the archive's top, Esc leaves. Key is consumed
+    // (set to 0) when it was one of them, so that the list's own Backspace does not move a second
+    // level. Other keys and any key outside an archive pass unchanged.
     void FileViewKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
     void Open2Click(TObject *Sender);
     void Extract3Click(TObject *Sender);

@@ -356,8 +356,10 @@ void TArchiveCommands::ExtractSelection(bool ToFolders)
 
 AnsiString TArchiveCommands::CreateArchive(const AnsiString &FileName, int Format, bool Move,
                                            const TStringList &Names, bool Recurse, int Level,
-                                           int VolumeSize, const AnsiString &Password)
+                                           int VolumeSize, const AnsiString &Password, bool *Failed)
 {
+    if (Failed)
+        *Failed = false;
     const AnsiString finalName = ArchiveFileNameFor(FileName, Format);
     const AnsiString folder = FSite.DiskFolder();
     // The names are relative to the folder shown; so is a typed archive name.
@@ -400,6 +402,8 @@ AnsiString TArchiveCommands::CreateArchive(const AnsiString &FileName, int Forma
     for (int i = 0; i < Names.Count(); ++i)
         archive->Names.AddObject(Names.Strings(i), Names.Objects(i));
     archive->Add();
+    if (Failed)
+        *Failed = archive->ArchiverFailed;
     return path;
 }
 
@@ -425,13 +429,19 @@ void TArchiveCommands::AddToArchive(bool Move)
 
     AnsiString finalName = ArchiveFileNameFor(answer.FileName, answer.Format);
     FSite.SetWatcherActive(false);
+    // The completion sound is for an archive that was made: not after a failure.
+    bool done = false;
     TFinally after([&] {
         FSite.RefreshList(ExtractFileName(finalName));
         FSite.SetWatcherActive(true);
-        FSite.PlayCompletionSound();
+        if (done)
+            FSite.PlayCompletionSound();
     });
-    finalName = CreateArchive(answer.FileName, answer.Format, Move, operands, answer.Recursive,
-                              answer.Compression, ParseSizeText(answer.Volume), answer.Password);
+    bool failed = false;
+    finalName =
+        CreateArchive(answer.FileName, answer.Format, Move, operands, answer.Recursive,
+                      answer.Compression, ParseSizeText(answer.Volume), answer.Password, &failed);
+    done = !failed;
 }
 
 AnsiString TArchiveCommands::CheckedTempFolder()
@@ -545,11 +555,19 @@ void TArchiveCommands::Install1Click(TObject *)
             InstallProgram(folder, member, [](const AnsiString &Path) { return FileExists(Path); });
         if (!program.empty())
         {
-            if (FPrompts.Run)
-                FPrompts.Run(program, AnsiString());
-            if (FPrompts.ShowMessageBox)
+            const unsigned long error =
+                FPrompts.Run ? FPrompts.Run(program, AnsiString()) : ERROR_FILE_NOT_FOUND;
+            if (!FPrompts.ShowMessageBox)
+                return;
+            // The box that waits for the end of the setup comes only when it really started.
+            if (error == 0)
                 FPrompts.ShowMessageBox(LoadStr(IDS_INSTALL_DONE), LoadStr(IDS_INSTALL_CAPTION),
                                         MB_OK | MB_ICONINFORMATION);
+            else
+                FPrompts.ShowMessageBox(
+                    Format(LoadStr(IDS_INSTALL_NOT_STARTED).c_str(), program.c_str(),
+                           Fileutil::ReplaceString(SysErrorMessage(error), "%1", program).c_str()),
+                    LoadStr(IDS_INSTALL_CAPTION), MB_OK | MB_ICONERROR);
         }
         else if (FPrompts.ShowMessageBox)
             FPrompts.ShowMessageBox(LoadStr(IDS_INSTALL_NOTHING), LoadStr(IDS_INSTALL_CAPTION),

@@ -163,8 +163,8 @@ struct TArchivePrompts
         ShowMessageBox;
     // The name-conflict question for a member (no rename): the answer bits.
     std::function<int(const TFile *Member, char *Path)> AskFileExists;
-    // Starts a program without waiting; false when it could not be started.
-    std::function<bool(const AnsiString &File, const AnsiString &Parameters)> Run;
+    // Starts a program without waiting: 0 when it started, else the system's error code.
+    std::function<unsigned long(const AnsiString &File, const AnsiString &Parameters)> Run;
     // Deletes the paths (folders whole): to the recycle bin or for good.
     std::function<void(const TStringList &Paths, bool Recycle)> DeleteItems;
     // The system's temporary folder, the Windows folder and the user's profile folder.
@@ -200,10 +200,11 @@ class TArchiveCommands
                         const TStringList *Names);
     void ExtractSelection(bool ToFolders);
     // Makes or extends the archive FileName (relative to the disk folder shown) of Format with
-    // Names; returns the archive's final path.
+    // Names; returns the archive's final path. Failed (when given) is set when the archiver
+    // program did not do its work (the reason was shown).
     AnsiString CreateArchive(const AnsiString &FileName, int Format, bool Move,
                              const TStringList &Names, bool Recurse, int Level, int VolumeSize,
-                             const AnsiString &Password);
+                             const AnsiString &Password, bool *Failed = nullptr);
     void AddToArchive(bool Move);
     void ViewOrEditText(bool Edit);
 

@@ -1,5 +1,6 @@
 // The archive commands' questions, dialogs and progress in the program's windows.
 #include "app/Archivecommands.h"
+#include "app/Functionkeys.h"
 
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpcombobox.h"
@@ -175,7 +176,7 @@ TArchivePrompts WindowArchivePrompts(TCustomForm *Owner, TIniFile *IniFile)
         return AskFileExists(Owner, Member, Path);
     };
     prompts.Run = [](const AnsiString &File, const AnsiString &Parameters) {
-        return Fileutil::ExecuteFile(File, Parameters, AnsiString(), false);
+        return LaunchProgram(File, Parameters);
     };
     prompts.DeleteItems = [Owner](const TStringList &Paths, bool Recycle) {
         TFileDelete deleter(Owner, WindowOperationSink());

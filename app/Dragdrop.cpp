@@ -1,16 +1,19 @@
 #include "app/Dragdrop.h"
 
+#include "app/Archivebrowsing.h"
 #include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
 #include "operations/Copy.h"
 #include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
 #include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 #include "services/Shellmenu.h"
 #include "services/Shellutil.h"
 
@@ -41,6 +44,31 @@ template <class F> class TFinally
   private:
     F FFunc;
 };
+
+// The folder under the temporary folder that members dragged out of an archive are extracted
+// into; it holds one drag's members at a time.
+const char *const DragFolderName = "$VelmoraDrag$";
+
+// Deletes Folder with everything in it, asking nothing and reporting nothing. A link inside is
+// removed as an entry, never followed.
+void RemoveTree(const AnsiString &Folder)
+{
+    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+        const AnsiString path = Fileutil::AddToPath(Folder, Entry.Name());
+        if (Entry.IsFolder() && !Entry.IsLink())
+            RemoveTree(path);
+        else if (Entry.IsFolder())
+            ::RemoveDirectoryA(path.c_str());
+        else
+        {
+            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(path.c_str());
+        }
+        return true;
+    });
+    ::SetFileAttributesA(Folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);
+    ::RemoveDirectoryA(Folder.c_str());
+}
 
 } // namespace
 
@@ -171,10 +199,52 @@ void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, i
         FDragging = false;
         source.Files()->Clear();
     });
+    if (FForm.FileCommands().InArchive())
+    {
+        DragOutOfArchive();
+        return;
+    }
     source.Dragtypes = DragTypesOf(effects);
     TStringList operands;
     FForm.FileCommands().GetSelection(operands, true);
     source.SetFiles(&operands);
+    if (ExecuteDragFunc)
+        ExecuteDragFunc();
+    else
+        source.Execute();
+}
+
+void TDragDropCommands::DragOutOfArchive()
+{
+    TArchive *archive = FForm.Archive();
+    TArchiveBrowsing &browsing = FForm.ArchiveBrowsing();
+    const AnsiString temp = browsing.TempFolderFunc ? browsing.TempFolderFunc() : AnsiString();
+    if (!archive || temp.empty())
+        return;
+    // Member paths name no files: the members are extracted first and the copies are offered.
+    // They stay until the drag is over (a drop target copies them while it is handled).
+    const AnsiString folder = Fileutil::AddToPath(temp, DragFolderName);
+    RemoveTree(folder); // left by a drag that never ended
+    if (!::CreateDirectoryA(folder.c_str(), nullptr))
+        return;
+    TFinally cleanUp([&] { RemoveTree(folder); });
+    TStringList members;
+    FForm.FileCommands().GetSelection(members, true);
+    int flags = 0;
+    browsing.ExtractArchive(archive->FileName, folder, flags, &members);
+    TStringList files;
+    for (int i = 0; i < members.Count(); ++i)
+    {
+        const AnsiString path = ExtractedMemberPath(folder, members.Strings(i));
+        if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            files.Add(path);
+    }
+    if (files.Count() == 0)
+        return;
+    TDropFileSource &source = *FForm.DropSource;
+    // A member cannot be moved out of the archive, nor linked to a copy that goes away.
+    source.Dragtypes = TDragTypes{dtCopy};
+    source.SetFiles(&files);
     if (ExecuteDragFunc)
         ExecuteDragFunc();
     else
@@ -293,7 +363,7 @@ void TDragDropCommands::ExplorerMenu1Click(TObject *)
 void TDragDropCommands::DropTargetEnter(TObject *, TShiftState Shift, TPoint, int &)
 {
     const TStrings &files = *FForm.DropTarget->Files();
-    FDropSourceFolder = files.Count() > 0 ? Fileutil::ExtractFileDir(files.Strings(0)) : "";
+    FDropSourceFolder = files.Count() > 0 ? ItemFolder(files.Strings(0)) : "";
     FDropSavedFocus = FForm.FileView->ItemIndex();
     FRightDrag = !Shift.Contains(ssLeft);
     FDropFolder.clear();
@@ -415,8 +485,7 @@ void TDragDropCommands::DoDrop(int Effect)
     };
     // Files already in the drop folder would land on themselves: they stay where they are.
     for (int i = 0; i < FDropped.Count(); ++i)
-        if (!IsSameFolder(Fileutil::ExtractFileDir(FDropped.Strings(i)), FDropFolder,
-                          DefaultFileSystem()))
+        if (!IsSameFolder(ItemFolder(FDropped.Strings(i)), FDropFolder, DefaultFileSystem()))
             copy.Selection->Add(FDropped.Strings(i));
     if (copy.Selection->Count() == 0)
         return;

@@ -85,6 +85,10 @@ class TDragDropCommands
 
   private:
     void ShowPopup(TPopupMenu *Menu, int X, int Y);
+    // The drag from an archive shown in the list: the operands are extracted to a folder of
+    // their own under the temporary folder, and those files are offered (copy only); the
+    // folder goes when the drag is over. Nothing is dragged when nothing could be extracted.
+    void DragOutOfArchive();
     void RestoreSavedFocus();
 
     TMainForm &FForm;

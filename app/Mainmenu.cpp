@@ -852,7 +852,7 @@ void TMenusAndToolBar::DrawMenuItem(TObject *Sender, TCanvas *ACanvas, TRect ARe
     c.Font()->SetColor(!item->Enabled() ? clGrayText : Selected ? clWhite : clBlack);
     TRect text = ARect;
     text.left += 28;
-    c.DrawText(texts.Caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuCaption(ACanvas, texts.Caption, text, DT_LEFT);
     if (!texts.Right.empty())
     {
         c.Font()->SetColor(Selected ? clWhite : clGrayText);
@@ -873,8 +873,7 @@ void TMenusAndToolBar::MainMenuDrawItem(TObject *Sender, TCanvas *ACanvas, TRect
     c.FillRect(ARect);
     c.Brush()->SetStyle(bsClear);
     c.Font()->SetColor(Selected ? clWhite : clBlack);
-    TRect text = ARect;
-    c.DrawText(item->Caption(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuCaption(ACanvas, item->Caption(), ARect, DT_CENTER);
     c.Brush()->SetStyle(bsSolid);
     if (item->Tag != 0)
     {

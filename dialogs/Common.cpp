@@ -82,7 +82,9 @@ bool AskArchivePasswordDialog(AnsiString &Out)
         fGetString,
         [](TfGetString *Box) {
             Box->SetCaption(LoadStr(IDS_PASSWORD_CONFIRM_CAPTION));
-            Box->Descript->SetCaption(LoadStr(IDS_PASSWORD_PROMPT));
+            // The label is one line high above the check box: the line breaks the prompt
+            // starts with would push its word out of sight.
+            Box->Descript->SetCaption(TrimLeft(LoadStr(IDS_PASSWORD_PROMPT)));
             Box->Descript->SetHeight(24);
             Box->Edit->SetText(AnsiString());
             Box->Edit->SetPasswordChar('*');

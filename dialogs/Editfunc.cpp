@@ -244,7 +244,7 @@ void TfEditFunc::VelmoraFunctionChange(TObject *)
 void TfEditFunc::BrowseClick(TObject *)
 {
     TOpenDialog dialog(nullptr);
-    dialog.Options << ofPathMustExist << ofFileMustExist;
+    dialog.Options << ofPathMustExist << ofFileMustExist << ofNoChangeDir;
     dialog.Filter = "Program File(*.exe)|*.exe|All(*.*)|*.*";
     dialog.InitialDir = ExtractFilePath(Command->Text());
     if (dialog.Execute())
@@ -253,7 +253,17 @@ void TfEditFunc::BrowseClick(TObject *)
 
 void TfEditFunc::OKClick(TObject *)
 {
-    const std::optional<AnsiString> text = BuildFunctionString(Fields());
+    const TEditFuncFields fields = Fields();
+    TXPEdit *name = fields.Link ? lDisplayName : dDisplayName;
+    if (!IsStorableDisplayName(name->Text()))
+    {
+        Application->MessageBox(LoadStr(IDS_FUNCTION_NAME_BRACKET), Caption(),
+                                MB_OK | MB_ICONERROR);
+        if (Visible())
+            name->SetFocus();
+        return;
+    }
+    const std::optional<AnsiString> text = BuildFunctionString(fields);
     if (!text)
     {
         // The key's string is read back into fixed buffers: a longer one is refused, not cut.

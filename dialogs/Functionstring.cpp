@@ -47,12 +47,14 @@ bool IsProgramCommand(const AnsiString &S)
 {
     if (S.size() <= 1)
         return true;
-    if (S[0] == '#')
-        return false;
-    const std::size_t close = S.find(']');
-    if (close != AnsiString::npos && close + 1 < S.size())
-        return S[close + 1] != '#';
-    return true;
+    // Only a leading bracket holds a display name: a "]#" in a program's parameters is theirs.
+    const AnsiString command = GetFunctionCommand(S);
+    return command.empty() || command[0] != '#';
+}
+
+bool IsStorableDisplayName(const AnsiString &Name)
+{
+    return Name.find(']') == AnsiString::npos;
 }
 
 AnsiString GetFunctionCaption(const AnsiString &S)

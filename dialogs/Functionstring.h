@@ -49,8 +49,12 @@ int GetFunctionId(const AnsiString &Name);
 // "]" gives an empty command: nothing runs.
 AnsiString GetFunctionCommand(const AnsiString &S);
 // False when the string names an internal command ("#..." after an optional bracketed name);
-// an empty or one-character string counts as a program.
+// an empty or one-character string counts as a program. A "]" decides only when the string
+// begins with "[".
 bool IsProgramCommand(const AnsiString &S);
+// Whether a display name can be stored in brackets and read back as it is: it holds no "]"
+// (the first "]" ends the name, the rest would be read as the command).
+bool IsStorableDisplayName(const AnsiString &Name);
 // The short caption: the bracketed name; else the command name after "#"; else the program's
 // file name without folder and extension ("C:\Tools\ed.exe" -> "ed").
 AnsiString GetFunctionCaption(const AnsiString &S);

@@ -141,7 +141,13 @@ void TfOrganizeFav::ListBoxClick(TObject *)
 {
     const int index = Selected();
     if (index < 0)
+    {
+        // No entry chosen (the last one deleted): no labels of an entry that is gone.
+        Item->SetCaption("");
+        ItemPath->SetCaption("");
+        Shortcut->SetCaption("");
         return;
+    }
     const TFavorite &entry = FFavorites.Items(index);
     Item->SetCaption(entry.Name);
     ItemPath->SetCaption(entry.Path);

@@ -269,9 +269,11 @@ TfPreferences::TfPreferences(TComponent *AOwner) : TForm(AOwner)
     ColorDialog = new TColorDialog(this);
     ColorDialog->Options = {cdFullOpen};
     OpenDialog = new TOpenDialog(this);
-    OpenDialog->Options = {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing};
+    OpenDialog->Options = {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing,
+                           ofNoChangeDir};
     SaveDialog = new TSaveDialog(this);
-    SaveDialog->Options = {ofHideReadOnly, ofOverwritePrompt, ofPathMustExist, ofEnableSizing};
+    SaveDialog->Options = {ofHideReadOnly, ofOverwritePrompt, ofPathMustExist, ofEnableSizing,
+                           ofNoChangeDir};
 
     BuildViewPage();
     BuildColorPage();
@@ -726,7 +728,8 @@ void TfPreferences::BasicColorDrawItem(TWinControl *, int Index, TRect Rect, TOw
         return;
     c->Font()->SetColor(selected ? clHighlightText : clWindowText);
     c->TextOut(Rect.left + 16, y, row.Caption);
-    DrawSwatch(c, Rect, ColorSetValue(FColorSet, row.Key).value_or(clBlack));
+    // A key the file leaves out shows the colour the list or the tree draws for it.
+    DrawSwatch(c, Rect, ColorSetColor(FColorSet, row.Key));
 }
 
 void TfPreferences::ExtColorDrawItem(TWinControl *, int Index, TRect Rect, TOwnerDrawState State)
@@ -763,8 +766,7 @@ void TfPreferences::BasicColorDblClick(TObject *)
     const TBasicColorRow &row = BasicColorRow(index);
     if (!*row.Key)
         return;
-    if (const std::optional<TColor> stored = ColorSetValue(FColorSet, row.Key))
-        ColorDialog->Color = *stored;
+    ColorDialog->Color = ColorSetColor(FColorSet, row.Key);
     if (!ExecuteDialog(ColorDialog))
         return;
     SetColorSetValue(FColorSet, row.Key, ColorDialog->Color);

@@ -4,7 +4,9 @@
 #include "controls/Velmorafolderview.h"
 #include "controls/Xpanel.h"
 #include "controls/Xpcombobox.h"
+#include "dialogs/Batchrename.h"
 #include "dialogs/Common.h"
+#include "dialogs/Favorites.h"
 #include "dialogs/Scan.h"
 #include "framework/Buttons.h"
 #include "framework/ComCtrls.h"
@@ -99,7 +101,6 @@ void DrawTreeMenuItem(TObject *Sender, TCanvas *Canvas, TRect R, bool Selected)
     }
     else if (item->HasBitmap())
     {
-        item->Bitmap()->SetTransparent(true);
         Canvas->Draw(R.left + 8, middle - item->Bitmap()->Height() / 2, item->Bitmap());
     }
     AnsiString caption = item->Caption(), right;
@@ -114,12 +115,11 @@ void DrawTreeMenuItem(TObject *Sender, TCanvas *Canvas, TRect R, bool Selected)
     const TColor text = Selected ? clWhite : clWindowText;
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Font()->SetColor(item->Enabled() ? text : Selected ? clWhite : clGrayText);
-    TRect r{R.left + 28, R.top, R.right - 8, R.bottom};
-    Canvas->DrawText(caption, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuCaption(Canvas, caption, TRect{R.left + 28, R.top, R.right - 8, R.bottom}, DT_LEFT);
     if (!right.empty())
     {
         Canvas->Font()->SetColor(Selected ? clWhite : clGrayText);
-        r = TRect{R.left + 28, R.top, R.right - 10, R.bottom};
+        TRect r{R.left + 28, R.top, R.right - 10, R.bottom};
         Canvas->DrawText(right, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
 }
@@ -663,12 +663,20 @@ void TfTree::RenameFolder()
     while (InputString({this, LoadStr(IDS_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT), &name,
                         true}) == mrOk)
     {
+        // The name is the folder's own: a path (..\x, a\b) would move it elsewhere.
+        if (!IsValidFileName(name))
+        {
+            ShowError(ERROR_INVALID_NAME, LoadStr(IDS_ERROR_CAPTION), true);
+            continue;
+        }
         const AnsiString oldPath = item->GetPath();
         const AnsiString newPath = Fileutil::AddToPath(Fileutil::ExtractFileDir(oldPath), name);
         if (MoveFileA(oldPath.c_str(), newPath.c_str()))
         {
             item->SetName(name);
             TreeChanged();
+            // The tree tells no change of the focused item for a rename: the address follows.
+            Address->SetText(FolderView->GetFolder());
             return;
         }
         Application->MessageBox(SysErrorMessage(GetLastError()), Application->Title(), MB_OK);
@@ -684,6 +692,12 @@ void TfTree::NewFolder()
     while (InputString({this, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT), &name,
                         true}) == mrOk)
     {
+        // A path would create the folder elsewhere than the child the tree adds.
+        if (!IsValidFileName(name))
+        {
+            ShowError(ERROR_INVALID_NAME, LoadStr(IDS_ERROR_CAPTION), true);
+            continue;
+        }
         const AnsiString path = Fileutil::AddToPath(parent->GetPath(), name);
         if (CreateDirectoryA(path.c_str(), nullptr))
         {
@@ -760,7 +774,10 @@ void TfTree::BuildFavorites()
             continue;
         TMenuItem *item = NewItem(this, line.substr(0, equals));
         item->SetHint(line.substr(equals + 1));
+        // Made transparent before the item joins the menu: a change of the picture rebuilds the
+        // menu, which must never happen while the system draws it.
         item->Bitmap()->LoadFromResourceName(GetModuleHandleA(nullptr), "DIR");
+        item->Bitmap()->SetTransparent(true);
         item->OnClick = [this, item](TObject *) { FolderView->SetFolder(item->Hint()); };
         item->OnDrawItem = DrawTreeMenuItem;
         items->Insert(0, item);
@@ -777,11 +794,7 @@ void TfTree::AddFavorites()
         Format("\"%s\"\n\n%s", item->Name().c_str(), LoadStr(IDS_DISPLAY_NAME).c_str());
     if (InputString({this, LoadStr(IDS_ADD_FAVORITES), prompt, &name, true}) != mrOk)
         return;
-    TStringList lines;
-    if (FileExists(FavoritesFile))
-        lines.LoadFromFile(FavoritesFile);
-    lines.Add(name + "=" + item->GetPath());
-    lines.SaveToFile(FavoritesFile);
+    AddFavoriteToFile(FavoritesFile, name, item->GetPath());
     BuildFavorites();
 }
 

@@ -106,6 +106,25 @@ AnsiString StripHotkey(const AnsiString &Text)
     return s;
 }
 
+// The caption as shown ("&&" as "&", the "&" of the hot key left out) and the position of the hot
+// key's letter in it (-1 without one).
+AnsiString ShownCaption(const AnsiString &Text, int &Mnemonic)
+{
+    AnsiString shown;
+    Mnemonic = -1;
+    for (size_t i = 0; i < Text.size(); ++i)
+    {
+        if (Text[i] == '&' && i + 1 < Text.size())
+        {
+            ++i;
+            if (Text[i] != '&' && Mnemonic < 0)
+                Mnemonic = static_cast<int>(shown.size());
+        }
+        shown += Text[i];
+    }
+    return shown;
+}
+
 // Readies a canvas lent a menu's DC: the menu font on the menu colour.
 void PrepareMenuCanvas(TCanvas &Canvas)
 {
@@ -548,8 +567,7 @@ void TMenuItem::DefaultDraw(TCanvas *ACanvas, TRect ARect, bool Selected)
     SplitCaption(this, left, right);
     if (TopLevel())
     {
-        TRect r = ARect;
-        ACanvas->DrawText(left, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawMenuCaption(ACanvas, left, ARect, DT_CENTER);
         return;
     }
     TMenu *menu = GetParentMenu();
@@ -565,7 +583,7 @@ void TMenuItem::DefaultDraw(TCanvas *ACanvas, TRect ARect, bool Selected)
         ACanvas->Draw(ARect.left + 2, imageTop, FBitmap.get());
     TRect text = ARect;
     text.left += 24;
-    ACanvas->DrawText(left, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuCaption(ACanvas, left, text, DT_LEFT);
     if (!right.empty())
     {
         text.right -= 8;
@@ -598,6 +616,48 @@ void TMenuItem::MeasureItem(TCanvas *ACanvas, int &Width, int &Height)
     }
     if (OnMeasureItem)
         OnMeasureItem(this, ACanvas, Width, Height);
+}
+
+// --- Drawing captions -------------------------------------------------------------------------
+
+void DrawMenuCaption(TCanvas *Canvas, const AnsiString &Caption, const TRect &R, UINT Align)
+{
+    int mnemonic = -1;
+    const AnsiString shown = ShownCaption(Caption, mnemonic);
+    if (shown.empty() || !Canvas->Handle())
+        return;
+    // The byte offsets where the letters begin (a double-byte character is one letter), and where
+    // each begins and the last one ends by the font's measures.
+    std::vector<size_t> starts;
+    for (const char *c = shown.c_str(); *c; c = ::CharNextA(c))
+        starts.push_back(static_cast<size_t>(c - shown.c_str()));
+    starts.push_back(shown.size());
+    std::vector<int> at(starts.size(), 0);
+    for (size_t i = 1; i < starts.size(); ++i)
+        at[i] = Canvas->TextWidth(shown.substr(0, starts[i]));
+    const int width = at.back();
+    int x = R.left;
+    if (Align & DT_CENTER)
+        x = R.left + (R.right - R.left - width) / 2;
+    else if (Align & DT_RIGHT)
+        x = R.right - width;
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(Canvas->Handle(), &metrics);
+    const int y = R.top + (R.bottom - R.top - metrics.tmHeight) / 2;
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        Canvas->TextOut(x + at[i], y, shown.substr(starts[i], starts[i + 1] - starts[i]));
+    if (mnemonic < 0)
+        return;
+    const auto letter = std::find(starts.begin(), starts.end(), static_cast<size_t>(mnemonic));
+    if (letter == starts.end() || letter + 1 == starts.end())
+        return;
+    const size_t index = static_cast<size_t>(letter - starts.begin());
+    const TColor pen = Canvas->Pen()->Color();
+    Canvas->Pen()->SetColor(Canvas->Font()->Color());
+    const int line = y + metrics.tmAscent + 1;
+    Canvas->MoveTo(x + at[index], line);
+    Canvas->LineTo(x + at[index + 1], line);
+    Canvas->Pen()->SetColor(pen);
 }
 
 // --- TMenu ------------------------------------------------------------------------------------

@@ -241,6 +241,14 @@ class TPopupMenu : public TMenu
     bool FAutoPopup = true;
 };
 
+// Draws an owner-drawn entry's caption on one line in R (DT_LEFT, DT_CENTER or DT_RIGHT in
+// Align, always centred vertically) in the canvas's font and font colour, without filling the
+// background: "&&" shows "&", and the letter after the first single "&" is underlined. Each
+// letter is put where the font's measures place it and the underline is measured the same way,
+// so it stands under its letter also where the text drawing's own spacing differs from those
+// measures (under Wine it does: a last letter's underline came one letter too far right).
+void DrawMenuCaption(TCanvas *Canvas, const AnsiString &Caption, const TRect &R, UINT Align);
+
 // A separator or an item with a caption, click handler and tag, made for Owner: how menus built
 // in code add their entries.
 TMenuItem *NewItem(TComponent *Owner, const AnsiString &Caption, TShortCut ShortCut = scNone,

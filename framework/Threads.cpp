@@ -61,9 +61,11 @@ void ReleaseTarget(UtilTarget *target)
 
 // The one procedure of all utility windows. It is not the control layer's LayerWindowProc on
 // purpose: this layer sits below the controls (the hand-over window is made during static
-// initialisation, before any control or the application object exists), its target is a plain
-// method, not a control, and a window may be freed from inside its own method (Depth keeps the
-// target alive until that call returns). Exceptions go to the handler the application installs.
+// initialisation, before any control or the application object exists); its target is a plain
+// method, not a control, and the layer tells its controls' windows by their procedure, so a
+// utility window running it would have its UtilTarget taken for a control; and a window may be
+// freed from inside its own method (Depth keeps the target alive until that call returns).
+// Exceptions go to the handler the application installs.
 LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE)

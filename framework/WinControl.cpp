@@ -14,24 +14,12 @@ namespace
 // message, because a top-level window gets WM_GETMINMAXINFO before WM_NCCREATE.
 thread_local TWinControl *CreationControl = nullptr;
 
-struct LayerClass
+// Window classes registered by the layer, by name, with the procedure of the system class each
+// stands in for (DefWindowProcA for the layer's own classes).
+std::map<AnsiString, WNDPROC> &LayerClasses()
 {
-    ATOM Atom;
-    WNDPROC DefProc;
-};
-// Window classes registered by the layer, by name.
-std::map<AnsiString, LayerClass> &LayerClasses()
-{
-    static std::map<AnsiString, LayerClass> classes;
+    static std::map<AnsiString, WNDPROC> classes;
     return classes;
-}
-
-bool IsLayerClass(ATOM Atom)
-{
-    for (const auto &entry : LayerClasses())
-        if (entry.second.Atom == Atom)
-            return true;
-    return false;
 }
 
 LPARAM PointToLParam(const TPoint &P)
@@ -59,14 +47,19 @@ void ReportException(TObject *Sender)
 // Every window of a layer class runs this procedure, standard controls included (their
 // classes are registered again under the layer's names with this procedure). Running here
 // already proves the window is one of ours, so the object is read straight from the user data
-// without FromHandle's class and process checks, which are for windows of unknown origin.
+// without FromHandle's checks, which are for windows of unknown origin.
 //
-// Utility windows (AllocateHWnd in Threads.cpp) have a procedure of their own on purpose: they
-// sit below this layer (the thread hand-over window is made during static initialisation,
-// before any control or the application object), carry a plain method rather than a control,
-// and may be freed from inside their own method. Both procedures keep their target in the user
-// data and catch every exception; this one hands it to the application's display with the
-// control as sender, the other to the handler the application object installs there.
+// Utility windows (AllocateHWnd in Threads.cpp) have a procedure of their own on purpose:
+// - Their target is a plain method, not a control, so their user data holds no TWinControl.
+//   FromHandle tells the layer's windows by this procedure: a utility window running it would
+//   be taken for a control.
+// - They sit below this layer: the thread hand-over window is made during static
+//   initialisation, before any control or the application object exists.
+// - A utility window may be freed from inside its own method (a component freed in its own
+//   event): that procedure keeps the target alive until the method returns, while this one
+//   still reads its control after the handler has run.
+// Both procedures catch every exception; this one hands it to the application's display with
+// the control as sender, the other to the handler the application object installs there.
 LRESULT CALLBACK LayerWindowProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     auto *control = reinterpret_cast<TWinControl *>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
@@ -142,9 +135,16 @@ void TWinControl::MarkDestroying()
             win->MarkDestroying();
 }
 
+// A window is the layer's when its class runs LayerWindowProc: every class the layer registers
+// does (the standard controls' too) and no other class of this process can, so one comparison
+// tells, however many classes there are; it runs on every reflected notification and key
+// message. The class's procedure, not the window's: a layer window subclassed later
+// (SetWindowSubclass, a tool tip's TTF_SUBCLASS) is still the layer's. A window of another
+// process may run a procedure at the same address (a second instance of the program), hence
+// the process check; its user data would mean nothing here.
 TWinControl *TWinControl::FromHandle(HWND Wnd)
 {
-    if (!Wnd || !IsLayerClass(static_cast<ATOM>(GetClassLongA(Wnd, GCW_ATOM))))
+    if (!Wnd || reinterpret_cast<WNDPROC>(GetClassLongPtrA(Wnd, GCLP_WNDPROC)) != LayerWindowProc)
         return nullptr;
     DWORD pid = 0;
     GetWindowThreadProcessId(Wnd, &pid);
@@ -257,12 +257,11 @@ void TWinControl::CreateWnd()
         wc.lpfnWndProc = LayerWindowProc;
         wc.hInstance = instance;
         wc.lpszClassName = params.WinClassName.c_str();
-        ATOM atom = RegisterClassA(&wc);
-        if (!atom)
+        if (!RegisterClassA(&wc))
             throw EOSError(SysErrorMessage(GetLastError()), GetLastError());
-        found = classes.emplace(params.WinClassName, LayerClass{atom, defProc}).first;
+        found = classes.emplace(params.WinClassName, defProc).first;
     }
-    FDefWndProc = found->second.DefProc;
+    FDefWndProc = found->second;
 
     HMENU id = nullptr;
     if (Parent())

@@ -2,6 +2,7 @@
 
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
+#include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
 #include "services/Shellutil.h"
@@ -91,6 +92,26 @@ AnsiString MemberName(const AnsiString &Path)
 {
     size_t slash = Path.rfind('\\');
     return slash == AnsiString::npos ? Path : Path.substr(slash + 1);
+}
+
+FILETIME EntryTimeToUtc(const FILETIME &Local)
+{
+    FILETIME utc{0, 0};
+    if ((Local.dwLowDateTime == 0 && Local.dwHighDateTime == 0) ||
+        !LocalFileTimeToFileTime(&Local, &utc))
+        return FILETIME{0, 0};
+    return utc;
+}
+
+FILETIME UnixTimeToEntryTime(uint32_t Seconds)
+{
+    // 100-nanosecond steps from 1601-01-01 to 1970-01-01.
+    const uint64_t ticks = 116444736000000000ull + uint64_t(Seconds) * 10000000ull;
+    const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    FILETIME local{0, 0};
+    if (!FileTimeToLocalFileTime(&utc, &local))
+        return FILETIME{0, 0};
+    return local;
 }
 
 AnsiString SafeMemberPath(const AnsiString &Stored, bool &Unchanged)
@@ -356,7 +377,7 @@ void TArchive::FillFiles(TFiles *Target) const
     // The names come from the keys: a record's Name is cut at 255 bytes, and a cut name could
     // not be entered or extracted again.
     auto add = [Target](const AnsiString &Key, const TArchiveEntry *e) {
-        Target->AddFile(MemberName(Key), e->OriginalSize, e->Attributes, e->Time);
+        Target->AddFile(MemberName(Key), e->OriginalSize, e->Attributes, EntryTimeToUtc(e->Time));
     };
     if (FIndexed)
     {
@@ -466,12 +487,52 @@ bool AskArchivePassword(AnsiString &Out)
 
 // --- Archiver programs and libraries ---------------------------------------------------------
 
-int RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters)
+TArchiverOutcome RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters)
 {
-    unsigned long code = 0;
-    if (!Fileutil::ExecuteFile(Program, Parameters, AnsiString(), true, &code))
-        return ArchiverNotRun;
-    return static_cast<int>(code);
+    TArchiverOutcome outcome;
+    ::SetLastError(ERROR_SUCCESS);
+    outcome.Started =
+        Fileutil::ExecuteFile(Program, Parameters, AnsiString(), true, &outcome.ExitCode);
+    if (!outcome.Started)
+    {
+        // The launcher refuses an empty or too long name before asking the shell.
+        outcome.Error = ::GetLastError();
+        if (outcome.Error == ERROR_SUCCESS)
+            outcome.Error = ERROR_FILE_NOT_FOUND;
+    }
+    return outcome;
+}
+
+bool IsCommandLinePassword(const AnsiString &Password)
+{
+    return Password.find('"') == AnsiString::npos;
+}
+
+void TArchive::ArchiverNotStarted(unsigned long Error)
+{
+    if (Error == ERROR_SUCCESS) // a short write of a list file leaves no code
+        Error = ERROR_WRITE_FAULT;
+    Sink().ShowMessage(Format(LoadStr(IDS_ARCHIVER_NOT_STARTED).c_str(), ArchiverPath.c_str(),
+                              SysErrorMessage(Error).c_str()));
+    ArchiverFailed = true;
+}
+
+bool TArchive::RunArchiver(const AnsiString &Parameters)
+{
+    const TArchiverOutcome outcome = ArchiverRun(ArchiverPath, Parameters);
+    if (!outcome.Started)
+    {
+        ArchiverNotStarted(outcome.Error);
+        return false;
+    }
+    if (outcome.ExitCode != 0)
+    {
+        Sink().ShowMessage(Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(),
+                                  static_cast<int>(outcome.ExitCode), ArchiverPath.c_str()));
+        ArchiverFailed = true;
+        return false;
+    }
+    return true;
 }
 
 TArchiverRun ArchiverRun = RunArchiverProgram;

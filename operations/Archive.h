@@ -40,6 +40,12 @@ static_assert(sizeof(TArchiveEntry) == 280, "the entry record is 280 bytes");
 // Copies Value into Entry.Name, cut at 255 bytes so that the name always ends in a NUL.
 void SetEntryName(TArchiveEntry &Entry, const AnsiString &Value);
 
+// An entry's Time (local time, as the archive stamped it) as the UTC file time that TFile and
+// the file list keep for files on disk; a zero time (no date) stays zero.
+FILETIME EntryTimeToUtc(const FILETIME &Local);
+// A Unix time stamp (seconds since 1970-01-01 UTC) as an entry's local Time.
+FILETIME UnixTimeToEntryTime(uint32_t Seconds);
+
 // The keys (member paths) of one kind of entry with their owned records, in the order added.
 // While sorted it keeps its keys in case-insensitive order (the locale's collation) and
 // FindFolderIndex searches it by halves.
@@ -171,10 +177,6 @@ class TArchive : public TObject
     uint8_t Level = clNormal;
     int VolumeSize = 0;
     AnsiString ArchiverPath;
-    // The outcome of the archiver program the last Add or Extract ran: 0 when it succeeded or
-    // none ran, its exit code when it ended with a failure code, ArchiverNotRun when it could
-    // not be started or its list file could not be written. The caller tells the user.
-    int ArchiverResult = 0;
     // Conflict answer bits, preset by the caller before Extract and read back after it.
     int OverwriteFlags = 0;
 
@@ -209,10 +211,22 @@ class TArchive : public TObject
     int OmittedCount = 0;
     // The last listing stopped at damage or an error (what was read before stays listed).
     bool ListFailed = false;
+    // The last Add or Extract that runs an archiver program did not do its work: the program
+    // could not be started, ended with a failure code, or was not run (a password it cannot
+    // be given, a list file or target folder that could not be made). The reason was shown
+    // through the sink.
+    bool ArchiverFailed = false;
     // The index in Folders of Key (without regard to case), or -1; quick after List.
     int FolderIndex(const AnsiString &Key) const;
 
   protected:
+    // Runs ArchiverPath with Parameters through ArchiverRun; a program that cannot be started
+    // or that ends with a failure code is reported through the sink and sets ArchiverFailed.
+    // True when the program did its work.
+    bool RunArchiver(const AnsiString &Parameters);
+    // Reports that the archiver program was not started for the system's reason Error (a
+    // list file for it that could not be written, for one) and sets ArchiverFailed.
+    void ArchiverNotStarted(unsigned long Error);
     // Sends OnProgress when assigned.
     void Progress(uint8_t Kind, int64_t Value, const char *Name = "");
     // Forgets an earlier listing: entries, the omitted count and the folder shown.
@@ -238,14 +252,24 @@ bool ForceFolder(const AnsiString &Folder);
 
 // --- Helpers of the kinds that work through external archiver programs and libraries --------
 
+// What running an archiver program came to: whether it started (else Error holds the system's
+// error code) and the exit code it ended with (0 for success).
+struct TArchiverOutcome
+{
+    bool Started = false;
+    unsigned long ExitCode = 0;
+    unsigned long Error = 0;
+};
 // Starts an archiver program with Parameters, no working folder, and waits for it to end
-// while the application's messages are handled. Returns the program's exit code, or
-// ArchiverNotRun when it could not be started. Tests replace it to see the command lines or to
-// run the archivers directly.
-constexpr int ArchiverNotRun = -1;
-using TArchiverRun = std::function<int(const AnsiString &Program, const AnsiString &Parameters)>;
+// while the application's messages are handled. Tests replace it to see the command lines or
+// to run the stand-ins directly.
+using TArchiverRun =
+    std::function<TArchiverOutcome(const AnsiString &Program, const AnsiString &Parameters)>;
 extern TArchiverRun ArchiverRun;
-int RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters);
+TArchiverOutcome RunArchiverProgram(const AnsiString &Program, const AnsiString &Parameters);
+// Whether a password can be handed to the RAR and ACE programs on their command line: one with
+// a double quote cannot (the quote would end the switch's argument).
+bool IsCommandLinePassword(const AnsiString &Password);
 
 // Path in double quotes as one argument of a command line. Trailing backslashes are doubled:
 // before a closing quote a single one would escape it.

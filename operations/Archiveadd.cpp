@@ -91,6 +91,8 @@ TfArchive::TfArchive(TComponent *AOwner) : TForm(AOwner)
     Help = PlaceControl<TSpeedButton>(this, this, 12, 189, 25, 25);
     Help->SetCaption("?");
     Help->SetFlat(true);
+    // It has nothing to show: a flat "?" that does nothing reads as a stray label.
+    Help->SetVisible(false);
     Start = PlaceControl<TXPButton>(this, this, 168, 189, 75, 25);
     Start->SetCaption("Start");
     Start->SetDefault(true);

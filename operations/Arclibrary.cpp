@@ -186,6 +186,9 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
                 TFile member;
                 member.SetFileName(key);
                 member.Size = header.UnpSize;
+                FILETIME stamp{0, 0};
+                if (DosDateTimeToFileTime(HIWORD(header.FileTime), LOWORD(header.FileTime), &stamp))
+                    member.WriteTime = EntryTimeToUtc(stamp);
                 char path[FileExistsPathSize];
                 lstrcpynA(path, full.c_str(), sizeof path);
                 OnFileExists(this, &member, &OverwriteFlags, path);
@@ -224,6 +227,13 @@ const char *AddCommandWord(uint8_t AddFlags)
 
 void TLibraryArchive::AddWithListFile(const AnsiString &Operation)
 {
+    ArchiverFailed = false;
+    if (!IsCommandLinePassword(Password))
+    {
+        Sink().ShowMessage(LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE));
+        ArchiverFailed = true;
+        return;
+    }
     const AnsiString listFile = Fileutil::GetTempDir() + "velmoraTempFile.$$$";
     AnsiString command = " " + Operation;
     if (AddFlags & afRecurse)
@@ -234,15 +244,14 @@ void TLibraryArchive::AddWithListFile(const AnsiString &Operation)
     if (!Password.empty())
         command += " -p" + QuotedPath(Password);
     command += Level == clBest ? " -m5" : Level == clFast ? " -m0" : " -m3";
-    ArchiverResult = 0;
     if (!SaveNameList(Names, listFile))
     {
-        ArchiverResult = ArchiverNotRun;
+        ArchiverNotStarted(::GetLastError());
         return;
     }
     command += " " + QuotedPath(FileName) + " @" + ShortOrQuoted(listFile);
     LastCommand = command;
-    ArchiverResult = ArchiverRun(ArchiverPath, command);
+    RunArchiver(command);
     DeleteFileA(listFile.c_str());
 }
 

@@ -52,7 +52,11 @@ void TArj::List()
                     entry->OriginalSize = h.Original;
                     entry->PackedSize = h.Compressed;
                     entry->Attributes = ArjFormat::EntryAttributes(h);
-                    if (!DosDateTimeToFileTime(HIWORD(h.Time), LOWORD(h.Time), &entry->Time))
+                    // Archives made on Unix stamp their members with Unix time; the others
+                    // with a DOS date and time.
+                    if (h.HostOS == ArjFormat::hoUnix)
+                        entry->Time = UnixTimeToEntryTime(h.Time);
+                    else if (!DosDateTimeToFileTime(HIWORD(h.Time), LOWORD(h.Time), &entry->Time))
                         entry->Time = FILETIME{0, 0};
                     const bool folder = (entry->Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
                     if (!AddMember(key, std::move(entry), folder))
@@ -83,12 +87,12 @@ void TArj::List()
 void TArj::Extract(const char *Target)
 {
     Cancel = false;
-    ArchiverResult = 0;
+    ArchiverFailed = false;
     const AnsiString target = ExtractTargetFolder(Target);
     if (!ForceFolder(target))
     {
         Sink().ShowMessage(ZipMessageText(zeTargetNotCreated) + target);
-        ArchiverResult = ArchiverNotRun;
+        ArchiverFailed = true;
         Names.Clear();
         return;
     }
@@ -145,7 +149,7 @@ void TArj::Extract(const char *Target)
             {
                 member.Size = Files.Entries(known)->OriginalSize;
                 member.Attributes = Files.Entries(known)->Attributes;
-                member.WriteTime = Files.Entries(known)->Time;
+                member.WriteTime = EntryTimeToUtc(Files.Entries(known)->Time);
             }
             char path[FileExistsPathSize];
             lstrcpynA(path, full.c_str(), sizeof path);
@@ -184,13 +188,13 @@ void TArj::Extract(const char *Target)
     {
         if (!SaveNameList(list, listFile))
         {
-            ArchiverResult = ArchiverNotRun;
+            ArchiverNotStarted(::GetLastError());
             Names.Clear();
             return;
         }
         LastCommand += " !" + ShortOrQuoted(listFile);
     }
-    ArchiverResult = ArchiverRun(ArchiverPath, LastCommand);
+    RunArchiver(LastCommand);
     if (list.Count() != 0)
         DeleteFileA(listFile.c_str());
     Names.Clear();
@@ -198,7 +202,7 @@ void TArj::Extract(const char *Target)
 
 void TArj::Add()
 {
-    ArchiverResult = 0;
+    ArchiverFailed = false;
     AppendWildcardToFolders(&Names);
     const AnsiString listFile = Fileutil::GetTempDir() + "velmoraTempFile.$$$";
     AnsiString command;
@@ -217,11 +221,11 @@ void TArj::Add()
     command += Level == clFast ? " -m0" : " -m1";
     if (!SaveNameList(Names, listFile))
     {
-        ArchiverResult = ArchiverNotRun;
+        ArchiverNotStarted(::GetLastError());
         return;
     }
     command += " " + QuotedPath(FileName) + " !" + ShortOrQuoted(listFile);
     LastCommand = command;
-    ArchiverResult = ArchiverRun(ArchiverPath, command);
+    RunArchiver(command);
     DeleteFileA(listFile.c_str());
 }

@@ -1,6 +1,6 @@
 // ARJ archives: the member list is read from the ARJ headers (Arjformat.h); extracting and
 // adding run the external ARJ program (ArchiverPath) with a command line and a list file, and
-// wait for it. The program's exit code is kept in ArchiverResult for the caller.
+// wait for it. A program that fails is reported and sets ArchiverFailed.
 #pragma once
 
 #include "operations/Archive.h"

@@ -30,6 +30,9 @@ enum : uint8_t
     ftLabel = 4,
     ftChapter = 5
 };
+// The host system of an archive made on Unix: its time stamps are Unix time (seconds since
+// 1970 UTC), not a DOS date and time.
+constexpr uint8_t hoUnix = 2;
 // Host systems whose access mode is the DOS attribute byte.
 bool IsDosHost(uint8_t Host);
 
@@ -42,7 +45,7 @@ struct THeader
     uint8_t Flags = 0; // 0x10: the path uses '/' separators
     uint8_t Method = 0;
     uint8_t FileType = 0;
-    uint32_t Time = 0; // DOS date in the high 16 bits, time in the low 16 bits
+    uint32_t Time = 0; // DOS date in the high 16 bits, time in the low 16 bits (Unix: seconds)
     uint32_t Compressed = 0;
     uint32_t Original = 0;
     uint32_t Crc = 0;

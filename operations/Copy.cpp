@@ -3,6 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "operations/Treewalk.h"
 #include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Driveutil.h"
@@ -616,40 +617,26 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    if (PathTooLong(Fileutil::AddToPath(Source, "*.*")))
-        return ERROR_FILENAME_EXCED_RANGE;
-    int result = 0;
-    bool skipped = false;
-    const DWORD listed = Fs().ListFolder(Source, [&](const Fileutil::TFolderEntry &Entry) {
-        const AnsiString source = Fileutil::AddToPath(Source, Entry.Name());
+    // Each file's copy polls Cancel itself, before it starts and between its blocks.
+    TFolderVisitor visitor;
+    visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
+    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
-        if (IsUnreadableName(Entry.Name()))
-            result = Unreadable(source);
-        else if (PathTooLong(source) || PathTooLong(target))
-            result = ERROR_FILENAME_EXCED_RANGE;
-        else if (!Entry.IsFolder())
-            result = CopyOneFile(source, target);
-        else
-        {
-            const DWORD existing = (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target)
-                                                                 : INVALID_FILE_ATTRIBUTES;
-            if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
-                result = Clash(source, target, true);
-            else if (existing != INVALID_FILE_ATTRIBUTES || Fs().CreateFolder(target))
-                result = CopyFolderContents(source, target);
-            else
-                result = LastError();
-        }
-        skipped = skipped || result == -1;
-        return result <= 0;
-    });
-    if (result > 0)
-        return result;
-    // A listing that broke off left entries uncopied: the folder is no full copy.
-    if (listed != ERROR_SUCCESS)
-        return static_cast<int>(listed);
-    // Something left out means the folder is not a full copy (a move must keep its source).
-    return skipped ? -1 : 0;
+        if (PathTooLong(target))
+            return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
+        if (!Entry.IsFolder())
+            return CopyOneFile(Path, target);
+        const DWORD existing =
+            (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target) : INVALID_FILE_ATTRIBUTES;
+        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
+            return Clash(Path, target, true);
+        if (existing == INVALID_FILE_ATTRIBUTES && !Fs().CreateFolder(target))
+            return LastError();
+        return CopyFolderContents(Path, target);
+    };
+    // Something left out or not reached means the folder is not a full copy (a move must keep
+    // its source).
+    return WalkFolder(Fs(), Source, visitor);
 }
 
 int TFileCopy::MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
@@ -729,45 +716,27 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    if (PathTooLong(Fileutil::AddToPath(Source, "*.*")))
-        return ERROR_FILENAME_EXCED_RANGE;
-    int result = 0;
-    bool skipped = false;
-    const DWORD listed = Fs().ListFolder(Source, [&](const Fileutil::TFolderEntry &Entry) {
-        if (ShowProgress && Sink().CopyCancelRequested())
-        {
-            result = ERROR_CANCELLED;
-            return false;
-        }
-        const AnsiString source = Fileutil::AddToPath(Source, Entry.Name());
+    TFolderVisitor visitor;
+    // Renames are quick, so a run of them would never look at Cancel otherwise.
+    if (ShowProgress)
+        visitor.CancelRequested = [this] { return Sink().CopyCancelRequested(); };
+    visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
+    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
-        if (IsUnreadableName(Entry.Name()))
-            result = Unreadable(source);
-        else if (PathTooLong(source) || PathTooLong(target))
-            result = ERROR_FILENAME_EXCED_RANGE;
-        else if (!Entry.IsFolder())
-            result = MoveOneFile(source, target);
-        else
-        {
-            const DWORD existing = Fs().GetAttributes(target);
-            if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
-                result = Clash(source, target, true);
-            else if (existing != INVALID_FILE_ATTRIBUTES || Fs().CreateFolder(target))
-            {
-                result = MoveFolderContents(source, target);
-                if (result == 0 && !Fs().RemoveFolder(source))
-                    result = LastError();
-            }
-            else
-                result = LastError();
-        }
-        skipped = skipped || result == -1;
-        return result <= 0;
-    });
-    if (result > 0)
+        if (PathTooLong(target))
+            return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
+        if (!Entry.IsFolder())
+            return MoveOneFile(Path, target);
+        const DWORD existing = Fs().GetAttributes(target);
+        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
+            return Clash(Path, target, true);
+        if (existing == INVALID_FILE_ATTRIBUTES && !Fs().CreateFolder(target))
+            return LastError();
+        int result = MoveFolderContents(Path, target);
+        // What was skipped or not reached stays, and so does its folder.
+        if (result == 0 && !Fs().RemoveFolder(Path))
+            result = LastError();
         return result;
-    // Entries the listing did not reach are still at the source.
-    if (listed != ERROR_SUCCESS)
-        return static_cast<int>(listed);
-    return skipped ? -1 : 0;
+    };
+    return WalkFolder(Fs(), Source, visitor);
 }

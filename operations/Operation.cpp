@@ -2,6 +2,7 @@
 
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "operations/Treewalk.h"
 #include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Fileutil.h"
@@ -294,40 +295,18 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
 
 int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
 {
-    if (PathTooLong(Fileutil::AddToPath(Folder, "*.*")))
-        return ERROR_FILENAME_EXCED_RANGE;
-    int result = 0;
-    bool skipped = false;
-    const DWORD listed = Fs().ListFolder(Folder, [&](const Fileutil::TFolderEntry &Entry) {
-        if (ShowProgress && Sink().CancelRequested())
-        {
-            result = ERROR_CANCELLED;
-            return false;
-        }
-        const AnsiString child = Fileutil::AddToPath(Folder, Entry.Name());
-        if (IsUnreadableName(Entry.Name()))
-        {
-            // Such a name opens nothing; the folder around it cannot go either.
-            SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), child.c_str()));
-            result = ERROR_INVALID_NAME;
-            return false;
-        }
-        if (PathTooLong(child))
-            result = ERROR_FILENAME_EXCED_RANGE;
-        else if (Entry.IsFolder())
-            result = DeleteFolderWith(child, Entry.Attributes());
-        else
-            result = DeleteOne(child);
-        skipped = skipped || result == -1;
-        return result <= 0;
-    });
-    if (result > 0)
-        return result;
-    // What the listing did not reach is still there, and so is the folder.
-    if (listed != ERROR_SUCCESS)
-        return static_cast<int>(listed);
-    // Something skipped stays, so the folder around it stays too, quietly, whatever came last.
-    return skipped ? -1 : 0;
+    TFolderVisitor visitor;
+    if (ShowProgress)
+        visitor.CancelRequested = [this] { return Sink().CancelRequested(); };
+    // Such a name opens nothing; the folder around it cannot go either.
+    visitor.Unreadable = [this](const AnsiString &Path) {
+        SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
+    };
+    visitor.Visit = [this](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
+        return Entry.IsFolder() ? DeleteFolderWith(Path, Entry.Attributes()) : DeleteOne(Path);
+    };
+    // Something skipped or not reached stays, and so does the folder.
+    return WalkFolder(Fs(), Folder, visitor);
 }
 
 void TFileDelete::ShowDeleteProgress()

@@ -581,7 +581,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                     {
                         member.Size = Files.Entries(known)->OriginalSize;
                         member.Attributes = Files.Entries(known)->Attributes;
-                        member.WriteTime = Files.Entries(known)->Time;
+                        member.WriteTime = EntryTimeToUtc(Files.Entries(known)->Time);
                     }
                     char path[256];
                     lstrcpynA(path, t.c_str(), sizeof path);

@@ -113,6 +113,7 @@
 #define IDS_COMMAND_MAKE_FOLDER_SYNTAX 553 // "md" without a name
 #define IDS_COMMAND_LINE_TOO_LONG 554      // holds "%d" for the longest command line
 #define IDS_FUNCTION_TEXT_TOO_LONG 555     // the function-key editor's OK with too much text
+#define IDS_FUNCTION_NAME_BRACKET 31100    // ... and with a "]" in the display name
 #define IDS_FUNCTION_BAR_ALT 900           // the bar's captions while Alt is held, one per line
 #define IDS_FUNCTION_BAR_CTRL 901          // the bar's captions while Ctrl is held, one per line
 
@@ -154,6 +155,10 @@
 #define IDS_INSTALL_DONE 542
 #define IDS_INSTALL_CAPTION 543
 #define IDS_INSTALL_NOTHING 544
+#define IDS_INSTALL_NOT_STARTED 31200  // holds "%s" for the program, then "%s" for the reason
+#define IDS_ARCHIVER_NOT_STARTED 31201 // "%s" the archiver program, "%s" the reason
+#define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
+#define IDS_ARCHIVER_PASSWORD_QUOTE 31203
 #define IDS_COMPRESS_MOVE 545
 #define IDS_COMPRESS_COPY 546
 #define IDS_NEW_FOLDER 547 // caption and first name of a new folder

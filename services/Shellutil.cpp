@@ -131,7 +131,7 @@ bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const Ans
     {
         WaitForProcess(process.get());
         DWORD code = 0;
-        if (ExitCode && ::GetExitCodeProcess(process.get(), &code))
+        if (ExitCode && ::GetExitCodeProcess(process.get(), &code) && code != STILL_ACTIVE)
             *ExitCode = code;
     }
     return true;

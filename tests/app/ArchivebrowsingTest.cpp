@@ -19,6 +19,7 @@
 #include "operations/Archive.h"
 #include "operations/Copyprogress.h"
 #include "operations/Zip.h"
+#include "services/Dropsource.h"
 #include "services/Fileutil.h"
 #include "support/MessagePump.h"
 #include "support/ScopedOverride.h"
@@ -26,6 +27,7 @@
 #include "support/WindowTesting.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <memory>
 #include <vector>
 #include <windows.h>
@@ -339,6 +341,128 @@ TEST_F(ArchiveBrowsingTest, EnterOnAMemberOfEveryKindExtractsAndStartsIt)
         EXPECT_EQ(2, Asked);
         EXPECT_EQ(2u, Launched.size());
         EXPECT_EQ("x-content", Temp.ReadFile("open\\src\\lib\\x.c"));
+        Key(VK_ESCAPE);
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// Inside an archive a member shows the time its file had when it was added, as the disk shows
+// files, and ".." the archive file's own time; the question before replacing a copy of the
+// member gives the same time.
+TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchives)
+{
+    // Summer, and an even second: a DOS stamp counts in two-second steps.
+    const SYSTEMTIME added{2021, 6, 2, 15, 8, 30, 0, 0};
+    FILETIME when{};
+    ASSERT_TRUE(SystemTimeToFileTime(&added, &when));
+    HANDLE file = CreateFileA((Temp / "src\\readme.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &when));
+    CloseHandle(file);
+    const auto ticks = [](const FILETIME &T) {
+        return (uint64_t(T.dwHighDateTime) << 32) | T.dwLowDateTime;
+    };
+    std::vector<uint64_t> asked;
+    Arc().AskFileExistsFunc = [&](const TFile *Member, char *) {
+        asked.push_back(ticks(Member->WriteTime));
+        return feSkip;
+    };
+    for (const char *name : KindNames)
+    {
+        SCOPED_TRACE(name);
+        MakeArchive(name);
+        WIN32_FILE_ATTRIBUTE_DATA archive{};
+        ASSERT_TRUE(GetFileAttributesExA((Temp / name).c_str(), GetFileExInfoStandard, &archive));
+        Enter(name);
+        TFiles *files = Form->FileView->Files();
+        const int member = files->IndexOfName("readme.txt");
+        ASSERT_GE(member, 0);
+        EXPECT_EQ(ticks(when), ticks(files->Get(member)->WriteTime));
+        EXPECT_EQ(ticks(archive.ftLastWriteTime),
+                  ticks(files->Get(files->IndexOfName(".."))->WriteTime));
+        Temp.WriteFile("open\\readme.txt", "an earlier copy");
+        asked.clear();
+        Enter("readme.txt");
+        EXPECT_EQ(std::vector<uint64_t>{ticks(when)}, asked);
+        Key(VK_ESCAPE);
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// Inside an archive "." and Backspace belong to a type-ahead search while one is being typed,
+// as they do outside; with no search typed they go up a level.
+TEST_F(ArchiveBrowsingTest, DotAndBackspaceEditATypeAheadSearchInsideAnArchive)
+{
+    MakeArchive("a.zip");
+    const AnsiString archive = Temp / "a.zip";
+    Enter("a.zip");
+    Enter("src");
+    // As typed: the key goes down, its character follows, the key comes up.
+    const auto type = [this](WORD VirtualKey, char Char) {
+        const HWND list = Form->FileView->Handle();
+        SendMessageA(list, WM_KEYDOWN, VirtualKey, 1);
+        SendMessageA(list, WM_CHAR, static_cast<BYTE>(Char), 1);
+        SendMessageA(list, WM_KEYUP, VirtualKey, 0xC0000001);
+        Pump();
+    };
+    for (char c : std::string("main.c"))
+        type(c == '.' ? VK_OEM_PERIOD : static_cast<WORD>(toupper(c)), c);
+    EXPECT_EQ(archive + "\\src", Shown());
+    EXPECT_EQ("main.c", Form->FileView->FindText());
+    EXPECT_EQ("main.c", Focused());
+    for (int i = 0; i < 6; ++i)
+        type(VK_BACK, '\b');
+    EXPECT_EQ(archive + "\\src", Shown());
+    EXPECT_EQ("", Form->FileView->FindText());
+    // Nothing typed now: Backspace goes up, and so does ".".
+    type(VK_BACK, '\b');
+    EXPECT_EQ(archive, Shown());
+    Enter("src");
+    type(VK_OEM_PERIOD, '.');
+    EXPECT_EQ(archive, Shown());
+    EXPECT_TRUE(Form->InArchive());
+}
+
+// A drag out of an archive offers copies of the members extracted for it, never member names
+// that a drop target would take for files of its own folder; the copies go when it is over.
+TEST_F(ArchiveBrowsingTest, ADragOutOfAnArchiveOffersExtractedCopiesOfTheMembers)
+{
+    // Files of the folders around, named like the members: none of them may be offered.
+    Temp.WriteFile("main.c", "not the member");
+    Temp.WriteFile("src\\main.c.bak", "not the member either");
+    const AnsiString dragged = "open\\$VelmoraDrag$";
+    TDragDropCommands &drag = Form->DragDrop();
+    for (const char *name : KindNames)
+    {
+        SCOPED_TRACE(name);
+        MakeArchive(name);
+        Enter(name);
+        Enter("src");
+        TVelmoraFileView &view = *Form->FileView;
+        view.Select(view.Files()->IndexOfName("main.c"));
+        view.Select(view.Files()->IndexOfName("lib"));
+        std::vector<AnsiString> offered;
+        std::vector<std::string> contents;
+        unsigned types = 0;
+        drag.ExecuteDragFunc = [&] {
+            types = Form->DropSource->Dragtypes.Bits();
+            for (int i = 0; i < Form->DropSource->Files()->Count(); ++i)
+                offered.push_back(Form->DropSource->Files()->Strings(i));
+            contents = {Temp.ReadFile(dragged + "\\src\\main.c"),
+                        Temp.ReadFile(dragged + "\\src\\lib\\x.c")};
+        };
+        const TRect r = view.ItemRect(view.Files()->Get(view.Files()->IndexOfName("main.c")));
+        const int x = r.left + 40, y = (r.top + r.bottom) / 2;
+        drag.FileViewMouseDown(nullptr, mbLeft, TShiftState{ssLeft}, x, y);
+        drag.FileViewMouseMove(nullptr, TShiftState{ssLeft}, x + 20, y);
+        drag.FileViewMouseUp(nullptr, mbLeft, {}, x + 20, y);
+        EXPECT_EQ((std::vector<AnsiString>{Temp / dragged + "\\src\\lib",
+                                           Temp / dragged + "\\src\\main.c"}),
+                  offered);
+        EXPECT_EQ((std::vector<std::string>{"int main;", "x-content"}), contents);
+        EXPECT_EQ(TDragTypes{dtCopy}.Bits(), types);
+        EXPECT_FALSE(Fileutil::DirExists(Temp / dragged));
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();

@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "support/ForeignNames.h"
+#include "support/HostProgram.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ class ArchiveCommandsTest : public ::testing::Test
                            (FileExists(File.front() == '"' ? File.substr(1, File.size() - 2) : File)
                                 ? "exists"
                                 : "missing"));
-            return true;
+            return 0ul;
         };
         prompts.DeleteItems = [this](const TStringList &Paths, bool Recycle) {
             // The delete engine itself, for good either way (the recycle bin is the shell's).
@@ -438,6 +439,47 @@ TEST_F(ArchiveCommandsTest, AddAndMoveToNewAndExistingArchivesInEachFormat)
         EXPECT_EQ(progress.Shows, progress.Closes);
     }
     EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// An add the archiver program could not do is reported and ends without the completion sound:
+// a password the RAR and ACE programs cannot be given, a program that does not start.
+TEST_F(ArchiveCommandsTest, AFailedAddIsReportedWithoutTheCompletionSound)
+{
+    temp.WriteFile("one.txt", "one");
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Focused = MakeItem(items, "one.txt", false);
+    const AnsiString missing = temp / "no such archiver.exe";
+    const AnsiString notStarted = LoadStr(IDS_ARCHIVER_NOT_STARTED);
+    struct Case
+    {
+        int Format;
+        const char *Password;
+        bool ProgramMissing;
+        AnsiString Box; // the start of the one box shown
+    } cases[] = {
+        {1, "a\"b", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
+        {3, "\"", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
+        {2, "", true, notStarted.substr(0, notStarted.find("%s")) + missing},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(FormatNames[c.Format]);
+        Boxes.clear();
+        site.Log.clear();
+        site.ProgramSet.ARJ = c.ProgramMissing ? missing : ExeFolder() + "arj.exe";
+        TAddArchiveAnswer answer;
+        answer.FileName = "packed";
+        answer.Format = c.Format;
+        answer.Password = c.Password;
+        answer.Volume = "None";
+        AddAnswer = answer;
+        Commands().AddToArchive(false);
+        EXPECT_FALSE(FileExists(temp / ("packed" + ArchiveExtension(c.Format))));
+        ASSERT_EQ(1u, Boxes.size());
+        EXPECT_EQ(0u, Boxes[0].find(c.Box)) << Boxes[0];
+        const AnsiString name = "packed" + ArchiveExtension(c.Format);
+        EXPECT_EQ((std::vector<AnsiString>{"WatchOff", "Refresh " + name, "WatchOn"}), site.Log);
+    }
 }
 
 // Cancel in the add dialog changes nothing; inside an archive there is no add.
@@ -652,6 +694,39 @@ TEST_F(ArchiveCommandsTest, InstallRunsTheSetupProgramFromATemporaryCopy)
     EXPECT_TRUE(Boxes.empty()) << LastBox();
 }
 
+// A setup program that does not start is named with the system's reason, and no box waits for
+// the end of a setup that never began; the unpacked package still goes.
+TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
+{
+    CreateDirectoryA((temp / "pkg").c_str(), nullptr);
+    temp.WriteFile("pkg\\setup.exe", "no program at all");
+    std::vector<std::unique_ptr<TFile>> items;
+    TStringList names;
+    names.AddObject("setup.exe", MakeItem(items, "setup.exe", false));
+    site.Folder = temp / "pkg";
+    Commands().CreateArchive(temp / "broken", 0, false, names, false, 1, 0, "");
+    site.Folder = temp.Path();
+    const AnsiString work = temp / "tmp\\$Velmora$";
+    const AnsiString program = work + "\\setup.exe";
+
+    // The program's own launcher, which is refused this file.
+    const auto launch = WindowArchivePrompts(nullptr, nullptr).Run;
+    unsigned long error = 0;
+    prompts.Run = [&](const AnsiString &File, const AnsiString &Parameters) {
+        Runs.push_back(File);
+        return error = launch(File, Parameters);
+    };
+    site.Focused = MakeItem(items, "broken.zip", false);
+    Commands().Install1Click(nullptr);
+    EXPECT_EQ(std::vector<AnsiString>{program}, Runs);
+    ASSERT_NE(0ul, error);
+    EXPECT_EQ((std::vector<AnsiString>{
+                  Format(LoadStr(IDS_INSTALL_NOT_STARTED).c_str(), program.c_str(),
+                         Fileutil::ReplaceString(SysErrorMessage(error), "%1", program).c_str())}),
+              Messages);
+    EXPECT_FALSE(Fileutil::DirExists(work));
+}
+
 // The temporary folder is checked before Install, View of a member and Empty Temp Folder fill
 // or empty it.
 TEST_F(ArchiveCommandsTest, AnUnsafeTemporaryFolderIsRefusedAndNamed)
@@ -766,6 +841,7 @@ TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive
 // others and says what it left out.
 TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
 {
+    ASSERT_TRUE(fwtest::HostProgram("zip"));
     fwtest::ForeignFolder disk;
     ASSERT_TRUE(disk.Ready());
     ASSERT_TRUE(fwtest::MakeForeignNames(disk, "src"));

@@ -118,10 +118,11 @@ TEST(KeymapTest, EscapeAndParentKeys)
     for (const auto &c : escapes)
         EXPECT_EQ(c.Expected, EscapeAction(c.InArchive, c.Option)) << c.Option;
 
-    EXPECT_EQ(paArchiveParent, ParentKeyAction(true, false));
+    EXPECT_EQ(paArchiveParent, ParentKeyAction(true, true));
     EXPECT_EQ(paParentFolder, ParentKeyAction(false, true));
-    // Backspace while a search is typed edits the search instead.
+    // Backspace while a search is typed edits the search instead, inside an archive too.
     EXPECT_EQ(paNothing, ParentKeyAction(false, false));
+    EXPECT_EQ(paNothing, ParentKeyAction(true, false));
 }
 
 } // namespace

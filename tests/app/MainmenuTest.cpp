@@ -11,6 +11,7 @@
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "services/Shellchangenotify.h"
+#include "support/MnemonicColumns.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -422,6 +423,29 @@ TEST_F(MainMenuTest, SelectedMenuItemIsDrawnInTheMenuColours)
         for (int x = 8; x < 24; ++x)
             dark += bitmap.Canvas()->Pixels(x, y) == clBlack;
     EXPECT_GT(dark, 5);
+}
+
+TEST_F(MainMenuTest, TheHotKeyUnderlineStandsUnderItsLetterAlsoWhenItIsTheLast)
+{
+    TMenuItem *item = Item("CreateNew1");
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    fwtest::MnemonicColumns columns([&](TCanvas *Canvas, const AnsiString &Caption) {
+        // The menu's font, as the menu hands the drawing a canvas with it.
+        Canvas->Font()->AssignLogFont(metrics.lfMenuFont);
+        item->SetCaption(Caption);
+        Chrome().DrawMenuItem(item, Canvas, Rect(0, 0, 300, 22), false);
+    });
+    for (const char *caption :
+         {"Create Ne&w", "Vie&w", "Clear Customize Settin&g", "&Copy", "Mo&ve", "Ab&c"})
+    {
+        const fwtest::Columns underline = columns.Underline(caption);
+        const fwtest::Columns letter = columns.Letter(caption);
+        ASSERT_FALSE(underline.Empty()) << caption;
+        EXPECT_GE(underline.Middle(), letter.Left) << caption;
+        EXPECT_LE(underline.Middle(), letter.Right) << caption;
+    }
 }
 
 TEST_F(MainMenuTest, ToolButtonPicturesStayWhenHotOrPressed)

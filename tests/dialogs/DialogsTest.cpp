@@ -209,7 +209,7 @@ TEST_F(InputStringTest, ArchivePasswordPromptIsTheInstalledPasswordBox)
         AnsiString caption, prompt, hideCaption;
         char passwordChar = 0;
         bool hideChecked = false;
-        int hideWidth = 0, editWidth = 0;
+        int hideWidth = 0, editWidth = 0, hideTop = 0, promptBottom = 0;
         WhenShown([&] {
             caption = fGetString->Caption();
             prompt = fGetString->Descript->Caption();
@@ -220,7 +220,9 @@ TEST_F(InputStringTest, ArchivePasswordPromptIsTheInstalledPasswordBox)
                     hideCaption = hide->Caption();
                     hideChecked = hide->Checked();
                     hideWidth = hide->Width();
+                    hideTop = hide->Top();
                 }
+            promptBottom = fGetString->Descript->Top() + fGetString->Descript->Height();
             editWidth = fGetString->Edit->Width();
             Type(fGetString->Edit->Handle(), "pw 1");
             PostKey(fGetString->Edit->Handle(), c.Key);
@@ -229,7 +231,9 @@ TEST_F(InputStringTest, ArchivePasswordPromptIsTheInstalledPasswordBox)
         EXPECT_EQ(c.Confirmed, AskArchivePassword(out));
         EXPECT_EQ("pw 1", out); // the text comes back whatever the answer
         EXPECT_EQ("Confirm password", caption);
-        EXPECT_EQ("\n\npassword", prompt);
+        // The prompt's word stands on the label's first line, clear of the check box under it.
+        EXPECT_EQ("password", prompt);
+        EXPECT_LE(promptBottom, hideTop);
         EXPECT_EQ('*', passwordChar);
         EXPECT_EQ(" &Hide Password Character", hideCaption);
         EXPECT_TRUE(hideChecked);

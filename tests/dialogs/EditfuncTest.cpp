@@ -7,6 +7,7 @@
 #include "dialogs/Functionstring.h"
 #include "framework/ExtCtrls.h"
 
+#include "support/FileDialogAnswer.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
@@ -44,6 +45,8 @@ TEST(FunctionstringTest, PartsOfAFunctionKeyString)
         {"[]", "", true, ""},
         {"[]#copy", "#copy", false, ""},
         {"[x]", "", true, "x"},
+        // Only a leading bracket holds a name: a "]#" further on belongs to the parameters.
+        {"\"x.exe\" a]#b", "\"x.exe\" a]#b", true, "x"},
     };
     for (const auto &c : cases)
     {
@@ -139,49 +142,43 @@ TEST(EditfuncTest, LoadingAndSavingGivesTheSameStringBack)
         EXPECT_EQ(s, BuildFunctionString(ParseFunctionString(s)).value_or("?"));
 }
 
-// The system's file-open dialog runs its own message loop, out of reach of the application's
-// hooks. A thread timer's callback is called from any loop, so it answers the dialog once its
-// window is up.
-class FileDialogAnswer
+TEST(EditfuncTest, WhatTheEditorAcceptsReadsBackAsTheSameKey)
 {
-  public:
-    explicit FileDialogAnswer(std::function<void(HWND Dialog)> Answer)
+    const TEditFuncFields cases[] = {
+        {true, "", "x.exe", "a]#b", "", 0},
+        {true, "", "x.exe", "]#copy", "", 0},
+        {true, "[Go", "C:\\Tools\\ed.exe", "#copy !.!", "", 0},
+        {true, "Sharp#", "ed.exe", "", "", 0},
+        {false, "", "", "", "[Go#", fcCopy},
+        {false, "", "", "", "Pack it", fcAddMove},
+    };
+    for (const TEditFuncFields &fields : cases)
     {
-        answer = std::move(Answer);
-        timer = SetTimer(nullptr, 0, 50, Tick);
+        const AnsiString text = BuildFunctionString(fields).value_or("?");
+        const TEditFuncFields back = ParseFunctionString(text);
+        EXPECT_EQ(fields.Link, back.Link) << text;
+        if (fields.Link)
+        {
+            EXPECT_EQ(fields.Command, back.Command) << text;
+            EXPECT_EQ(fields.Parameters, back.Parameters) << text;
+            if (!fields.LinkDisplayName.empty())
+                EXPECT_EQ(fields.LinkDisplayName, back.LinkDisplayName) << text;
+        }
+        else
+        {
+            EXPECT_EQ(fields.FunctionIndex, back.FunctionIndex) << text;
+            EXPECT_EQ(fields.FuncDisplayName, back.FuncDisplayName) << text;
+        }
     }
-    ~FileDialogAnswer()
-    {
-        if (timer)
-            KillTimer(nullptr, timer);
-        answer = nullptr;
-    }
-
-  private:
-    static BOOL CALLBACK FindDialog(HWND Wnd, LPARAM Found)
-    {
-        char name[16] = {};
-        GetClassNameA(Wnd, name, sizeof name);
-        if (std::string(name) != "#32770" || !IsWindowVisible(Wnd))
-            return TRUE;
-        *reinterpret_cast<HWND *>(Found) = Wnd;
-        return FALSE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        HWND dialog = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog || !answer)
-            return;
-        KillTimer(nullptr, timer);
-        timer = 0;
-        auto once = std::move(answer);
-        answer = nullptr;
-        once(dialog);
-    }
-    static inline std::function<void(HWND)> answer;
-    static inline UINT_PTR timer = 0;
-};
+    // What it refuses: a "]" would end the name early.
+    for (const char *name : {"Go]", "]", "a]b"})
+        EXPECT_FALSE(IsStorableDisplayName(name)) << name;
+    for (const char *name : {"", "Go", "[Go[", "#copy"})
+        EXPECT_TRUE(IsStorableDisplayName(name)) << name;
+    // A string stored before keeps its reading.
+    EXPECT_EQ(ParseFunctionString("[Go]]#copy"),
+              (TEditFuncFields{true, "Go", "]#copy", "", "", 0}));
+}
 
 // The texts of a combo box's list.
 std::vector<std::string> ComboItems(HWND Combo)
@@ -309,6 +306,27 @@ TEST_F(EditFuncFormTest, TooLongStaysOpenWithAMessage)
     EXPECT_NE(AnsiString::npos, boxes[0].find("255"));
 }
 
+TEST_F(EditFuncFormTest, ABracketInTheDisplayNameIsRefusedOnEitherPage)
+{
+    const struct
+    {
+        const char *Start;
+        const char *Name;
+    } cases[] = {{"#copy", "Go]"}, {"[Ed]\"ed.exe\"", "E]d"}};
+    for (const auto &c : cases)
+    {
+        boxes.clear();
+        dialog->SetModalResult(mrNone);
+        dialog->SetFunction(c.Start);
+        (dialog->Link->Checked() ? dialog->lDisplayName : dialog->dDisplayName)->SetText(c.Name);
+        dialog->OKClick(dialog->OK);
+        EXPECT_EQ(mrNone, dialog->ModalResult()) << c.Name;
+        EXPECT_EQ(c.Start, dialog->Result());
+        EXPECT_EQ(std::vector<AnsiString>{"Edit Function Key|A display name cannot contain \"]\"."},
+                  boxes);
+    }
+}
+
 TEST_F(EditFuncFormTest, ModalOkAndCancel)
 {
     dialog->SetFunction("#copy");
@@ -361,6 +379,27 @@ TEST_F(EditFuncFormTest, BrowseStartsInTheCommandsFolderAndTakesTheChosenProgram
     EXPECT_EQ(0, CompareText(dialog->Command->Text(), folder / "tool.exe"));
     dialog->OKClick(dialog->OK);
     EXPECT_EQ("[Tool]\"" + dialog->Command->Text() + "\" -v", dialog->Result());
+}
+
+// The dialog goes wherever the user browses; the process's current folder stays, since the
+// main window's list relies on it.
+TEST_F(EditFuncFormTest, BrowsingLeavesTheCurrentFolderAlone)
+{
+    fwtest::TempFolder here, there;
+    there.WriteFile("tool.exe", "MZ");
+    dialog->SetFunction("[Tool]\"" + (there / "old.exe") + "\"");
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof saved, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(here.Path().c_str()));
+    {
+        FileDialogAnswer answer([](HWND Dialog) { ChooseFileInDialog(Dialog, "tool.exe"); });
+        dialog->Browse->Click();
+    }
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    SetCurrentDirectoryA(saved);
+    EXPECT_EQ(0, CompareText(dialog->Command->Text(), there / "tool.exe"));
+    EXPECT_EQ(0, CompareText(current, here.Path())) << current;
 }
 
 } // namespace

@@ -177,6 +177,18 @@ TEST_F(OrganizeFavTest, DeleteAsksAndUpDownExchangeWithTheNeighbour)
     EXPECT_EQ(temp.ReadFile("favorite.dat"), "B=C:\\B\r\nA=C:\\A\r\n");
 }
 
+TEST_F(OrganizeFavTest, DeletingTheLastEntryClearsItsLabels)
+{
+    Open("Only=C:\\Only\r\n");
+    EXPECT_EQ(form->Item->Caption(), "Only");
+    boxAnswer = IDYES;
+    form->DeleteClick(form->Delete);
+    EXPECT_EQ(form->ListBox->Items()->Count(), 0);
+    EXPECT_EQ(form->Item->Caption(), "");
+    EXPECT_EQ(form->ItemPath->Caption(), "");
+    EXPECT_EQ(form->Shortcut->Caption(), "");
+}
+
 TEST_F(OrganizeFavTest, CancelWritesNothing)
 {
     temp.WriteFile("favorite.dat", "A=C:\\A\r\n");

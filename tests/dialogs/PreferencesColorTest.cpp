@@ -2,13 +2,17 @@
 // the basic and extension colours edited through the colour dialog and the text-input box.
 #include "dialogs/Getstring.h"
 #include "dialogs/Preferences.h"
+#include "controls/Colorlist.h"
+#include "controls/Customfolderview.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpedit.h"
+#include "framework/Messages.h"
 #include "framework/StdCtrls.h"
 
 #include "support/TempFolder.h"
 #include "support/ModalSteps.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -111,6 +115,45 @@ TEST_F(PreferencesColorTest, BasicColoursChangeByDoubleClick)
     CancelDialog();
     form->BasicColorDblClick(form->BasicColor);
     EXPECT_EQ(ColorSetValue(form->ColorSet(), "FOLDER"), std::optional<TColor>(0x123456));
+}
+
+// A colour set without a key's line (a fresh install has no file at all) shows the colour the list
+// or the tree draws for that key, in the swatch and as the colour dialog's start.
+TEST_F(PreferencesColorTest, KeysTheFileLeavesOutShowTheControlsDefaults)
+{
+    form->SetColorSet({});
+    const TFolderColors tree;
+    std::vector<std::pair<AnsiString, TColor>> defaults = {
+        {"TBACK", tree.Back},   {"TNORMAL", tree.Normal}, {"TOPEN", tree.Open},
+        {"TFOCUS", tree.Focus}, {"TLINE", tree.Line},     {"THINT", tree.Hint}};
+    for (int i = 0; i < TColorList::BasicCount; ++i)
+        defaults.push_back({TColorList::BasicKey(i), TColorList::DefaultColor(i)});
+
+    TBitmap shot;
+    shot.SetSize(200, 20);
+    for (int row = 0; row < BasicColorRowCount; ++row)
+    {
+        const AnsiString key = BasicColorRow(row).Key;
+        if (key.empty())
+            continue;
+        auto known = std::find_if(defaults.begin(), defaults.end(),
+                                  [&](const auto &d) { return SameText(d.first, key); });
+        ASSERT_NE(known, defaults.end()) << key;
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_LISTBOX;
+        draw.itemID = static_cast<UINT>(row);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.hwndItem = form->BasicColor->Handle();
+        draw.hDC = shot.Canvas()->Handle();
+        draw.rcItem = Rect(0, 0, 200, 20);
+        SendMessageA(form->BasicColor->Handle(), CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+        EXPECT_EQ(ColorToRGB(known->second), ColorToRGB(shot.Canvas()->Pixels(7, 10))) << key;
+
+        form->BasicColor->SetItemIndex(row);
+        CancelDialog();
+        form->BasicColorDblClick(form->BasicColor);
+        EXPECT_EQ(known->second, dynamic_cast<TColorDialog &>(*shownDialogs.back()).Color) << key;
+    }
 }
 
 TEST_F(PreferencesColorTest, AddRepeatsTheColourDialogUntilAFreeColour)

@@ -19,6 +19,7 @@
 #include "services/Fileutil.h"
 
 #include "dialogs/DialogTest.h"
+#include "support/MnemonicColumns.h"
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
@@ -229,7 +230,7 @@ TEST_F(TreeWindowTest, NewFolderAsksAgainAfterAFailureAndFocusesTheNewFolder)
 
 TEST_F(TreeWindowTest, RenameToAnExistingNameFailsAndAsksAgain)
 {
-    AnsiString preset, prompts, renamed;
+    AnsiString preset, prompts, renamed, address;
     WhenModal([&] {
         PostKey(Tree(), VK_F2);
         WhenShown([&] {
@@ -240,6 +241,7 @@ TEST_F(TreeWindowTest, RenameToAnExistingNameFailsAndAsksAgain)
                 Answer("Omega");
                 WhenShown([&] {
                     renamed = fTree->FolderView->GetFolder();
+                    address = fTree->Address->Text();
                     PostKey(Tree(), VK_ESCAPE);
                 });
             });
@@ -252,6 +254,53 @@ TEST_F(TreeWindowTest, RenameToAnExistingNameFailsAndAsksAgain)
     EXPECT_TRUE(Fileutil::DirExists(On("Omega")));
     EXPECT_FALSE(Fileutil::DirExists(On("Beta")));
     EXPECT_EQ(renamed, On("Omega"));
+    EXPECT_EQ(address, On("Omega")); // the address line names the folder by its new name
+}
+
+TEST_F(TreeWindowTest, RenameAndNewFolderRefuseNamesThatArePaths)
+{
+    const struct
+    {
+        WORD Key;
+        const char *Focused;
+        const char *Typed;
+        const char *WouldBe; // where the old code put the folder
+    } cases[] = {
+        {VK_F2, "Alpha\\Inner", "..\\InnerMoved", "InnerMoved"},
+        {VK_F7, "Gamma", "..\\Delta", "Delta"},
+        {VK_F7, "Alpha", "Inner\\Deep", "Alpha\\Inner\\Deep"},
+    };
+    for (const auto &c : cases)
+    {
+        boxes.clear();
+        AnsiString askedAgain = "no", pathNames;
+        auto readTree = [&] {
+            TTreeItems *items = fTree->FolderView->Items();
+            for (TTreeItem *item = items->Root(); item; item = items->GetNext(item))
+                if (item->Name().find('\\') != AnsiString::npos)
+                    pathNames += item->Name() + ";";
+            PostKey(Tree(), VK_ESCAPE);
+        };
+        WhenModal([&] {
+            PostKey(Tree(), c.Key);
+            WhenShown([&] {
+                Answer(c.Typed);
+                WhenShown([&] {
+                    if (!fGetString)
+                        return readTree();
+                    askedAgain = fGetString->Edit->Text();
+                    PostKey(fGetString->Edit->Handle(), VK_ESCAPE);
+                    WhenShown(readTree);
+                });
+            });
+        });
+        Pick(On(c.Focused));
+        EXPECT_EQ(boxes, (Lines{"Error|Invalid Name"})) << c.Typed;
+        EXPECT_EQ(askedAgain, c.Typed);
+        EXPECT_EQ(pathNames, "") << c.Typed;
+        EXPECT_FALSE(Fileutil::DirExists(On(c.WouldBe))) << c.Typed;
+        EXPECT_TRUE(Fileutil::DirExists(On(c.Focused))) << c.Typed;
+    }
 }
 
 TEST_F(TreeWindowTest, DeleteForGoodRemovesTheFolderFromDiskAndTree)
@@ -321,6 +370,81 @@ TEST_F(TreeWindowTest, AddedFavouritesGoToTheFileAndTheMenuInFileOrder)
     window->FolderView->SetFolder(On("Gamma"));
     menu->Items(1)->Click();
     EXPECT_EQ(window->FolderView->GetFolder(), On("Alpha"));
+}
+
+TEST_F(TreeWindowTest, AFavouriteNameWithAnEqualsSignIsStoredSoItReadsBack)
+{
+    fwtest::TempFolder home;
+    Application->CreateForm(fTree);
+    std::unique_ptr<TfTree> window(fTree);
+    window->FavoritesFile = home / "favorite.dat";
+    window->FolderView->SetFolder(On("Gamma"));
+    WhenShown([&] { Answer("My=Fav"); });
+    window->AddFavorites();
+    EXPECT_EQ(home.ReadFile("favorite.dat"), "My-Fav=" + On("Gamma") + "\r\n");
+    TMenuItem *first = window->pmFavorites->Items()->Items(0);
+    EXPECT_EQ(first->Caption(), "My-Fav");
+    EXPECT_EQ(first->Hint(), On("Gamma"));
+}
+
+// Windows draws an owner-drawn menu entry by entry while it tracks it; an entry whose drawing
+// rebuilt the menu would take the menu's entries away under it (the highlight, the rows not
+// drawn yet).
+TEST_F(TreeWindowTest, DrawingAFavouriteLeavesTheMenuAsTheSystemHoldsIt)
+{
+    fwtest::TempFolder home;
+    home.WriteFile("favorite.dat", "Old=C:\\Old\r\n");
+    Application->CreateForm(fTree);
+    std::unique_ptr<TfTree> window(fTree);
+    window->FavoritesFile = home / "favorite.dat";
+    window->FolderView->SetFolder(On("Alpha"));
+    WhenShown([&] { Answer("Letters"); });
+    window->AddFavorites();
+    TMenuItem *items = window->pmFavorites->Items();
+    ASSERT_EQ(items->Count(), 4);
+    HMENU menu = items->Handle();
+    MENUITEMINFOA state{};
+    state.cbSize = sizeof state;
+    state.fMask = MIIM_STATE;
+    state.fState = MFS_HILITE; // as while the system shows the entry selected
+    ASSERT_TRUE(SetMenuItemInfoA(menu, 1, TRUE, &state));
+
+    TBitmap canvas;
+    canvas.SetSize(200, 22);
+    for (int i : {0, 1})
+    {
+        TMenuItem *item = items->Items(i);
+        ASSERT_TRUE(item->OnDrawItem);
+        item->OnDrawItem(item, canvas.Canvas(), Rect(0, 0, 200, 22), i == 1);
+    }
+    state.fState = 0;
+    ASSERT_TRUE(GetMenuItemInfoA(menu, 1, TRUE, &state));
+    EXPECT_TRUE(state.fState & MFS_HILITE);
+    EXPECT_EQ(GetMenuItemCount(menu), 4);
+}
+
+TEST_F(TreeWindowTest, MenuHotKeysAreUnderlinedUnderTheirLetters)
+{
+    Application->CreateForm(fTree);
+    std::unique_ptr<TfTree> window(fTree);
+    TMenuItem *item = window->PopupMenu->Items()->Items(0);
+    ASSERT_TRUE(item->OnDrawItem);
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    fwtest::MnemonicColumns columns([&](TCanvas *Canvas, const AnsiString &Caption) {
+        Canvas->Font()->AssignLogFont(metrics.lfMenuFont);
+        item->SetCaption(Caption);
+        item->OnDrawItem(item, Canvas, Rect(0, 0, 300, 22), false);
+    });
+    for (const char *caption : {"Create Ne&w", "Fa&vorites", "Part Refre&sh", "&Select"})
+    {
+        const fwtest::Columns underline = columns.Underline(caption);
+        const fwtest::Columns letter = columns.Letter(caption);
+        ASSERT_FALSE(underline.Empty()) << caption;
+        EXPECT_GE(underline.Middle(), letter.Left) << caption;
+        EXPECT_LE(underline.Middle(), letter.Right) << caption;
+    }
 }
 
 // --- Settings, hidden folders, the network button, the scan window ----------------------------

@@ -79,7 +79,7 @@ class ArchiveKinds : public ::testing::Test
                 GetLongPathNameA(path.c_str(), longPath, MAX_PATH);
                 listPaths.push_back(longPath);
             }
-            return 0;
+            return outcome;
         };
     }
     void TearDown() override
@@ -97,6 +97,8 @@ class ArchiveKinds : public ::testing::Test
     std::vector<AnsiString> boxes, runs;
     std::vector<std::string> lists;
     std::vector<AnsiString> listPaths;
+    // What the archiver program's run comes to.
+    TArchiverOutcome outcome{true, 0, 0};
     fwtest::ScopedOverride<TArchivePasswordPrompt> keepPrompt{ArchivePasswordPrompt};
 };
 
@@ -273,6 +275,8 @@ TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
         {[] { return new TRar(WindowOperationSink()); }, false},
         {[] { return new TAce(WindowOperationSink()); }, false},
     };
+    const TArchiverOutcome answers[] = {
+        {true, 3, 0}, {false, 0, ERROR_FILE_NOT_FOUND}, {true, 0, 0}};
     for (const Case &c : cases)
     {
         std::unique_ptr<TArchive> a(c.Make());
@@ -281,16 +285,163 @@ TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
             a->Open((temp / "t.arj").c_str());
         else
             a->FileName = temp / "new.arc";
-        for (int answer : {3, ArchiverNotRun, 0})
+        for (const TArchiverOutcome &answer : answers)
         {
-            ArchiverRun = [answer](const AnsiString &, const AnsiString &) { return answer; };
+            outcome = answer;
+            boxes.clear();
             a->Names.Add("a.txt");
             if (c.Extract)
                 a->Extract((temp / "out").c_str());
             else
                 a->Add();
-            EXPECT_EQ(answer, a->ArchiverResult) << c.Extract << " " << answer;
+            const bool failed = !answer.Started || answer.ExitCode != 0;
+            EXPECT_EQ(failed, a->ArchiverFailed)
+                << c.Extract << " " << answer.Started << " " << answer.ExitCode;
+            EXPECT_EQ(failed ? 1u : 0u, boxes.size());
         }
+    }
+}
+
+// The list and the conflict question show a member at the time its file had: a DOS stamp is
+// the clock time where the archive was made (2021-06-15 10:30 in this zone too), an archive
+// made on Unix stamps Unix time, one moment the world over.
+TEST_F(ArchiveKinds, ArjMemberTimesAreReadAsTheHostThatMadeTheArchiveStampedThem)
+{
+    const uint32_t unixSeconds = 1623753000; // 2021-06-15 10:30:00 UTC
+    const uint64_t ticks = 116444736000000000ull + uint64_t(unixSeconds) * 10000000ull;
+    ArjMember unixMember{"unix.txt", "u", 0, 2, 0100644};
+    unixMember.Time = unixSeconds;
+    temp.WriteFile("t.arj", HandMadeArj({{"dos.txt", "d"}, unixMember}));
+    CreateDirectoryA((temp / "out").c_str(), nullptr);
+    temp.WriteFile("out\\dos.txt", "old");
+    temp.WriteFile("out\\unix.txt", "old");
+    TArj arj{WindowOperationSink()};
+    arj.ArchiverPath = "arj.exe";
+    arj.Open((temp / "t.arj").c_str());
+    TFiles listed;
+    arj.FillFiles(&listed);
+    std::vector<std::pair<AnsiString, FILETIME>> times;
+    for (int i = 0; i < listed.Count(); ++i)
+        times.emplace_back("list " + listed.Get(i)->GetFullName(), listed.Get(i)->WriteTime);
+    arj.OnFileExists = [&](TObject *, TFile *Member, int *Flags, char *) {
+        times.emplace_back("asked " + Member->GetFullName(), Member->WriteTime);
+        *Flags = feSkip;
+    };
+    arj.Extract((temp / "out").c_str());
+    ASSERT_EQ(4u, times.size());
+    for (const auto &[what, utc] : times)
+    {
+        SCOPED_TRACE(what);
+        if (what.find("unix") != AnsiString::npos)
+        {
+            EXPECT_EQ(ticks, (uint64_t(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
+            continue;
+        }
+        FILETIME local;
+        SYSTEMTIME clock{};
+        ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+        ASSERT_TRUE(FileTimeToSystemTime(&local, &clock));
+        EXPECT_EQ(
+            (std::vector<int>{2021, 6, 15, 10, 30}),
+            (std::vector<int>{clock.wYear, clock.wMonth, clock.wDay, clock.wHour, clock.wMinute}));
+    }
+}
+
+// An archiver program that cannot be started, that ends with a failure code, or that cannot
+// be given the password is reported, and the archive object says that the work was not done.
+TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
+{
+    temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
+    CreateDirectoryA((temp / "out").c_str(), nullptr);
+    const AnsiString failed = Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(), 2, "prog");
+    const AnsiString notStarted = Format(LoadStr(IDS_ARCHIVER_NOT_STARTED).c_str(), "prog",
+                                         SysErrorMessage(ERROR_FILE_NOT_FOUND).c_str());
+    const AnsiString quote = LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
+    struct Case
+    {
+        const char *What;
+        std::function<TArchive *()> Make;
+        bool Extract;
+        const char *Password;
+        TArchiverOutcome Outcome;
+        AnsiString Message; // empty: none, and the work counts as done
+        size_t Runs;
+    } cases[] = {
+        {"arj add",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "",
+         {true, 2, 0},
+         failed,
+         1},
+        {"arj extract",
+         [] { return new TArj(WindowOperationSink()); },
+         true,
+         "",
+         {true, 2, 0},
+         failed,
+         1},
+        {"rar add",
+         [] { return new TRar(WindowOperationSink()); },
+         false,
+         "",
+         {true, 3, 0},
+         Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(), 3, "prog"),
+         1},
+        {"ace add",
+         [] { return new TAce(WindowOperationSink()); },
+         false,
+         "",
+         {false, 0, ERROR_FILE_NOT_FOUND},
+         notStarted,
+         1},
+        {"rar quote",
+         [] { return new TRar(WindowOperationSink()); },
+         false,
+         "a\"b",
+         {true, 0, 0},
+         quote,
+         0},
+        {"ace quote",
+         [] { return new TAce(WindowOperationSink()); },
+         false,
+         "\"",
+         {true, 0, 0},
+         quote,
+         0},
+        {"rar plain",
+         [] { return new TRar(WindowOperationSink()); },
+         false,
+         "a b",
+         {true, 0, 0},
+         "",
+         1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        runs.clear();
+        boxes.clear();
+        outcome = c.Outcome;
+        std::unique_ptr<TArchive> a(c.Make());
+        a->ArchiverPath = "prog";
+        a->Password = c.Password;
+        if (c.Extract)
+        {
+            a->Open((temp / "t.arj").c_str());
+            a->Extract((temp / "out").c_str());
+        }
+        else
+        {
+            a->FileName = temp / "new.arc";
+            a->Names.Add("one.txt");
+            a->Add();
+        }
+        EXPECT_EQ(c.Runs, runs.size());
+        EXPECT_EQ(!c.Message.empty(), a->ArchiverFailed);
+        EXPECT_EQ(c.Message.empty() ? std::vector<AnsiString>{}
+                                    : std::vector<AnsiString>{c.Message},
+                  boxes);
     }
 }
 
@@ -362,8 +513,9 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ(4, rar.GetSelectedTotal(total));
     EXPECT_EQ(5u + 4 + 2 + 4, total);
 
-    // The member that cannot be unpacked keeps the old file as it was, attributes included;
-    // the extraction stops at it with the library's message.
+    // The member that cannot be unpacked (it claims compression over plain bytes) keeps the old
+    // file as it was, attributes included; the extraction stops at it with the library's
+    // message.
     std::vector<int> kinds;
     rar.OnProgress = [&](TObject *, uint8_t Kind, int64_t, const char *) { kinds.push_back(Kind); };
     rar.OnFileExists = [](TObject *, TFile *, int *Flags, char *) { *Flags = feOverwrite; };
@@ -376,7 +528,7 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ("old packed", temp.ReadFile("dst\\packed.txt"));
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY),
               GetFileAttributesA((temp / "dst\\packed.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_UNKNOWN_FORMAT)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_BAD_DATA)}), boxes);
     EXPECT_EQ(pkFinished, kinds.back());
     SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 

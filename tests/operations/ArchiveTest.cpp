@@ -209,7 +209,13 @@ TEST(Archive, FillFilesGivesFoldersFirstAndOnlyTheCurrentFolder)
     a.FillFiles(&files);
     TFile *z = files.Get(2);
     EXPECT_EQ(100u, z->Size);
-    EXPECT_EQ(1u, z->WriteTime.dwLowDateTime);
+    // The entry keeps the archive's stamp, local time; the list gets the UTC time that files on
+    // disk have.
+    const FILETIME local = Stamp(1);
+    FILETIME utc{};
+    ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
+    EXPECT_EQ(utc.dwLowDateTime, z->WriteTime.dwLowDateTime);
+    EXPECT_EQ(utc.dwHighDateTime, z->WriteTime.dwHighDateTime);
 }
 
 TEST(Archive, TotalsIgnoreFoldersAndDoNotWrapAt4GB)

@@ -8,6 +8,7 @@
 #include "controls/Xpedit.h"
 #include "controls/Xpgauge.h"
 #include "controls/Xpgroupbox.h"
+#include "framework/Buttons.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 #include "support/ScopedOverride.h"
@@ -50,6 +51,8 @@ TEST_F(ArchiveDialogsTest, TheAddDialogsPartsAndDefaults)
     EXPECT_EQ(8, dialog.Volume->Items()->Count());
     EXPECT_EQ("None", dialog.Volume->Items()->Strings(0));
     EXPECT_EQ("100 MB", dialog.Volume->Items()->Strings(7));
+    // The help button has nothing to show: no flat "?" that does nothing.
+    EXPECT_FALSE(dialog.Help->Visible());
 }
 
 // ZIP archives have no volumes; every other format has.

@@ -6,6 +6,7 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
+#include "resources/resource.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
@@ -98,6 +99,23 @@ class ArjProgram : public ::testing::Test
     }
     std::string Source(const AnsiString &Member) { return ReadAll(Fixtures() + "\\src\\" + Member); }
 
+    // Whether the boxes shown are just the one that gives the program's failure exit code.
+    bool OneFailureCodeShown(const AnsiString &Program)
+    {
+        const AnsiString text = LoadStr(IDS_ARCHIVER_FAILED);
+        const AnsiString start = text.substr(0, text.find("%d"));
+        return boxes.size() == 1 && boxes[0].find(start) == 0 &&
+               boxes[0] != Format(text.c_str(), 0, Program.c_str()) &&
+               boxes[0].size() > Program.size() &&
+               boxes[0].compare(boxes[0].size() - Program.size(), Program.size(), Program) == 0;
+    }
+    // Whether the boxes shown are just the one that says Program could not be started.
+    bool OneNotStartedShown(const AnsiString &Program)
+    {
+        const AnsiString text = LoadStr(IDS_ARCHIVER_NOT_STARTED);
+        return boxes.size() == 1 && boxes[0].find(text.substr(0, text.find("%s")) + Program) == 0;
+    }
+
     fwtest::TempFolder temp;
     std::vector<AnsiString> boxes;
     fwtest::ScopedOverride<TArchiverRun> keepRun{ArchiverRun, RunArchiverProgram};
@@ -118,7 +136,7 @@ TEST_F(ArjProgram, EveryMethodOfDebiansArjExtractsByteForByte)
 
         const AnsiString out = temp / (AnsiString("out ") + fixture);
         arj.Extract(out.c_str());
-        EXPECT_EQ(0, arj.ArchiverResult);
+        EXPECT_FALSE(arj.ArchiverFailed);
         EXPECT_EQ((std::vector<std::string>{"notes.txt", "sub\\data.bin", "sub\\notes.txt"}),
                   FilesBelow(out));
         for (const char *member : {"notes.txt", "sub\\notes.txt", "sub\\data.bin"})
@@ -156,7 +174,7 @@ TEST_F(ArjProgram, ASelectionExtractsExactlyTheChosenMembers)
         arj.ExtractFlags = c.Flags;
         const AnsiString out = temp / ("out" + IntToStr(n++));
         arj.Extract(out.c_str());
-        EXPECT_EQ(0, arj.ArchiverResult);
+        EXPECT_FALSE(arj.ArchiverFailed);
         EXPECT_EQ(c.Expected, FilesBelow(out));
         for (const std::string &file : c.Expected)
             EXPECT_TRUE(Source(c.Flags ? file : "sub\\" + file) == ReadAll(out + "\\" + file))
@@ -185,7 +203,7 @@ TEST_F(ArjProgram, AddedFilesAreCompressedAndExtractAgain)
     add.Names.AddObject("sub", &folder);
     add.Add();
     SetCurrentDir(old);
-    EXPECT_EQ(0, add.ArchiverResult);
+    EXPECT_FALSE(add.ArchiverFailed);
 
     TArj arj{WindowOperationSink()};
     arj.ArchiverPath = ExeFolder() + "arj.exe";
@@ -195,7 +213,7 @@ TEST_F(ArjProgram, AddedFilesAreCompressedAndExtractAgain)
         EXPECT_LT(arj.Files.Entries(i)->PackedSize * 4, arj.Files.Entries(i)->OriginalSize)
             << arj.Files.Strings(i);
     arj.Extract((temp / "out").c_str());
-    EXPECT_EQ(0, arj.ArchiverResult);
+    EXPECT_FALSE(arj.ArchiverFailed);
     EXPECT_EQ((std::vector<std::string>{"a.txt", "sub\\b.txt"}), FilesBelow(temp / "out"));
     EXPECT_TRUE(text == temp.ReadFile("out\\a.txt"));
     EXPECT_TRUE(text.substr(100) + "end" == temp.ReadFile("out\\sub\\b.txt"));
@@ -212,7 +230,8 @@ TEST_F(ArjProgram, AFailedRunReachesTheCaller)
     damaged.Open((temp / "bad.arj").c_str());
     ASSERT_EQ(3, damaged.Files.Count());
     damaged.Extract((temp / "bad").c_str());
-    EXPECT_NE(0, damaged.ArchiverResult);
+    EXPECT_TRUE(damaged.ArchiverFailed);
+    EXPECT_TRUE(OneFailureCodeShown(damaged.ArchiverPath)) << ::testing::PrintToString(boxes);
     EXPECT_EQ("<missing>", ReadAll(temp / "bad\\notes.txt"));
     EXPECT_TRUE(Source("sub\\notes.txt") == ReadAll(temp / "bad\\sub\\notes.txt"));
 
@@ -220,12 +239,14 @@ TEST_F(ArjProgram, AFailedRunReachesTheCaller)
     for (const char *target : {"junk.arj", "no folder\\add.arj"})
     {
         temp.WriteFile("junk.arj", "not an archive");
+        boxes.clear();
         TArj add{WindowOperationSink()};
         add.FileName = temp / target;
         add.ArchiverPath = ExeFolder() + "arj.exe";
         add.Names.Add(temp / "bad.arj");
         add.Add();
-        EXPECT_NE(0, add.ArchiverResult) << target;
+        EXPECT_TRUE(add.ArchiverFailed) << target;
+        EXPECT_TRUE(OneFailureCodeShown(add.ArchiverPath)) << ::testing::PrintToString(boxes);
         EXPECT_EQ("not an archive", temp.ReadFile("junk.arj"));
     }
 
@@ -233,12 +254,16 @@ TEST_F(ArjProgram, AFailedRunReachesTheCaller)
     TArj missing{WindowOperationSink()};
     OpenCopy(missing, "m1.arj");
     missing.ArchiverPath = temp / "no-arj.exe";
+    boxes.clear();
     missing.Extract((temp / "none").c_str());
-    EXPECT_EQ(ArchiverNotRun, missing.ArchiverResult);
+    EXPECT_TRUE(missing.ArchiverFailed);
+    EXPECT_TRUE(OneNotStartedShown(missing.ArchiverPath)) << ::testing::PrintToString(boxes);
     missing.FileName = temp / "add2.arj";
     missing.Names.Add(temp / "bad.arj");
+    boxes.clear();
     missing.Add();
-    EXPECT_EQ(ArchiverNotRun, missing.ArchiverResult);
+    EXPECT_TRUE(missing.ArchiverFailed);
+    EXPECT_TRUE(OneNotStartedShown(missing.ArchiverPath)) << ::testing::PrintToString(boxes);
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 // (scripts/screenshot). The argument names the dialog: rename, arename (the advanced rename),
 // preview (the rename preview with names), attrib, charcase, split, editfunc (the program page),
 // editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR),
-// arcprop (the archive properties), tree (the folder tree window picking a folder on C:), drive
-// (the drive chooser with two work folders), network (the network browser; Wine's
-// neighbourhood is empty, so it shows the folders of C:\ instead), preferences N (page N from
-// 0, filled from sample settings and colour-set files) or organizefav.
+// arcprop (the archive properties), password (the box asking an archive's password), tree (the
+// folder tree window picking a folder on C:), drive (the drive chooser with two work folders),
+// network (the network browser; Wine's neighbourhood is empty, so it shows the folders of C:\
+// instead), preferences N (page N from 0, filled from sample settings and colour-set files; "fresh"
+// leaves the colour-set file out) or organizefav.
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Arename.h"
@@ -22,6 +23,7 @@
 #include "controls/Xpcombobox.h"
 #include "controls/Xpgauge.h"
 #include "operations/Arcprop.h"
+#include "operations/Archive.h"
 #include "operations/Archiveadd.h"
 #include "operations/Splitdialog.h"
 #include "framework/ComCtrls.h"
@@ -55,7 +57,7 @@ void WriteLines(const AnsiString &FileName, std::initializer_list<const char *> 
     list.SaveToFile(FileName);
 }
 
-void ShowPreferences(int Page)
+void ShowPreferences(int Page, bool Fresh)
 {
     const AnsiString folder = SampleFolder();
     WriteLines(folder + "velmora.ini",
@@ -68,6 +70,9 @@ void ShowPreferences(int Page)
                {"[Basic]", "BACK=16777215", "NORMAL=0", "FOLDER=8388608", "TBACK=15790320", "",
                 "[Ext]", "EXE=255", "COM=255", "ZIP=32768", "RAR=32768", "ARJ=32768", "TXT=8421376",
                 "DOC=16711680", "HTM=8388736"});
+    // A fresh install has no colour-set file: the Color page shows the controls' defaults.
+    if (Fresh)
+        DeleteFileA((folder + "velmora.col").c_str());
     Application->CreateForm(fPreferences);
     fPreferences->ProgramFolder = folder;
     ConnectPreferences(fPreferences, [] {});
@@ -96,7 +101,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
     Application->Initialize();
     Application->SetTitle("Velmora 4.2");
     if (const char *page = std::strstr(CommandLine, "preferences"))
-        ShowPreferences(std::atoi(page + std::strlen("preferences")));
+        ShowPreferences(std::atoi(page + std::strlen("preferences")),
+                        std::strstr(CommandLine, "fresh") != nullptr);
     else if (std::strstr(CommandLine, "organizefav"))
         ShowOrganizeFav();
     else if (std::strstr(CommandLine, "archive-add"))
@@ -108,6 +114,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int)
         fArchive->Format->SetItemIndex(1);
         fArchive->CenterOn(nullptr);
         fArchive->ShowModal();
+    }
+    else if (std::strstr(CommandLine, "password"))
+    {
+        AnsiString password;
+        AskArchivePassword(password);
     }
     else if (std::strstr(CommandLine, "arcprop"))
     {

@@ -48,6 +48,7 @@ struct ArjMember
     uint8_t Flags = 0;
     uint32_t SizeOverride = 0xFFFFFFFF; // stored compressed size instead of the data's
     int FirstSize = 30;
+    uint32_t Time = Stamp; // a DOS stamp, or Unix seconds for a Unix host
 };
 
 // One header; Main makes it the archive's main header (type 2).
@@ -62,7 +63,7 @@ inline std::string ArjHeader(const ArjMember &M, bool Main)
     b += char(0); // stored
     b += static_cast<char>(Main ? 2 : M.Type);
     b += char(0);
-    Put32(b, Stamp);
+    Put32(b, M.Time);
     Put32(b, M.SizeOverride != 0xFFFFFFFF ? M.SizeOverride : uint32_t(M.Data.size()));
     Put32(b, uint32_t(M.Data.size()));
     Put32(b, Crc32(M.Data));
