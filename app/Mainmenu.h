@@ -7,10 +7,6 @@
 // window, so form->FindComponent("Copy1") finds it. Items that share a handler carry their value
 // in their Tag. The commands themselves live with their roles (Navigation, Viewcommands,
 // Foldersettings); this unit only connects the items and buttons to them.
-//
-// Items whose commands are still to be written stand in the menu with their captions, shortcuts
-// and tags, disabled and without a handler: PendingCommandItems (Mainmenu.cpp) is the one list
-// of them.
 #pragma once
 
 #include "app/Viewrules.h"
@@ -103,9 +99,6 @@ class TMenusAndToolBar
     void EnableBackForward(bool CanBack, bool CanForward);
     // The find panel's text (the type-ahead text in capitals).
     void ShowFindText(const AnsiString &Text);
-    // Applies a menu state to the View menu's items and its sub-menus, the work-folder menus and
-    // Back/Forward; InitMenuPopup applies the part of the menu that opens.
-    void ApplyMenuState(const TMenuState &State);
 
     // Cuts every link from the components to this object and the roles (the form is going).
     void Disconnect();
@@ -119,7 +112,6 @@ class TMenusAndToolBar
     void BuildMainMenu();
     void BuildPopupMenus();
     void BuildToolBar();
-    void DisablePendingCommands();
     void OwnerDrawItems(TMenuItem *Item);
     void ApplyViewMenu(const TMenuState &State);
     void ApplySortMenu(const TMenuState &State);
@@ -129,7 +121,3 @@ class TMenusAndToolBar
 
     TMainForm &FForm;
 };
-
-// The names of the menu items whose commands are not written yet: present with their captions,
-// shortcuts and tags, disabled, no handler.
-const std::vector<const char *> &PendingCommandItems();
