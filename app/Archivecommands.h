@@ -191,9 +191,6 @@ class TArchiveCommands
     explicit TArchiveCommands(TMainForm &Form);
     ~TArchiveCommands();
 
-    // Gives the menu items their handlers (the form's items by name).
-    void ConnectMenuItems(TMainForm &Form);
-
     // Extracts Names (member paths with their TFile; nullptr: everything) of the archive at
     // Path into Target. Flags carries the conflict answers in and out.
     void ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
