@@ -88,6 +88,8 @@ void TCommandPanel::LeaveCommandLine()
 
 void TCommandPanel::CommandExit(TObject *)
 {
+    // However the focus went (Enter, Esc, a click elsewhere), the list's keys come back.
+    SetEditShortCuts(true);
     CommandPanel->SetVisible(false);
     TStatusPanels &status = FForm.Status();
     status.pDiskInfo->SetVisible(true);

@@ -363,7 +363,7 @@ void TDragDropCommands::ExplorerMenu1Click(TObject *)
 void TDragDropCommands::DropTargetEnter(TObject *, TShiftState Shift, TPoint, int &)
 {
     const TStrings &files = *FForm.DropTarget->Files();
-    FDropSourceFolder = files.Count() > 0 ? Fileutil::ExtractFileDir(files.Strings(0)) : "";
+    FDropSourceFolder = files.Count() > 0 ? ItemFolder(files.Strings(0)) : "";
     FDropSavedFocus = FForm.FileView->ItemIndex();
     FRightDrag = !Shift.Contains(ssLeft);
     FDropFolder.clear();
@@ -485,8 +485,7 @@ void TDragDropCommands::DoDrop(int Effect)
     };
     // Files already in the drop folder would land on themselves: they stay where they are.
     for (int i = 0; i < FDropped.Count(); ++i)
-        if (!IsSameFolder(Fileutil::ExtractFileDir(FDropped.Strings(i)), FDropFolder,
-                          DefaultFileSystem()))
+        if (!IsSameFolder(ItemFolder(FDropped.Strings(i)), FDropFolder, DefaultFileSystem()))
             copy.Selection->Add(FDropped.Strings(i));
     if (copy.Selection->Count() == 0)
         return;

@@ -24,6 +24,9 @@
 #include "services/Fileutil.h"
 #include "services/Shellchangenotify.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace
 {
 
@@ -324,12 +327,21 @@ void TFileCommands::Restorelastselection1Click(TObject *)
     if (last.Count() == 0)
         return;
     TVelmoraFileView &view = *FForm.FileView;
-    view.DeselectAll(true);
+    // One pass over the list against the names, which compare without regard to case.
+    std::unordered_set<std::string> names;
     for (int i = 0; i < last.Count(); ++i)
+        names.insert(UpperCase(ExtractFileName(last.Strings(i))));
+    const TFiles &files = *view.Files();
+    AnsiString name;
     {
-        const int index = view.Files()->IndexOfName(ExtractFileName(last.Strings(i)));
-        if (index >= 0)
-            view.Select(index);
+        TSelectionUpdate update(view);
+        view.DeselectAll(true);
+        for (int i = 0; i < files.Count(); ++i)
+        {
+            files.Get(i)->GetFullName(name);
+            if (names.count(UpperCase(name)))
+                view.Select(i);
+        }
     }
     view.Invalidate();
 }

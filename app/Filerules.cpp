@@ -40,6 +40,14 @@ bool IsSameFolder(const AnsiString &A, const AnsiString &B, TFileSystem &Fs)
     return SameText(ExcludeTrailingBackslash(A), ExcludeTrailingBackslash(B));
 }
 
+AnsiString ItemFolder(const AnsiString &Path)
+{
+    AnsiString folder = Fileutil::ExtractFileDir(Path);
+    if (folder.size() == 2 && folder[1] == ':')
+        folder += '\\';
+    return folder;
+}
+
 void SetDescriptionLine(TStrings &Lines, const AnsiString &Name, const AnsiString &Text)
 {
     const AnsiString line = Name + "=" + Text;

@@ -38,6 +38,10 @@ AnsiString ResolveTargetAnswer(const AnsiString &Answer, const AnsiString WorkFo
 // that cannot be opened are the same only when their texts are equal ignoring case.
 bool IsSameFolder(const AnsiString &A, const AnsiString &B, TFileSystem &Fs);
 
+// The folder that holds the item at Path, as a path that names it: "X:\" for an item at a
+// drive root, since the bare "X:" means the drive's current folder.
+AnsiString ItemFolder(const AnsiString &Path);
+
 // --- Descriptions -----------------------------------------------------------------------------
 
 // Gives Name the description Text in Lines ("name=description" lines): the first line of that

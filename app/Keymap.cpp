@@ -52,6 +52,33 @@ int PlainKeyBindingCount()
     return static_cast<int>(std::size(PlainKeys));
 }
 
+bool IsTextEditingKey(unsigned Key, TShiftState Shift)
+{
+    if (Shift.Contains(ssAlt))
+        return false;
+    switch (Key)
+    {
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_INSERT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        return true;
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z':
+        return Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
+    default:
+        return false;
+    }
+}
+
 bool IsWindowsKeyDown()
 {
     // The high bit of the state is the "down" bit, whatever the toggle bit says.

@@ -58,6 +58,12 @@ int PlainKeyBindingCount();
 // Windows key at that moment.
 TKeyAction FileViewKeyAction(unsigned Key, TShiftState Shift, bool WindowsKeyDown);
 
+// A key that edits text or moves in it while an edit box has the focus, and so is no menu
+// shortcut there: Ctrl+A, C, V, X and Z; Home, End, Delete, Backspace, Insert and the arrows with
+// any of Ctrl and Shift (Shift+Delete, Ctrl+Insert and Shift+Insert are the clipboard keys). With
+// Alt a key stays a shortcut.
+bool IsTextEditingKey(unsigned Key, TShiftState Shift);
+
 // The key-state reader (GetKeyState's contract: high bit set = down). Replaceable so that tests
 // can hold a Windows key down without the real keyboard.
 using TKeyStateFunc = std::function<short(int VirtualKey)>;

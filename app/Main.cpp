@@ -12,6 +12,7 @@
 #include "app/Foldersettings.h"
 #include "app/Functionbar.h"
 #include "app/Keyboard.h"
+#include "app/Keymap.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
 #include "app/Renamecommands.h"
@@ -392,6 +393,32 @@ void TMainForm::FormDestroy(TObject *)
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
     FErrorMode.reset();
+}
+
+bool TMainForm::IsShortCut(TWMKey &Key)
+{
+    if (IsTextEditingKey(Key.CharCode, KeyDataToShiftState(Key.KeyData)))
+    {
+        const HWND focus = ::GetFocus();
+        char className[16] = {};
+        if (focus && ::IsChild(Handle(), focus) &&
+            ::GetClassNameA(focus, className, sizeof className) > 0 &&
+            lstrcmpiA(className, "Edit") == 0)
+        {
+            // The function bar still follows the keys; it takes none of them.
+            bool handled = false;
+            if (OnShortCut)
+                OnShortCut(Key, handled);
+            // The box itself has no key for selecting all of its text.
+            if (Key.CharCode == 'A')
+            {
+                ::SendMessageA(focus, EM_SETSEL, 0, -1);
+                return true;
+            }
+            return handled;
+        }
+    }
+    return TForm::IsShortCut(Key);
 }
 
 void TMainForm::Dispatch(TMessage &Message)

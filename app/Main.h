@@ -139,6 +139,10 @@ class TMainForm : public TForm
     // The application's message hook.
     void AppMessage(MSG &Msg, bool &Handled);
     void Dispatch(TMessage &Message) override;
+    // While an edit box of the window (the address box, the command line) has the focus, the
+    // keys that edit its text (IsTextEditingKey) stay with it instead of running file commands;
+    // Ctrl+A there selects the whole text.
+    bool IsShortCut(TWMKey &Key) override;
 
     // The settings file, open for the life of the window.
     TIniFile *IniFile() const { return FIniFile.get(); }

@@ -1,6 +1,8 @@
 #include "app/Navigation.h"
 
+#include "app/Commandsite.h"
 #include "app/Foldersettings.h"
+#include "app/Functionkeys.h"
 #include "app/Main.h"
 #include "app/Sound.h"
 #include "app/Statuspanels.h"
@@ -147,7 +149,8 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
         }
         else
         {
-            Fileutil::ExecuteFile(path, "", "", false);
+            // A mistyped name is told as the function keys and the command line tell it.
+            LaunchReported(FForm.CommandSite(), path, AnsiString());
         }
     }
     FForm.cbAddress->SetText(FForm.FileView->Folder());

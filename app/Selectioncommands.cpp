@@ -23,6 +23,7 @@
 #include "services/Shellutil.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -51,6 +52,7 @@ bool SaveListDialog(TCustomForm *Owner, AnsiString &FileName)
     dialog.FileName = FileName;
     dialog.Filter = "Text(*.txt)|*.txt";
     dialog.DefaultExt = "txt";
+    dialog.Options << ofNoChangeDir;
     if (!dialog.Execute())
         return false;
     FileName = dialog.FileName;
@@ -122,15 +124,19 @@ void TSelectionCommands::InvertSelection1Click(TObject *)
 {
     TVelmoraFileView &view = *FForm.FileView;
     const TFiles &files = *view.Files();
-    for (int i = 0; i < files.Count(); ++i)
+    const bool withFolders = FForm.Options().SelDir;
     {
-        const TFile *item = files.Get(i);
-        if (item->GetKind() == fkFolder && !FForm.Options().SelDir)
-            continue;
-        if (item->Selected())
-            view.Deselect(i);
-        else if (!item->IsParent())
-            view.Select(i);
+        TSelectionUpdate update(view);
+        for (int i = 0; i < files.Count(); ++i)
+        {
+            const TFile *item = files.Get(i);
+            if (item->GetKind() == fkFolder && !withFolders)
+                continue;
+            if (item->Selected())
+                view.Deselect(i);
+            else if (!item->IsParent())
+                view.Select(i);
+        }
     }
     view.Invalidate();
 }
@@ -145,8 +151,8 @@ void TSelectionCommands::SelectGroup1Click(TObject *Sender)
              LoadStr(IDS_FILTER_PROMPT), &text, true, ecNormal}) != mrOk ||
         text.empty())
         return;
-    TVelmoraFileView &view = *FForm.FileView;
-    const TFiles &files = *view.Files();
+    // "*.txt;a*": the files any of the patterns matches.
+    std::vector<TMask> masks;
     std::size_t start = 0;
     while (start <= text.size())
     {
@@ -155,18 +161,29 @@ void TSelectionCommands::SelectGroup1Click(TObject *Sender)
             end = text.size();
         const AnsiString pattern = text.substr(start, end - start);
         start = end + 1;
-        if (pattern.empty())
-            continue;
-        const TMask mask(pattern);
+        if (!pattern.empty())
+            masks.emplace_back(pattern);
+    }
+    TVelmoraFileView &view = *FForm.FileView;
+    const TFiles &files = *view.Files();
+    AnsiString name;
+    {
+        TSelectionUpdate update(view);
         for (int i = 0; i < files.Count(); ++i)
         {
             const TFile *item = files.Get(i);
-            if (item->GetKind() != fkFile || !mask.Matches(item->GetFullName()))
+            if (item->GetKind() != fkFile || item->Selected() == selecting)
                 continue;
-            if (selecting)
-                view.Select(i);
-            else
-                view.Deselect(i);
+            item->GetFullName(name);
+            for (const TMask &mask : masks)
+                if (mask.Matches(name))
+                {
+                    if (selecting)
+                        view.Select(i);
+                    else
+                        view.Deselect(i);
+                    break;
+                }
         }
     }
     view.Invalidate();
@@ -180,9 +197,12 @@ void TSelectionCommands::SelectSameExtension1Click(TObject *)
         return;
     const AnsiString ext = focused->Ext();
     const TFiles &files = *view.Files();
-    for (int i = 0; i < files.Count(); ++i)
-        if (SameText(files.Get(i)->Ext(), ext) && files.Get(i)->GetKind() != fkDrive)
-            view.Select(i);
+    {
+        TSelectionUpdate update(view);
+        for (int i = 0; i < files.Count(); ++i)
+            if (SameText(files.Get(i)->Ext(), ext) && files.Get(i)->GetKind() != fkDrive)
+                view.Select(i);
+    }
     view.Invalidate();
 }
 
@@ -247,7 +267,7 @@ void TSelectionCommands::Paste1Click(TObject *)
     // Items of the shown folder itself would land on themselves: they are left out, and when
     // nothing is left the paste is refused (a cut stays on the clipboard).
     for (int i = 0; i < pasted.Count(); ++i)
-        if (!IsSameFolder(Fileutil::ExtractFileDir(pasted.Strings(i)), target, DefaultFileSystem()))
+        if (!IsSameFolder(ItemFolder(pasted.Strings(i)), target, DefaultFileSystem()))
             copy.Selection->Add(pasted.Strings(i));
     if (copy.Selection->Count() == 0)
     {

@@ -656,8 +656,30 @@ bool TCustomFileView::MarkEntry(int Index, bool Mark)
     TFile &item = *FFiles->Get(Index);
     if (!(Mark ? SelectEntry(item, FSelection) : DeselectEntry(item, FSelection)))
         return false;
-    DoChangeSelected();
+    SelectionChanged();
     return true;
+}
+
+void TCustomFileView::SelectionChanged()
+{
+    if (FSelectionUpdates > 0)
+        FSelectionChanged = true;
+    else
+        DoChangeSelected();
+}
+
+void TCustomFileView::BeginSelectionUpdate()
+{
+    if (FSelectionUpdates++ == 0)
+        FSelectionChanged = false;
+}
+
+void TCustomFileView::EndSelectionUpdate()
+{
+    if (FSelectionUpdates == 0 || --FSelectionUpdates > 0 || !FSelectionChanged)
+        return;
+    FSelectionChanged = false;
+    DoChangeSelected();
 }
 
 void TCustomFileView::Select(int Index)
@@ -681,14 +703,14 @@ void TCustomFileView::ToggleEntry(int Index)
 void TCustomFileView::SelectAll(bool WithFolders)
 {
     FSelection = SelectAllEntries(*FFiles, WithFolders);
-    DoChangeSelected();
+    SelectionChanged();
     Invalidate();
 }
 
 void TCustomFileView::DeselectAll(bool WithFolders)
 {
     FSelection = DeselectAllEntries(*FFiles, WithFolders);
-    DoChangeSelected();
+    SelectionChanged();
     Invalidate();
 }
 

@@ -103,6 +103,12 @@ class TCustomFileView : public TCustomControl
     void SelectAll(bool WithFolders);
     // Unmarks every file, and every folder WithFolders; the event, a repaint.
     void DeselectAll(bool WithFolders);
+    // A bracket around many marks: inside it the calls above fire no selection event, and the
+    // end of the outermost bracket fires one when any mark changed, so that the owner's panels
+    // follow a command over a whole folder once and not once per entry. Brackets nest; use
+    // TSelectionUpdate so that an exception closes it too.
+    void BeginSelectionUpdate();
+    void EndSelectionUpdate();
 
     // --- Keyboard and type-ahead ----------------------------------------------------------------
     // The entry whose full name begins with Text (see FindEntry in Fileselect.h), or -1.
@@ -255,6 +261,8 @@ class TCustomFileView : public TCustomControl
   private:
     // Marks or unmarks entry Index; true when its mark changed.
     bool MarkEntry(int Index, bool Mark);
+    // DoChangeSelected now, or at the end of the open selection bracket.
+    void SelectionChanged();
     void ToggleEntry(int Index);
     void SelectionMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     // Applies one step of a sweep to the entry under the pointer.
@@ -307,6 +315,8 @@ class TCustomFileView : public TCustomControl
     int FItemIndex = -1;
     int FTopIndex = -1;
     TSelectionTotals FSelection;
+    int FSelectionUpdates = 0;      // depth of the open selection brackets
+    bool FSelectionChanged = false; // a mark changed inside them
     // Counted with the selection after every change of Files, so that painting the title and
     // paging cost the same whatever the size of the folder.
     TEntryCounts FCounts;
@@ -335,4 +345,17 @@ class TCustomFileView : public TCustomControl
     int FIconHSpacing = 43;
     bool FViewFileType = true;
     int FHintPause = 500;
+};
+
+// Holds a selection bracket of the list for its scope (see BeginSelectionUpdate).
+class TSelectionUpdate
+{
+  public:
+    explicit TSelectionUpdate(TCustomFileView &View) : FView(View) { FView.BeginSelectionUpdate(); }
+    ~TSelectionUpdate() { FView.EndSelectionUpdate(); }
+    TSelectionUpdate(const TSelectionUpdate &) = delete;
+    TSelectionUpdate &operator=(const TSelectionUpdate &) = delete;
+
+  private:
+    TCustomFileView &FView;
 };

@@ -69,11 +69,13 @@ bool TVelmoraFileView::SetFolder(const AnsiString &Path)
         return true;
     }
 
-    // A relative path is taken from the shown folder, even when someone moved the process's
-    // current directory meanwhile.
-    const bool relative =
-        !Path.empty() && Path.find(':') == AnsiString::npos && Path[0] != '/' && Path[0] != '\\';
-    if (relative && !FFolder.empty())
+    // A relative path is taken from the shown folder, and a path from the root (one backslash
+    // first, as in \Windows) from the shown folder's drive, even when someone (a file dialog)
+    // moved the process's current directory meanwhile. A network path names its own root.
+    const auto separator = [](char C) { return C == '\\' || C == '/'; };
+    const bool network = Path.size() > 1 && separator(Path[0]) && separator(Path[1]);
+    const bool fromShown = !Path.empty() && Path.find(':') == AnsiString::npos && !network;
+    if (fromShown && !FFolder.empty())
         ::SetCurrentDirectoryA(FFolder.c_str());
     if (!::SetCurrentDirectoryA(Path.c_str()))
         return false;

@@ -244,7 +244,7 @@ void TfEditFunc::VelmoraFunctionChange(TObject *)
 void TfEditFunc::BrowseClick(TObject *)
 {
     TOpenDialog dialog(nullptr);
-    dialog.Options << ofPathMustExist << ofFileMustExist;
+    dialog.Options << ofPathMustExist << ofFileMustExist << ofNoChangeDir;
     dialog.Filter = "Program File(*.exe)|*.exe|All(*.*)|*.*";
     dialog.InitialDir = ExtractFilePath(Command->Text());
     if (dialog.Execute())

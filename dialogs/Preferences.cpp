@@ -269,9 +269,11 @@ TfPreferences::TfPreferences(TComponent *AOwner) : TForm(AOwner)
     ColorDialog = new TColorDialog(this);
     ColorDialog->Options = {cdFullOpen};
     OpenDialog = new TOpenDialog(this);
-    OpenDialog->Options = {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing};
+    OpenDialog->Options = {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing,
+                           ofNoChangeDir};
     SaveDialog = new TSaveDialog(this);
-    SaveDialog->Options = {ofHideReadOnly, ofOverwritePrompt, ofPathMustExist, ofEnableSizing};
+    SaveDialog->Options = {ofHideReadOnly, ofOverwritePrompt, ofPathMustExist, ofEnableSizing,
+                           ofNoChangeDir};
 
     BuildViewPage();
     BuildColorPage();

@@ -113,6 +113,22 @@ TMask::TMask(const AnsiString &Mask) : FTokens(Compile(Mask))
 
 bool TMask::MatchTokens(const std::vector<Token> &Tokens, const AnsiString &FileName)
 {
+    // The tokens after the last star match the name's last characters one for one. They are
+    // tried first, so that a mask such as "*.txt" turns most other names down at once; without
+    // a star they are the whole mask and decide alone.
+    size_t tail = Tokens.size(), end = FileName.size();
+    while (tail > 0 && Tokens[tail - 1].kind != Kind::AnyRun)
+    {
+        const Token &token = Tokens[tail - 1];
+        if (end == 0 || (token.kind != Kind::AnyChar &&
+                         !token.chars[static_cast<unsigned char>(FileName[end - 1])]))
+            return false;
+        --tail;
+        --end;
+    }
+    if (tail == 0)
+        return end == 0;
+
     // Greedy matching that remembers the last star: on a mismatch the star takes one more
     // character. Each token matches one character, so this is complete and needs no recursion.
     size_t t = 0, n = 0;
@@ -126,7 +142,7 @@ bool TMask::MatchTokens(const std::vector<Token> &Tokens, const AnsiString &File
             starName = n;
             continue;
         }
-        if (t < Tokens.size() && (Tokens[t].kind == Kind::AnyChar || Tokens[t].chars.test(c)))
+        if (t < Tokens.size() && (Tokens[t].kind == Kind::AnyChar || Tokens[t].chars[c]))
         {
             ++t;
             ++n;

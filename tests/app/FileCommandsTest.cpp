@@ -11,23 +11,30 @@
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Selectioncommands.h"
+#include "app/Statuspanels.h"
+#include "app/Statustexts.h"
 #include "controls/Ttreeitems.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
+#include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
+#include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "operations/Operation.h"
 #include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
 #include "services/Shellchangenotify.h"
+#include "support/FileDialogAnswer.h"
 #include "support/HandMadeArchives.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
+#include "support/WineDrive.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <windows.h>
@@ -535,6 +542,74 @@ TEST_F(FileCommandsTest, SelectionCommands)
     EXPECT_EQ(2, View().SelCount());
 }
 
+// A command over many entries changes the marks in one go: the status panels are laid out
+// once, and show the totals of the end.
+TEST_F(FileCommandsTest, BulkSelectionCommandsUpdateThePanelsOnce)
+{
+    for (const char *name : {"d.txt", "e.txt", "f.txt", "g.log", "h.txt"})
+        Temp.WriteFile(AnsiString("src\\") + name, "x");
+    View().Refresh("a.txt", false);
+    Select({"a.txt", "c.txt", "d.txt", "e.txt"});
+    TStringList operands;
+    Commands().GetSelection(operands, true); // what Restore Selection brings back
+    Item select(1), deselect(0);
+    struct Case
+    {
+        const char *Command;
+        bool StartMarked; // everything marked before the command
+        std::function<void()> Run;
+        int Marked;
+    };
+    const Case cases[] = {
+        {"invert", false, [&] { Selection().InvertSelection1Click(nullptr); }, 8},
+        {"invert back", true, [&] { Selection().InvertSelection1Click(nullptr); }, 0},
+        {"select group", false,
+         [&] {
+             InputAnswers = {"*.txt;g*"};
+             Selection().SelectGroup1Click(&select);
+         },
+         7},
+        {"unselect group", true,
+         [&] {
+             InputAnswers = {"*.txt;b*"};
+             Selection().SelectGroup1Click(&deselect);
+         },
+         1},
+        {"same extension", false,
+         [&] {
+             Focus("a.txt");
+             Selection().SelectSameExtension1Click(nullptr);
+         },
+         6},
+        {"restore selection", true, [&] { Commands().Restorelastselection1Click(nullptr); }, 4},
+        {"select all", false, [&] { Selection().SelectAll1Click(nullptr); }, 8},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.Command);
+        if (c.StartMarked)
+            View().SelectAll(false);
+        else
+            View().DeselectAll(true);
+        const TNotifyEvent panels = View().OnChangeSelected;
+        int updates = 0;
+        View().OnChangeSelected = [&](TObject *Sender) {
+            ++updates;
+            panels(Sender);
+        };
+        c.Run();
+        View().OnChangeSelected = panels;
+        EXPECT_EQ(1, updates);
+        EXPECT_EQ(c.Marked, View().SelCount());
+        EXPECT_EQ(c.Marked > 0, Form->Status().pSelInfo->Visible());
+        if (c.Marked > 0)
+        {
+            EXPECT_EQ(SelectionText(c.Marked, View().SelSize()),
+                      Form->Status().lSelInfo->Caption());
+        }
+    }
+}
+
 TEST_F(FileCommandsTest, DescriptionsAreEditedAndCancellingTheLastStillSaves)
 {
     Select({"a.txt", "c.txt"});
@@ -565,6 +640,27 @@ TEST_F(FileCommandsTest, TheListFileIsWrittenAndFocused)
     EXPECT_EQ(0u, text.find(Src + "\r\n\r\ntree   \t[DIR]\t"));
     EXPECT_NE(std::string::npos, text.find("\r\na.txt  \t13\t"));
     EXPECT_NE(std::string::npos, text.find("\r\n\r\n1 Folders, 1 Files\r\n13 bytes\r\n"));
+}
+
+// The list relies on the process's current folder being the shown one; the save dialog may go
+// elsewhere and must leave it.
+TEST_F(FileCommandsTest, TheListFileDialogLeavesTheCurrentFolderAlone)
+{
+    Select({"a.txt"});
+    {
+        // Into the other folder first, as a user browses, then the name.
+        FileDialogAnswer answer([this](HWND Dialog) {
+            SendMessageA(Dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(Dst.c_str()));
+            SendMessageA(Dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(Dst.c_str()));
+            SendMessageA(Dialog, WM_COMMAND, IDOK, 0);
+            ChooseFileInDialog(Dialog, "sel.txt");
+        });
+        Selection().SaveSelectedList1Click(nullptr);
+    }
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_EQ(0, CompareText(current, Src)) << current;
+    EXPECT_NE(std::string::npos, Read(Dst + "\\sel.txt").find("a.txt"));
 }
 
 // Inside an archive the list file is proposed beside the archive: the folder shown there is
@@ -762,6 +858,33 @@ TEST_F(FileCommandsTest, DropEffectsFollowTheTargetFolderAndTheKeys)
     EXPECT_EQ(-1, IndexOf("a.txt")); // the list was refreshed
     EXPECT_EQ(0, Form->DropTarget->Files()->Count());
     EXPECT_TRUE(Watching());
+}
+
+// Items at a drive root go into a folder below it: "X:" is not the root but the drive's current
+// folder, which is the shown one.
+TEST_F(FileCommandsTest, ItemsFromADriveRootArePastedAndDroppedIntoItsSubfolder)
+{
+    fwtest::WineDrive drive(Src);
+    ASSERT_TRUE(drive.Mapped());
+    Form->FileView->SetFolder(drive.Root());
+    Select({"a.txt"});
+    Item copy(0);
+    Selection().Copy2Click(&copy);
+    Form->FileView->SetFolder(drive.Root() + "tree");
+    Selection().Paste1Click(nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\tree\\a.txt"));
+
+    Enter(*Form, {drive.Root() + "c.txt"});
+    const TPoint empty{5, View().ClientHeight() - 20};
+    int effect = 7;
+    Drag().DropTargetDragOver(nullptr, {}, empty, effect);
+    EXPECT_FALSE(Drag().OwnFolder());
+    effect = EffectCopy;
+    Drag().DropTargetDrop(nullptr, {}, empty, effect);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ("gamma", Read(Src + "\\tree\\c.txt"));
+    Form->FileView->SetFolder(Src);
 }
 
 TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)

@@ -171,6 +171,22 @@ class Program
         return false;
     }
 
+    // Waits up to five seconds for a visible window of the program titled BoxTitle (a message
+    // box) and presses its OK button; false when none came.
+    bool AnswerBox(const AnsiString &BoxTitle) const
+    {
+        FindMainWindow find{GetProcessId(FProcess.get()), BoxTitle};
+        for (int i = 0; i < 50 && !find.Found; ++i)
+        {
+            Sleep(100);
+            EnumWindows(FindMainWindowProc, reinterpret_cast<LPARAM>(&find));
+        }
+        if (!find.Found)
+            return false;
+        PostMessageA(find.Found, WM_COMMAND, IDOK, 0);
+        return true;
+    }
+
     // Types Text into the address box (the edit inside the combo box) and presses Enter.
     bool EnterAddress(const AnsiString &Text) const
     {
@@ -317,8 +333,10 @@ TEST_F(MainFormTest, EnterInTheAddressBoxGoesToTheTypedFolder)
     // the folder's own text there then shows that the key has been handled.
     ASSERT_TRUE(program.EnterAddress(sub + "\\"));
     EXPECT_TRUE(program.WaitForText(sub));
-    // Text that is no folder leaves the list where it is and puts the folder back in the box.
+    // Text that is no folder and nothing to start is said so; the list stays where it is and
+    // the folder comes back in the box.
     ASSERT_TRUE(program.EnterAddress(StartFolder() + "\\missing"));
+    EXPECT_TRUE(program.AnswerBox("Error"));
     EXPECT_TRUE(program.WaitForText(sub));
     EXPECT_EQ(0, program.Close());
     EXPECT_NE(std::string::npos, ProgramFile("last.dir").find("=" + sub + "\r\n"));

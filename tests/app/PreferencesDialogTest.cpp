@@ -14,9 +14,11 @@
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 
+#include "support/FileDialogAnswer.h"
 #include "support/TempFolder.h"
 #include "support/ModalSteps.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -344,6 +346,41 @@ TEST_F(PreferencesDialogTest, BrowseButtonsFillTheirEdits)
     CancelDialog();
     form->BrowseFile(form->B4);
     EXPECT_EQ(form->View->Text(), "notepad.exe");
+}
+
+// The settings files are opened and saved through the system's own dialogs, which go to the
+// program's folder; the process's current folder, which the main window's list relies on,
+// stays where it was.
+TEST_F(PreferencesDialogTest, TheFileDialogsLeaveTheCurrentFolderAlone)
+{
+    SaveSettings(temp / "other.ini", Changed());
+    ExecuteDialogFunc = [](TCommonDialog *Dialog) { return Dialog->Execute(); };
+    fwtest::TempFolder here;
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof saved, saved);
+    const struct
+    {
+        const char *Button;
+        std::function<void()> Click;
+        const char *Name;
+    } cases[] = {
+        {"open", [&] { form->bOpenClick(form->bOpen); }, "other.ini"},
+        {"save", [&] { form->bSaveClick(form->bSave); }, "saved.ini"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Button);
+        ASSERT_TRUE(SetCurrentDirectoryA(here.Path().c_str()));
+        {
+            FileDialogAnswer answer([&c](HWND Dialog) { ChooseFileInDialog(Dialog, c.Name); });
+            c.Click();
+        }
+        char current[MAX_PATH] = {};
+        GetCurrentDirectoryA(sizeof current, current);
+        SetCurrentDirectoryA(saved);
+        EXPECT_EQ(0, CompareText(current, here.Path())) << current;
+    }
+    EXPECT_TRUE(FileExists(temp / "saved.ini"));
 }
 
 TEST_F(PreferencesDialogTest, CancelWritesNothingAndClosingEnablesTheMainWindow)

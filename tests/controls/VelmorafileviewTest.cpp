@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -126,6 +127,27 @@ TEST_F(VelmoraFileViewTest, RelativePathsStartFromTheShownFolder)
     SetCurrentDirectoryA("C:\\windows");
     View.SetFolder("..\\zeta");
     EXPECT_EQ(Temp / "a\\zeta", View.Folder());
+}
+
+TEST_F(VelmoraFileViewTest, PathsFromTheRootStayOnTheShownFoldersDrive)
+{
+    // A file dialog may leave the process's current directory on another drive.
+    const AnsiString elsewhere = std::toupper(Temp.Path()[0]) == 'C' ? "Z:\\" : "C:\\windows";
+    const AnsiString inner = Temp / "a\\b";
+    const struct
+    {
+        AnsiString Path;
+        AnsiString Shown;
+    } cases[] = {
+        {"\\", Fileutil::RootPath(Temp.Path())}, {inner.substr(2), inner}, // "\users\...\a\b"
+    };
+    for (const auto &c : cases)
+    {
+        View.SetFolder(Temp / "a");
+        ASSERT_TRUE(SetCurrentDirectoryA(elsewhere.c_str()));
+        EXPECT_TRUE(View.SetFolder(c.Path)) << c.Path;
+        EXPECT_TRUE(SameText(c.Shown, View.Folder())) << c.Path << " -> " << View.Folder();
+    }
 }
 
 TEST_F(VelmoraFileViewTest, OpenEntersFoldersAndGoesUpThroughTheParent)

@@ -7,6 +7,7 @@
 #include "dialogs/Functionstring.h"
 #include "framework/ExtCtrls.h"
 
+#include "support/FileDialogAnswer.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
@@ -178,50 +179,6 @@ TEST(EditfuncTest, WhatTheEditorAcceptsReadsBackAsTheSameKey)
     EXPECT_EQ(ParseFunctionString("[Go]]#copy"),
               (TEditFuncFields{true, "Go", "]#copy", "", "", 0}));
 }
-
-// The system's file-open dialog runs its own message loop, out of reach of the application's
-// hooks. A thread timer's callback is called from any loop, so it answers the dialog once its
-// window is up.
-class FileDialogAnswer
-{
-  public:
-    explicit FileDialogAnswer(std::function<void(HWND Dialog)> Answer)
-    {
-        answer = std::move(Answer);
-        timer = SetTimer(nullptr, 0, 50, Tick);
-    }
-    ~FileDialogAnswer()
-    {
-        if (timer)
-            KillTimer(nullptr, timer);
-        answer = nullptr;
-    }
-
-  private:
-    static BOOL CALLBACK FindDialog(HWND Wnd, LPARAM Found)
-    {
-        char name[16] = {};
-        GetClassNameA(Wnd, name, sizeof name);
-        if (std::string(name) != "#32770" || !IsWindowVisible(Wnd))
-            return TRUE;
-        *reinterpret_cast<HWND *>(Found) = Wnd;
-        return FALSE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        HWND dialog = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog || !answer)
-            return;
-        KillTimer(nullptr, timer);
-        timer = 0;
-        auto once = std::move(answer);
-        answer = nullptr;
-        once(dialog);
-    }
-    static inline std::function<void(HWND)> answer;
-    static inline UINT_PTR timer = 0;
-};
 
 // The texts of a combo box's list.
 std::vector<std::string> ComboItems(HWND Combo)
@@ -422,6 +379,27 @@ TEST_F(EditFuncFormTest, BrowseStartsInTheCommandsFolderAndTakesTheChosenProgram
     EXPECT_EQ(0, CompareText(dialog->Command->Text(), folder / "tool.exe"));
     dialog->OKClick(dialog->OK);
     EXPECT_EQ("[Tool]\"" + dialog->Command->Text() + "\" -v", dialog->Result());
+}
+
+// The dialog goes wherever the user browses; the process's current folder stays, since the
+// main window's list relies on it.
+TEST_F(EditFuncFormTest, BrowsingLeavesTheCurrentFolderAlone)
+{
+    fwtest::TempFolder here, there;
+    there.WriteFile("tool.exe", "MZ");
+    dialog->SetFunction("[Tool]\"" + (there / "old.exe") + "\"");
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof saved, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(here.Path().c_str()));
+    {
+        FileDialogAnswer answer([](HWND Dialog) { ChooseFileInDialog(Dialog, "tool.exe"); });
+        dialog->Browse->Click();
+    }
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    SetCurrentDirectoryA(saved);
+    EXPECT_EQ(0, CompareText(dialog->Command->Text(), there / "tool.exe"));
+    EXPECT_EQ(0, CompareText(current, here.Path())) << current;
 }
 
 } // namespace
