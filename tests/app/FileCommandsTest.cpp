@@ -551,7 +551,7 @@ TEST_F(FileCommandsTest, BulkSelectionCommandsUpdateThePanelsOnce)
     View().Refresh("a.txt", false);
     Select({"a.txt", "c.txt", "d.txt", "e.txt"});
     TStringList operands;
-    Commands().GetSelection(operands, true); // what Restore Selection brings back
+    Context().GetSelection(operands, true); // what Restore Selection brings back
     Item select(1), deselect(0);
     struct Case
     {
