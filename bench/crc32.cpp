@@ -1,7 +1,10 @@
 // CRC-32 benchmark: the program's UpdateCRC32 against zlib's crc32 (linked into this benchmark
-// only) over one 256 MiB buffer, the best of several runs each, both results checked equal.
+// only) over one 256 MiB buffer, the two taking turns run by run, the median of the runs each;
+// both results checked equal. The program's tables alone (carry-less multiply turned off) are
+// timed in the same turns, for comparison.
 //
 //   crc32 [runs]
+#include "bench/Timing.h"
 #include "services/Checksum.h"
 
 #include <algorithm>
@@ -11,23 +14,6 @@
 #include <vector>
 #include <windows.h>
 #include <zlib.h>
-
-namespace
-{
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,28 +27,39 @@ int main(int argc, char **argv)
         b = static_cast<unsigned char>(seed >> 24);
     }
 
-    double ours = 1e9, theirs = 1e9;
-    std::uint32_t ourCrc = 0, zlibCrc = 0;
+    std::vector<double> ours, theirs, tables;
+    std::uint32_t ourCrc = 0, zlibCrc = 0, tableCrc = 0;
     for (int run = 0; run < runs; ++run)
     {
         double start = Seconds();
         ourCrc = ~Fileutil::UpdateCRC32(0xFFFFFFFFu, buffer.data(), buffer.size());
-        ours = std::min(ours, Seconds() - start);
+        ours.push_back(Seconds() - start);
 
         start = Seconds();
         // zlib takes at most 4 GiB per call as uInt; 256 MiB fits.
         zlibCrc = static_cast<std::uint32_t>(
             crc32(crc32(0L, Z_NULL, 0), buffer.data(), static_cast<uInt>(buffer.size())));
-        theirs = std::min(theirs, Seconds() - start);
+        theirs.push_back(Seconds() - start);
+
+        Fileutil::AllowCarrylessMultiplyCRC32(false);
+        start = Seconds();
+        tableCrc = ~Fileutil::UpdateCRC32(0xFFFFFFFFu, buffer.data(), buffer.size());
+        tables.push_back(Seconds() - start);
+        Fileutil::AllowCarrylessMultiplyCRC32(true);
     }
+    const double a = Median(ours), b = Median(theirs), c = Median(tables);
     const double mb = static_cast<double>(size) / (1024.0 * 1024.0);
-    std::printf("crc32 of %.0f MiB, best of %d runs\n", mb, runs);
-    std::printf("  ours: %8.1f ms  %8.1f MB/s  crc %08X\n", ours * 1000, mb / ours,
+    std::printf("crc32 of %.0f MiB, median of %d runs, carry-less multiply %s\n", mb, runs,
+                Fileutil::CRC32UsesCarrylessMultiply() ? "used" : "not available");
+    std::printf("  ours:   %8.1f ms  %8.1f MB/s  crc %08X\n", a * 1000, mb / a,
                 static_cast<unsigned>(ourCrc));
-    std::printf("  zlib: %8.1f ms  %8.1f MB/s  crc %08X\n", theirs * 1000, mb / theirs,
+    std::printf("  zlib:   %8.1f ms  %8.1f MB/s  crc %08X\n", b * 1000, mb / b,
                 static_cast<unsigned>(zlibCrc));
-    std::printf("  ratio (zlib time / ours): %.2f (goal at least 0.8)\n", theirs / ours);
-    if (ourCrc != zlibCrc)
+    std::printf("  tables: %8.1f ms  %8.1f MB/s  crc %08X\n", c * 1000, mb / c,
+                static_cast<unsigned>(tableCrc));
+    std::printf("  ratio (zlib time / ours): %.2f (goal at least 2.0: %s)\n", b / a,
+                b / a >= 2.0 ? "met" : "MISSED");
+    if (ourCrc != zlibCrc || tableCrc != zlibCrc)
     {
         std::printf("  RESULTS DIFFER\n");
         return 1;

@@ -145,10 +145,10 @@ int main(int argc, char **argv)
     std::printf("runs:                     %d (medians below)\n", runs);
     std::printf("(a) bare find loop:       %.3f s\n", a);
     std::printf("(b) SetFolder (control):  %.3f s\n", b);
-    std::printf("ratio (b)/(a):            %.2f (goal <= 1.5: %s)\n", ratio,
-                ratio <= 1.5 ? "met" : "MISSED");
-    std::printf("peak memory per entry:    %.0f bytes (goal <= 300: %s)\n", peakPerEntry,
-                peakPerEntry <= 300 ? "met" : "MISSED");
+    std::printf("ratio (b)/(a):            %.2f (goal <= 1.25: %s)\n", ratio,
+                ratio <= 1.25 ? "met" : "MISSED");
+    std::printf("peak memory per entry:    %.0f bytes (goal <= 239: %s)\n", peakPerEntry,
+                peakPerEntry <= 239 ? "met" : "MISSED");
     std::printf("  peak working set %.1f MB, %.1f MB before the control was made\n",
                 alive.PeakWorkingSetSize / 1048576.0, before.WorkingSetSize / 1048576.0);
     std::printf(

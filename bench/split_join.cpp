@@ -1,12 +1,16 @@
 // Split and join benchmark: TFileSplit's split and join of one large file against CopyFileA of
-// the same file in one process, the best of several runs each; everything written is removed
-// between runs (not timed). Prints MB/s of all three and the ratios (CopyFileA time / split
-// time, CopyFileA time / join time).
+// the same file in one process. Each run does all three in turn (the copy first, between or
+// last, by turns), so that a busy machine slows them alike; each time includes flushing what it wrote to the disk
+// (FlushFileBuffers of every file written), so that none of them is timed as a write into the
+// cache alone. The source is read once before the runs, so every run reads it from the cache.
+// Everything written is removed between runs (not timed). Prints the medians, MB/s of all
+// three and the ratios (CopyFileA time / split time, CopyFileA time / join time).
 //
-//   split_join folder [runs]
+//   split_join folder [runs [cache]]
 //
 // folder holds "big.bin" (bench/run-split-join makes it); the parts go to "parts", the joined
 // file to "joined" and the copy to "api" beside it.
+#include "bench/Timing.h"
 #include "operations/Splitfile.h"
 
 #include "framework/SysUtils.h"
@@ -16,22 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace
 {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Progress goes nowhere; the engine still makes every call it makes for the windows.
 class QuietSink : public TOperationSink
@@ -72,6 +65,42 @@ class Answers : public TSplitJoinPrompts
     void PlayCompletionSound() override {}
 };
 
+// Every file of Folder written through to the disk.
+void FlushFolder(const std::string &Folder)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        {
+            HANDLE file = CreateFileA((Folder + "\\" + fd.cFileName).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+            if (file == INVALID_HANDLE_VALUE || !FlushFileBuffers(file))
+                std::printf("  cannot flush %s: %lu\n", fd.cFileName, GetLastError());
+            if (file != INVALID_HANDLE_VALUE)
+                CloseHandle(file);
+        }
+    while (FindNextFileA(find, &fd));
+    FindClose(find);
+}
+
+// Reads the whole file, so that it is in the cache.
+void ReadThrough(const std::string &Path)
+{
+    HANDLE file = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<char> block(1 << 20);
+    DWORD got = 0;
+    while (ReadFile(file, block.data(), static_cast<DWORD>(block.size()), &got, nullptr) && got)
+        ;
+    CloseHandle(file);
+}
+
 void RemoveFolder(const std::string &Folder)
 {
     WIN32_FIND_DATAA fd;
@@ -97,7 +126,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string base = argv[1];
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+    // "cache": nothing flushed, the writes timed into the cache only (to see the engine's own
+    // cost apart from the disk's).
+    const bool flush = !(argc > 3 && std::string(argv[3]) == "cache");
     const std::string source = base + "\\big.bin";
     const std::string parts = base + "\\parts", joined = base + "\\joined", api = base + "\\api";
     // The largest size of the dialog's list: 100,000,000 bytes per part.
@@ -111,10 +143,11 @@ int main(int argc, char **argv)
     }
     const std::uint64_t bytes = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 
+    ReadThrough(source);
     QuietSink sink;
     Answers answers;
     answers.Output = (joined + "\\big.bin").c_str();
-    double bestSplit = 1e9, bestJoin = 1e9, bestApi = 1e9;
+    std::vector<double> splits, joins, copies;
     bool same = true;
     for (int run = 0; run < runs; ++run)
     {
@@ -126,22 +159,52 @@ int main(int argc, char **argv)
         CreateDirectoryA(api.c_str(), nullptr);
 
         TFileSplit split(nullptr, sink, answers);
-        double start = Seconds();
-        int result = split.SplitFile(source.c_str(), parts.c_str(), partSize);
-        bestSplit = std::min(bestSplit, Seconds() - start);
-        if (result != 0)
-            std::printf("  split returned %d\n", result);
-
-        start = Seconds();
-        result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
-        bestJoin = std::min(bestJoin, Seconds() - start);
-        if (result != 0)
-            std::printf("  join returned %d\n", result);
-
-        start = Seconds();
-        if (!CopyFileA(source.c_str(), (api + "\\big.bin").c_str(), TRUE))
-            std::printf("  CopyFileA failed: %lu\n", GetLastError());
-        bestApi = std::min(bestApi, Seconds() - start);
+        auto doSplit = [&] {
+            const double start = Seconds();
+            const int result = split.SplitFile(source.c_str(), parts.c_str(), partSize);
+            if (flush)
+                FlushFolder(parts);
+            splits.push_back(Seconds() - start);
+            if (result != 0)
+                std::printf("  split returned %d\n", result);
+        };
+        auto doCopy = [&] {
+            const double start = Seconds();
+            if (!CopyFileA(source.c_str(), (api + "\\big.bin").c_str(), TRUE))
+                std::printf("  CopyFileA failed: %lu\n", GetLastError());
+            if (flush)
+                FlushFolder(api);
+            copies.push_back(Seconds() - start);
+        };
+        auto doJoin = [&] {
+            const double start = Seconds();
+            const int result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
+            if (flush)
+                FlushFolder(joined);
+            joins.push_back(Seconds() - start);
+            if (result != 0)
+                std::printf("  join returned %d\n", result);
+        };
+        // The copy takes each place in turn (first, between, last), so that none of the three
+        // always runs right after the removal of the last run's files.
+        switch (run % 3)
+        {
+        case 0:
+            doCopy();
+            doSplit();
+            doJoin();
+            break;
+        case 1:
+            doSplit();
+            doCopy();
+            doJoin();
+            break;
+        default:
+            doSplit();
+            doJoin();
+            doCopy();
+            break;
+        }
 
         WIN32_FILE_ATTRIBUTE_DATA out;
         same = same && GetFileAttributesExA(answers.Output.c_str(), GetFileExInfoStandard, &out) &&
@@ -151,15 +214,17 @@ int main(int argc, char **argv)
     RemoveFolder(joined);
     RemoveFolder(api);
 
+    const double split = Median(splits), join = Median(joins), copy = Median(copies);
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    std::printf("big.bin: %.1f MiB in parts of %lld bytes, best of %d runs\n", mb,
-                static_cast<long long>(partSize), runs);
-    std::printf("  split:     %8.1f ms  %8.1f MB/s\n", bestSplit * 1000, mb / bestSplit);
-    std::printf("  join:      %8.1f ms  %8.1f MB/s\n", bestJoin * 1000, mb / bestJoin);
-    std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s\n", bestApi * 1000, mb / bestApi);
-    std::printf("  split ratio (CopyFileA time / split time): %.2f (goal at least 0.8)\n",
-                bestApi / bestSplit);
-    std::printf("  join ratio (CopyFileA time / join time): %.2f\n", bestApi / bestJoin);
+    std::printf("big.bin: %.1f MiB in parts of %lld bytes, median of %d runs, %s\n", mb,
+                static_cast<long long>(partSize), runs, flush ? "flushed" : "not flushed");
+    std::printf("  split:     %8.1f ms  %8.1f MB/s\n", split * 1000, mb / split);
+    std::printf("  join:      %8.1f ms  %8.1f MB/s\n", join * 1000, mb / join);
+    std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s\n", copy * 1000, mb / copy);
+    std::printf("  split ratio (CopyFileA time / split time): %.2f (goal at least 0.9: %s)\n",
+                copy / split, copy / split >= 0.9 ? "met" : "MISSED");
+    std::printf("  join ratio (CopyFileA time / join time): %.2f (goal at least 0.9: %s)\n",
+                copy / join, copy / join >= 0.9 ? "met" : "MISSED");
     if (!same)
     {
         std::printf("the joined file has not the size of the original\n");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -168,6 +169,128 @@ class TSortKeys
     std::vector<TKeyed> FItems;
 };
 
+// The order lstrcmpiA gives the plain characters: ASCII letters, digits, the blank and the
+// punctuation a file name may hold, except the hyphen and the apostrophe (which the system's
+// comparison passes over at first and weighs only on a tie). Between texts made of these alone
+// lstrcmpiA decides at the first character of a different rank, or else by the length; so a
+// range of entries whose names are all plain is sorted without sort keys from the system (a
+// call per name, most of a large folder's sort). The ranks are taken from lstrcmpiA itself,
+// once; 0 marks a character that is not plain.
+class TPlainOrder
+{
+  public:
+    static const TPlainOrder &Get()
+    {
+        static const TPlainOrder Order;
+        return Order;
+    }
+    int Rank(char c) const { return FRank[static_cast<unsigned char>(c)]; }
+    bool IsPlain(const AnsiString &Text) const
+    {
+        return std::all_of(Text.begin(), Text.end(), [this](char c) { return Rank(c) != 0; });
+    }
+    // The ranks of the first PrefixLength characters of a plain text, the first one highest,
+    // 0 past its end: of two texts whose numbers differ, the smaller is first as Compare
+    // orders them; equal numbers leave the order to the rest of the texts.
+    uint64_t Prefix(const AnsiString &Text) const
+    {
+        uint64_t Value = 0;
+        for (size_t i = 0; i < PrefixLength; ++i)
+            Value = (Value << RankBits) | (i < Text.size() ? static_cast<uint64_t>(Rank(Text[i])) : 0);
+        return Value;
+    }
+    // lstrcmpiA of two plain texts.
+    int Compare(const AnsiString &A, const AnsiString &B) const
+    {
+        const size_t Length = std::min(A.size(), B.size());
+        for (size_t i = 0; i < Length; ++i)
+        {
+            const int a = Rank(A[i]), b = Rank(B[i]);
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return A.size() == B.size() ? 0 : A.size() < B.size() ? -1 : 1;
+    }
+
+  private:
+    TPlainOrder()
+    {
+        std::string Plain = " !#$%&(),.;@[]^_`{}~+=0123456789";
+        for (char c = 'A'; c <= 'Z'; ++c)
+        {
+            Plain += c;
+            Plain += static_cast<char>(c - 'A' + 'a');
+        }
+        auto Before = [](char A, char B) {
+            const char a[2] = {A, 0}, b[2] = {B, 0};
+            return lstrcmpiA(a, b);
+        };
+        std::sort(Plain.begin(), Plain.end(), [&](char A, char B) { return Before(A, B) < 0; });
+        int Rank = 1;
+        for (size_t i = 0; i < Plain.size(); ++i)
+        {
+            if (i > 0 && Before(Plain[i - 1], Plain[i]) != 0)
+                ++Rank;
+            FRank[static_cast<unsigned char>(Plain[i])] = Rank;
+        }
+        // The ranks must fit their bits in a prefix (the set has 58 of them, the cases of a
+        // letter sharing one); a system that told more characters apart gets no plain sort.
+        if (Rank >= (1 << RankBits))
+            std::fill(std::begin(FRank), std::end(FRank), 0);
+    }
+
+    static constexpr int RankBits = 6;
+    static constexpr size_t PrefixLength = 64 / RankBits;
+    int FRank[256] = {};
+};
+
+bool HasPlainNames(TItems::const_iterator First, TItems::const_iterator Last)
+{
+    const TPlainOrder &Order = TPlainOrder::Get();
+    return std::all_of(First, Last, [&Order](const std::unique_ptr<TFile> &Item) {
+        return Order.IsPlain(Item->Name()) && Order.IsPlain(Item->Ext());
+    });
+}
+
+// Sorts a range of plain names (see TPlainOrder) by name and extension, or by extension and
+// name. Each entry goes with the first characters of its first key packed into one number, so
+// that most comparisons are one of numbers in one array, not of texts in entries all over the
+// heap; only equal numbers compare the texts.
+void SortPlain(TItems::iterator First, TItems::iterator Last, bool ByExt, bool Descend)
+{
+    struct TPlainKeyed
+    {
+        uint64_t Prefix;
+        TFile *File;
+    };
+    const TPlainOrder &Order = TPlainOrder::Get();
+    std::vector<TPlainKeyed> Items;
+    Items.reserve(static_cast<size_t>(Last - First));
+    for (auto It = First; It != Last; ++It)
+    {
+        TFile *File = It->get();
+        Items.push_back({Order.Prefix(ByExt ? File->Ext() : File->Name()), File});
+    }
+    SortItems<TPlainKeyed>(
+        Items.begin(), Items.end(),
+        [&Order, ByExt](const TPlainKeyed &A, const TPlainKeyed &B) {
+            if (A.Prefix != B.Prefix)
+                return A.Prefix < B.Prefix ? -1 : 1;
+            const TFile &a = *A.File, &b = *B.File;
+            const int Result =
+                ByExt ? Order.Compare(a.Ext(), b.Ext()) : Order.Compare(a.Name(), b.Name());
+            if (Result != 0)
+                return Result;
+            return ByExt ? Order.Compare(a.Name(), b.Name()) : Order.Compare(a.Ext(), b.Ext());
+        },
+        Descend);
+    // The range holds the same entries in a new order: hand the ownership over without freeing.
+    for (auto It = First; It != Last; ++It)
+        It->release();
+    for (size_t i = 0; i < Items.size(); ++i)
+        First[i].reset(Items[i].File);
+}
+
 // Sorts one range of entries by the given key.
 void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType SortType, bool Descend)
 {
@@ -187,6 +310,11 @@ void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType Sort
         return;
     default:
         break;
+    }
+    if (HasPlainNames(First, Last))
+    {
+        SortPlain(First, Last, SortType == fstExt, Descend);
+        return;
     }
     TSortKeys Keys;
     if (!Keys.Build(First, Last))
@@ -217,6 +345,31 @@ void SortRange(TItems::iterator First, TItems::iterator Last, TFileSortType Sort
 
 // ---------------------------------------------------------------------------------------------
 // TFile
+
+const AnsiString &TFile::NoText()
+{
+    static const AnsiString Empty;
+    return Empty;
+}
+
+TFile::TExtras &TFile::Extras()
+{
+    if (!FExtras)
+        FExtras = std::make_unique<TExtras>();
+    return *FExtras;
+}
+
+void TFile::SetDescription(const AnsiString &Value)
+{
+    if (FExtras || !Value.empty())
+        Extras().Description = Value;
+}
+
+void TFile::SetTypeName(const AnsiString &Value)
+{
+    if (FExtras || !Value.empty())
+        Extras().TypeName = Value;
+}
 
 void TFile::GetFullName(AnsiString &Dest) const
 {

@@ -51,11 +51,11 @@ class TFile : public TObject
     const AnsiString &Ext() const { return FExt; }
     void SetExt(const AnsiString &Value) { FExt = Value; }
     // Text from the folder's descriptions file; empty when there is none.
-    const AnsiString &Description() const { return FDescription; }
-    void SetDescription(const AnsiString &Value) { FDescription = Value; }
+    const AnsiString &Description() const { return FExtras ? FExtras->Description : NoText(); }
+    void SetDescription(const AnsiString &Value);
     // The shell's type name, cached on first display; empty until then.
-    const AnsiString &TypeName() const { return FTypeName; }
-    void SetTypeName(const AnsiString &Value) { FTypeName = Value; }
+    const AnsiString &TypeName() const { return FExtras ? FExtras->TypeName : NoText(); }
+    void SetTypeName(const AnsiString &Value);
 
     // The selection mark only: the control's selection operations keep the totals.
     bool Selected() const { return FSelected; }
@@ -105,10 +105,19 @@ class TFile : public TObject
   private:
     friend class TFiles;
 
+    // The texts an entry gets only once it is shown or described, kept apart so that the many
+    // entries of a large folder that never get them stay small.
+    struct TExtras
+    {
+        AnsiString Description;
+        AnsiString TypeName;
+    };
+    static const AnsiString &NoText();
+    TExtras &Extras();
+
     AnsiString FName;
     AnsiString FExt;
-    AnsiString FDescription;
-    AnsiString FTypeName;
+    std::unique_ptr<TExtras> FExtras;
     bool FSelected = false;
     bool FDriveItem = false;
     int FIndex = -1;

@@ -139,6 +139,9 @@ class TFileSplit
     TFileSystem *FileSystem = &DefaultFileSystem();
     // Free bytes on the volume of a path; the system's answer after construction.
     std::function<std::uint64_t(const AnsiString &Path)> FreeSpace;
+    // Bytes per read and write. Large blocks keep the calls few: each call into the system
+    // costs about as much as copying tens of kilobytes.
+    DWORD BlockSize = 1u << 20;
 
     // Cuts Source into parts of PartSize bytes in TargetFolder and writes the checksum list.
     // 0 when done or when the file is not larger than one part (nothing is written then), 1223
@@ -163,5 +166,9 @@ class TFileSplit
 
     TOperationSink *FSink;
     TSplitJoinPrompts *FPrompts;
-    std::vector<char> FBlock;
+    DWORD BlockBytes() const { return BlockSize != 0 ? BlockSize : 1; }
+    // Block Index (0 or 1) of the two that reading and summing take turns with, page-aligned.
+    char *Blocks(int Index);
+
+    std::vector<char> FBlocks;
 };

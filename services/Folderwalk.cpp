@@ -28,6 +28,18 @@ bool IsDotDot(const char *Name)
 // a name that opens nothing or, worse, another file that happens to have it.
 void NameInCodePage(const WCHAR *Wide, char *Out, int Size)
 {
+    // Plain ASCII is the same in every ANSI code page: most names need no conversion calls.
+    int ascii = 0;
+    while (ascii < Size - 1 && Wide[ascii] != 0 && Wide[ascii] < 0x80)
+    {
+        Out[ascii] = static_cast<char>(Wide[ascii]);
+        ++ascii;
+    }
+    if (Wide[ascii] == 0)
+    {
+        Out[ascii] = '\0';
+        return;
+    }
     const int length = lstrlenW(Wide);
     BOOL lost = FALSE;
     int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide, length, Out, Size - 1, "?",

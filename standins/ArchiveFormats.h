@@ -1,6 +1,7 @@
 // Reading and writing the ARJ, RAR and ACE formats for the library and program stand-ins: the
-// readers are in ArchiveReader.h, the writers and the extraction here. Member data is only ever
-// copied (stored members); a compressed member is reported as such.
+// readers are in ArchiveReader.h, the writers and the extraction here. Stored member data is
+// copied; the data of a compressed member comes from an unpacker (ExtractMemberFrom) or the
+// member is reported as unsupported.
 #pragma once
 
 #include "framework/Handles.h"
@@ -51,9 +52,6 @@ bool CopyRange(HANDLE Out, const InFile &From, uint64_t Offset, uint64_t Count);
 // Copies Size bytes from Source to Out, adding them to Crc.
 bool CopyStream(HANDLE Out, HANDLE Source, uint64_t Size, uint32_t &Crc);
 
-// Called with each block written; false stops the extraction.
-using DataSink = std::function<bool(const uint8_t *Data, size_t Count)>;
-
 // Writes one member below Target (a folder, created when missing) or, for a non-empty
 // ExactPath, to that file. The data goes to a temporary file beside the target that replaces
 // the old file only after its length and CRC checked out; on every failure nothing is left.
@@ -61,6 +59,13 @@ Status ExtractMember(const InFile &From, const Member &M, const std::string &Tar
                      bool WithPaths, const std::string &ExactPath, const DataSink &Sink);
 // Reads the member's data through, checking length and CRC.
 Status TestMember(const InFile &From, const Member &M, const DataSink &Sink);
+
+// The same for a member whose data another part unpacks: Data sends the member's bytes to the
+// sink it is given, in order, and says how it ended. Length and CRC are checked here.
+using MemberData = std::function<Status(const DataSink &Sink)>;
+Status ExtractMemberFrom(const MemberData &Data, const Member &M, const std::string &Target,
+                         bool WithPaths, const std::string &ExactPath, const DataSink &Sink);
+Status TestMemberFrom(const MemberData &Data, const Member &M, const DataSink &Sink);
 
 // The member's path relative to a target folder, with backslashes; false when it is absolute,
 // names a drive or a device, or climbs out with "..".

@@ -275,8 +275,83 @@ Status TestMember(const InFile &From, const Member &M, const DataSink &Sink)
     return M.Folder ? Status::Ok : CopyData(From, M, nullptr, Sink);
 }
 
+namespace
+{
+
+// Writes the member's data to an open file (null: only reads it through).
+using DataWriter = std::function<Status(HANDLE Out)>;
+
+// Reads a member's data from Data through, checking its length and CRC; Out may be null.
+Status CheckedData(const MemberData &Data, const Member &M, HANDLE Out, const DataSink &Sink)
+{
+    if (M.Encrypted)
+        return Status::Encrypted;
+    if (M.SplitAfter || M.SplitBefore)
+        return Status::NeedVolume;
+    uint64_t length = 0;
+    uint32_t crc = Crc32(0, nullptr, 0);
+    bool writeFailed = false;
+    const Status s = Data([&](const uint8_t *Block, size_t Count) {
+        length += Count;
+        if (length > M.Size)
+            return false;
+        crc = Crc32(crc, Block, Count);
+        DWORD written = 0;
+        if (Out && (!WriteFile(Out, Block, DWORD(Count), &written, nullptr) || written != Count))
+        {
+            writeFailed = true;
+            return false;
+        }
+        return !Sink || Sink(Block, Count);
+    });
+    if (writeFailed)
+        return Status::WriteError;
+    if (length > M.Size)
+        return Status::BadData;
+    if (s != Status::Ok)
+        return s;
+    if (length != M.Size || (M.HasCrc && crc != M.Crc))
+        return Status::BadData;
+    return Status::Ok;
+}
+
+Status Extract(const Member &M, const std::string &Target, bool WithPaths,
+               const std::string &ExactPath, Status Ready, const DataWriter &Write);
+
+} // namespace
+
+Status TestMemberFrom(const MemberData &Data, const Member &M, const DataSink &Sink)
+{
+    return M.Folder ? Status::Ok : CheckedData(Data, M, nullptr, Sink);
+}
+
+Status ExtractMemberFrom(const MemberData &Data, const Member &M, const std::string &Target,
+                         bool WithPaths, const std::string &ExactPath, const DataSink &Sink)
+{
+    const Status ready = M.Encrypted                     ? Status::Encrypted
+                         : M.SplitAfter || M.SplitBefore ? Status::NeedVolume
+                                                         : Status::Ok;
+    return Extract(M, Target, WithPaths, ExactPath, ready,
+                   [&](HANDLE Out) { return CheckedData(Data, M, Out, Sink); });
+}
+
 Status ExtractMember(const InFile &From, const Member &M, const std::string &Target,
                      bool WithPaths, const std::string &ExactPath, const DataSink &Sink)
+{
+    const Status ready = M.Encrypted                     ? Status::Encrypted
+                         : !M.Stored                     ? Status::Unsupported
+                         : M.SplitAfter || M.SplitBefore ? Status::NeedVolume
+                                                         : Status::Ok;
+    return Extract(M, Target, WithPaths, ExactPath, ready,
+                   [&](HANDLE Out) { return CopyData(From, M, Out, Sink); });
+}
+
+namespace
+{
+
+// Ready says whether the data can be had at all, checked before anything is created.
+Status Extract(const Member &M, const std::string &Target, bool WithPaths,
+               const std::string &ExactPath, Status Ready, const DataWriter &Write)
 {
     std::string path;
     if (!ExactPath.empty())
@@ -294,13 +369,8 @@ Status ExtractMember(const InFile &From, const Member &M, const std::string &Tar
     if (M.Folder)
         return MakeFolders(WithoutSlash(path)) ? Status::Ok : Status::CreateError;
 
-    // Check what can be checked before anything is created.
-    if (M.Encrypted)
-        return Status::Encrypted;
-    if (!M.Stored)
-        return Status::Unsupported;
-    if (M.SplitAfter || M.SplitBefore)
-        return Status::NeedVolume;
+    if (Ready != Status::Ok)
+        return Ready;
 
     const std::string folder = zipfmt::FolderOf(path);
     if (!MakeFolders(WithoutSlash(folder)))
@@ -309,7 +379,7 @@ Status ExtractMember(const InFile &From, const Member &M, const std::string &Tar
     vcl::KernelHandle out = zipfmt::CreateTempIn(folder, "vlm", temp);
     if (!out)
         return Status::CreateError;
-    Status s = CopyData(From, M, out.get(), Sink);
+    Status s = Write(out.get());
     if (s == Status::Ok)
     {
         FILETIME local, utc;
@@ -342,5 +412,7 @@ Status ExtractMember(const InFile &From, const Member &M, const std::string &Tar
         SetFileAttributesA(path.c_str(), M.Attributes & keep);
     return Status::Ok;
 }
+
+} // namespace
 
 } // namespace arc

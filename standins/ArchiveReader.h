@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,9 @@ struct Member
     uint64_t HeaderOffset = 0, HeaderSize = 0; // the raw member header, for copying it over
     uint64_t DataOffset = 0;
 };
+
+// Called with each block of a member's data; false stops the extraction.
+using DataSink = std::function<bool(const uint8_t *Data, size_t Count)>;
 
 // Where an archive's bytes come from.
 class ByteSource

@@ -19,6 +19,7 @@ Status LibraryArchive::ReadNext()
     {
         Current = m;
         HasCurrent = true;
+        Index = Read++;
     }
     return s;
 }
@@ -29,6 +30,14 @@ Status LibraryArchive::Process(bool Extract, const char *DestPath, const char *D
     const DataSink sink = [Report](const uint8_t *Data, size_t Count) {
         return !Report || Report(const_cast<uint8_t *>(Data), int(Count)) > 0;
     };
+    if (Unpack && !Current.Stored && !Current.Folder)
+    {
+        const MemberData data = [this](const DataSink &To) { return Unpack(Index, Current, To); };
+        if (!Extract)
+            return TestMemberFrom(data, Current, sink);
+        return ExtractMemberFrom(data, Current, DestPath ? DestPath : "", true,
+                                 DestName ? DestName : "", sink);
+    }
     if (!Extract)
         return TestMember(Walk->File(), Current, sink);
     return ExtractMember(Walk->File(), Current, DestPath ? DestPath : "", true,

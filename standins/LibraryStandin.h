@@ -6,6 +6,7 @@
 #include "standins/ArchiveFormats.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,12 @@ struct LibraryArchive
     std::string Path;
     Member Current;
     bool HasCurrent = false; // a header was read and its member not yet processed
+    size_t Index = 0;        // Current is the Index-th member of the walk, from 0
+    size_t Read = 0;         // members the walk returned so far
     std::string Password;
+    // Unpacks a member that is not stored (Index, the member, where its bytes go); without it
+    // such a member is refused as unsupported.
+    std::function<Status(size_t Index, const Member &M, const DataSink &Sink)> Unpack;
 
     // Opens Path with the format's reader.
     Status Open(const char *ArchivePath, std::unique_ptr<Reader> FormatReader);

@@ -469,7 +469,7 @@ class RarReader : public Reader
         if (fileFlags & 0x02)
             M.DosTime = UnixTimeToDos(mtime);
 
-        // Extra records: encryption and the precise times.
+        // Extra records: encryption, the file version and the precise times.
         Cursor e(Extra, size_t(H.ExtraSize));
         while (e.Left() > 0)
         {
@@ -483,6 +483,13 @@ class RarReader : public Reader
                 break;
             if (type == 1)
                 M.Encrypted = true;
+            else if (type == 4)
+            {
+                // An older version of the file kept beside it: named "path;N" as RAR lists it.
+                uint64_t versionFlags = 0, version = 0;
+                if (r.VInt(versionFlags) && r.VInt(version))
+                    M.Name += ";" + std::to_string(version);
+            }
             else if (type == 3)
             {
                 uint64_t timeFlags = 0;

@@ -1,12 +1,17 @@
-// "UnRAR.dll": lists RAR 4 and RAR 5 archives and extracts their stored members (see
-// UnrarParams.h for the interface).
+// "UnRAR.dll": lists RAR 4 and RAR 5 archives and extracts their members (see UnrarParams.h for
+// the interface). Stored members are copied by the stand-ins' own code; compressed ones (RAR 4
+// methods m1-m5 with the RAR 3 filters, RAR 5 normal and solid with its filters) are unpacked by
+// libarchive through RarUnpacker, which never lets a damaged archive hang the caller.
 //
-// A member that needs decompression or decryption is refused with RarUnknownFormat (or
-// RarBadData when no password was given for it), and extraction goes through a temporary file
-// that replaces the target only when complete, so a refusal or an error leaves nothing behind.
-// Member paths that would leave the target folder ("..", a leading backslash, a drive) are
-// refused with RarCreateError.
+// An encrypted member is refused with RarBadData when no password was given for it and with
+// RarUnknownFormat when one was (this library cannot decrypt); a member continued in another
+// volume is refused with RarUnknownFormat. Damaged data (a library error, a wrong length or CRC)
+// gives RarBadData. Extraction goes through a temporary file that replaces the target only when
+// complete, so a refusal or an error leaves nothing behind. Member paths that would leave the
+// target folder ("..", a leading backslash, a drive) are refused with RarCreateError. Each
+// refusal is explained on the debug output.
 #include "standins/LibraryStandin.h"
+#include "standins/RarUnpack.h"
 #include "standins/UnrarParams.h"
 
 #include <cstring>
@@ -19,7 +24,17 @@ struct RarArchive : arc::LibraryArchive
 {
     RarChangeVolProc ChangeVol = nullptr;
     RarProcessDataProc ProcessData = nullptr;
+    std::unique_ptr<arc::RarUnpacker> Unpacker;
 };
+
+// Keeps this library loaded for good: a worker left running in it must find its code there
+// after the caller frees the library.
+void StayLoaded()
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCSTR>(&StayLoaded), &self);
+}
 
 int OpenCode(arc::Status S)
 {
@@ -66,17 +81,19 @@ int ProcessCode(arc::Status S, const RarArchive &A)
     }
 }
 
-void Explain(const arc::Member &M, arc::Status S)
+void Explain(const arc::Member &M, arc::Status S, const std::string &LibraryWords)
 {
     std::string why;
     if (S == arc::Status::Unsupported)
-        why = "is compressed; only stored members can be unpacked here";
+        why = "uses a method this library cannot unpack";
     else if (S == arc::Status::Encrypted)
         why = "is encrypted; encrypted members cannot be unpacked here";
     else if (S == arc::Status::Unsafe)
         why = "has a path that leaves the target folder";
     else if (S == arc::Status::NeedVolume)
         why = "goes on in another volume";
+    else if (S == arc::Status::BadData)
+        why = "has damaged data" + (LibraryWords.empty() ? "" : " (" + LibraryWords + ")");
     if (!why.empty())
         OutputDebugStringA(("UnRAR: " + M.Name + " " + why + "\n").c_str());
 }
@@ -98,6 +115,13 @@ extern "C" HANDLE WINAPI RAROpenArchive(RAROpenArchiveData *Data)
         }
         auto archive = std::make_unique<RarArchive>();
         Data->OpenResult = OpenCode(archive->Open(Data->ArcName, arc::NewRarReader()));
+        const std::string path = Data->ArcName;
+        archive->Unpacker = std::make_unique<arc::RarUnpacker>(
+            [path](arc::InFile &File) { return File.Open(path); });
+        archive->Unpack = [a = archive.get()](size_t Index, const arc::Member &M,
+                                              const arc::DataSink &Sink) {
+            return a->Unpacker->Unpack(Index, M, Sink);
+        };
         return Data->OpenResult == RarSuccess ? archive.release() : nullptr;
     }
     catch (const std::bad_alloc &)
@@ -152,7 +176,9 @@ extern "C" int WINAPI RARProcessFile(HANDLE Archive, int Operation, char *DestPa
     {
         const arc::Status s =
             a->Process(Operation == RarExtract, DestPath, DestName, a->ProcessData);
-        Explain(a->Current, s);
+        if (a->Unpacker->LeftWorkerRunning())
+            StayLoaded();
+        Explain(a->Current, s, a->Current.Stored ? std::string() : a->Unpacker->LastError());
         return ProcessCode(s, *a);
     }
     catch (const std::bad_alloc &)

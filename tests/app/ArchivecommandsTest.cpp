@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "support/ForeignNames.h"
+#include "support/HostProgram.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -840,6 +841,7 @@ TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive
 // others and says what it left out.
 TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
 {
+    ASSERT_TRUE(fwtest::HostProgram("zip"));
     fwtest::ForeignFolder disk;
     ASSERT_TRUE(disk.Ready());
     ASSERT_TRUE(fwtest::MakeForeignNames(disk, "src"));

@@ -471,8 +471,9 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ(4, rar.GetSelectedTotal(total));
     EXPECT_EQ(5u + 4 + 2 + 4, total);
 
-    // The member that cannot be unpacked keeps the old file as it was, attributes included;
-    // the extraction stops at it with the library's message.
+    // The member that cannot be unpacked (it claims compression over plain bytes) keeps the old
+    // file as it was, attributes included; the extraction stops at it with the library's
+    // message.
     std::vector<int> kinds;
     rar.OnProgress = [&](TObject *, uint8_t Kind, int64_t, const char *) { kinds.push_back(Kind); };
     rar.OnFileExists = [](TObject *, TFile *, int *Flags, char *) { *Flags = feOverwrite; };
@@ -485,7 +486,7 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ("old packed", temp.ReadFile("dst\\packed.txt"));
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY),
               GetFileAttributesA((temp / "dst\\packed.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_UNKNOWN_FORMAT)}), boxes);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_BAD_DATA)}), boxes);
     EXPECT_EQ(pkFinished, kinds.back());
     SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 

@@ -280,7 +280,9 @@ TEST_F(SplitJoinTest, SmallFileGivesExactPartsHeaderAndChecksumList)
 
 TEST_F(SplitJoinTest, RoundTripsAreByteIdenticalAroundThePartSize)
 {
-    const std::int64_t part = 100000; // not a multiple of the 65,535-byte block
+    // Parts that are not a multiple of the block.
+    Split.BlockSize = 65535;
+    const std::int64_t part = 100000;
     const struct
     {
         const char *What;
@@ -633,6 +635,11 @@ class SplitEveryPointTest : public SplitJoinTest
     // Three parts: two of two 65,535-byte blocks each, and one of a single block.
     const std::string Bytes = Pattern(250000, 'e');
     const std::int64_t PartSize = 100000;
+    void SetUp() override
+    {
+        SplitJoinTest::SetUp();
+        Split.BlockSize = 65535;
+    }
 
     void Clear(const AnsiString &Folder)
     {

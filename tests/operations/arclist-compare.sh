@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compares scripts/arclist (the program's own archive readers) with zipinfo, arj and lsar on
 # archives made here by zip, 7z, arj and the stand-in archivers, and checks that truncated and
-# garbage files give one "error:" line. A missing host tool skips its part; the test is skipped
-# (77) when none is there.
+# garbage files give one "error:" line. A missing host tool fails the test, named (scripts/setup
+# installs them all); the other tools' parts still run.
 set -uo pipefail
 bin=$(cd "${1:?folder of the built programs}" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -10,7 +10,7 @@ export ARCLIST_EXE="$bin/arclist.exe"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0 checked=0
-have() { command -v "$1" >/dev/null 2>&1 || { echo "skipped: $1 is not installed"; return 1; }; }
+have() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is not installed (scripts/setup installs it)"; failed=1; return 1; }; }
 arclist() { "$root/scripts/arclist" "$1"; }
 # What arclist says, as sorted lines "SIZE PATH" with '/' and no trailing slash on folders.
 ours() { arclist "$1" | sed -e 's|\\|/|g' -e 's|/$||' -e 's|\t| |' | sort; }

@@ -2,6 +2,7 @@
 // folders, their members extracted to another drive, and a file added to each, checked on the
 // disk and with the system's own listers of the formats.
 #include "scenarios/Scenario.h"
+#include "support/HostProgram.h"
 #include "support/WineDrive.h"
 
 using namespace scenario;
@@ -64,12 +65,17 @@ const struct
 {
     const char *Extension;
     int Index;
+    const char *Program; // the lister's program
     const char *Lister;
-} Formats[] = {
-    {"zip", 0, "lsar -l"}, {"rar", 1, "lsar -l"}, {"arj", 2, "arj l"}, {"ace", 3, "unace l"}};
+} Formats[] = {{"zip", 0, "lsar", "lsar -l"},
+               {"rar", 1, "lsar", "lsar -l"},
+               {"arj", 2, "arj", "arj l"},
+               {"ace", 3, "unace", "unace l"}};
 
 TEST_F(ArchiveScenario, MakesBrowsesExtractsAndAddsToArchivesOfEveryFormat)
 {
+    for (const auto &f : Formats)
+        ASSERT_TRUE(fwtest::HostProgram(f.Program));
     WriteAll(OnFirst("data\\one.txt"), "first member");
     WriteAll(OnFirst("data\\sub\\two.txt"), std::string(5000, 't'));
     WriteAll(OnFirst("data\\three.txt"), "added later");

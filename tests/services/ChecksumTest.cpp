@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,72 @@ TEST(Checksum, EveryLengthAndAlignmentGivesTheBitwiseResult)
             EXPECT_EQ(BitwiseCRC32(data.substr(start, length)),
                       ~Fileutil::UpdateCRC32(0xFFFFFFFFu, data.data() + start, length))
                 << "start " << start << ", length " << length;
+}
+
+// The tables alone for the life of the object, as on a processor without carry-less multiply.
+class TablesOnly
+{
+  public:
+    TablesOnly() { Fileutil::AllowCarrylessMultiplyCRC32(false); }
+    ~TablesOnly() { Fileutil::AllowCarrylessMultiplyCRC32(true); }
+    TablesOnly(const TablesOnly &) = delete;
+    TablesOnly &operator=(const TablesOnly &) = delete;
+};
+
+// Random lengths up to 4096 bytes from random, mostly unaligned starts, fed with random register
+// values: the fold (where the processor has it), the tables alone and the bitwise rule agree.
+TEST(Checksum, FoldAndTablesAgreeOnRandomLengthsAndStarts)
+{
+    const bool folds = Fileutil::CRC32UsesCarrylessMultiply();
+    const std::string data = MixedBytes(4096 + 64);
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 3000; ++round)
+    {
+        const std::size_t start = random() % 64;
+        const std::size_t length = random() % 4097;
+        const std::uint32_t crc = static_cast<std::uint32_t>(random());
+        const char *bytes = data.data() + start;
+        const std::uint32_t either = Fileutil::UpdateCRC32(crc, bytes, length);
+        std::uint32_t tables;
+        {
+            TablesOnly only;
+            EXPECT_FALSE(Fileutil::CRC32UsesCarrylessMultiply());
+            tables = Fileutil::UpdateCRC32(crc, bytes, length);
+        }
+        EXPECT_EQ(tables, either) << "start " << start << ", length " << length;
+        // The bitwise rule starts from 0xFFFFFFFF; the check is on one round in ten.
+        if (round % 10 == 0)
+        {
+            EXPECT_EQ(BitwiseCRC32(std::string(bytes, length)),
+                      ~Fileutil::UpdateCRC32(0xFFFFFFFFu, bytes, length))
+                << "start " << start << ", length " << length;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_EQ(folds, Fileutil::CRC32UsesCarrylessMultiply());
+    if (!folds)
+        GTEST_SKIP() << "no carry-less multiply on this processor: only the tables were checked";
+}
+
+// Every length around the fold's steps (64-byte rounds, 16-byte blocks, the bytes after them),
+// from every start in 16 bytes, on both paths.
+TEST(Checksum, FoldAndTablesAgreeAroundTheFoldSteps)
+{
+    const std::string data = MixedBytes(400);
+    for (std::size_t start = 0; start < 16; ++start)
+        for (std::size_t length = 0; start + length <= 16 + 320; ++length)
+        {
+            const char *bytes = data.data() + start;
+            const std::uint32_t expected = BitwiseCRC32(std::string(bytes, length));
+            EXPECT_EQ(expected, ~Fileutil::UpdateCRC32(0xFFFFFFFFu, bytes, length))
+                << "start " << start << ", length " << length;
+            TablesOnly only;
+            EXPECT_EQ(expected, ~Fileutil::UpdateCRC32(0xFFFFFFFFu, bytes, length))
+                << "tables, start " << start << ", length " << length;
+            if (::testing::Test::HasFailure())
+                return;
+        }
 }
 
 TEST(Checksum, FileCRCMatchesTheBytesAtBlockSizeBoundaries)

@@ -187,7 +187,7 @@ TEST_F(ArchiveStandins, UnrarListsRar4HeadersAndExtractsStoredMembers)
     EXPECT_EQ("#!/bin/sh\n", Dir.Read("out\\unix\\tool.sh"));
 }
 
-TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesCompressedOrEncryptedMembers)
+TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesUndecodableOrEncryptedMembers)
 {
     Dir.Write("b.rar", HandMadeRar5({{"dir", "", true},
                                      {"dir/plain.txt", "stored in rar 5"},
@@ -207,7 +207,8 @@ TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesCompressedOrEncryptedMemb
     EXPECT_EQ(RarFlagEncrypted, list.Members[4].Flags & RarFlagEncrypted);
 
     RarRun extract = RunRar(Rar, Dir / "b.rar", RarExtract, Dir / "out");
-    EXPECT_EQ((std::vector<int>{0, 0, RarUnknownFormat, 0, RarBadData}), extract.Results);
+    // "packed.bin" claims compression but holds plain text: damaged data.
+    EXPECT_EQ((std::vector<int>{0, 0, RarBadData, 0, RarBadData}), extract.Results);
     EXPECT_EQ("stored in rar 5", Dir.Read("out\\dir\\plain.txt"));
     EXPECT_EQ("accented", Dir.Read("out\\caf\xE9.txt"));
     // Nothing partial of the refused members.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the archives written by arj.exe, rar.exe and ace32.exe with Debian's own tools, and
-# lists archives made by those tools with the stand-ins. A tool that is not installed is
-# skipped with a message; the test as a whole is skipped (77) when none is there.
+# lists archives made by those tools with the stand-ins. A tool that is not installed fails the
+# test, named (scripts/setup installs them all); the other tools' checks still run.
 set -uo pipefail
 bin=${1:?folder of the built programs}
 work=$(mktemp -d)
@@ -12,7 +12,7 @@ check() { # what, command...
   if "$@" >"$work/out" 2>&1; then checked=$((checked + 1)); else
     echo "FAIL: $what"; cat "$work/out"; failed=1; fi
 }
-have() { command -v "$1" >/dev/null 2>&1 || { echo "skipped: $1 is not installed"; return 1; }; }
+have() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is not installed (scripts/setup installs it)"; failed=1; return 1; }; }
 
 mkdir -p "$work/src/sub/deep" "$work/src/empty"
 printf 'hello\n' >"$work/src/a.txt"

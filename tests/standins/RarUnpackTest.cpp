@@ -1,0 +1,329 @@
+// Compressed RAR 4 and RAR 5 members through UnRAR.dll, on archives made by the real archiver
+// (tests/standins/data/rar, with md5 manifests of what Debian's bsdtar extracts), and the
+// unpacker's guard against a library that stops making progress.
+#include "standins/RarUnpack.h"
+#include "standins/UnrarParams.h"
+
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wincrypt.h>
+#include <windows.h>
+
+namespace
+{
+
+using namespace fwtest;
+
+// The fixtures' folder, through Wine's drive for the whole Linux file system.
+std::string DataFolder()
+{
+    std::string path = "Z:" VELMORA_TEST_DATA;
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string Md5(const std::string &Bytes)
+{
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    std::string hex;
+    if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT) &&
+        CryptCreateHash(provider, CALG_MD5, 0, 0, &hash) &&
+        CryptHashData(hash, reinterpret_cast<const BYTE *>(Bytes.data()), DWORD(Bytes.size()), 0))
+    {
+        BYTE digest[16];
+        DWORD size = sizeof digest;
+        if (CryptGetHashParam(hash, HP_HASHVAL, digest, &size, 0))
+            for (DWORD i = 0; i < size; ++i)
+            {
+                char two[3];
+                std::snprintf(two, sizeof two, "%02x", digest[i]);
+                hex += two;
+            }
+    }
+    if (hash)
+        CryptDestroyHash(hash);
+    if (provider)
+        CryptReleaseContext(provider, 0);
+    return hex;
+}
+
+std::string ReadFile(const std::string &Path)
+{
+    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string out;
+    char chunk[65536];
+    DWORD got = 0;
+    while (::ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
+        out.append(chunk, got);
+    CloseHandle(f);
+    return out;
+}
+
+// A UTF-8 manifest path as the library names the member: ANSI, backslashes; "" when a character
+// does not fit the ANSI code page.
+std::string AnsiPath(const std::string &Utf8)
+{
+    wchar_t wide[MAX_PATH];
+    const int n = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), wide, MAX_PATH);
+    char ansi[MAX_PATH * 2];
+    BOOL lossy = FALSE;
+    const int m = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, n, ansi, sizeof ansi,
+                                      nullptr, &lossy);
+    if (lossy || m <= 0)
+        return "";
+    std::string out(ansi, size_t(m));
+    for (char &c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+// "md5  path" lines.
+std::map<std::string, std::string> Manifest(const std::string &Path)
+{
+    std::map<std::string, std::string> sums;
+    std::string text = ReadFile(Path), line;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() > 34)
+            sums[line.substr(34)] = line.substr(0, 32);
+    }
+    return sums;
+}
+
+template <class F> F Proc(HMODULE Module, const char *Name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module, Name)));
+}
+
+struct Library
+{
+    Library() : Module(LoadLibraryA((ExeFolder() + "\\UnRAR.dll").c_str()))
+    {
+        Open = Proc<decltype(Open)>(Module, "RAROpenArchive");
+        Close = Proc<decltype(Close)>(Module, "RARCloseArchive");
+        ReadHeader = Proc<decltype(ReadHeader)>(Module, "RARReadHeader");
+        Process = Proc<decltype(Process)>(Module, "RARProcessFile");
+        SetProcessData = Proc<decltype(SetProcessData)>(Module, "RARSetProcessDataProc");
+        SetPassword = Proc<decltype(SetPassword)>(Module, "RARSetPassword");
+    }
+    ~Library()
+    {
+        if (Module)
+            FreeLibrary(Module);
+    }
+    HMODULE Module;
+    HANDLE(WINAPI *Open)(RAROpenArchiveData *) = nullptr;
+    int(WINAPI *Close)(HANDLE) = nullptr;
+    int(WINAPI *ReadHeader)(HANDLE, RARHeaderData *) = nullptr;
+    int(WINAPI *Process)(HANDLE, int, char *, char *) = nullptr;
+    void(WINAPI *SetProcessData)(HANDLE, RarProcessDataProc) = nullptr;
+    void(WINAPI *SetPassword)(HANDLE, char *) = nullptr;
+};
+
+struct Outcome
+{
+    std::string Name;
+    uint32_t Flags = 0, Size = 0;
+    int Result = 0;
+    uint64_t Reported = 0; // bytes the process-data callback saw
+};
+
+struct RunResult
+{
+    uint32_t OpenResult = 0;
+    int LastRead = 0;
+    std::vector<Outcome> Members;
+};
+
+uint64_t reportedBytes;
+
+RunResult ProcessAll(const Library &L, const std::string &Archive, int Operation,
+               const std::string &Target, const char *Password = nullptr)
+{
+    RunResult run;
+    RAROpenArchiveData open = {};
+    open.ArcName = Archive.c_str();
+    open.OpenMode = RarOmExtract;
+    HANDLE h = L.Open(&open);
+    run.OpenResult = open.OpenResult;
+    if (!h)
+        return run;
+    if (Password)
+        L.SetPassword(h, const_cast<char *>(Password));
+    L.SetProcessData(h, [](unsigned char *, int Size) -> int CALLBACK {
+        reportedBytes += uint64_t(Size);
+        return 1;
+    });
+    RARHeaderData header;
+    while ((run.LastRead = L.ReadHeader(h, &header)) == RarSuccess)
+    {
+        reportedBytes = 0;
+        std::string target = Target;
+        const int result =
+            L.Process(h, Operation, target.empty() ? nullptr : target.data(), nullptr);
+        run.Members.push_back({header.FileName, header.Flags, header.UnpSize, result,
+                               reportedBytes});
+    }
+    L.Close(h);
+    return run;
+}
+
+class RarUnpacking : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!Rar.Open || !Rar.Process || !Rar.SetProcessData)
+            GTEST_SKIP() << "UnRAR.dll is not built beside the tests";
+    }
+    Library Rar;
+    ScratchFolder Dir{"velmora-unrar-"};
+};
+
+// Every archive with a manifest: each member it names extracts to the same bytes (or, when its
+// name does not fit the ANSI code page, is refused instead of written misnamed); each encrypted
+// member is refused and leaves nothing; a test writes nothing and reports every byte.
+TEST_F(RarUnpacking, RealArchivesExtractByteForByteAndTestWithEveryByteReported)
+{
+    std::vector<std::string> archives;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((DataFolder() + "\\rar\\*.rar.md5").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do
+        archives.push_back(std::string(found.cFileName, std::strlen(found.cFileName) - 4));
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    ASSERT_FALSE(archives.empty());
+
+    for (const std::string &name : archives)
+    {
+        SCOPED_TRACE(name);
+        const std::string archive = DataFolder() + "\\rar\\" + name;
+        const std::map<std::string, std::string> sums = Manifest(archive + ".md5");
+        ASSERT_FALSE(sums.empty());
+        const std::string out = Dir / name;
+
+        const RunResult tested = ProcessAll(Rar, archive, RarTest, "");
+        ASSERT_EQ(0u, tested.OpenResult);
+        EXPECT_EQ(RarEndArchive, tested.LastRead);
+        for (const Outcome &m : tested.Members)
+            if (!(m.Flags & (RarFlagDirectory | RarFlagEncrypted)))
+            {
+                EXPECT_EQ(RarSuccess, m.Result) << m.Name;
+                EXPECT_EQ(m.Size, m.Reported) << m.Name;
+            }
+        EXPECT_FALSE(Dir.Exists(name)) << "a test writes nothing";
+
+        const RunResult extracted = ProcessAll(Rar, archive, RarExtract, out);
+        std::map<std::string, int> results;
+        for (const Outcome &m : extracted.Members)
+        {
+            results[m.Name] = m.Result;
+            if (m.Flags & RarFlagEncrypted)
+            {
+                // No password given: the data cannot be right.
+                EXPECT_EQ(RarBadData, m.Result) << m.Name;
+                EXPECT_EQ("<missing>", ReadFile(out + "\\" + m.Name)) << m.Name;
+            }
+        }
+        for (const auto &[path, md5] : sums)
+        {
+            const std::string ansi = AnsiPath(path);
+            if (ansi.empty())
+            {
+                // A name the ANSI code page cannot hold is refused, not written misnamed.
+                std::string marked;
+                for (const auto &[listed, result] : results)
+                    if (listed.find('?') != std::string::npos && result == RarSuccess)
+                        marked = listed;
+                EXPECT_EQ("", marked) << path;
+                continue;
+            }
+            EXPECT_EQ(RarSuccess, results.count(ansi) ? results[ansi] : -1) << path;
+            EXPECT_EQ(md5, Md5(ReadFile(out + "\\" + ansi))) << path;
+        }
+    }
+}
+
+TEST_F(RarUnpacking, DamagedArchivesEndWithBadDataAndOnlyWholeMembers)
+{
+    for (const char *name :
+         {"rar5_bad_window_sz_in_mltarc_file", "rar5_dirdata", "rar5_huge_block"})
+    {
+        SCOPED_TRACE(name);
+        ScratchFolder out("velmora-unrar-bad-");
+        const RunResult run = ProcessAll(Rar, DataFolder() + "\\rar\\" + name + ".rar", RarExtract,
+                                   out.Path);
+        bool damageReported = run.OpenResult == RarBadData || run.LastRead == RarBadData;
+        for (const Outcome &m : run.Members)
+        {
+            damageReported |= m.Result == RarBadData;
+            if (m.Result != RarSuccess)
+            {
+                EXPECT_EQ(RarBadData, m.Result) << m.Name;
+                EXPECT_FALSE(out.Exists(m.Name)) << m.Name;
+            }
+        }
+        EXPECT_TRUE(damageReported);
+    }
+}
+
+// Bytes whose reads wait until the test lets them go, as a library stuck inside would.
+class StuckBytes : public arc::ByteSource
+{
+  public:
+    explicit StuckBytes(HANDLE Release) : Release_(Release) {}
+    uint64_t Size() const override { return 1000; }
+    bool Read(uint64_t, void *, size_t) const override
+    {
+        WaitForSingleObject(Release_, INFINITE);
+        return false;
+    }
+
+  private:
+    HANDLE Release_;
+};
+
+TEST(RarUnpacker, AStalledLibraryEndsTheMemberAsDamagedAndRefusesTheRest)
+{
+    // Left open on purpose: the worker left behind may still be waiting on it.
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    arc::RarUnpacker unpacker(
+        [release](arc::InFile &File) {
+            File.Attach(std::make_unique<StuckBytes>(release));
+            return true;
+        },
+        std::chrono::milliseconds(300));
+    arc::Member m;
+    m.Size = 10;
+    bool delivered = false;
+    const arc::DataSink sink = [&](const uint8_t *, size_t) { return delivered = true; };
+    EXPECT_EQ(arc::Status::BadData, unpacker.Unpack(0, m, sink));
+    EXPECT_TRUE(unpacker.LeftWorkerRunning());
+    EXPECT_FALSE(unpacker.LastError().empty());
+    EXPECT_EQ(arc::Status::BadData, unpacker.Unpack(1, m, sink));
+    EXPECT_FALSE(delivered);
+    SetEvent(release); // the worker finds a read error and ends by itself
+}
+
+} // namespace
