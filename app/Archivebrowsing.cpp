@@ -1,4 +1,5 @@
 #include "app/Archivebrowsing.h"
+#include "app/Archivecommands.h"
 
 #include "app/Commands.h"
 #include "app/Keymap.h"
@@ -12,6 +13,7 @@
 #include "operations/Ace.h"
 #include "operations/Arj.h"
 #include "operations/Copyprogress.h"
+#include "operations/Extraction.h"
 #include "operations/Fileexists.h"
 #include "operations/Rar.h"
 #include "operations/Zip.h"
@@ -113,23 +115,6 @@ bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
     return !ExistedBefore || (ConflictFlags & feOverwrite) != 0;
 }
 
-std::unique_ptr<TArchive> NewArchiveObject(uint8_t Kind, TOperationSink &Sink)
-{
-    switch (Kind)
-    {
-    case 0:
-        return std::make_unique<TZip>(Sink);
-    case 1:
-        return std::make_unique<TRar>(Sink);
-    case 2:
-        return std::make_unique<TArj>(Sink);
-    case 3:
-        return std::make_unique<TAce>(Sink);
-    default:
-        return nullptr;
-    }
-}
-
 // --- The role --------------------------------------------------------------------------------
 
 TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
@@ -161,10 +146,11 @@ TArchiveBrowsing::~TArchiveBrowsing() = default;
 void TArchiveBrowsing::OpenArchive(const AnsiString &Path)
 {
     const uint8_t kind = Fileutil::GetArcType(Path);
-    if (kind == 4)
+    if (kind == Fileutil::NotAnArchive)
         return;
     FForm.SetArchive(nullptr);
-    std::unique_ptr<TArchive> archive = NewArchiveObject(kind, *Sink);
+    std::unique_ptr<TArchive> archive = NewArchive(
+        kind, *Sink, ArchiverPrograms(ReadSettings(IniSettingSource(*FForm.IniFile())).Program));
     FForm.SHChangeNotify->SetActive(false);
     try
     {
@@ -281,72 +267,29 @@ void TArchiveBrowsing::OpenArchiveMember()
         LaunchFunc(extracted);
 }
 
-void TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
+bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
                                       const TStringList *Names)
 {
-    const uint8_t kind = Fileutil::GetArcType(Path);
-    std::unique_ptr<TArchive> archive = NewArchiveObject(kind, *Sink);
-    if (!archive)
-        return;
-    if (kind == 2)
-        archive->ArchiverPath =
-            ReadStringSetting(IniSettingSource(*FForm.IniFile()), "Program", "ARJ");
-
-    // The progress window goes and the main window works again however the extraction ends:
-    // the finished report never comes when a library is missing or the archive is unreadable.
-    struct TProgressClose
-    {
-        TOperationSink *Sink;
-        bool Shown = false;
-        ~TProgressClose()
-        {
-            if (Shown)
-                Sink->EndCopy();
-        }
-    } progress{Sink};
-
-    try
-    {
-        archive->Open(Path.c_str());
-        if (Names)
-            for (int i = 0; i < Names->Count(); ++i)
-                archive->Names.AddObject(Names->Strings(i), Names->Objects(i));
-        // Every kind asks before it replaces a file; the ARJ program is given only the members
-        // the user let through.
-        archive->OnFileExists = [this](TObject *Sender, TFile *Member, int *FlagsOut, char *P) {
-            ArchiveFileExists(Sender, Member, FlagsOut, P);
-        };
-        if (kind != 2)
-        {
-            archive->OnProgress = [this, &progress](TObject *Sender, uint8_t Kind, int64_t Value,
-                                                    const char *Name) {
-                ArchiveProgress(Sender, Kind, Value, Name);
-                if (Kind == pkFinished)
-                    progress.Shown = false;
-            };
-            archive->OnChangeVolume = [this](const char *VolumeName, int *Mode) {
-                ArchiveChangeVolume(VolumeName, Mode);
-            };
-            Sink->BeginCopy(&FForm, LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes, ExtractFileName(Path),
-                            ExtractFileName(Fileutil::StripLastSlash(Target)));
-            progress.Shown = true;
-        }
-        if ((Flags & feAll) && (Flags & (feOverwrite | feSkip)))
-            archive->OverwriteFlags = Flags;
-        if (archive->FileName.empty())
-        {
-            // The reader could not read the archive and said why; nothing to extract.
-            Flags = archive->OverwriteFlags;
-            return;
-        }
-        archive->Extract(Target.c_str());
-        Flags = archive->OverwriteFlags;
-    }
-    catch (const std::exception &E)
-    {
-        Flags |= feCancel;
-        Sink->ShowMessage(E.what());
-    }
+    TExtractionHooks hooks;
+    // Every kind asks before it replaces a file; the ARJ program is given only the members the
+    // user let through.
+    hooks.OnFileExists = [this](TObject *Sender, TFile *Member, int *FlagsOut, char *P) {
+        ArchiveFileExists(Sender, Member, FlagsOut, P);
+    };
+    hooks.OnProgress = [this](TObject *Sender, uint8_t Kind, int64_t Value, const char *Name) {
+        ArchiveProgress(Sender, Kind, Value, Name);
+    };
+    hooks.OnChangeVolume = [this](const char *VolumeName, int *Mode) {
+        ArchiveChangeVolume(VolumeName, Mode);
+    };
+    hooks.ShowProgress = [&] {
+        Sink->BeginCopy(&FForm, LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes, ExtractFileName(Path),
+                        ExtractFileName(Fileutil::StripLastSlash(Target)));
+    };
+    hooks.HideProgress = [this] { Sink->EndCopy(); };
+    const TProgramSettings programs = ReadSettings(IniSettingSource(*FForm.IniFile())).Program;
+    return !ExtractArchiveFile(Path, Target, Flags, Names, *Sink, ArchiverPrograms(programs), hooks)
+                .Failed;
 }
 
 // --- Handlers ---------------------------------------------------------------------------------

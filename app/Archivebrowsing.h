@@ -72,10 +72,6 @@ AnsiString ExtractedMemberPath(const AnsiString &Target, const AnsiString &Membe
 // cancelled or failed extraction starts nothing.
 bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags);
 
-// A new, empty archive object for GetArcType's kind (0 ZIP, 1 RAR, 2 ARJ, 3 ACE); null for any
-// other kind.
-std::unique_ptr<TArchive> NewArchiveObject(uint8_t Kind, TOperationSink &Sink);
-
 // --- The role --------------------------------------------------------------------------------
 
 class TArchiveBrowsing
@@ -104,8 +100,10 @@ class TArchiveBrowsing
     // Extracts members of one archive file into Target: Names holds member paths (with their
     // TFile objects), or is null for everything. Flags carries the conflict answers of a run in
     // and out. The progress window is closed and the main window enabled again however the
-    // extraction ends (a missing library, an unreadable archive or a cancel included).
-    void ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
+    // extraction ends (a missing library, an unreadable archive or a cancel included). The
+    // work is the program's one extraction routine (ExtractArchiveFile), which names failed
+    // members in one box; false when anything failed.
+    bool ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
                         const TStringList *Names);
 
     // --- Handlers ----------------------------------------------------------------------------

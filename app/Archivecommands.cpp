@@ -8,6 +8,7 @@
 #include "operations/Archive.h"
 #include "operations/Arj.h"
 #include "operations/Copyprogress.h"
+#include "operations/Extraction.h"
 #include "operations/Operation.h"
 #include "operations/Rar.h"
 #include "operations/Zip.h"
@@ -118,31 +119,19 @@ AnsiString ArchiveFileNameFor(const AnsiString &Name, int Format)
     return Name + extension;
 }
 
+TArchiverPrograms ArchiverPrograms(const TProgramSettings &Programs)
+{
+    TArchiverPrograms programs;
+    programs.RAR = Programs.RAR;
+    programs.ARJ = Programs.ARJ;
+    programs.ACE = Programs.ACE;
+    return programs;
+}
+
 std::unique_ptr<TArchive> MakeArchive(std::uint8_t Kind, TOperationSink &Sink,
                                       const TProgramSettings &Programs)
 {
-    std::unique_ptr<TArchive> archive;
-    switch (Kind)
-    {
-    case 0:
-        archive = std::make_unique<TZip>(Sink);
-        break;
-    case 1:
-        archive = std::make_unique<TRar>(Sink);
-        archive->ArchiverPath = Programs.RAR;
-        break;
-    case 2:
-        archive = std::make_unique<TArj>(Sink);
-        archive->ArchiverPath = Programs.ARJ;
-        break;
-    case 3:
-        archive = std::make_unique<TAce>(Sink);
-        archive->ArchiverPath = Programs.ACE;
-        break;
-    default:
-        break;
-    }
-    return archive;
+    return NewArchive(Kind, Sink, ArchiverPrograms(Programs));
 }
 
 AnsiString ExtractToFolder(const AnsiString &ShownFolder, const AnsiString &ArchivePath)
@@ -202,51 +191,29 @@ TArchiveCommands::TArchiveCommands(TArchiveCommandSite &Site, TArchivePrompts Pr
 
 TArchiveCommands::~TArchiveCommands() = default;
 
-void TArchiveCommands::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
+bool TArchiveCommands::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
                                       const TStringList *Names)
 {
-    const std::uint8_t kind = Fileutil::GetArcType(Path);
-    std::unique_ptr<TArchive> archive = MakeArchive(kind, FSink, FSite.Programs());
-    if (!archive)
-        return;
-    // Whatever happens below (a missing library, an archive that cannot be read, an exception),
-    // the progress window goes and the main window is usable again.
-    bool shown = false;
-    TFinally closeProgress([&] {
-        if (shown && FPrompts.Progress)
-            FPrompts.Progress->Close();
-    });
-
-    archive->Open(Path.c_str());
-    if (Names)
-        for (int i = 0; i < Names->Count(); ++i)
-            archive->Names.AddObject(Names->Strings(i), Names->Objects(i));
-
-    // The ARJ program shows its own progress, but it asks before replacing a file like the
-    // others: without the question it would overwrite everything (it is told -y).
-    archive->OnFileExists = [this](TObject *Sender, TFile *Member, int *AFlags, char *APath) {
+    TExtractionHooks hooks;
+    hooks.OnFileExists = [this](TObject *Sender, TFile *Member, int *AFlags, char *APath) {
         ArchiveFileExists(Sender, Member, AFlags, APath);
     };
-    if (kind != 2)
+    hooks.OnProgress = [this](TObject *Sender, std::uint8_t Kind, std::int64_t Value,
+                              const char *Name) { ArchiveProgress(Sender, Kind, Value, Name); };
+    hooks.OnChangeVolume = [this](const char *VolumeName, int *Mode) {
+        ArchiveChangeVolume(VolumeName, Mode);
+    };
+    if (FPrompts.Progress)
     {
-        archive->OnProgress = [this](TObject *Sender, std::uint8_t Kind, std::int64_t Value,
-                                     const char *Name) {
-            ArchiveProgress(Sender, Kind, Value, Name);
-        };
-        archive->OnChangeVolume = [this](const char *VolumeName, int *Mode) {
-            ArchiveChangeVolume(VolumeName, Mode);
-        };
-        if (FPrompts.Progress)
-        {
+        hooks.ShowProgress = [&] {
             FPrompts.Progress->Show(FSite.Owner(), LoadStr(IDS_EXTRACTING), ExtractFileName(Path),
                                     ExtractFileName(ExcludeTrailingBackslash(Target)), 0);
-            shown = true;
-        }
+        };
+        hooks.HideProgress = [this] { FPrompts.Progress->Close(); };
     }
-    if ((Flags & feAll) && (Flags & (feOverwrite | feSkip)))
-        archive->OverwriteFlags = Flags;
-    archive->Extract(Target.c_str());
-    Flags = archive->OverwriteFlags;
+    return !ExtractArchiveFile(Path, Target, Flags, Names, FSink,
+                               ArchiverPrograms(FSite.Programs()), hooks)
+                .Failed;
 }
 
 void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::int64_t Value,
@@ -314,7 +281,7 @@ void TArchiveCommands::ExtractSelection(bool ToFolders)
     {
         TFile *focused = FSite.FocusedItem();
         if (!focused || focused->GetKind() != fkFile ||
-            Fileutil::GetArcType(focused->GetFullName()) == 4)
+            !Fileutil::IsArchiveName(focused->GetFullName()))
             return;
     }
     // Inside an archive there is no folder of its own to extract to: without a target chosen
@@ -339,7 +306,7 @@ void TArchiveCommands::ExtractSelection(bool ToFolders)
     for (int i = 0; i < operands.Count(); ++i)
     {
         const AnsiString &operand = operands.Strings(i);
-        if (Fileutil::GetArcType(operand) == 4)
+        if (!Fileutil::IsArchiveName(operand))
             continue;
         AnsiString target = FSite.LastDestination();
         if (ToFolders)
@@ -477,7 +444,9 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
         TStringList names;
         names.AddObject(member, focused);
         int flags = 0;
-        ExtractArchive(shown->FileName, temp, flags, &names);
+        // A member that was not extracted was named in the box: nothing to show.
+        if (!ExtractArchive(shown->FileName, temp, flags, &names))
+            return;
         file = Fileutil::AddToPath(temp, member);
     }
     else
@@ -522,7 +491,7 @@ void TArchiveCommands::Install1Click(TObject *)
     TArchive *shown = FSite.ShownArchive();
     const AnsiString archive =
         shown ? shown->FileName : Fileutil::AddToPath(FSite.DiskFolder(), focused->GetFullName());
-    if (!shown && Fileutil::GetArcType(archive) == 4)
+    if (!shown && !Fileutil::IsArchiveName(archive))
         return;
     const AnsiString temp = CheckedTempFolder();
     if (temp.empty())
@@ -546,7 +515,9 @@ void TArchiveCommands::Install1Click(TObject *)
             }
         });
         int flags = feAll | feOverwrite;
-        ExtractArchive(archive, folder, flags, nullptr);
+        // A package that did not unpack whole is not set up from: what failed was shown.
+        if (!ExtractArchive(archive, folder, flags, nullptr))
+            return;
 
         const AnsiString member =
             shown ? Fileutil::AddToPath(shown->CurrentFolder, focused->GetFullName())

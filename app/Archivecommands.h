@@ -3,9 +3,10 @@
 // folder, its setup program started, the folder deleted afterwards), Add to Archive and Move to
 // Archive, View Text and Edit Text (members too), Archive Properties and Empty Temp Folder.
 //
-// Every extraction goes through ExtractArchive, which makes a fresh archive object for the
-// file, connects its three callbacks to this role and shows the progress window; the window is
-// closed again (and the main window enabled) on every path.
+// Every extraction goes through ExtractArchive, which hands the file to the program's one
+// extraction routine (ExtractArchiveFile) with this role's callbacks and progress window; the
+// window is closed again (and the main window enabled) on every path, and the members that
+// failed are named in one box.
 //
 // The role reaches the main window through TArchiveCommandSite and asks the user through
 // TArchivePrompts, so that tests drive the commands with scripted answers. Its rules (the
@@ -15,6 +16,7 @@
 
 #include "app/Settings.h"
 #include "framework/Types.h"
+#include "operations/Extraction.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +47,9 @@ AnsiString ArchiveExtension(int Format);
 // Name with the format's extension appended unless it already ends in it (any case).
 AnsiString ArchiveFileNameFor(const AnsiString &Name, int Format);
 
-// A new archive object for a kind of GetArcType (0 TZip, 1 TRar, 2 TArj, 3 TAce), its
-// archiver program taken from Programs; nullptr for kind 4 (not an archive) and other values.
+// The archiver programs of the settings, as the archive objects take them.
+TArchiverPrograms ArchiverPrograms(const TProgramSettings &Programs);
+// NewArchive (the program's one archive factory) with the archiver programs of the settings.
 std::unique_ptr<TArchive> MakeArchive(std::uint8_t Kind, TOperationSink &Sink,
                                       const TProgramSettings &Programs);
 
@@ -192,8 +195,9 @@ class TArchiveCommands
     ~TArchiveCommands();
 
     // Extracts Names (member paths with their TFile; nullptr: everything) of the archive at
-    // Path into Target. Flags carries the conflict answers in and out.
-    void ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
+    // Path into Target through ExtractArchiveFile. Flags carries the conflict answers in and
+    // out. False when anything failed (it was shown).
+    bool ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,
                         const TStringList *Names);
     void ExtractSelection(bool ToFolders);
     // Makes or extends the archive FileName (relative to the disk folder shown) of Format with

@@ -321,7 +321,7 @@ void TDragDropCommands::ShowFilePopup(int X, int Y, bool Explorer)
     FForm.Context().GetSelection(names, false);
     bool archives = false;
     for (int i = 0; i < names.Count() && !archives; ++i)
-        archives = Fileutil::GetArcType(names.Strings(i)) != 4;
+        archives = Fileutil::IsArchiveName(names.Strings(i));
     if (Menus.Extract2)
         Menus.Extract2->SetEnabled(archives);
     if (Menus.Extractto2)

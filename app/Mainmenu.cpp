@@ -285,23 +285,12 @@ AnsiString EscapeAmpersands(const AnsiString &Text)
 
 } // namespace
 
-const std::vector<const char *> &PendingCommandItems()
-{
-    // Menu items and tool buttons whose commands are written with their own parts of the
-    // window (file commands, selection and clipboard, archives, favourites, system commands,
-    // preferences, help). Each stays disabled and without a handler until then; wiring one means
-    // giving it its handler and taking its name off this list.
-    static const std::vector<const char *> names = {};
-    return names;
-}
-
 TMenusAndToolBar::TMenusAndToolBar(TMainForm &Form) : FForm(Form)
 {
     BuildImages();
     BuildPopupMenus();
     BuildMainMenu();
     BuildToolBar();
-    DisablePendingCommands();
     ApplyCtrlX(false);
     EnableBackForward(false, false);
     Form.SetMenu(MainMenu1);
@@ -540,18 +529,6 @@ void TMenusAndToolBar::BuildToolBar()
     pFind->OnPaint = [this](TCanvas *Canvas) { pFindPaint(Canvas); };
 
     ToolBar1->OnResize = [this](TObject *Sender) { ToolBar1Resize(Sender); };
-}
-
-void TMenusAndToolBar::DisablePendingCommands()
-{
-    for (const char *name : PendingCommandItems())
-    {
-        TComponent *component = FForm.FindComponent(name);
-        if (auto *item = dynamic_cast<TMenuItem *>(component))
-            item->SetEnabled(false);
-        else if (auto *button = dynamic_cast<TToolButton *>(component))
-            button->SetEnabled(false);
-    }
 }
 
 void TMenusAndToolBar::Disconnect()

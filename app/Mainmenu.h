@@ -96,12 +96,7 @@ class TMenusAndToolBar
     void BuildMainMenu();
     void BuildPopupMenus();
     void BuildToolBar();
-    void DisablePendingCommands();
     void OwnerDrawItems(TMenuItem *Item);
 
     TMainForm &FForm;
 };
-
-// The names of the menu items whose commands are not written yet: present with their captions,
-// shortcuts and tags, disabled, no handler.
-const std::vector<const char *> &PendingCommandItems();

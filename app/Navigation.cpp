@@ -239,7 +239,7 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
         Handled = true;
         return;
     }
-    if (Fileutil::GetArcType(fileName) != 4 && !FForm.Options().ExtArcPrg && OpenArchive)
+    if (Fileutil::IsArchiveName(fileName) && !FForm.Options().ExtArcPrg && OpenArchive)
     {
         OpenArchive(fileName);
         Handled = true;

@@ -51,11 +51,6 @@ TLabel *PlaceCaption(TWinControl *Parent, TComponent *Owner, int Top, const char
 
 } // namespace
 
-const char *FunctionDisplayName(int Id)
-{
-    return Id >= 0 && Id < fcNone ? DisplayNames[Id] : "";
-}
-
 TEditFuncFields ParseFunctionString(const AnsiString &S)
 {
     TEditFuncFields fields;

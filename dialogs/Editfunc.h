@@ -44,9 +44,6 @@ TEditFuncFields ParseFunctionString(const AnsiString &S);
 // MaxFunctionStringLength.
 std::optional<AnsiString> BuildFunctionString(const TEditFuncFields &Fields);
 
-// The commands the combo offers, in id order 0..15 ("none" is not offered).
-const char *FunctionDisplayName(int Id);
-
 class TfEditFunc : public TForm
 {
   public:

@@ -1,6 +1,5 @@
 #include "dialogs/Preferences.h"
 
-#include "controls/Colorlist.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpcombobox.h"
@@ -221,18 +220,6 @@ int CheckedTag(TWinControl *Group)
 AnsiString FontHint(const TFont *Font)
 {
     return Format("%s (%d)", Font->Name().c_str(), Font->Size());
-}
-
-bool ParseExtRow(const AnsiString &Row, TColorSetRow &Out)
-{
-    const std::size_t eq = Row.find('=');
-    if (eq == AnsiString::npos)
-        return false;
-    TColor color;
-    if (!TColorList::ParseColor(Row.substr(0, eq), color))
-        return false;
-    Out = {color, Row.substr(eq + 1)};
-    return true;
 }
 
 TfPreferences::TfPreferences(TComponent *AOwner) : TForm(AOwner)

@@ -48,10 +48,6 @@ int CheckedTag(TWinControl *Group);
 // The button hint of a font: "%s (%d)" of its name and size.
 AnsiString FontHint(const TFont *Font);
 
-// Splits an extension row's "colour=ext1;ext2" text; false when it has no "=" or the colour is
-// not a number.
-bool ParseExtRow(const AnsiString &Row, TColorSetRow &Out);
-
 class TfPreferences : public TForm
 {
   public:

@@ -460,7 +460,6 @@ class TWinControl : public TControl
     void CreateHandleTree(); // this window, then the children's
     void AttachHandle(HWND Wnd);
     void MarkDestroying();
-    void UpdateShowing();
     void DoAlign();
     bool RouteMouseToChild(TMessage &Message);
     void ColorChanged();

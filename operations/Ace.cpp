@@ -133,7 +133,26 @@ AnsiString AceErrorText(int Code, bool Password)
 
 void TAce::ShowError(int Code)
 {
-    Sink().ShowArchiveError("UnACE", AceErrorText(Code, !Password.empty()));
+    Sink().ShowArchiveError("UnACE", ErrorText(Code));
+}
+
+AnsiString TAce::ErrorText(int Code) const
+{
+    return AceErrorText(Code, !Password.empty());
+}
+
+AnsiString TAce::FailureReason(int Code, const TLibraryHeader &Header)
+{
+    // The library unpacks stored members only: "unknown format" is its answer to every
+    // compressed one, and to an encrypted one that was given a password.
+    if (Header.Encrypted && (Code == AceUnknownFormat || Code == AceBadData))
+        return Password.empty() ? LoadStr(IDS_MEMBER_WRONG_PASSWORD)
+                                : LoadStr(IDS_MEMBER_UNSUPPORTED);
+    if (Code == AceUnknownFormat)
+        return LoadStr(IDS_MEMBER_COMPRESSED_ACE);
+    if (Code == AceBadData)
+        return LoadStr(IDS_MEMBER_BAD_CRC);
+    return ErrorText(Code);
 }
 
 void TAce::List()

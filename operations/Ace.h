@@ -25,6 +25,8 @@ class TAce : public TLibraryArchive
 
     // The error box of a library result (caption "UnACE").
     void ShowError(int Code) override;
+    AnsiString ErrorText(int Code) const override;
+    AnsiString FailureReason(int Code, const TLibraryHeader &Header) override;
 };
 
 AnsiString AceErrorText(int Code, bool Password);

@@ -446,6 +446,11 @@ int TArchive::GetRatio() const
     return static_cast<int>((GetPackedSize() * 100 + original - 1) / original);
 }
 
+void TArchive::AddFailure(const AnsiString &Member, const AnsiString &Reason)
+{
+    Failures.push_back(TExtractFailure{Member, Reason});
+}
+
 void TArchive::Progress(uint8_t Kind, int64_t Value, const char *Name)
 {
     if (OnProgress)

@@ -150,6 +150,13 @@ using TChangeVolumeEvent = std::function<void(const char *VolumeName, int *Mode)
 using TArchiveFileExistsEvent =
     std::function<void(TObject *Sender, TFile *Member, int *Flags, char *Path)>;
 
+// One member that an extraction did not write, and why (a text for the user).
+struct TExtractFailure
+{
+    AnsiString Member;
+    AnsiString Reason;
+};
+
 class TArchive : public TObject
 {
   public:
@@ -215,8 +222,15 @@ class TArchive : public TObject
     // could not be started, ended with a failure code, or was not run (a password it cannot
     // be given). The reason was shown through the sink.
     bool ArchiverFailed = false;
+    // The members the last Extract did not write, each with its reason, in the order met. A
+    // member named here is not on disk under its name (a file it was to replace stays as it
+    // was). Each kind clears the list when its Extract starts.
+    std::vector<TExtractFailure> Failures;
     // The index in Folders of Key (without regard to case), or -1; quick after List.
     int FolderIndex(const AnsiString &Key) const;
+
+    // Notes that Member was not extracted, for Reason.
+    void AddFailure(const AnsiString &Member, const AnsiString &Reason);
 
   protected:
     // Runs ArchiverPath with Parameters through ArchiverRun; a program that cannot be started

@@ -133,9 +133,9 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
     if (OnProgress)
         ReportTotals();
 
+    Failures.clear();
     TLibraryHeader header;
     int read;
-    int refused = 0;
     while ((read = Library.ReadHeader(header)) == 0)
     {
         if (header.Encrypted && (Rules.AskEveryEncrypted || Password.empty()))
@@ -163,7 +163,7 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
             result = Library.Skip();
         else if (!safe || key.empty() || key.size() > MaxMemberPath)
         {
-            ++refused;
+            AddFailure(key.empty() ? header.Stored : key, LoadStr(IDS_MEMBER_UNSAFE_NAME));
             result = Library.Skip();
         }
         else if (header.Folder)
@@ -201,17 +201,19 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
             }
             result = write ? Library.ExtractTo(key, full) : Library.Skip();
         }
+        // A member the library could not write is noted with the reason (ExtractTo left no
+        // part of it on disk), and the extraction goes on with the next one: the library has
+        // moved past it. A library that cannot go on says so at the next header.
         if (result != 0 && !Cancel)
-        {
-            ShowError(result);
-            read = Library.EndCode();
-            break;
-        }
+            AddFailure(key.empty() ? header.Stored : key, FailureReason(result, header));
     }
     if (read != 0 && read != Library.EndCode() && Library.ShowsExtractionEnd(read))
         ShowError(read);
-    if (refused != 0)
-        Sink().ShowMessage(LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED));
+}
+
+AnsiString TLibraryArchive::FailureReason(int Code, const TLibraryHeader &)
+{
+    return ErrorText(Code);
 }
 
 const char *AddCommandWord(uint8_t AddFlags)

@@ -96,6 +96,10 @@ class TLibraryArchive : public TArchive
 
     // The error box of a library result, captioned with the library's name.
     virtual void ShowError(int Code) = 0;
+    // The text of a library result.
+    virtual AnsiString ErrorText(int Code) const = 0;
+    // Why the member of Header was not extracted, from the library's result for it.
+    virtual AnsiString FailureReason(int Code, const TLibraryHeader &Header);
 
     // The library's callbacks, for the archive that is extracting.
     static int CALLBACK ChangeVolume(char *ArcName, int Mode);

@@ -145,7 +145,24 @@ AnsiString RarErrorText(int Code, bool Password)
 
 void TRar::ShowError(int Code)
 {
-    Sink().ShowArchiveError("UnRAR", RarErrorText(Code, !Password.empty()));
+    Sink().ShowArchiveError("UnRAR", ErrorText(Code));
+}
+
+AnsiString TRar::ErrorText(int Code) const
+{
+    return RarErrorText(Code, !Password.empty());
+}
+
+AnsiString TRar::FailureReason(int Code, const TLibraryHeader &Header)
+{
+    // The library cannot decrypt: whatever it answers for an encrypted member comes to that.
+    if (Header.Encrypted)
+        return LoadStr(IDS_MEMBER_ENCRYPTED_RAR);
+    if (Code == RarBadData)
+        return LoadStr(IDS_MEMBER_BAD_CRC);
+    if (Code == RarUnknownFormat)
+        return LoadStr(IDS_MEMBER_UNSUPPORTED);
+    return ErrorText(Code);
 }
 
 int TRar::GetSelectedTotal(uint64_t &Total) const

@@ -30,6 +30,8 @@ class TRar : public TLibraryArchive
 
     // The error box of a library result (caption "UnRAR").
     void ShowError(int Code) override;
+    AnsiString ErrorText(int Code) const override;
+    AnsiString FailureReason(int Code, const TLibraryHeader &Header) override;
 
   protected:
     // The count and bytes of the selected members, before the first one.

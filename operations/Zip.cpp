@@ -69,9 +69,35 @@ int __stdcall ZipCallback(TZipCallbackRecord *Record)
     return static_cast<TZip *>(Record->Caller)->HandleCallback(Record);
 }
 
-// The message code with which the extract library passes a member over for want of a valid
-// password.
+// The message codes with which the extract library passes a member over.
+constexpr int LibraryDamagedArchive = 2;
+constexpr int LibraryUnsafeName = 3;
+constexpr int LibraryBadCrc = 4;
+constexpr int LibraryUnsupported = 6;
 constexpr int LibraryNoPassword = 7;
+// No member matched the names given: nothing failed.
+constexpr int LibraryNothingToDo = 10;
+
+// Why the extract library passed a member over, from its message code; its own words for a code
+// without a text of ours.
+AnsiString LibraryFailureReason(int Code, const AnsiString &Words)
+{
+    switch (Code)
+    {
+    case LibraryDamagedArchive:
+        return LoadStr(IDS_MEMBER_DAMAGED);
+    case LibraryUnsafeName:
+        return LoadStr(IDS_MEMBER_UNSAFE_NAME);
+    case LibraryBadCrc:
+        return LoadStr(IDS_MEMBER_BAD_CRC);
+    case LibraryUnsupported:
+        return LoadStr(IDS_MEMBER_UNSUPPORTED);
+    case LibraryNoPassword:
+        return LoadStr(IDS_MEMBER_WRONG_PASSWORD);
+    default:
+        return Words;
+    }
+}
 
 bool Bit(uint8_t Flags, int Index)
 {
@@ -99,20 +125,19 @@ void TZip::ShowMessageId(int Id, const AnsiString &Extra)
 namespace
 {
 
-// A name flagged as UTF-8 (general-purpose bit 11) in the code page. Characters the code page
-// cannot hold become '?', which no file name may hold, so such a member is listed but never
-// written under a wrong name. Bytes that are not UTF-8 stay as they are (as the extract
-// library reads them).
-AnsiString Utf8Name(const AnsiString &Raw)
+// Raw (in the code page From) in the ANSI code page. Characters the ANSI code page cannot hold
+// become '?', which no file name may hold, so such a member is listed but never written under a
+// wrong name. Bytes that are not valid in From stay as they are.
+AnsiString NameInAnsi(const AnsiString &Raw, UINT From)
 {
     if (Raw.empty())
         return Raw;
-    int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(),
+    int wide = MultiByteToWideChar(From, MB_ERR_INVALID_CHARS, Raw.data(),
                                    static_cast<int>(Raw.size()), nullptr, 0);
     if (wide <= 0)
         return Raw;
     std::wstring w(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Raw.data(), static_cast<int>(Raw.size()), w.data(), wide);
+    MultiByteToWideChar(From, 0, Raw.data(), static_cast<int>(Raw.size()), w.data(), wide);
     int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), wide, nullptr, 0, nullptr,
                                 nullptr);
     AnsiString out(static_cast<size_t>(std::max(n, 0)), '\0');
@@ -138,6 +163,29 @@ AnsiString Utf8Name(const AnsiString &Raw)
 
 } // namespace
 
+AnsiString ZipNameInAnsi(const AnsiString &Raw, uint16_t Flags, uint16_t VersionMadeBy)
+{
+    if (Flags & 0x800)
+        return NameInAnsi(Raw, CP_UTF8);
+    if (std::all_of(Raw.begin(), Raw.end(), [](char c) { return (c & 0x80) == 0; }))
+        return Raw;
+    switch (VersionMadeBy >> 8)
+    {
+    case 0:  // MS-DOS and Windows (FAT)
+    case 6:  // OS/2 (HPFS)
+    case 10: // Windows (NTFS)
+    case 11: // NTFS, as some Windows writers number it
+    case 14: // VFAT
+        return NameInAnsi(Raw, CP_OEMCP);
+    default: {
+        // Other hosts (Unix above all) write their own encoding, which today is UTF-8.
+        const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(),
+                                             static_cast<int>(Raw.size()), nullptr, 0);
+        return wide > 0 ? NameInAnsi(Raw, CP_UTF8) : Raw;
+    }
+    }
+}
+
 void TZip::ReadDirectory(ZipDirectory::TByteSource &Source)
 {
     ZipDirectory::TEndLocation end = ZipDirectory::FindEndRecord(Source);
@@ -150,7 +198,7 @@ void TZip::ReadDirectory(ZipDirectory::TByteSource &Source)
         Source, end, CentralDirOffset, [this](const ZipDirectory::TCentralHeader &h) {
             bool folder = (h.ExternalAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
                           (!h.Name.empty() && (h.Name.back() == '/' || h.Name.back() == '\\'));
-            const AnsiString stored = (h.Flags & 0x800) ? Utf8Name(h.Name) : h.Name;
+            const AnsiString stored = ZipNameInAnsi(h.Name, h.Flags, h.VersionMadeBy);
             bool safe = true;
             AnsiString key = SafeMemberPath(stored, safe);
             AnsiString plain = stored;
@@ -261,7 +309,6 @@ std::vector<AnsiString> TZip::ExplicitSelection()
         return AnsiCompareText(n, Key) == 0;
     };
     std::vector<AnsiString> chosen;
-    int refused = 0;
     for (const TMember &m : FMembers)
     {
         if (m.Folder)
@@ -274,10 +321,8 @@ std::vector<AnsiString> TZip::ExplicitSelection()
         if (m.Safe)
             chosen.push_back(m.Stored);
         else
-            ++refused;
+            AddFailure(m.Key.empty() ? m.Stored : m.Key, LoadStr(IDS_MEMBER_UNSAFE_NAME));
     }
-    if (refused != 0)
-        ShowMessageId(zeUnsafeNamesSkipped);
     return chosen;
 }
 
@@ -399,7 +444,8 @@ void TZip::Extract(const char *Target)
     }
     AppendWildcardToFolders(&Names);
     UnzipBusy = true;
-    FPasswordSkipped.clear();
+    Failures.clear();
+    FCurrentMember.clear();
 
     std::vector<AnsiString> names;
     bool call = true;
@@ -449,15 +495,6 @@ void TZip::Extract(const char *Target)
             ShowMessageId(zeUnzDllFatal);
         UnzipParams = nullptr;
     }
-    if (!FPasswordSkipped.empty())
-    {
-        AnsiString list;
-        for (size_t i = 0; i < FPasswordSkipped.size() && i < 20; ++i)
-            list += "\n" + FPasswordSkipped[i];
-        if (FPasswordSkipped.size() > 20)
-            list += "\n...";
-        ShowMessageId(zeWrongPassword, list);
-    }
     Names.Clear();
     Cancel = false;
     UnzipBusy = false;
@@ -496,6 +533,7 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
             switch (Record->Action)
             {
             case 1:
+                FCurrentMember = t;
                 Progress(pkMemberStart, static_cast<uint32_t>(Record->Size), t.c_str());
                 break;
             case 2:
@@ -513,20 +551,35 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
             }
             switch (Record->Action)
             {
-            case 4:
+            case 4: {
                 if (Record->Code != 0)
                     ErrCode = static_cast<int8_t>(Record->Code & 0xFF);
                 ErrMessage = t;
-                // The library passed the member it asked a password for over: it is named in
-                // one message after the run, and the run goes on with the next member.
-                if ((Record->Code & 0xFF) == LibraryNoPassword && !FPasswordMember.empty())
+                // A member the library passed over (a bad CRC, a method it lacks, no valid
+                // password...) is named with the reason after the run, which goes on with the
+                // next member. A refused name comes before the member starts: the message
+                // names it after its last colon.
+                const int code = Record->Code & 0xFF;
+                if (UnzipBusy && code != 0 && code != LibraryNothingToDo)
                 {
-                    FPasswordSkipped.push_back(FPasswordMember);
+                    AnsiString member = FCurrentMember;
+                    const size_t colon = t.rfind(": ");
+                    if (code == LibraryUnsafeName && colon != AnsiString::npos)
+                        member = t.substr(colon + 2);
+                    else if (code == LibraryNoPassword && !FPasswordMember.empty())
+                        member = FPasswordMember;
+                    // A message outside any member (the archive cannot be read) goes under
+                    // the archive's name.
+                    if (member.empty())
+                        member = ExtractFileName(FileName);
+                    AddFailure(member, LibraryFailureReason(code, t));
+                    FCurrentMember.clear();
                     FPasswordMember.clear();
                 }
                 if (OnMessage)
                     OnMessage(this, Record->Code, t);
                 break;
+            }
             case 6:
                 TotalSize = static_cast<uint32_t>(Record->Size);
                 break;

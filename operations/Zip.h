@@ -179,6 +179,12 @@ extern TZipLibraryLoader ZipLibraryLoader;
 int LoadZipLibrary(const char *Library, const char *Entry, vcl::LibraryHandle &Module,
                    TZipDllExec &Exec);
 
+// A stored member name in the ANSI code page, as the extract library reads it too: with the
+// UTF-8 flag (general-purpose bit 11) from UTF-8; without it, from the OEM code page when a
+// DOS or Windows host wrote it, and from UTF-8 when another host (Unix) wrote valid UTF-8, else
+// as it is. Characters the code page lacks become '?', so that such a member is refused by name.
+AnsiString ZipNameInAnsi(const AnsiString &Raw, uint16_t Flags, uint16_t VersionMadeBy);
+
 using TZipMessageEvent =
     std::function<void(TObject *Sender, int ErrCode, const AnsiString &Message)>;
 using TZipQuestionEvent =
@@ -230,14 +236,14 @@ class TZip : public TArchive
         bool Folder;
     };
     // The stored names to extract, chosen by Names, when the archive holds names that differ
-    // from their keys; shows zeUnsafeNamesSkipped when a chosen member had to be left out.
+    // from their keys; a chosen member that has to be left out is noted in Failures.
     std::vector<AnsiString> ExplicitSelection();
     bool NeedsExplicitNames() const;
     AnsiString AskPassword(bool NewPassword);
 
     std::vector<TMember> FMembers;
     bool FCallbackFailed = false; // a handler raised during the library call
-    // Members the library passed over for want of a valid password in the current Extract.
-    std::vector<AnsiString> FPasswordSkipped;
+    // The member the library started last in the current Extract; "" once its failure is noted.
+    AnsiString FCurrentMember;
     AnsiString FPasswordMember; // the member the library asks a password for
 };

@@ -153,6 +153,7 @@ void ReadCentralDirectory(TByteSource &Source, const TEndLocation &End, int64_t 
         if (Get32(h) != CentralSignature)
             throw EZipBuilder(zeCentralSignature);
         TCentralHeader header;
+        header.VersionMadeBy = Get16(h + 4);
         header.Flags = Get16(h + 8);
         header.Method = Get16(h + 10);
         header.DosTime = Get16(h + 12);

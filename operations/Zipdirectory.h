@@ -120,6 +120,7 @@ TEndLocation FindEndRecord(TByteSource &Source);
 
 struct TCentralHeader
 {
+    uint16_t VersionMadeBy = 0; // the high byte names the host system that wrote the member
     uint16_t Flags = 0;
     uint16_t Method = 0;
     uint16_t DosTime = 0;

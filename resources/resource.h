@@ -159,6 +159,18 @@
 #define IDS_ARCHIVER_NOT_STARTED 31201 // "%s" the archiver program, "%s" the reason
 #define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
 #define IDS_ARCHIVER_PASSWORD_QUOTE 31203
+// --- Extraction: the box naming the members that were not extracted, and the reasons.
+#define IDS_EXTRACT_FAILED_MEMBERS 31350 // holds "%s" for the archive
+#define IDS_EXTRACT_FAILED_MORE 31351    // holds "%d" for the members not named
+#define IDS_MEMBER_BAD_CRC 31352
+#define IDS_MEMBER_UNSUPPORTED 31353
+#define IDS_MEMBER_WRONG_PASSWORD 31354
+#define IDS_MEMBER_DAMAGED 31355
+#define IDS_MEMBER_ENCRYPTED_RAR 31356
+#define IDS_MEMBER_COMPRESSED_ACE 31357
+#define IDS_MEMBER_UNSAFE_NAME 31358
+#define IDS_MEMBER_NOT_WRITTEN 31359
+#define IDS_MEMBER_ARCHIVER_FAILED 31360 // holds "%d" for the exit code
 #define IDS_COMPRESS_MOVE 545
 #define IDS_COMPRESS_COPY 546
 #define IDS_NEW_FOLDER 547 // caption and first name of a new folder

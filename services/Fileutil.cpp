@@ -506,7 +506,7 @@ std::uint8_t GetArcType(const AnsiString &Name)
 {
     AnsiString Ext = ExtOf(Name);
     if (Ext.size() != 4)
-        return 4;
+        return NotAnArchive;
     for (char &c : Ext)
         c = AsciiUpper(c);
     static const char *const Known[] = {".ZIP", ".RAR", ".ARJ", ".ACE"};
@@ -526,7 +526,7 @@ std::uint8_t GetArcType(const AnsiString &Name)
             return 3;
         }
     }
-    return 4;
+    return NotAnArchive;
 }
 
 // ---- Command lines and text --------------------------------------------------------------

@@ -178,9 +178,15 @@ template <std::size_t N> char *AttributeText(char (&Dst)[N], DWORD Attributes)
 }
 AnsiString AttributeText(DWORD Attributes);
 
-// Archive kind by extension: 0 ZIP, 1 RAR, 2 ARJ, 3 ACE, 4 not an archive. Numbered volumes
-// count too: ".r00" RAR, ".a01" ARJ, ".c00" ACE.
+// Archive kind by extension: 0 ZIP, 1 RAR, 2 ARJ, 3 ACE, NotAnArchive for anything else.
+// Numbered volumes count too: ".r00" RAR, ".a01" ARJ, ".c00" ACE.
+constexpr std::uint8_t NotAnArchive = 4;
 std::uint8_t GetArcType(const AnsiString &Name);
+// Whether GetArcType knows Name as an archive.
+inline bool IsArchiveName(const AnsiString &Name)
+{
+    return GetArcType(Name) != NotAnArchive;
+}
 
 // ---- Command lines and text --------------------------------------------------------------
 

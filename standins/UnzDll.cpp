@@ -18,9 +18,6 @@ using namespace zipfmt;
 namespace
 {
 
-// General-purpose bit 11: the name and comment are UTF-8.
-constexpr uint16_t FlagUtf8 = 0x0800;
-
 enum class Outcome
 {
     Done,
@@ -61,35 +58,6 @@ class Extractor
     std::unordered_set<std::string> Plain_;
     std::vector<std::string> Masks_;
 };
-
-// A name flagged as UTF-8 (general-purpose bit 11) in the code page; characters that do not
-// fit become '?', which no file name may hold, so such a member is refused, never misnamed.
-// Bytes that are not UTF-8 stay as they are.
-std::string Utf8ToCodePage(const std::string &Raw)
-{
-    if (Raw.empty())
-        return Raw;
-    const int wide =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Raw.data(), int(Raw.size()), nullptr, 0);
-    if (wide <= 0)
-        return Raw;
-    std::wstring w(size_t(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Raw.data(), int(Raw.size()), w.data(), wide);
-    std::string out;
-    for (wchar_t c : w)
-    {
-        char one[8];
-        BOOL lost = FALSE;
-        const int n =
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &c, 1, one, sizeof one, "?", &lost);
-        wchar_t back = 0;
-        if (lost || n <= 0 || MultiByteToWideChar(CP_ACP, 0, one, n, &back, 1) != 1 || back != c)
-            out += '?';
-        else
-            out.append(one, size_t(n));
-    }
-    return out;
-}
 
 std::string UpperPath(const std::string &Name)
 {
@@ -502,8 +470,7 @@ int Extractor::Run()
     if (Base_.back() != '\\')
         Base_ += '\\';
     for (Member &m : Dir_.Members)
-        if (m.Flags & FlagUtf8)
-            m.Name = Utf8ToCodePage(m.Name);
+        m.Name = NameInCodePage(m);
     for (int i = 0; P_.Files && i < P_.FileCount; ++i)
     {
         const char *mask = P_.Files[i].Name;

@@ -290,7 +290,7 @@ bool Adder::ChooseSources(const Directory &Old, std::vector<int> &Replacement,
 {
     std::map<std::string, size_t> oldByName;
     for (size_t i = 0; i < Old.Members.size(); ++i)
-        oldByName.emplace(Upper(Slashes(Old.Members[i].Name, '\\', '/')), i);
+        oldByName.emplace(Upper(Slashes(NameInCodePage(Old.Members[i]), '\\', '/')), i);
     Replacement.assign(Old.Members.size(), -1);
     Appended.assign(Sources_.size(), false);
     const bool freshen = P_.Freshen && !P_.Update;
@@ -327,7 +327,9 @@ Outcome Adder::WriteSource(const Source &S)
 {
     const std::string shown = Slashes(S.Stored, '/', '\\');
     Member m;
-    m.Name = S.Stored;
+    uint16_t nameFlags = 0;
+    m.Name = StoredNameFor(S.Stored, nameFlags);
+    m.Flags = nameFlags;
     m.VersionMadeBy = 20;
     m.VersionNeeded = 20;
     m.Time = S.Time;
@@ -357,7 +359,7 @@ Outcome Adder::WriteSource(const Source &S)
 
     const bool encrypt = !Password_.empty();
     m.Method = P_.Level > 0 ? 8 : 0;
-    m.Flags = encrypt ? (FlagEncrypted | FlagDescriptor) : 0;
+    m.Flags = nameFlags | (encrypt ? (FlagEncrypted | FlagDescriptor) : 0);
     if (!Write(LocalHeader(m)))
         return Outcome::Failed;
     Cipher cipher(Password_);

@@ -233,6 +233,94 @@ void RandomBytes(uint8_t *Out, size_t Count)
 
 // --- names ------------------------------------------------------------------------------------
 
+namespace
+{
+
+// Raw in the code page From as wide characters; false when it is not valid there.
+bool ToWide(const std::string &Raw, UINT From, std::wstring &Wide)
+{
+    const int n =
+        MultiByteToWideChar(From, MB_ERR_INVALID_CHARS, Raw.data(), int(Raw.size()), nullptr, 0);
+    if (n <= 0)
+        return false;
+    Wide.assign(size_t(n), L'\0');
+    MultiByteToWideChar(From, 0, Raw.data(), int(Raw.size()), Wide.data(), n);
+    return true;
+}
+
+// Wide in the code page To, each character that has no exact place there as '?'.
+std::string FromWide(const std::wstring &Wide, UINT To, bool &Lost)
+{
+    std::string out;
+    Lost = false;
+    for (wchar_t c : Wide)
+    {
+        char one[8];
+        BOOL lost = FALSE;
+        const int n = WideCharToMultiByte(To, WC_NO_BEST_FIT_CHARS, &c, 1, one, sizeof one, "?",
+                                          To == CP_UTF8 ? nullptr : &lost);
+        wchar_t back = 0;
+        if (lost || n <= 0 || MultiByteToWideChar(To, 0, one, n, &back, 1) != 1 || back != c)
+        {
+            out += '?';
+            Lost = true;
+        }
+        else
+            out.append(one, size_t(n));
+    }
+    return out;
+}
+
+bool IsAscii(const std::string &S)
+{
+    for (char c : S)
+        if (c & 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string NameInCodePage(const Member &M)
+{
+    if (M.Name.empty() || (!(M.Flags & FlagUtf8) && IsAscii(M.Name)))
+        return M.Name;
+    UINT from = CP_UTF8;
+    if (!(M.Flags & FlagUtf8))
+        switch (M.VersionMadeBy >> 8)
+        {
+        case 0:  // MS-DOS and Windows (FAT)
+        case 6:  // OS/2 (HPFS)
+        case 10: // Windows (NTFS)
+        case 11: // NTFS, as some Windows writers number it
+        case 14: // VFAT
+            from = CP_OEMCP;
+            break;
+        default: // other hosts (Unix above all) write their own encoding, today UTF-8
+            break;
+        }
+    std::wstring wide;
+    if (!ToWide(M.Name, from, wide))
+        return M.Name;
+    bool lost = false;
+    return FromWide(wide, CP_ACP, lost);
+}
+
+std::string StoredNameFor(const std::string &Name, uint16_t &Flags)
+{
+    if (IsAscii(Name))
+        return Name;
+    std::wstring wide;
+    if (!ToWide(Name, CP_ACP, wide))
+        return Name;
+    bool lost = false;
+    const std::string oem = FromWide(wide, CP_OEMCP, lost);
+    if (!lost)
+        return oem;
+    Flags |= FlagUtf8;
+    return FromWide(wide, CP_UTF8, lost);
+}
+
 std::string Upper(std::string S)
 {
     if (!S.empty())

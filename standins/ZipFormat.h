@@ -60,6 +60,18 @@ bool ReadDirectory(HANDLE File, Directory &Dir, std::string &Error);
 bool LocateData(HANDLE File, const Directory &Dir, const Member &M, uint64_t &DataOffset,
                 std::string &Error);
 
+// A member's stored name in the ANSI code page: with the UTF-8 flag (general-purpose bit 11)
+// from UTF-8; without it from the OEM code page when a DOS or Windows host wrote it (the high
+// byte of VersionMadeBy 0, 6, 10, 11 or 14), from UTF-8 when another host wrote valid UTF-8, else
+// as it is. Characters the code page lacks become '?', which no file name may hold, so such a
+// member is refused by name, never written under a wrong one.
+std::string NameInCodePage(const Member &M);
+// How an ANSI name is stored: as it is when it is ASCII, in the OEM code page when every
+// character has a place there, else in UTF-8 with bit 11 set in Flags. Members are written as
+// by a Windows host (VersionMadeBy 20: DOS/Windows, 2.0).
+std::string StoredNameFor(const std::string &Name, uint16_t &Flags);
+constexpr uint16_t FlagUtf8 = 0x0800;
+
 // Little-endian field access.
 uint16_t Get16(const uint8_t *P);
 uint32_t Get32(const uint8_t *P);

@@ -4,10 +4,7 @@
 // A file that cannot be read prints one line "error: ..." and exits with 1. It lets the readers
 // be compared with other tools.
 #include "framework/SysUtils.h"
-#include "operations/Ace.h"
-#include "operations/Arj.h"
-#include "operations/Rar.h"
-#include "operations/Zip.h"
+#include "operations/Extraction.h"
 #include "services/Fileutil.h"
 
 #include <cstdio>
@@ -44,23 +41,6 @@ class TConsoleSink : public TOperationSink
     void Note(const AnsiString &Text) { Messages += (Messages.empty() ? "" : "; ") + Text; }
 };
 
-std::unique_ptr<TArchive> MakeArchive(uint8_t Kind, TOperationSink &Sink)
-{
-    switch (Kind)
-    {
-    case 0:
-        return std::make_unique<TZip>(Sink);
-    case 1:
-        return std::make_unique<TRar>(Sink);
-    case 2:
-        return std::make_unique<TArj>(Sink);
-    case 3:
-        return std::make_unique<TAce>(Sink);
-    default:
-        return nullptr;
-    }
-}
-
 int Fail(const AnsiString &Why)
 {
     AnsiString line = Why;
@@ -82,7 +62,7 @@ int main(int argc, char **argv)
     }
     const AnsiString path = argv[1];
     TConsoleSink sink;
-    std::unique_ptr<TArchive> archive = MakeArchive(Fileutil::GetArcType(path), sink);
+    std::unique_ptr<TArchive> archive = NewArchive(Fileutil::GetArcType(path), sink);
     if (!archive)
         return Fail("not an archive kind the program opens: " + path);
     if (!FileExists(path))

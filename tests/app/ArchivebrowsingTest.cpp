@@ -18,6 +18,7 @@
 #include "framework/StdCtrls.h"
 #include "operations/Archive.h"
 #include "operations/Copyprogress.h"
+#include "operations/Extraction.h"
 #include "operations/Zip.h"
 #include "services/Dropsource.h"
 #include "services/Fileutil.h"
@@ -178,7 +179,7 @@ class ArchiveBrowsingTest : public WindowTest
     void MakeArchive(const AnsiString &Name, const AnsiString &Password = AnsiString())
     {
         const uint8_t kind = Fileutil::GetArcType(Name);
-        std::unique_ptr<TArchive> archive = NewArchiveObject(kind, WindowOperationSink());
+        std::unique_ptr<TArchive> archive = NewArchive(kind, WindowOperationSink());
         archive->FileName = Temp / Name;
         archive->ArchiverPath = BinFolder() + Programs[kind];
         archive->AddFlags = afAdd;

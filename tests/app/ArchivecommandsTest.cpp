@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "support/ForeignNames.h"
+#include "support/HandMadeArchives.h"
 #include "support/HostProgram.h"
 #include "support/TempFolder.h"
 
@@ -694,6 +695,44 @@ TEST_F(ArchiveCommandsTest, InstallRunsTheSetupProgramFromATemporaryCopy)
     EXPECT_TRUE(Boxes.empty()) << LastBox();
 }
 
+// A package with a damaged member: Extract writes the good members and names the damaged one in
+// one box, with nothing of it on disk; Install starts no setup program from such a package, and
+// View Text shows no member that was not extracted.
+TEST_F(ArchiveCommandsTest, AMemberThatFailsIsNamedInOneBoxAndNeverUsed)
+{
+    temp.WriteFile("pkg.zip", fwtest::HandMadeZip({{"setup.exe", "MZ setup"},
+                                                   {"readme.txt", "damaged", 0, 0, 0x77},
+                                                   {"notes.txt", "notes"}}));
+    const AnsiString told = Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(), "pkg.zip") +
+                            "\nreadme.txt: " + LoadStr(IDS_MEMBER_BAD_CRC);
+
+    int flags = 0;
+    EXPECT_FALSE(Commands().ExtractArchive(temp / "pkg.zip", temp / "out", flags, nullptr));
+    EXPECT_EQ("MZ setup", temp.ReadFile("out\\setup.exe"));
+    EXPECT_EQ("notes", temp.ReadFile("out\\notes.txt"));
+    EXPECT_EQ(2, CountEntries(temp / "out"));
+    EXPECT_EQ((std::vector<AnsiString>{told}), Boxes);
+    EXPECT_EQ(progress.Shows, progress.Closes);
+
+    Boxes.clear();
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Focused = MakeItem(items, "pkg.zip", false);
+    Commands().Install1Click(nullptr);
+    EXPECT_TRUE(Runs.empty());
+    EXPECT_EQ((std::vector<AnsiString>{told}), Boxes);
+    EXPECT_FALSE(Fileutil::DirExists(temp / "tmp\\$Velmora$"));
+
+    Boxes.clear();
+    std::unique_ptr<TArchive> shown = MakeArchive(0, WindowOperationSink(), site.ProgramSet);
+    shown->Open((temp / "pkg.zip").c_str());
+    site.Shown = shown.get();
+    site.Focused = MakeItem(items, "readme.txt", false);
+    Commands().ViewText1Click(nullptr);
+    EXPECT_TRUE(Runs.empty());
+    EXPECT_EQ(1u, Boxes.size());
+    EXPECT_FALSE(FileExists(temp / "tmp\\readme.txt"));
+}
+
 // A setup program that does not start is named with the system's reason, and no box waits for
 // the end of a setup that never began; the unpacked package still goes.
 TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
@@ -883,7 +922,11 @@ TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
     Commands().ExtractArchive(disk / "odd.zip", disk / "out", flags, nullptr);
     const auto out = disk.Snapshot("out");
     EXPECT_EQ((std::map<std::string, std::string>{{"ok.txt", "ok"}}), out);
-    const AnsiString told = LastBox() + (Messages.empty() ? AnsiString() : Messages.back());
-    EXPECT_NE(told.find(LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)), AnsiString::npos) << told;
+    // The refused members are named in the one box after the extraction.
+    ASSERT_EQ(1u, Boxes.size());
+    for (const char *refused : {"aux.txt", "CON", "name.", "dir.\\in.txt"})
+        EXPECT_NE(Boxes[0].find(AnsiString(refused) + ": " + LoadStr(IDS_MEMBER_UNSAFE_NAME)),
+                  AnsiString::npos)
+            << Boxes[0];
     EXPECT_EQ(progress.Shows, progress.Closes);
 }

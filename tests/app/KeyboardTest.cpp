@@ -383,7 +383,9 @@ TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
     ClickBar(3);
     EXPECT_EQ(0, Bar()->Tag);
     if (!desktop.empty() && Fileutil::DirExists(desktop))
+    {
         EXPECT_TRUE(SameText(ExcludeTrailingBackslash(desktop), Shown())) << Shown();
+    }
     // Ctrl row, Extract: the Extract item's handler.
     Item("Extract1")->OnClick = [&](TObject *) { clicked.push_back("Extract1"); };
     PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);

@@ -327,38 +327,17 @@ TEST_F(MainMenuTest, HistoryMenuShowsAFolderWithAnAmpersandAndGoesThere)
     EXPECT_EQ(folder, Shown());
 }
 
-TEST_F(MainMenuTest, CommandsStillToComeAreDisabledWithoutHandlers)
+TEST_F(MainMenuTest, EveryCommandOfTheMenuBarHasItsHandler)
 {
-    for (const char *name : PendingCommandItems())
-    {
-        TComponent *component = Form->FindComponent(name);
-        ASSERT_NE(nullptr, component) << name;
-        if (auto *item = dynamic_cast<TMenuItem *>(component))
-        {
-            EXPECT_FALSE(item->Enabled()) << name;
-            EXPECT_FALSE(item->OnClick) << name;
-        }
-        else
-        {
-            auto *button = dynamic_cast<TToolButton *>(component);
-            ASSERT_NE(nullptr, button) << name;
-            EXPECT_FALSE(button->Enabled()) << name;
-            EXPECT_FALSE(button->OnClick) << name;
-        }
-    }
-    // Every other command of the menu bar has its handler.
     std::function<void(TMenuItem *)> walk = [&](TMenuItem *item) {
         for (int i = 0; i < item->Count(); ++i)
         {
             TMenuItem *child = item->Items(i);
-            const bool pending =
-                std::any_of(PendingCommandItems().begin(), PendingCommandItems().end(),
-                            [&](const char *name) { return child->Name == name; });
             if (child->Count() > 0)
             {
                 walk(child);
             }
-            else if (!child->IsLine() && !pending)
+            else if (!child->IsLine())
             {
                 EXPECT_TRUE(child->OnClick) << child->Name;
             }

@@ -16,6 +16,7 @@
 
 #include "support/FileDialogAnswer.h"
 #include "support/TempFolder.h"
+#include "support/PreferenceSettings.h"
 #include "support/ModalSteps.h"
 
 #include <functional>
@@ -32,51 +33,6 @@ void PrintTo(const TPreferenceSettings &Settings, std::ostream *Out)
 
 namespace
 {
-
-// A record in which every setting the dialog shows differs from the program's default.
-TPreferenceSettings Changed()
-{
-    TPreferenceSettings s;
-    TOptions &o = s.Option;
-    o.FileFont = {"Tahoma", 11, true};
-    o.TreeFont = {"Courier New", 10, false};
-    o.LongName = false;
-    o.CharCase = 3;
-    o.AttachExt = true;
-    o.Focus = 2;
-    o.Hidden = true;
-    o.Sort = 3;
-    o.Desc = true;
-    o.AutoCol = false;
-    o.Col = 5;
-    o.LargeIcons = true;
-    o.Icon = true;
-    o.FolderInfo = false;
-    o.ColLine = false;
-    o.FileType = false;
-    o.PathCaption = true;
-    o.CtrlX = true;
-    o.AutoRefresh = false;
-    o.StartDir = true;
-    o.Start = "D:\\Start here";
-    o.SaveLastDir = false;
-    o.Esc = 0;
-    o.DelBtn = 0;
-    o.RemRead = true;
-    o.NoTreeA = true;
-    o.SelDir = true;
-    o.ExplorerMenu = true;
-    o.ExtArcPrg = true;
-    o.Wav = false;
-    o.Sound = true;
-    o.SameWndSize = false;
-    o.TreeRoot = true;
-    o.TreePath = "E:\\Trees";
-    s.Program = {"C:\\Arj\\arj32.exe", "C:\\Rar\\winrar.exe", "ace.exe", "view.exe", "edit.exe"};
-    for (int i = 0; i < FunctionKeyCount; ++i)
-        s.FunctionKeys[i] = Format("[Key %d]\"tool%d.exe\" !.!", i, i);
-    return s;
-}
 
 // Other values of the groups and lists.
 TPreferenceSettings Others()
@@ -123,7 +79,8 @@ class PreferencesDialogTest : public ModalStepsTest
 
 TEST_F(PreferencesDialogTest, EverySettingGoesThroughTheControlsAndBack)
 {
-    const TPreferenceSettings cases[] = {Changed(), Others(), TPreferenceSettings{}};
+    const TPreferenceSettings cases[] = {fwtest::ChangedPreferences(), Others(),
+                                         TPreferenceSettings{}};
     for (const TPreferenceSettings &settings : cases)
     {
         SaveSettings(temp / "in.ini", settings);
@@ -135,7 +92,7 @@ TEST_F(PreferencesDialogTest, EverySettingGoesThroughTheControlsAndBack)
 
 TEST_F(PreferencesDialogTest, ControlsShowTheSettingsWithTheirEnableRules)
 {
-    SaveSettings(temp / "in.ini", Changed());
+    SaveSettings(temp / "in.ini", fwtest::ChangedPreferences());
     form->LoadSettings(temp / "in.ini");
     EXPECT_TRUE(form->Capital->Checked());
     EXPECT_TRUE(form->LargeIcon->Checked());
@@ -143,7 +100,7 @@ TEST_F(PreferencesDialogTest, ControlsShowTheSettingsWithTheirEnableRules)
     EXPECT_TRUE(form->ViewIcon->Checked());
     EXPECT_TRUE(form->LongName->Checked()); // "Show 8.3 old filename format": LongName off
     EXPECT_EQ(form->Column->ItemIndex(), 5);
-    EXPECT_EQ(form->Sort->ItemIndex(), 3);
+    EXPECT_EQ(form->Sort->ItemIndex(), 4);
     EXPECT_EQ(form->FocusStyle->ItemIndex(), 2);
     EXPECT_TRUE(form->CtrlX1->Checked());
     EXPECT_TRUE(form->Delete->Checked());
@@ -151,9 +108,9 @@ TEST_F(PreferencesDialogTest, ControlsShowTheSettingsWithTheirEnableRules)
     EXPECT_TRUE(form->BStartFolder->Enabled());
     EXPECT_FALSE(form->TreePath->Enabled()); // trees are kept in each drive's root
     EXPECT_FALSE(form->BPath->Enabled());
-    EXPECT_EQ(form->FileFont->Hint(), "Tahoma (11)");
-    EXPECT_EQ(form->TreeFont->Hint(), "Courier New (10)");
-    EXPECT_EQ(form->FunctionKeyString(17), "[Key 17]\"tool17.exe\" !.!");
+    EXPECT_EQ(form->FileFont->Hint(), "Courier New (11)");
+    EXPECT_EQ(form->TreeFont->Hint(), "Arial (8)");
+    EXPECT_EQ(form->FunctionKeyString(17), "[Key 17]cmd17.exe %s");
     // The function-key list's header stands over the list with its three titles.
     ASSERT_EQ(form->HeaderControl1->SectionCount(), 3);
     EXPECT_EQ(form->HeaderControl1->ShownText(1), " Name");
@@ -170,7 +127,7 @@ TEST_F(PreferencesDialogTest, ControlsShowTheSettingsWithTheirEnableRules)
 
 TEST_F(PreferencesDialogTest, AutoColumnsWriteAutoColAndColZero)
 {
-    SaveSettings(temp / "in.ini", Changed());
+    SaveSettings(temp / "in.ini", fwtest::ChangedPreferences());
     form->LoadSettings(temp / "in.ini");
     form->Column->SetItemIndex(0);
     form->SaveSettings(temp / "out.ini");
@@ -236,7 +193,7 @@ TEST_F(PreferencesDialogTest, FirstOkKeepsWhatTheUserDidNotTouch)
 
 TEST_F(PreferencesDialogTest, WholeSettingsFilesOpenAndSaveUnderOtherNames)
 {
-    SaveSettings(temp / "other.ini", Changed());
+    SaveSettings(temp / "other.ini", fwtest::ChangedPreferences());
     AnswerFile(temp / "other.ini");
     form->bOpenClick(form->bOpen);
     ASSERT_EQ(shownDialogs.size(), 1u);
@@ -247,7 +204,7 @@ TEST_F(PreferencesDialogTest, WholeSettingsFilesOpenAndSaveUnderOtherNames)
     EXPECT_EQ(open->InitialDir, form->ProgramFolder);
     EXPECT_TRUE(open->Options.Contains(ofFileMustExist));
     for (int i = 0; i < FunctionKeyCount; ++i)
-        EXPECT_EQ(form->FunctionKeyString(i), Changed().FunctionKeys[i]);
+        EXPECT_EQ(form->FunctionKeyString(i), fwtest::ChangedPreferences().FunctionKeys[i]);
     EXPECT_FALSE(FileExists(Ini())); // nothing applied before Apply or OK
     EXPECT_EQ(applied, 0);
 
@@ -256,13 +213,13 @@ TEST_F(PreferencesDialogTest, WholeSettingsFilesOpenAndSaveUnderOtherNames)
     auto *save = dynamic_cast<TSaveDialog *>(shownDialogs.back());
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->Options.Contains(ofOverwritePrompt));
-    EXPECT_EQ(LoadSettings(temp / "saved.ini"), Changed());
+    EXPECT_EQ(LoadSettings(temp / "saved.ini"), fwtest::ChangedPreferences());
     EXPECT_FALSE(FileExists(Ini()));
 
     // A cancelled dialog changes nothing.
     CancelDialog();
     form->bOpenClick(form->bOpen);
-    EXPECT_EQ(form->FunctionKeyString(0), Changed().FunctionKeys[0]);
+    EXPECT_EQ(form->FunctionKeyString(0), fwtest::ChangedPreferences().FunctionKeys[0]);
 }
 
 TEST_F(PreferencesDialogTest, FontButtonsTakeTheChosenFont)
@@ -353,7 +310,7 @@ TEST_F(PreferencesDialogTest, BrowseButtonsFillTheirEdits)
 // stays where it was.
 TEST_F(PreferencesDialogTest, TheFileDialogsLeaveTheCurrentFolderAlone)
 {
-    SaveSettings(temp / "other.ini", Changed());
+    SaveSettings(temp / "other.ini", fwtest::ChangedPreferences());
     ExecuteDialogFunc = [](TCommonDialog *Dialog) { return Dialog->Execute(); };
     fwtest::TempFolder here;
     char saved[MAX_PATH] = {};

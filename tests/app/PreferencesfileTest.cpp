@@ -4,6 +4,7 @@
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
 #include "support/TempFolder.h"
+#include "support/PreferenceSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -29,52 +30,6 @@ void ExpectSameSettings(const TSettings &A, const TSettings &B)
         EXPECT_EQ(A.WorkFolders[i], B.WorkFolders[i]);
     for (int i = 0; i < FunctionKeyCount; ++i)
         EXPECT_EQ(A.FunctionKeys[i], B.FunctionKeys[i]) << FunctionKeyName(i);
-}
-
-// Every field of the record away from its default.
-TPreferenceSettings Changed()
-{
-    TPreferenceSettings s;
-    TOptions &o = s.Option;
-    o.FileFont = {"Courier New", 11, true};
-    o.TreeFont = {"Arial", 8, false};
-    o.LongName = false;
-    o.CharCase = 3;
-    o.AttachExt = true;
-    o.Focus = 2;
-    o.Hidden = true;
-    o.Sort = 4;
-    o.Desc = true;
-    o.AutoCol = false;
-    o.Col = 5;
-    o.LargeIcons = true;
-    o.Icon = true;
-    o.FolderInfo = false;
-    o.ColLine = false;
-    o.FileType = false;
-    o.PathCaption = true;
-    o.CtrlX = true;
-    o.AutoRefresh = false;
-    o.StartDir = true;
-    o.Start = "D:\\My Work";
-    o.SaveLastDir = false;
-    o.Esc = 3;
-    o.DelBtn = 0;
-    o.RemRead = true;
-    o.NoTreeA = true;
-    o.SelDir = true;
-    o.ExplorerMenu = true;
-    o.ExtArcPrg = true;
-    o.Wav = false;
-    o.Sound = true;
-    o.SameWndSize = false;
-    o.TreeRoot = true;
-    o.TreePath = " D:\\Trees "; // blanks at the ends survive the file
-    s.Program = {"C:\\arj\\arj32.exe", "\"C:\\Program Files\\rar.exe\"", "ace.exe", "view.exe",
-                 "edit.exe"};
-    for (int i = 0; i < FunctionKeyCount; ++i)
-        s.FunctionKeys[i] = Format("[Key %d]cmd%d.exe %%s", i, i);
-    return s;
 }
 
 TEST(PreferencesFileTest, WithoutAFileTheDialogShowsWhatTheMainWindowUses)
@@ -143,7 +98,7 @@ TEST(PreferencesFileTest, LoadingAndSavingUnchangedChangesNoSettingInEffect)
 TEST(PreferencesFileTest, EveryFieldRoundTripsThroughAFileOfAnotherName)
 {
     fwtest::TempFolder temp;
-    const TPreferenceSettings s = Changed();
+    const TPreferenceSettings s = fwtest::ChangedPreferences();
     SaveSettings(temp / "mine.ini", s);
     EXPECT_EQ(s, LoadSettings(temp / "mine.ini"));
     // The main window reads the same values from it.
@@ -161,7 +116,7 @@ TEST(PreferencesFileTest, EveryFieldRoundTripsThroughAFileOfAnotherName)
 TEST(PreferencesFileTest, ValuesAreWrittenInTheFormsTheFileDefines)
 {
     fwtest::TempFolder temp;
-    TPreferenceSettings s = Changed();
+    TPreferenceSettings s = fwtest::ChangedPreferences();
     s.FunctionKeys[0] = ""; // a deleted key is written as an empty value
     SaveSettings(temp / "v.ini", s);
     const TIniFile ini(temp / "v.ini");
@@ -208,7 +163,7 @@ TEST(PreferencesFileTest, ColumnIndexAndColumnSetting)
 TEST(PreferencesFileTest, OpeningAnotherFileReplacesAllFunctionKeys)
 {
     fwtest::TempFolder temp;
-    SaveSettings(temp / "a.ini", Changed());
+    SaveSettings(temp / "a.ini", fwtest::ChangedPreferences());
     temp.WriteFile("b.ini", "[Function]\r\n^F3=[B]b.exe\r\n");
     const TPreferenceSettings b = LoadSettings(temp / "b.ini");
     for (int i = 0; i < FunctionKeyCount; ++i)
@@ -220,12 +175,13 @@ TEST(PreferencesFileTest, AValueThatCannotBeWrittenLeavesTheFileAsItWas)
     fwtest::TempFolder temp;
     const std::string old = "[Option]\r\nCharCase=2\r\n";
     temp.WriteFile("velmora.ini", old);
-    TPreferenceSettings s = Changed();
+    TPreferenceSettings s = fwtest::ChangedPreferences();
     s.FunctionKeys[17] = "two\r\nlines"; // the last key written
     EXPECT_THROW(SaveSettings(temp / "velmora.ini", s), EIniFileException);
     EXPECT_EQ(old, temp.ReadFile("velmora.ini"));
 
-    EXPECT_THROW(SaveSettings(temp / "no such folder\\x.ini", Changed()), EFCreateError);
+    EXPECT_THROW(SaveSettings(temp / "no such folder\\x.ini", fwtest::ChangedPreferences()),
+                 EFCreateError);
 }
 
 } // namespace

@@ -84,9 +84,13 @@ TEST(SettingsTest, NumbersThatCannotBeUsedGiveTheKeysDefault)
             EXPECT_EQ(key.Min, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min))));
             // A key without a range (Esc) keeps every number.
             if (key.Max != INT_MAX)
+            {
                 EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Max + 1))));
+            }
             if (key.Min != INT_MIN)
+            {
                 EXPECT_EQ(def, read(MapSource().Set(key.Section, key.Key, IntToStr(key.Min - 1))));
+            }
         }
     }
 }

@@ -69,28 +69,30 @@ TEST(StartupTest, StartFolderParameterLosesOnePairOfQuotes)
 
 TEST(StartupTest, LastDirSplitsDriveFoldersFromTheDriveLine)
 {
-    TLastDir l = SplitLastDir("C:\\=C:\\Windows\\System\r\nD:\\=D:\\Data\r\nD:\r\n");
-    EXPECT_EQ((std::vector<AnsiString>{"C:\\=C:\\Windows\\System", "D:\\=D:\\Data"}),
-              l.DriveFolders);
-    EXPECT_EQ("D:", l.Drive);
-
-    l = SplitLastDir("");
-    EXPECT_TRUE(l.DriveFolders.empty());
-    EXPECT_EQ("", l.Drive);
-
-    l = SplitLastDir("\r\n\r\n");
-    EXPECT_TRUE(l.DriveFolders.empty());
-    EXPECT_EQ("", l.Drive);
-
-    // Only a drive line, written with Unix line ends.
-    l = SplitLastDir("\\\\srv\\share\n");
-    EXPECT_TRUE(l.DriveFolders.empty());
-    EXPECT_EQ("\\\\srv\\share", l.Drive);
-
-    // A file cut before its drive line keeps all its folders.
-    l = SplitLastDir("C:\\=C:\\a\r\nD:\\=D:\\b");
-    EXPECT_EQ(2u, l.DriveFolders.size());
-    EXPECT_EQ("", l.Drive);
+    using Lines = std::vector<AnsiString>;
+    const struct
+    {
+        const char *Name;
+        const char *Text;
+        TLastDir Expected;
+    } cases[] = {
+        {"folders and drive",
+         "C:\\=C:\\Windows\\System\r\nD:\\=D:\\Data\r\nD:\r\n",
+         {Lines{"C:\\=C:\\Windows\\System", "D:\\=D:\\Data"}, "D:"}},
+        {"empty file", "", {{}, ""}},
+        {"empty lines", "\r\n\r\n", {{}, ""}},
+        {"only a drive line, Unix line ends", "\\\\srv\\share\n", {{}, "\\\\srv\\share"}},
+        // A file cut before its drive line keeps all its folders.
+        {"cut before the drive line",
+         "C:\\=C:\\a\r\nD:\\=D:\\b",
+         {Lines{"C:\\=C:\\a", "D:\\=D:\\b"}, ""}},
+    };
+    for (const auto &c : cases)
+    {
+        const TLastDir l = SplitLastDir(c.Text);
+        EXPECT_EQ(c.Expected.DriveFolders, l.DriveFolders) << c.Name;
+        EXPECT_EQ(c.Expected.Drive, l.Drive) << c.Name;
+    }
 }
 
 TEST(StartupTest, LastDirRoundTrip)
@@ -128,58 +130,63 @@ TEST(StartupTest, LastDirAtCloseKeepsWhatTheFileHeld)
     }
 }
 
-TEST(StartupTest, FirstStartHasNothingToShowSoTheWindowFallsBackToC)
+TEST(StartupTest, StartFolderFollowsTheParameterTheOptionsAndLastDir)
 {
-    const TStartPlan plan = ChooseStartFolder("", false, TStartOptions{}, std::nullopt);
-    EXPECT_EQ("", plan.Folder);
-    EXPECT_TRUE(plan.DriveFolders.empty());
-    EXPECT_EQ("", plan.Drive);
-}
-
-TEST(StartupTest, CommandLineFolderWinsAndLastDirIsNotRead)
-{
-    const TStartOptions options{true, "C:\\windows", true};
-    const TStartPlan plan =
-        ChooseStartFolder("D:\\Data", true, options, AnsiString("C:\\=C:\\a\r\nC:\r\n"));
-    EXPECT_EQ("D:\\Data", plan.Folder);
-    EXPECT_TRUE(plan.DriveFolders.empty());
-    EXPECT_EQ("", plan.Drive);
-}
-
-TEST(StartupTest, ParameterThatIsNoFolderFallsBackToTheNormalRules)
-{
-    const TStartPlan plan = ChooseStartFolder("D:\\missing", false, TStartOptions{},
-                                              AnsiString("C:\\=C:\\a\r\nC:\r\n"));
-    EXPECT_EQ("", plan.Folder);
-    EXPECT_EQ((std::vector<AnsiString>{"C:\\=C:\\a"}), plan.DriveFolders);
-    EXPECT_EQ("C:", plan.Drive);
-}
-
-TEST(StartupTest, StartDirShowsStartButStillRestoresTheDriveFolders)
-{
-    const TStartOptions options{true, "D:\\Work", true};
-    const TStartPlan plan =
-        ChooseStartFolder("", false, options, AnsiString("C:\\=C:\\a\r\nD:\\=D:\\b\r\nC:\r\n"));
-    EXPECT_EQ("D:\\Work", plan.Folder);
-    EXPECT_EQ((std::vector<AnsiString>{"C:\\=C:\\a", "D:\\=D:\\b"}), plan.DriveFolders);
-    EXPECT_EQ("", plan.Drive);
-}
-
-TEST(StartupTest, SaveLastDirOffIgnoresTheFile)
-{
-    const TStartOptions options{false, "C:\\", false};
-    const TStartPlan plan =
-        ChooseStartFolder("", false, options, AnsiString("C:\\=C:\\a\r\nC:\r\n"));
-    EXPECT_EQ("", plan.Folder);
-    EXPECT_TRUE(plan.DriveFolders.empty());
-    EXPECT_EQ("", plan.Drive);
-}
-
-TEST(StartupTest, EmptyLastDirGivesNoDrive)
-{
-    const TStartPlan plan = ChooseStartFolder("", false, TStartOptions{}, AnsiString(""));
-    EXPECT_TRUE(plan.DriveFolders.empty());
-    EXPECT_EQ("", plan.Drive);
+    using Lines = std::vector<AnsiString>;
+    const struct
+    {
+        const char *Name;
+        const char *Parameter;
+        bool ParameterIsFolder;
+        TStartOptions Options;
+        std::optional<AnsiString> LastDir; // the file's text; none: no file
+        TStartPlan Expected;
+    } cases[] = {
+        {"first start: nothing to show, the window falls back to C:",
+         "",
+         false,
+         TStartOptions{},
+         std::nullopt,
+         {"", {}, ""}},
+        {"the command line's folder wins, last.dir is not read",
+         "D:\\Data",
+         true,
+         TStartOptions{true, "C:\\windows", true},
+         "C:\\=C:\\a\r\nC:\r\n",
+         {"D:\\Data", {}, ""}},
+        {"a parameter that is no folder: the normal rules",
+         "D:\\missing",
+         false,
+         TStartOptions{},
+         "C:\\=C:\\a\r\nC:\r\n",
+         {"", Lines{"C:\\=C:\\a"}, "C:"}},
+        {"StartDir shows Start but still restores the drive folders",
+         "",
+         false,
+         TStartOptions{true, "D:\\Work", true},
+         "C:\\=C:\\a\r\nD:\\=D:\\b\r\nC:\r\n",
+         {"D:\\Work", Lines{"C:\\=C:\\a", "D:\\=D:\\b"}, ""}},
+        {"SaveLastDir off ignores the file",
+         "",
+         false,
+         TStartOptions{false, "C:\\", false},
+         "C:\\=C:\\a\r\nC:\r\n",
+         {"", {}, ""}},
+        {"an empty last.dir gives no drive",
+         "",
+         false,
+         TStartOptions{},
+         AnsiString(""),
+         {"", {}, ""}},
+    };
+    for (const auto &c : cases)
+    {
+        const TStartPlan plan =
+            ChooseStartFolder(c.Parameter, c.ParameterIsFolder, c.Options, c.LastDir);
+        EXPECT_EQ(c.Expected.Folder, plan.Folder) << c.Name;
+        EXPECT_EQ(c.Expected.DriveFolders, plan.DriveFolders) << c.Name;
+        EXPECT_EQ(c.Expected.Drive, plan.Drive) << c.Name;
+    }
 }
 
 } // namespace

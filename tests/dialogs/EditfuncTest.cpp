@@ -162,7 +162,9 @@ TEST(EditfuncTest, WhatTheEditorAcceptsReadsBackAsTheSameKey)
             EXPECT_EQ(fields.Command, back.Command) << text;
             EXPECT_EQ(fields.Parameters, back.Parameters) << text;
             if (!fields.LinkDisplayName.empty())
+            {
                 EXPECT_EQ(fields.LinkDisplayName, back.LinkDisplayName) << text;
+            }
         }
         else
         {

@@ -472,8 +472,8 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ(5u + 4 + 2 + 4, total);
 
     // The member that cannot be unpacked (it claims compression over plain bytes) keeps the old
-    // file as it was, attributes included; the extraction stops at it with the library's
-    // message.
+    // file as it was, attributes included, and is named with the reason for the box that follows
+    // the extraction.
     std::vector<int> kinds;
     rar.OnProgress = [&](TObject *, uint8_t Kind, int64_t, const char *) { kinds.push_back(Kind); };
     rar.OnFileExists = [](TObject *, TFile *, int *Flags, char *) { *Flags = feOverwrite; };
@@ -486,7 +486,10 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     EXPECT_EQ("old packed", temp.ReadFile("dst\\packed.txt"));
     EXPECT_EQ(DWORD(FILE_ATTRIBUTE_READONLY),
               GetFileAttributesA((temp / "dst\\packed.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ARCHIVE_BAD_DATA)}), boxes);
+    ASSERT_EQ(1u, rar.Failures.size());
+    EXPECT_EQ("packed.txt", rar.Failures[0].Member);
+    EXPECT_FALSE(rar.Failures[0].Reason.empty());
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(pkFinished, kinds.back());
     SetFileAttributesA((temp / "dst\\packed.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -497,7 +500,9 @@ TEST_F(LibraryKinds, RarListsAndExtractsReplacingOnlyAfterACompleteMember)
     rar.Extract((temp / "dst").c_str());
     EXPECT_FALSE(FileExists(temp / "evil.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
-    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ZIP_UNSAFE_NAMES_SKIPPED)}), boxes);
+    ASSERT_EQ(1u, rar.Failures.size());
+    EXPECT_EQ("evil.txt", rar.Failures[0].Member);
+    EXPECT_EQ(LoadStr(IDS_MEMBER_UNSAFE_NAME), rar.Failures[0].Reason);
 }
 
 TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
@@ -525,8 +530,9 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
 
 // RAR asks for the password while it has none and takes only a typed one; ACE asks at every
 // encrypted member. Only the second member is selected, so it is extracted with the answer given
-// at the first; the stand-ins cannot decrypt, so a given password ends in "unknown format" and a
-// missing one in "bad CRC".
+// at the first; the stand-ins cannot decrypt, so the member is named as one that failed: an
+// encrypted RAR member as such, an ACE one as encrypted with a scheme that cannot be extracted,
+// or, without a password, as wanting one.
 TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
 {
     temp.WriteFile("e.rar", HandMadeRar4({{"a.txt", "alpha", 0x30, RarFlagEncrypted},
@@ -540,12 +546,12 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         bool Rar;
         const char *Answer; // null: the prompt is cancelled
         int Asks;
-        int Box;
-    } cases[] = {{"rar typed", true, "pw", 1, 30103},
-                 {"rar empty", true, "", 2, 30102},
-                 {"rar cancelled", true, nullptr, 2, 30102},
-                 {"ace typed", false, "pw", 2, 30103},
-                 {"ace cancelled", false, nullptr, 2, 30102}};
+        int Reason;
+    } cases[] = {{"rar typed", true, "pw", 1, IDS_MEMBER_ENCRYPTED_RAR},
+                 {"rar empty", true, "", 2, IDS_MEMBER_ENCRYPTED_RAR},
+                 {"rar cancelled", true, nullptr, 2, IDS_MEMBER_ENCRYPTED_RAR},
+                 {"ace typed", false, "pw", 2, IDS_MEMBER_UNSUPPORTED},
+                 {"ace cancelled", false, nullptr, 2, IDS_MEMBER_WRONG_PASSWORD}};
     for (const Case &c : cases)
     {
         boxes.clear();
@@ -565,7 +571,10 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         archive->Names.Add("b.txt");
         archive->Extract((temp / "dst").c_str());
         EXPECT_EQ(c.Asks, asks) << c.What;
-        EXPECT_EQ((std::vector<AnsiString>{LoadStr(c.Box)}), boxes) << c.What;
+        ASSERT_EQ(1u, archive->Failures.size()) << c.What;
+        EXPECT_EQ("b.txt", archive->Failures[0].Member) << c.What;
+        EXPECT_EQ(LoadStr(c.Reason), archive->Failures[0].Reason) << c.What;
+        EXPECT_TRUE(boxes.empty()) << c.What;
         EXPECT_FALSE(FileExists(temp / "dst\\b.txt")) << c.What;
         EXPECT_EQ(c.Answer ? AnsiString(c.Answer) : AnsiString(), archive->Password) << c.What;
     }

@@ -6,6 +6,7 @@
 
 #include "framework/SysUtils.h"
 #include "services/Checksum.h"
+#include "support/FailingFileSystem.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
@@ -560,78 +561,10 @@ TEST_F(SplitJoinTest, NotEnoughSpaceIsRefusedBeforeAnythingIsWritten)
 
 // ---- every failure point, every cancel point ----------------------------------------------------
 
-// Fails the FailAt-th call that reads or changes file data (once); counts them all.
-class FailingFileSystem : public TFileSystem
-{
-  public:
-    int FailAt = -1;
-    int Calls = 0;
-
-    HANDLE OpenRead(const AnsiString &Path) override
-    {
-        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::OpenRead(Path);
-    }
-    HANDLE CreateNew(const AnsiString &Path) override
-    {
-        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::CreateNew(Path);
-    }
-    bool Read(HANDLE File, void *Buffer, DWORD Count, DWORD &Got) override
-    {
-        Got = 0;
-        return !Fail() && TFileSystem::Read(File, Buffer, Count, Got);
-    }
-    bool Write(HANDLE File, const void *Buffer, DWORD Count, DWORD &Put) override
-    {
-        // A write that fails may have put part of the block.
-        if (Fail())
-        {
-            Put = 0;
-            if (Count > 1)
-                TFileSystem::Write(File, Buffer, Count / 2, Put);
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        return TFileSystem::Write(File, Buffer, Count, Put);
-    }
-    bool Close(HANDLE File) override
-    {
-        const bool failed = Fail();
-        const bool closed = TFileSystem::Close(File);
-        if (failed)
-            SetLastError(ERROR_WRITE_FAULT);
-        return closed && !failed;
-    }
-    bool GetSize(HANDLE File, std::uint64_t &Size) override
-    {
-        return !Fail() && TFileSystem::GetSize(File, Size);
-    }
-    bool RemoveFile(const AnsiString &Path) override
-    {
-        return !Fail() && TFileSystem::RemoveFile(Path);
-    }
-    bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace) override
-    {
-        return !Fail() && TFileSystem::RenameFile(From, To, Replace);
-    }
-    bool SetAttributes(const AnsiString &Path, DWORD Attributes) override
-    {
-        return !Fail() && TFileSystem::SetAttributes(Path, Attributes);
-    }
-
-  private:
-    bool Fail()
-    {
-        if (++Calls != FailAt)
-            return false;
-        SetLastError(ERROR_WRITE_FAULT);
-        return true;
-    }
-};
-
 class SplitEveryPointTest : public SplitJoinTest
 {
   protected:
-    FailingFileSystem Fs;
+    fwtest::FailingFileSystem Fs;
     // Three parts: two of two 65,535-byte blocks each, and one of a single block.
     const std::string Bytes = Pattern(250000, 'e');
     const std::int64_t PartSize = 100000;

@@ -843,9 +843,9 @@ TEST_F(ZipLibraryTest, UnsafeMembersAreNeverHandedToTheLibrary)
     {
         std::vector<const char *> Names;
         std::vector<std::string> Passed;
-        size_t Boxes;
+        size_t Refused;
     } cases[] = {
-        {{}, {"ok/a.txt", "ok/b.txt"}, 1},
+        {{}, {"ok/a.txt", "ok/b.txt"}, 2},
         {{"ok\\*.*"}, {"ok/a.txt", "ok/b.txt"}, 0},
         {{"ok\\b.txt"}, {"ok/b.txt"}, 0},
         {{"evil.txt"}, {}, 1}, // the listed (stripped) name of an unsafe member
@@ -861,11 +861,11 @@ TEST_F(ZipLibraryTest, UnsafeMembersAreNeverHandedToTheLibrary)
         zip.Extract(temp.Path().c_str());
         EXPECT_EQ(c.Passed, fake.Names);
         EXPECT_EQ(!c.Passed.empty(), !fake.Block.empty()); // nothing to pass: no call at all
-        ASSERT_EQ(c.Boxes, boxes.size());
-        if (c.Boxes)
-        {
-            EXPECT_EQ(ZipMessageText(zeUnsafeNamesSkipped), boxes[0]);
-        }
+        // The refused members are named for the box after the extraction.
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(c.Refused, zip.Failures.size());
+        for (const TExtractFailure &f : zip.Failures)
+            EXPECT_EQ(LoadStr(IDS_MEMBER_UNSAFE_NAME), f.Reason) << f.Member;
     }
 }
 
@@ -1017,7 +1017,8 @@ TEST_F(ZipRoundTripTest, MembersNamedOutsideTheTargetStayOut)
     zip.Extract((temp / "dst\\inner").c_str());
     EXPECT_EQ("o", temp.ReadFile("dst\\inner\\ok.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\evil.txt"));
-    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+    ASSERT_EQ(1u, zip.Failures.size());
+    EXPECT_EQ("evil.txt", zip.Failures[0].Member);
 }
 
 // Archives from other tools: each fixture shows one thing the reader and the extraction got
@@ -1046,12 +1047,13 @@ TEST_F(ZipRoundTripTest, AStoredNameThatIsAMaskSelectsNothingElse)
     zip.Extract((temp / "dst").c_str());
     EXPECT_EQ("a", temp.ReadFile("dst\\a.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\b.txt"));
-    // The member named "*" itself is listed under a file name and refused with a message.
+    // The member named "*" itself is listed under a file name and refused by that name.
     EXPECT_NE(-1, zip.Files.IndexOf("_"));
     zip.Names.Add("_");
     zip.Extract((temp / "dst").c_str());
     EXPECT_FALSE(FileExists(temp / "dst\\b.txt"));
-    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+    ASSERT_EQ(1u, zip.Failures.size());
+    EXPECT_EQ("_", zip.Failures[0].Member);
 }
 
 TEST_F(ZipRoundTripTest, Utf8NamesAreShownAndWrittenInTheCodePageOrRefused)
@@ -1066,12 +1068,17 @@ TEST_F(ZipRoundTripTest, Utf8NamesAreShownAndWrittenInTheCodePageOrRefused)
     zip.Open((temp / "utf8.zip").c_str());
     EXPECT_NE(-1, zip.Files.IndexOf("caf\xE9.txt"));
     EXPECT_NE(-1, zip.Files.IndexOf("_.txt"));
-    EXPECT_NE(-1, zip.Files.IndexOf("caf\xC3\xA9.raw")); // not flagged: taken as it is
+    // Not flagged and from a DOS host: the OEM code page, whose box-drawing characters the
+    // ANSI code page lacks.
+    EXPECT_NE(-1, zip.Files.IndexOf("caf__.raw"));
     zip.Extract((temp / "dst").c_str());
     EXPECT_EQ("c", temp.ReadFile("dst\\caf\xE9.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\_.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\?.txt"));
-    EXPECT_EQ(std::vector<AnsiString>{ZipMessageText(zeUnsafeNamesSkipped)}, boxes);
+    std::vector<AnsiString> refused;
+    for (const TExtractFailure &f : zip.Failures)
+        refused.push_back(f.Member);
+    EXPECT_EQ((std::vector<AnsiString>{"_.txt", "caf__.raw"}), refused);
 }
 
 TEST_F(ZipRoundTripTest, AMissingTargetIsMadeAndTheCurrentFolderIsKept)
@@ -1104,7 +1111,7 @@ TEST_F(ZipRoundTripTest, ListingAgainStartsAfresh)
     EXPECT_EQ(0, zip.Folders.Count());
 }
 
-TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFollow)
+TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberNamingItAndTheRestFollow)
 {
     AddSources("pw");
     temp.WriteFile("plain.txt", "plain");
@@ -1119,10 +1126,13 @@ TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberWithAMessageAndTheRestFoll
     zip.Extract((temp / "dst").c_str());
     EXPECT_FALSE(FileExists(temp / "dst\\a.txt"));
     EXPECT_FALSE(FileExists(temp / "dst\\sub\\b.txt"));
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(0u, boxes[0].find(ZipMessageText(zeWrongPassword)));
-    EXPECT_NE(AnsiString::npos, boxes[0].find("a.txt"));
-    EXPECT_NE(AnsiString::npos, boxes[0].find("b.txt"));
+    // Each member is named with the reason, for the one box after the extraction.
+    ASSERT_EQ(2u, zip.Failures.size());
+    EXPECT_EQ("a.txt", zip.Failures[0].Member);
+    EXPECT_EQ("sub\\b.txt", zip.Failures[1].Member);
+    for (const TExtractFailure &f : zip.Failures)
+        EXPECT_EQ(LoadStr(IDS_MEMBER_WRONG_PASSWORD), f.Reason);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_GE(asked, 2); // every member was tried
 }
 

@@ -4,9 +4,9 @@
 // editfunc-command (the internal-command page), archive-add (the add dialog, preset for RAR),
 // arcprop (the archive properties), password (the box asking an archive's password), tree (the
 // folder tree window picking a folder on C:), drive (the drive chooser with two work folders),
-// network (the network browser; Wine's neighbourhood is empty, so it shows the folders of C:\
-// instead), preferences N (page N from 0, filled from sample settings and colour-set files; "fresh"
-// leaves the colour-set file out) or organizefav.
+// network (the network browser; Wine's neighbourhood is empty, so it shows the folders of drive
+// C: instead), preferences N (page N from 0, filled from sample settings and colour-set files;
+// "fresh" leaves the colour-set file out) or organizefav.
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Arename.h"

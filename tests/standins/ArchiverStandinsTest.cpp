@@ -349,8 +349,8 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     EXPECT_EQ("leaf", Dir.Read("out\\sub\\deeper\\leaf.txt"));
 
     // Freshen replaces a changed member and adds nothing new; move deletes what it added.
-    Sleep(2100); // DOS times count in two seconds
     Dir.Write("src\\top.txt", "top, changed");
+    Touch(Dir / "src\\top.txt", 1);
     Dir.Write("src\\new.txt", "new");
     ASSERT_EQ(0, RunArchiver(t.Program, "f -y " + archive + " top.txt new.txt", Dir / "src"));
     ASSERT_EQ(0, RunArchiver(t.Program, "e -y " + archive + " " + (Dir / "flat") + "\\", Dir / "src"));

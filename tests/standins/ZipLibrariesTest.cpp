@@ -21,6 +21,7 @@ namespace
 // --- helpers ----------------------------------------------------------------------------------
 
 using fwtest::ExeFolder;
+using fwtest::Touch;
 
 struct TempDir : fwtest::ScratchFolder
 {
@@ -646,20 +647,6 @@ TEST_F(ZipLibraries, ChecksumErrorAsksWhetherToKeepTheFile)
 }
 
 // --- add options ------------------------------------------------------------------------------
-
-void Touch(const std::string &Path, int HoursAhead)
-{
-    HANDLE f = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
-    t.QuadPart += uint64_t(HoursAhead) * 3600 * 10000000;
-    now.dwLowDateTime = t.LowPart;
-    now.dwHighDateTime = t.HighPart;
-    SetFileTime(f, nullptr, nullptr, &now);
-    CloseHandle(f);
-}
 
 TEST_F(ZipLibraries, FreshenUpdateAndMoveChooseTheirFiles)
 {

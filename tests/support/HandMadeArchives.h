@@ -102,6 +102,8 @@ struct Rar4Member
     uint16_t Flags = 0;    // besides the long-block bit; 0xE0 marks a folder
     uint32_t Attributes = 0x20;
     uint8_t Host = 2; // Windows
+    // Applied to the stored CRC (non-zero: a member whose check fails).
+    uint32_t CrcXor = 0;
 };
 
 inline std::string Rar4Block(const std::string &Body) // Body from the type byte on
@@ -130,7 +132,7 @@ inline std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
         Put32(h, uint32_t(m.Data.size()));
         Put32(h, uint32_t(m.Data.size()));
         h += char(m.Host);
-        Put32(h, Crc32(m.Data));
+        Put32(h, Crc32(m.Data) ^ m.CrcXor);
         Put32(h, Stamp);
         h += char(29);
         h += char(m.Method);
@@ -160,6 +162,7 @@ struct AceMember
     std::string Trailer = std::string(4, '\0'); // what the writer puts after the name and comment
     uint32_t Attributes = 0x20;
     uint16_t Flags = 0; // besides the add-size bit and the comment flag; 0x4000 = encrypted
+    uint8_t Method = 0; // 0 stored; 1 and 2 are ACE's compressions (the data is left as given)
 };
 
 // An archive as ACE writers lay it out: an optional stub before the main header (self-extracting
@@ -186,7 +189,8 @@ inline std::string HandMadeAce(const std::vector<AceMember> &Members, const std:
         Put32(h, Stamp);
         Put32(h, m.Attributes);
         Put32(h, ~Crc32(m.Data));
-        h += std::string("\0\0", 2); // stored
+        h += char(m.Method);
+        h += char(0); // quality
         Put16(h, 0);
         Put16(h, 0);
         Put16(h, uint32_t(m.Name.size()));
@@ -281,6 +285,63 @@ inline std::string HandMadeRar5(const std::vector<Rar5Member> &Members)
     PutV(end, 0);
     PutV(end, 0);
     return out + Rar5Header(end);
+}
+
+// ZIP: a local header and the data per member, the central directory and the end record. The
+// data is written as given; Method and Flags go into both headers, and the stored CRC is the
+// data's CRC with CrcXor applied (non-zero: a member whose check fails).
+struct ZipMember
+{
+    std::string Name, Data; // name with '/' separators
+    // 0 stored; 8 deflate, 12 bzip2, 14 LZMA and 99 AES would need real data.
+    uint16_t Method = 0;
+    // General-purpose bits: 0x1 encrypted, 0x40 strong encryption, 0x800 UTF-8.
+    uint16_t Flags = 0;
+    uint32_t CrcXor = 0;
+    uint16_t MadeBy = 20; // the high byte is the host: 0 DOS/Windows, 3 Unix
+};
+
+inline std::string HandMadeZip(const std::vector<ZipMember> &Members)
+{
+    std::string out, directory;
+    for (const ZipMember &m : Members)
+    {
+        const uint32_t offset = uint32_t(out.size());
+        const uint32_t crc = Crc32(m.Data) ^ m.CrcXor;
+        std::string common;
+        Put16(common, m.Flags);
+        Put16(common, m.Method);
+        Put32(common, Stamp);
+        Put32(common, crc);
+        Put32(common, uint32_t(m.Data.size()));
+        Put32(common, uint32_t(m.Data.size()));
+        Put16(common, uint32_t(m.Name.size()));
+        Put16(common, 0); // extra field
+        Put32(out, 0x04034b50);
+        Put16(out, 20);
+        out += common + m.Name + m.Data;
+        Put32(directory, 0x02014b50);
+        Put16(directory, m.MadeBy);
+        Put16(directory, 20);
+        directory += common;
+        Put16(directory, 0); // comment
+        Put16(directory, 0); // disk
+        Put16(directory, 0); // internal attributes
+        Put32(directory, 0x20);
+        Put32(directory, offset);
+        directory += m.Name;
+    }
+    const uint32_t start = uint32_t(out.size());
+    out += directory;
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, uint32_t(Members.size()));
+    Put16(out, uint32_t(Members.size()));
+    Put32(out, uint32_t(directory.size()));
+    Put32(out, start);
+    Put16(out, 0);
+    return out;
 }
 
 } // namespace fwtest

@@ -21,6 +21,24 @@ inline std::string ExeFolder()
     return s.substr(0, s.find_last_of('\\'));
 }
 
+// Gives the file at Path the last-write time of now and HoursAhead hours, so that a test can make
+// a file newer than its copy in an archive without waiting for the clock (archives keep times
+// in two-second steps).
+inline void Touch(const std::string &Path, int HoursAhead)
+{
+    HANDLE f = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << Path;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart += uint64_t(HoursAhead) * 3600 * 10000000;
+    now.dwLowDateTime = t.LowPart;
+    now.dwHighDateTime = t.HighPart;
+    EXPECT_TRUE(SetFileTime(f, nullptr, nullptr, &now)) << Path;
+    CloseHandle(f);
+}
+
 class ScratchFolder
 {
   public:

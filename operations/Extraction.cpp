@@ -1,0 +1,142 @@
+#include "operations/Extraction.h"
+
+#include "framework/StringList.h"
+#include "framework/SysUtils.h"
+#include "operations/Ace.h"
+#include "operations/Arj.h"
+#include "operations/Rar.h"
+#include "operations/Zip.h"
+#include "resources/resource.h"
+#include "services/Fileutil.h"
+
+#include <exception>
+
+namespace
+{
+
+// The members the box names one by one; the rest are counted in its last line, so that the box
+// still fits on the screen when a whole damaged archive failed.
+constexpr size_t NamedFailures = 30;
+
+} // namespace
+
+std::unique_ptr<TArchive> NewArchive(uint8_t Kind, TOperationSink &Sink,
+                                     const TArchiverPrograms &Programs)
+{
+    std::unique_ptr<TArchive> archive;
+    switch (Kind)
+    {
+    case 0:
+        archive = std::make_unique<TZip>(Sink);
+        break;
+    case 1:
+        archive = std::make_unique<TRar>(Sink);
+        archive->ArchiverPath = Programs.RAR;
+        break;
+    case 2:
+        archive = std::make_unique<TArj>(Sink);
+        archive->ArchiverPath = Programs.ARJ;
+        break;
+    case 3:
+        archive = std::make_unique<TAce>(Sink);
+        archive->ArchiverPath = Programs.ACE;
+        break;
+    default:
+        break;
+    }
+    return archive;
+}
+
+AnsiString ExtractionFailureText(const AnsiString &Archive,
+                                 const std::vector<TExtractFailure> &Failures)
+{
+    AnsiString text =
+        Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(), ExtractFileName(Archive).c_str());
+    for (size_t i = 0; i < Failures.size() && i < NamedFailures; ++i)
+        text += "\n" + Failures[i].Member + ": " + Failures[i].Reason;
+    if (Failures.size() > NamedFailures)
+        text += "\n" + Format(LoadStr(IDS_EXTRACT_FAILED_MORE).c_str(),
+                              static_cast<int>(Failures.size() - NamedFailures));
+    return text;
+}
+
+TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &Target, int &Flags,
+                                     const TStringList *Names, TOperationSink &Sink,
+                                     const TArchiverPrograms &Programs,
+                                     const TExtractionHooks &Hooks)
+{
+    TExtractionResult result;
+    const uint8_t kind = Fileutil::GetArcType(Path);
+    std::unique_ptr<TArchive> archive = NewArchive(kind, Sink, Programs);
+    if (!archive)
+    {
+        result.Failed = true;
+        return result;
+    }
+    // The progress window goes however the extraction ends: a missing library or an unreadable
+    // archive never sends the finished report, and an exception may pass.
+    bool shown = false;
+    auto hide = [&] {
+        if (shown && Hooks.HideProgress)
+            Hooks.HideProgress();
+        shown = false;
+    };
+    struct THide
+    {
+        decltype(hide) &Hide;
+        ~THide() { Hide(); }
+    } hideAtEnd{hide};
+
+    try
+    {
+        archive->Open(Path.c_str());
+        if (archive->FileName.empty())
+        {
+            // The reader could not read the archive and said why; nothing to extract.
+            result.Failed = true;
+            return result;
+        }
+        if (Names)
+            for (int i = 0; i < Names->Count(); ++i)
+                archive->Names.AddObject(Names->Strings(i), Names->Objects(i));
+        // Every kind asks before it replaces a file; the ARJ program is given only the members
+        // the user let through, and shows its own progress.
+        archive->OnFileExists = Hooks.OnFileExists;
+        if (kind != 2)
+        {
+            archive->OnProgress = [&](TObject *Sender, uint8_t Kind, int64_t Value,
+                                      const char *Name) {
+                if (Hooks.OnProgress)
+                    Hooks.OnProgress(Sender, Kind, Value, Name);
+                if (Kind == pkFinished)
+                    shown = false;
+            };
+            archive->OnChangeVolume = Hooks.OnChangeVolume;
+            if (Hooks.ShowProgress)
+            {
+                Hooks.ShowProgress();
+                shown = true;
+            }
+        }
+        if ((Flags & feAll) && (Flags & (feOverwrite | feSkip)))
+            archive->OverwriteFlags = Flags;
+        archive->Failures.clear();
+        archive->ArchiverFailed = false;
+        archive->Extract(Target.c_str());
+        Flags = archive->OverwriteFlags;
+        result.Failures = archive->Failures;
+        result.Failed = archive->ArchiverFailed || !result.Failures.empty();
+    }
+    catch (const std::exception &E)
+    {
+        hide();
+        Flags |= feCancel;
+        result.Failed = true;
+        Sink.ShowMessage(E.what());
+        return result;
+    }
+    hide();
+    if (!result.Failures.empty())
+        Sink.ShowMessage(ExtractionFailureText(Path, result.Failures));
+    return result;
+}
