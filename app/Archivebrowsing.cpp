@@ -1,6 +1,7 @@
 #include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
 
+#include "app/Commands.h"
 #include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
@@ -131,13 +132,10 @@ TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink(
 
     pmArchive = new TPopupMenu(&Form);
     pmArchive->Name = "pmArchive";
-    Open2 = NewItem(&Form, "&Open", scNone, [this](TObject *Sender) { Open2Click(Sender); });
-    Open2->Name = "Open2";
-    Extract3 =
-        NewItem(&Form, "&Extract", scNone, [this](TObject *Sender) { Extract3Click(Sender); });
-    Extract3->Name = "Extract3";
-    Close1 = NewItem(&Form, "E&xit", scNone, [this](TObject *Sender) { Close1Click(Sender); });
-    Close1->Name = "Close1";
+    TCommands &commands = Form.Commands();
+    Open2 = commands.NewItem(ciArchiveOpen, "Open2");
+    Extract3 = commands.NewItem(ciArchiveExtract, "Extract3");
+    Close1 = commands.NewItem(ciArchiveClose, "Close1");
     for (TMenuItem *item : {Open2, Extract3, Close1})
         pmArchive->Items()->Add(item);
 }
@@ -356,12 +354,6 @@ void TArchiveBrowsing::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
 void TArchiveBrowsing::Open2Click(TObject *)
 {
     OpenArchiveMember();
-}
-
-void TArchiveBrowsing::Extract3Click(TObject *)
-{
-    // The archive commands give the item its handler (extracting to a folder the user picks);
-    // this one only stands until they are connected.
 }
 
 void TArchiveBrowsing::Close1Click(TObject *)

@@ -194,9 +194,6 @@ class TArchiveCommands
     explicit TArchiveCommands(TMainForm &Form);
     ~TArchiveCommands();
 
-    // Gives the menu items their handlers (the form's items by name).
-    void ConnectMenuItems(TMainForm &Form);
-
     // Extracts Names (member paths with their TFile; nullptr: everything) of the archive at
     // Path into Target through ExtractArchiveFile. Flags carries the conflict answers in and
     // out. False when anything failed (it was shown).

@@ -2,7 +2,7 @@
 // watcher, and the menu items that call the commands.
 #include "app/Archivecommands.h"
 
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Files.h"
@@ -70,7 +70,7 @@ class TMainArchiveSite : public TArchiveCommandSite
     }
     // The target question of the copy and move commands: the drive chooser, then the folder
     // picker.
-    bool SelectTarget() override { return FForm.FileCommands().SelectTarget(); }
+    bool SelectTarget() override { return FForm.Context().SelectTarget(); }
     AnsiString LastDestination() override { return FForm.LastDestination(); }
     void RefreshList(const AnsiString &Name) override { FForm.FileView->Refresh(Name, false); }
     void SetWatcherActive(bool Active) override { FForm.SHChangeNotify->SetActive(Active); }
@@ -101,33 +101,4 @@ TArchiveCommands::TArchiveCommands(TMainForm &Form)
     FPrompts.AskAdd = [&Form](TAddArchiveAnswer &Answer) {
         return WindowArchivePrompts(&Form, Form.IniFile()).AskAdd(Answer);
     };
-}
-
-void TArchiveCommands::ConnectMenuItems(TMainForm &Form)
-{
-    const struct
-    {
-        const char *Name;
-        void (TArchiveCommands::*Handler)(TObject *);
-    } items[] = {
-        {"AddToArchive1", &TArchiveCommands::AddToArchive1Click},
-        {"MovetoArchive1", &TArchiveCommands::AddToArchive1Click},
-        {"Extract1", &TArchiveCommands::Extract1Click},
-        {"Properties2", &TArchiveCommands::Properties2Click},
-        {"Install1", &TArchiveCommands::Install1Click},
-        {"ViewText1", &TArchiveCommands::ViewText1Click},
-        {"EditText1", &TArchiveCommands::ViewText1Click},
-        {"EmptyTempFolder1", &TArchiveCommands::EmptyTempFolder1Click},
-        // Where the list's context menus and the archive pop-up are made, they carry these.
-        {"Extract2", &TArchiveCommands::Extract1Click},
-        {"Extractto2", &TArchiveCommands::Extractto2Click},
-        {"AddToArchive2", &TArchiveCommands::AddToArchive1Click},
-        {"Extract3", &TArchiveCommands::Extract3Click},
-    };
-    for (const auto &entry : items)
-        if (auto *item = dynamic_cast<TMenuItem *>(Form.FindComponent(entry.Name)))
-        {
-            auto handler = entry.Handler;
-            item->OnClick = [this, handler](TObject *Sender) { (this->*handler)(Sender); };
-        }
 }

@@ -1,6 +1,7 @@
 #include "app/Commandpanel.h"
 
 #include "app/Commandline.h"
+#include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
@@ -15,12 +16,6 @@ namespace
 {
 
 constexpr int RunWidth = 40;
-
-void SetItemShortCut(TMainForm &Form, const char *Name, TShortCut Key)
-{
-    if (auto *item = dynamic_cast<TMenuItem *>(Form.FindComponent(Name)))
-        item->SetShortCut(Key);
-}
 
 } // namespace
 
@@ -63,9 +58,10 @@ void TCommandPanel::SetEditShortCuts(bool Give)
     const auto key = [Give](char Letter) {
         return Give ? ShortCut(Letter, TShiftState{ssCtrl}) : scNone;
     };
-    SetItemShortCut(FForm, "Copy2", key('C'));
-    SetItemShortCut(FForm, "Paste1", key('V'));
-    SetItemShortCut(FForm, FForm.Options().CtrlX ? "Extract1" : "Cut1", key('X'));
+    TCommands &commands = FForm.Commands();
+    commands.Item(ciClipboardCopy)->SetShortCut(key('C'));
+    commands.Item(ciPaste)->SetShortCut(key('V'));
+    commands.Item(FForm.Options().CtrlX ? ciExtract : ciCut)->SetShortCut(key('X'));
 }
 
 void TCommandPanel::CommandLine1Click(TObject *)

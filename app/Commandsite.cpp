@@ -1,5 +1,6 @@
 #include "app/Commandsite.h"
 
+#include "app/Commands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "controls/Velmorafileview.h"
@@ -13,28 +14,6 @@
 
 namespace
 {
-
-// The menu items that hold the internal commands' work, by command id; nullptr where the
-// command is done here.
-const char *const CommandItems[] = {
-    "Copy1",            // copy
-    "Move1",            // move
-    "Delete1",          // delete
-    "Rename1",          // rename
-    "CreateNewFolder1", // newfolder
-    "SelectAll1",       // selectall
-    "ViewText1",        // textview
-    "AttributesTime1",  // attrib
-    "AddToArchive1",    // addcopy
-    "Extract1",         // extract
-    nullptr,            // desktop
-    nullptr,            // mydoc
-    "FindNext1",        // findnext
-    "EditText1",        // textedit
-    "MovetoArchive1",   // addmove
-    nullptr,            // refresh
-};
-static_assert(std::size(CommandItems) == fcNone);
 
 std::optional<AnsiString> AskWithInputString(const AnsiString &Caption, const AnsiString &Prompt,
                                              const AnsiString &Text)
@@ -113,15 +92,6 @@ void TMainCommandSite::OpenFocusedFile(bool &Handled)
     LaunchReported(*this, FForm.FileView->GetFileName(), "");
 }
 
-bool TMainCommandSite::ClickMenuItem(const char *Name)
-{
-    auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(Name));
-    if (!item || !item->OnClick)
-        return false;
-    item->Click();
-    return true;
-}
-
 void TMainCommandSite::RunInternalCommand(TFunctionCommand Id)
 {
     if (Id < 0 || Id >= fcNone)
@@ -141,7 +111,7 @@ void TMainCommandSite::RunInternalCommand(TFunctionCommand Id)
         return;
     }
     default:
-        ClickMenuItem(CommandItems[Id]);
+        FForm.Commands().Run(FunctionCommandTarget(Id));
     }
 }
 

@@ -4,8 +4,8 @@
 // folder changes, formatting and the error box.
 //
 // Internal commands whose work belongs to other parts of the window (copy, move, rename,
-// archives, text view...) run their menu item's handler: an item without one (a command not
-// written yet) does nothing, so a key bound to it does nothing either.
+// archives, text view...) run their command of the command table (FunctionCommandTarget), as a
+// click on its menu item.
 //
 // Starting programs and asking for text go through replaceable functions, so tests record the
 // calls instead of starting programs or showing the text-input box.
@@ -37,9 +37,6 @@ class TMainCommandSite : public TCommandLineSite
     // be opened (no program for its type, say) gets the system's reason in the error box.
     // Sets Handled when the focused item is a file.
     void OpenFocusedFile(bool &Handled);
-    // Runs the handler of the main window's menu item Name; false when the item has none (its
-    // command is not written yet) or there is no such item.
-    bool ClickMenuItem(const char *Name);
     // The selected items' full names in list order, or the focused item's when nothing is
     // selected; empty when the list has neither.
     std::vector<AnsiString> SelectedNames();

@@ -1,7 +1,7 @@
 #include "app/Dragdrop.h"
 
 #include "app/Archivebrowsing.h"
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
@@ -187,14 +187,14 @@ void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, i
         FDragging = false;
         source.Files()->Clear();
     });
-    if (FForm.FileCommands().InArchive())
+    if (FForm.Context().InArchive())
     {
         DragOutOfArchive();
         return;
     }
     source.Dragtypes = DragTypesOf(effects);
     TStringList operands;
-    FForm.FileCommands().GetSelection(operands, true);
+    FForm.Context().GetSelection(operands, true);
     source.SetFiles(&operands);
     if (ExecuteDragFunc)
         ExecuteDragFunc();
@@ -217,7 +217,7 @@ void TDragDropCommands::DragOutOfArchive()
         return;
     vcl::ScopeExit cleanUp([&] { RemoveTree(folder); });
     TStringList members;
-    FForm.FileCommands().GetSelection(members, true);
+    FForm.Context().GetSelection(members, true);
     int flags = 0;
     browsing.ExtractArchive(archive->FileName, folder, flags, &members);
     TStringList files;
@@ -243,7 +243,7 @@ void TDragDropCommands::FileViewMouseUp(TObject *, TMouseButton Button, TShiftSt
 {
     FPressed = false;
     TVelmoraFileView &view = *FForm.FileView;
-    const bool archive = FForm.FileCommands().InArchive();
+    const bool archive = FForm.Context().InArchive();
     if (Button == mbRight)
     {
         if (FSkipPopup)
@@ -306,7 +306,7 @@ void TDragDropCommands::ShowFilePopup(int X, int Y, bool Explorer)
         Menus.OpenWith1->SetVisible(view.SelCount() == 0 && focused &&
                                     focused->GetKind() == fkFile);
     TStringList names;
-    FForm.FileCommands().GetSelection(names, false);
+    FForm.Context().GetSelection(names, false);
     bool archives = false;
     for (int i = 0; i < names.Count() && !archives; ++i)
         archives = Fileutil::IsArchiveName(names.Strings(i));
@@ -328,11 +328,11 @@ void TDragDropCommands::ShowShellMenu(int X, int Y)
 {
     TVelmoraFileView &view = *FForm.FileView;
     const TFile *focused = view.GetItemFocused();
-    if (FForm.FileCommands().InArchive() && !(focused && focused->GetKind() == fkDrive))
+    if (FForm.Context().InArchive() && !(focused && focused->GetKind() == fkDrive))
         return;
     const TPoint screen = view.ClientToScreen(TPoint{X, Y});
     TStringList names;
-    FForm.FileCommands().GetSelection(names, false);
+    FForm.Context().GetSelection(names, false);
     if (view.SelCount() == 0)
         Shellmenu::ShowPathContextMenu(view.Handle(), view.GetFileName(), screen.x, screen.y,
                                        FForm.ShellMenu());
@@ -453,7 +453,7 @@ void TDragDropCommands::DoDrop(int Effect)
     if (Effect == 0 || FDropFolder.empty())
         return;
     TVelmoraFileView &view = *FForm.FileView;
-    TFileCommands &commands = FForm.FileCommands();
+    TCommandContext &commands = FForm.Context();
     vcl::ScopeExit after([&] {
         const TFile *focused = view.GetItemFocused();
         view.Refresh(focused ? focused->GetFullName() : AnsiString(), true);

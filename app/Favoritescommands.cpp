@@ -1,5 +1,6 @@
 #include "app/Favoritescommands.h"
 
+#include "app/Commands.h"
 #include "app/Favoritesmenu.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
@@ -59,12 +60,8 @@ void TFavoritesCommands::ConnectMenuItems()
     };
     TMenuItem *line = NewLine(&FForm);
     line->Name = "N1Favorites";
-    AddtoFavorites1 = NewItem(&FForm, "Add to Favorites", scNone,
-                              [this](TObject *Sender) { AddtoFavorites1Click(Sender); });
-    AddtoFavorites1->Name = "AddtoFavorites1";
-    OrganizeFavorites1 = NewItem(&FForm, "Organize Favorites", scNone,
-                                 [this](TObject *Sender) { OrganizeFavorites1Click(Sender); });
-    OrganizeFavorites1->Name = "OrganizeFavorites1";
+    AddtoFavorites1 = FForm.Commands().NewItem(ciAddToFavorites, "AddtoFavorites1");
+    OrganizeFavorites1 = FForm.Commands().NewItem(ciOrganizeFavorites, "OrganizeFavorites1");
     for (TMenuItem *item : {line, AddtoFavorites1, OrganizeFavorites1})
     {
         ownerDraw(item);
@@ -72,15 +69,6 @@ void TFavoritesCommands::ConnectMenuItems()
     }
     OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
     chrome.pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
-
-    if (auto *favorites = dynamic_cast<TMenuItem *>(FForm.FindComponent("Favorites1")))
-    {
-        favorites->OnClick = [this](TObject *Sender) { Favorites1Click(Sender); };
-        favorites->SetEnabled(true);
-    }
-    // The button opens its menu as its arrow does: it has no other command.
-    chrome.tbFavorites->OnClick = [this](TObject *Sender) { Favorites1Click(Sender); };
-    chrome.tbFavorites->SetEnabled(true);
 }
 
 // --- The menu ---------------------------------------------------------------------------------

@@ -53,7 +53,7 @@ class TFavoritesCommands
     // "favorite.dat" in the program folder.
     AnsiString FavoritesFile() const;
 
-    // Gives Favorites1, tbFavorites and pmFavorites their handlers.
+    // Adds the fixed items (Add to Favorites, Organize Favorites) to pmFavorites.
     void ConnectMenuItems();
 
     // --- Seams ---------------------------------------------------------------------------------

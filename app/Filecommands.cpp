@@ -1,5 +1,6 @@
 #include "app/Filecommands.h"
 
+#include "app/Commandcontext.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
@@ -56,136 +57,15 @@ bool RefuseNewName(const AnsiString &Name)
 
 } // namespace
 
-// --- TCommandScope ------------------------------------------------------------------------------
-
-TCommandScope::TCommandScope(TMainForm &Form)
-    : FForm(Form), FWasEnabled(!Form.HandleAllocated() || ::IsWindowEnabled(Form.Handle()))
-{
-    FForm.SHChangeNotify->SetActive(false);
-}
-
-TCommandScope::~TCommandScope()
-{
-    // A progress window closed by an exception may not have enabled its owner again.
-    if (FWasEnabled && FForm.HandleAllocated() && !::IsWindowEnabled(FForm.Handle()))
-        ::EnableWindow(FForm.Handle(), TRUE);
-    try
-    {
-        FForm.SHChangeNotify->SetActive(true);
-    }
-    catch (...)
-    {
-        // Watching is tried again at the next change of folder.
-    }
-}
-
 // --- TFileCommands ------------------------------------------------------------------------------
 
-TFileCommands::TFileCommands(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
+TFileCommands::TFileCommands(TMainForm &Form) : FForm(Form), FContext(Form.Context())
 {
-    Dialogs.SelectDrive = [](TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders) {
-        return static_cast<int>(::SelectDrive(Owner, Drive, WorkFolders, 0, 0, nullptr));
-    };
-    // The split dialog's "..." asks the folder picker the copy and move commands use.
-    SplitSelectFolderFunc = [](TCustomForm *, const AnsiString &Caption, char StartDrive) {
-        return PickFolder(Caption, StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(),
-                          nullptr);
-    };
-    Dialogs.Confirm = [](TCustomForm *Owner, const AnsiString &Text, int DefaultButton) {
-        return ConfirmDialog(Owner, Text, DefaultButton, false);
-    };
-    Dialogs.FileExists = [](TCustomForm *Owner, const AnsiString &Source, char *Target) {
-        return AskFileExists(Owner, Source, Target);
-    };
-    Dialogs.Input = [](const TInputStringParams &Params) { return InputString(Params); };
-}
-
-bool TFileCommands::HasOperands() const
-{
-    return HasOperandsOf(FForm.FileView->SelCount(), FForm.FileView->GetItemFocused());
-}
-
-bool TFileCommands::InArchive() const
-{
-    return FForm.FileView->OwnerData() && FForm.InArchive();
-}
-
-AnsiString TFileCommands::OperandFolder() const
-{
-    return InArchive() ? FForm.Archive()->CurrentFolder : FForm.FileView->Folder();
-}
-
-void TFileCommands::GetSelection(TStringList &List, bool FullPaths)
-{
-    List.Clear();
-    const TVelmoraFileView &view = *FForm.FileView;
-    const AnsiString folder = OperandFolder();
-    const auto add = [&](TFile *Item) {
-        const AnsiString name = Item->GetFullName();
-        List.AddObject(FullPaths ? Fileutil::AddToPath(folder, name) : name, Item);
-    };
-    if (view.SelCount() == 0)
-    {
-        if (TFile *item = view.GetItemFocused())
-            add(item);
-    }
-    else
-    {
-        const TFiles &files = *view.Files();
-        for (int i = 0; i < files.Count(); ++i)
-            if (files.Get(i)->Selected())
-                add(files.Get(i));
-    }
-    FForm.LastSelection().Assign(&List);
-}
-
-AnsiString TFileCommands::GetTreeFile(const AnsiString &Drive) const
-{
-    if (TreeFileOf)
-        return TreeFileOf(Drive);
-    return Fileutil::GetTreeInfoFile(IncludeTrailingBackslash(Drive), FForm.Options().TreePath,
-                                     FForm.Options().TreeRoot);
-}
-
-bool TFileCommands::SelectTarget()
-{
-    AnsiString workFolders[3];
-    for (int i = 0; i < 3; ++i)
-        workFolders[i] = FForm.Navigation().WorkFolders().Get(i);
-    AnsiString answer = FForm.FileView->Drive();
-    if (!Dialogs.SelectDrive || Dialogs.SelectDrive(&FForm, answer, workFolders) != mrOk)
-        return false;
-    AnsiString target;
-    const bool letter = !answer.empty() && IsCharAlphaA(answer[0]);
-    if (letter && FForm.Options().NoTreeA &&
-        Fileutil::GetDriveTypeA(Fileutil::RootPath(answer)) == DRIVE_REMOVABLE)
-        target = Fileutil::RootPath(answer);
-    else if (answer.size() == 1 && !letter)
-        target = ResolveTargetAnswer(answer, workFolders);
-    else
-        target = PickFolder(LoadStr(IDS_SELECT_FOLDER), answer, FForm.FileView->DriveFolders());
-    if (target.empty())
-        return false;
-    // A work folder may have gone since it was set; the picker only gives folders that exist.
-    if (!Fileutil::DirExists(target))
-    {
-        ShowError(ERROR_PATH_NOT_FOUND, LoadStr(IDS_ERROR_CAPTION));
-        return false;
-    }
-    FForm.LastDestination() = target;
-    return true;
 }
 
 bool TFileCommands::IsOperandFolder(const AnsiString &Target) const
 {
-    return IsSameFolder(Target, OperandFolder(), DefaultFileSystem());
-}
-
-void TFileCommands::CopyFileExists(TObject *, const char *Source, int *Flags, char *Target)
-{
-    if (*Flags & feAll)
-        return;
-    *Flags = Dialogs.FileExists(&FForm, Source, Target);
+    return IsSameFolder(Target, FContext.OperandFolder(), DefaultFileSystem());
 }
 
 void TFileCommands::Copy1Click(TObject *)
@@ -205,15 +85,15 @@ void TFileCommands::Delete1Click(TObject *)
 
 void TFileCommands::CopyOrMoveSelection(bool Move)
 {
-    if (!HasOperands())
+    if (!FContext.HasOperands())
         return;
-    if (InArchive())
+    if (FContext.InArchive())
     {
         if (!Move && ExtractSelection)
             ExtractSelection(false);
         return;
     }
-    if (!SelectTarget())
+    if (!FContext.SelectTarget())
         return;
     const AnsiString target = FForm.LastDestination();
     // Every item would land on itself: the engine would report each one; one refusal instead.
@@ -225,14 +105,14 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
 
     TVelmoraFileView &view = *FForm.FileView;
     TCommandScope scope(FForm);
-    TFileCopy copy(&FForm, *Sink);
+    TFileCopy copy(&FForm, *FContext.Sink);
     copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
-        CopyFileExists(Sender, Source, Flags, Name);
+        FContext.CopyFileExists(Sender, Source, Flags, Name);
     };
     if (FForm.Options().RemRead && Fileutil::GetDriveTypeA(view.Drive()) == DRIVE_CDROM)
         copy.ClearReadOnly = true;
     TStringList operands;
-    GetSelection(operands, true);
+    FContext.GetSelection(operands, true);
     copy.Selection->Assign(&operands);
     if (Move)
         copy.Move(target);
@@ -243,8 +123,8 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     {
         const auto done = [&copy](int Index) { return copy.GetItemResult(Index) == 1; };
         TFilesUpdate update(*view.Files());
-        const AnsiString sourceTree = GetTreeFile(view.Drive());
-        const AnsiString targetTree = GetTreeFile(ExtractFileDrive(target));
+        const AnsiString sourceTree = FContext.GetTreeFile(view.Drive());
+        const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(target));
         if (FileExists(sourceTree) && FileExists(targetTree))
         {
             TStringList folders;
@@ -313,7 +193,7 @@ void TFileCommands::RemoveDone(const TStringList &Operands, const std::function<
 void TFileCommands::DeleteSelection()
 {
     TVelmoraFileView &view = *FForm.FileView;
-    if (view.OwnerData() || !HasOperands())
+    if (view.OwnerData() || !FContext.HasOperands())
         return;
     AnsiString question;
     if (view.SelCount() > 0)
@@ -325,15 +205,15 @@ void TFileCommands::DeleteSelection()
             item->GetKind() == fkFolder ? IDS_RECYCLE_FOLDER_QUESTION : IDS_RECYCLE_FILE_QUESTION;
         question = Format(LoadStr(text).c_str(), item->GetFullName().c_str());
     }
-    const int answer = Dialogs.Confirm(&FForm, question, FForm.Options().DelBtn);
+    const int answer = FContext.Dialogs.Confirm(&FForm, question, FForm.Options().DelBtn);
     if (answer != AnswerAll && answer != AnswerYes)
         return;
 
     TCommandScope scope(FForm);
-    TFileDelete remover(&FForm, *Sink);
+    TFileDelete remover(&FForm, *FContext.Sink);
     remover.SetRecycle(answer != AnswerAll);
     TStringList operands;
-    GetSelection(operands, true);
+    FContext.GetSelection(operands, true);
     remover.Selection->Assign(&operands);
     remover.Execute();
 
@@ -346,7 +226,7 @@ void TFileCommands::DeleteSelection()
             if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
                 folders.Add(operands.Strings(i));
         if (folders.Count() > 0)
-            DeleteTreeInfo(GetTreeFile(view.Drive()), &folders);
+            DeleteTreeInfo(FContext.GetTreeFile(view.Drive()), &folders);
         if (view.HasDescript())
         {
             bool cleared = false;
@@ -376,11 +256,11 @@ void TFileCommands::AfterCommand()
 void TFileCommands::CreateNewFolder1Click(TObject *)
 {
     // The typed name is made relative to the shown folder, which an archive listing is not.
-    if (InArchive() || FForm.FileView->OwnerData())
+    if (FContext.InArchive() || FForm.FileView->OwnerData())
         return;
     AnsiString name = LoadStr(IDS_NEW_FOLDER);
-    if (Dialogs.Input({&FForm, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT), &name, true,
-                       ecNormal}) != mrOk)
+    if (FContext.Dialogs.Input({&FForm, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT),
+                                &name, true, ecNormal}) != mrOk)
         return;
     if (RefuseNewName(name))
         return;
@@ -398,7 +278,7 @@ void TFileCommands::CreateNewFolder1Click(TObject *)
     const AnsiString created = find ? AnsiString(found.cFileName) : name;
     if (IsPlainFolderName(name))
     {
-        const AnsiString treeFile = GetTreeFile(view.Drive());
+        const AnsiString treeFile = FContext.GetTreeFile(view.Drive());
         if (FileExists(treeFile))
         {
             TTreeItems tree;
@@ -413,11 +293,11 @@ void TFileCommands::CreateNewFolder1Click(TObject *)
 
 void TFileCommands::CreateNew1Click(TObject *)
 {
-    if (InArchive() || FForm.FileView->OwnerData())
+    if (FContext.InArchive() || FForm.FileView->OwnerData())
         return;
     AnsiString name;
-    if (Dialogs.Input({&FForm, LoadStr(IDS_CREATE_NEW_CAPTION), LoadStr(IDS_CREATE_NEW_PROMPT),
-                       &name, true, ecNormal}) != mrOk)
+    if (FContext.Dialogs.Input({&FForm, LoadStr(IDS_CREATE_NEW_CAPTION),
+                                LoadStr(IDS_CREATE_NEW_PROMPT), &name, true, ecNormal}) != mrOk)
         return;
     if (RefuseNewName(name))
         return;

@@ -1,5 +1,6 @@
 #include "app/Functionbar.h"
 
+#include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
@@ -95,7 +96,7 @@ void TFunctionBar::ShowState()
         SetBarItems(BtnStatusBar1, AltFunctionBarItems());
         break;
     case fbCtrl: {
-        auto *extract = dynamic_cast<TMenuItem *>(FForm.FindComponent("Extract1"));
+        TMenuItem *extract = FForm.Commands().Item(ciExtract);
         const bool ctrlE = extract && extract->ShortCut() == ShortCut('E', TShiftState{ssCtrl});
         SetBarItems(BtnStatusBar1, CtrlFunctionBarItems(ctrlE));
         break;

@@ -1,6 +1,7 @@
 #include "app/Keyboard.h"
 
 #include "app/Commandpanel.h"
+#include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Functionbar.h"
 #include "app/Keymap.h"
@@ -36,9 +37,6 @@ void TKeyboard::RunKeyAction(const TKeyAction &Action)
         if (OpenFavorite)
             OpenFavorite(Action.Arg - 1);
         break;
-    case kcNetwork:
-        FSite.ClickMenuItem("Network1");
-        break;
     case kcChangeDrive:
         FSite.ChangeDrive(static_cast<char>(Action.Arg));
         break;
@@ -51,32 +49,15 @@ void TKeyboard::RunKeyAction(const TKeyAction &Action)
     case kcEscape:
         EscapeKey();
         break;
-    case kcCopy:
-        FSite.ClickMenuItem("Copy1");
-        break;
-    case kcDelete:
-        FSite.ClickMenuItem("Delete1");
-        break;
     case kcContextMenu:
         FocusedItemContextMenu();
         break;
-    case kcInvertSelection:
-        FSite.ClickMenuItem("InvertSelection1");
-        break;
-    case kcSelectGroup:
-        FSite.ClickMenuItem("SelectGroup1");
-        break;
-    case kcUnselectGroup:
-        FSite.ClickMenuItem("UnselectGroup1");
-        break;
-    case kcFavouritesMenu:
-        FSite.ClickMenuItem("Favorites1");
-        break;
-    case kcCommandLine:
-        FForm.CommandLine().CommandLine1Click(&FForm);
-        break;
     case kcRootFolder:
         RootKey();
+        break;
+    default:
+        // The keys of menu commands run the command as its item does.
+        FForm.Commands().Run(KeyCommandTarget(Action.Command));
         break;
     }
 }
@@ -141,12 +122,10 @@ void TKeyboard::FocusedItemContextMenu()
 
 void TKeyboard::cbAddressEnter(TObject *)
 {
-    if (auto *paste = dynamic_cast<TMenuItem *>(FForm.FindComponent("Paste1")))
-        paste->SetShortCut(scNone);
+    FForm.Commands().Item(ciPaste)->SetShortCut(scNone);
 }
 
 void TKeyboard::cbAddressExit(TObject *)
 {
-    if (auto *paste = dynamic_cast<TMenuItem *>(FForm.FindComponent("Paste1")))
-        paste->SetShortCut(ShortCut('V', TShiftState{ssCtrl}));
+    FForm.Commands().Item(ciPaste)->SetShortCut(ShortCut('V', TShiftState{ssCtrl}));
 }

@@ -1,9 +1,9 @@
 // The keys the file list hands to the main window (FileViewKeyDown) and the address box's
 // edit shortcuts. Which key runs which command is the table of Keymap.h; this unit runs it.
 //
-// Keys whose commands belong to other parts of the window run their menu item's handler
-// (Ins: Copy1, Del: Delete1, Num *: InvertSelection1, Num +/-: SelectGroup1/UnselectGroup1,
-// F11: Favorites1, Shift+/: Network1); an item without a handler makes the key do nothing.
+// Keys whose commands belong to other parts of the window run that command of the command table
+// (KeyCommandTarget in Commands.h: Ins copy, Del delete, Num * invert, Num +/- select and
+// deselect a group, F11 favourites, Shift+/ network, "/" command line), as its menu item does.
 // The favourites of Shift+F1..F12 and closing an archive with Esc come through the hooks below.
 #pragma once
 

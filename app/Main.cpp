@@ -2,7 +2,9 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
+#include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Dragdrop.h"
 #include "app/Favoritescommands.h"
@@ -69,12 +71,6 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     }
 }
 
-// A menu item of the window by name.
-TMenuItem *MenuItem(TComponent &Form, const char *Name)
-{
-    return dynamic_cast<TMenuItem *>(Form.FindComponent(Name));
-}
-
 // Each channel of Color reduced by Share of itself, truncated toward zero.
 TColor DarkenColor(TColor Color, double Share)
 {
@@ -120,6 +116,8 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     cbAddress->SetParent(AddressPanel);
     cbAddress->SetBounds(2, 3, AddressPanel->Width() - 4, 200);
 
+    FCommands = std::make_unique<TCommands>(*this);
+    FContext = std::make_unique<TCommandContext>(*this);
     FStatus = std::make_unique<TStatusPanels>(*this);
 
     FileView = new TVelmoraFileView(this);
@@ -143,26 +141,23 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
-    ConnectFileCommandItems();
+    ConnectDragDropMenus();
 
     FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
-    FArchiveCommands->ConnectMenuItems(*this);
     // Copy while the list shows an archive extracts the marked members (Move does nothing there).
     FFileCommands->ExtractSelection = [this](bool) { FArchiveCommands->ExtractSelection(false); };
     FFavorites = std::make_unique<TFavoritesCommands>(*this);
     FFavorites->ConnectMenuItems();
     FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
-    FSystemMenu->ConnectMenuItems();
 
     FRenameCommands = std::make_unique<TRenameCommands>(*this);
-    FRenameCommands->ConnectMenuItems();
+    FRenameCommands->ConnectStatusPanels();
     FSplitCommands = std::make_unique<TSplitCommands>(*this);
-    FSplitCommands->ConnectMenuItems();
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
     FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
     FCommandPanel = std::make_unique<TCommandPanel>(*this, *FCommandSite);
-    ConnectKeysAndCommandLine();
+    ConnectKeys();
     // Shift+F1..F12 in the list go to the favourites.
     FKeyboard->OpenFavorite = [this](int Index) { Favorites().OpenFavorite(Index); };
 
@@ -505,11 +500,10 @@ void TMainForm::LoadOptions()
     FunctionBar().UpdateFunctionBar();
 }
 
-void TMainForm::ConnectKeysAndCommandLine()
+void TMainForm::ConnectKeys()
 {
     TKeyboard &keys = *FKeyboard;
     TFunctionBar &bar = *FFunctionBar;
-    TCommandPanel &panel = *FCommandPanel;
     TArchiveBrowsing &arc = *FArchiveBrowsing;
     // Inside an archive its own folder keys come first; a key they take goes no further.
     FileView->OnKeyDown = [&arc, &keys](TObject *Sender, WORD &Key, TShiftState Shift) {
@@ -524,12 +518,6 @@ void TMainForm::ConnectKeysAndCommandLine()
     OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
     cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
     cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
-    MenuItem(*this, "OpenWithParam1")->OnClick = [&bar](TObject *Sender) {
-        bar.OpenWithParam1Click(Sender);
-    };
-    MenuItem(*this, "CommandLine1")->OnClick = [&panel](TObject *Sender) {
-        panel.CommandLine1Click(Sender);
-    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)
@@ -551,71 +539,16 @@ void TMainForm::FileViewWndProc(TMessage &Message)
     FOldFileViewProc(Message);
 }
 
-void TMainForm::ConnectFileCommandItems()
+void TMainForm::ConnectDragDropMenus()
 {
-    TFileCommands &files = *FFileCommands;
-    TSelectionCommands &selection = *FSelectionCommands;
     TDragDropCommands &drag = *FDragDrop;
-    const auto connect = [this](const char *Name, TNotifyEvent OnClick) {
-        if (auto *item = dynamic_cast<TMenuItem *>(FindComponent(Name)))
-        {
-            item->OnClick = std::move(OnClick);
-            item->SetEnabled(true);
-        }
-    };
-    using F = TFileCommands;
-    using S = TSelectionCommands;
-    const auto fileItem = [&](void (F::*Handler)(TObject *)) {
-        return [&files, Handler](TObject *Sender) { (files.*Handler)(Sender); };
-    };
-    const auto selectionItem = [&](void (S::*Handler)(TObject *)) {
-        return [&selection, Handler](TObject *Sender) { (selection.*Handler)(Sender); };
-    };
-    connect("Copy1", fileItem(&F::Copy1Click));
-    connect("Move1", fileItem(&F::Move1Click));
-    connect("Delete1", fileItem(&F::Delete1Click));
-    connect("Copy3", fileItem(&F::Copy1Click));
-    connect("Move2", fileItem(&F::Move1Click));
-    connect("Delete2", fileItem(&F::Delete1Click));
-    connect("CreateNew1", fileItem(&F::CreateNew1Click));
-    connect("CreateNewFolder1", fileItem(&F::CreateNewFolder1Click));
-    connect("CreateFolder2", fileItem(&F::CreateNewFolder1Click));
-    connect("LastDestination1", fileItem(&F::LastDestination1Click));
-    connect("Restorelastselection1", fileItem(&F::Restorelastselection1Click));
-    connect("Description1", selectionItem(&S::Description1Click));
-    connect("Copy2", selectionItem(&S::Copy2Click));
-    connect("Cut1", selectionItem(&S::Copy2Click));
-    connect("Paste1", selectionItem(&S::Paste1Click));
-    connect("Paste2", selectionItem(&S::Paste1Click));
-    connect("Description2", selectionItem(&S::Description1Click));
-    connect("PasteShortcut1", selectionItem(&S::PasteShortcut1Click));
-    connect("CopyPathName1", selectionItem(&S::CopyPathName1Click));
-    connect("SelectAll1", selectionItem(&S::SelectAll1Click));
-    connect("SelectAll2", selectionItem(&S::SelectAll1Click));
-    connect("InvertSelection1", selectionItem(&S::InvertSelection1Click));
-    connect("SelectGroup1", selectionItem(&S::SelectGroup1Click));
-    connect("UnselectGroup1", selectionItem(&S::SelectGroup1Click));
-    connect("SelectSameExtension1", selectionItem(&S::SelectSameExtension1Click));
-    connect("DeleteAllDescriptions1", selectionItem(&S::DeleteAllDescriptions1Click));
-    connect("SaveSelectedList1", selectionItem(&S::SaveSelectedList1Click));
-    // Items that share a handler tell it apart by their tag.
-    if (auto *cut = dynamic_cast<TMenuItem *>(FindComponent("Cut1")))
-        cut->Tag = 1;
-    if (auto *group = dynamic_cast<TMenuItem *>(FindComponent("SelectGroup1")))
-        group->Tag = 1;
-
     TMenusAndToolBar &chrome = *FMenusAndToolBar;
     drag.pmDrop = chrome.pmDrop;
-    for (int i = 0; i < chrome.pmDrop->Items()->Count(); ++i)
-        if (!chrome.pmDrop->Items()->Items(i)->IsLine())
-            connect(chrome.pmDrop->Items()->Items(i)->Name.c_str(),
-                    [&drag](TObject *Sender) { drag.DropMenuClick(Sender); });
     drag.Menus.PopupMenu = chrome.PopupMenu;
     drag.Menus.Paste2 = chrome.Paste2;
     drag.Menus.OpenWith1 = chrome.OpenWith1;
     drag.Menus.Extract2 = chrome.Extract2;
     drag.Menus.Extractto2 = chrome.Extractto2;
-    connect("ExplorerMenu1", [&drag](TObject *Sender) { drag.ExplorerMenu1Click(Sender); });
     drag.Menus.pmFolder = chrome.pmFolder;
     drag.Menus.pmColumn = chrome.pmColumn;
     drag.Menus.pmArrange = chrome.pmArrange;

@@ -9,9 +9,13 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
+//   Commandcontext.h what every role's commands share: operands, target, tree files, dialogs,
+//                    the engines' sink, the protected block of a command
 //   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
 //   Selectioncommands.h selection, clipboard, list file and description commands
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
+//   Commands.h       the command table: each command's handler, caption, shortcut, picture
+//                    and state rule, and the binding of items, keys and buttons to it
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
 //   Archivecommands.h extract, install, add to archive, view and edit text
@@ -45,6 +49,8 @@ class TArchiveBrowsing;
 class TArchiveCommands;
 class TComboBox;
 class TCommandPanel;
+class TCommandContext;
+class TCommands;
 class TFunctionBar;
 class TKeyboard;
 class TMainCommandSite;
@@ -95,6 +101,11 @@ class TMainForm : public TForm
     TDropFileSource *DropSource = nullptr;
     TDropFileTarget *DropTarget = nullptr;
 
+    // The command table's binding: every menu item, key and tool button runs its command
+    // through it.
+    TCommands &Commands() { return *FCommands; }
+    // What the commands of every role share: operands, target, tree files, dialogs, the sink.
+    TCommandContext &Context() { return *FContext; }
     // The roles.
     TNavigation &Navigation() { return *FNavigation; }
     TViewCommands &View() { return *FView; }
@@ -185,12 +196,11 @@ class TMainForm : public TForm
 
   private:
     void FileViewWndProc(TMessage &Message);
-    // Gives the file, selection and drop-menu items their handlers.
-    void ConnectFileCommandItems();
+    // Hands the drag-and-drop role the menus it shows.
+    void ConnectDragDropMenus();
     void ColorShapes();
-    // The file list's keys, the form's shortcut event, the address box's focus events and the
-    // menu items of the function keys and the command line.
-    void ConnectKeysAndCommandLine();
+    // The file list's keys, the form's shortcut event and the address box's focus events.
+    void ConnectKeys();
 
     std::unique_ptr<TArchive> FArchive;
     AnsiString FLastDestination;
@@ -206,6 +216,8 @@ class TMainForm : public TForm
     // The system's critical-error boxes stay off while the window is up.
     std::unique_ptr<vcl::ErrorModeScope> FErrorMode;
 
+    std::unique_ptr<TCommands> FCommands;
+    std::unique_ptr<TCommandContext> FContext;
     std::unique_ptr<TStatusPanels> FStatus;
     std::unique_ptr<TFolderSettingsCommands> FFolderSettings;
     std::unique_ptr<TViewCommands> FView;

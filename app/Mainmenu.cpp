@@ -1,10 +1,9 @@
 #include "app/Mainmenu.h"
 
 #include "app/Chromerules.h"
-#include "app/Foldersettings.h"
+#include "app/Commands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
-#include "app/Viewcommands.h"
 #include "controls/Xpanel.h"
 #include "framework/ImgList.h"
 #include "framework/SysUtils.h"
@@ -12,48 +11,10 @@
 #include "services/Errors.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
-
-// Radio groups of the View menu and its sub-menus.
-constexpr int ViewStyleGroup = 1;
-constexpr int SortGroup = 2;
-constexpr int ColumnGroup = 3;
-constexpr int FilterGroup = 4;
-
-// Pictures of ilMenu (the order of makeimages.py).
-enum TMenuImage
-{
-    miOpen,
-    miCopy,
-    miMove,
-    miDelete,
-    miRename,
-    miProperties,
-    miExit,
-    miBack,
-    miForward,
-    miUp,
-    miRoot,
-    miRefresh,
-    miFavorites,
-    miNewFolder,
-    miClipboardCopy,
-    miCut,
-    miPaste,
-    miSelectAll,
-    miFind,
-    miList,
-    miLargeIcon,
-    miDesktop,
-    miDocuments,
-    miRecycleBin,
-    miHelp,
-    miCheck, // fixed: 25
-    miRadio  // fixed: 26
-};
-static_assert(miCheck == 25 && miRadio == 26);
 
 // Pictures of ilToolbar.
 enum TToolImage
@@ -74,21 +35,239 @@ constexpr TColor MenuLineColor = 0xDCDCDC;
 constexpr TColor MenuBarSelectedColor = 0xCC6614;
 constexpr TColor Transparent = 0xFF00FF;
 
-TShortCut Key(WORD VirtualKey, TShiftState Shift = {})
-{
-    return ShortCut(VirtualKey, Shift);
-}
-const TShiftState Ctrl{ssCtrl};
-const TShiftState Alt{ssAlt};
-const TShiftState CtrlAlt{ssCtrl, ssAlt};
-const TShiftState CtrlShift{ssCtrl, ssShift};
-
 // A picture strip from the resources, cut into the list's 16 x 16 images.
 void LoadStrip(TImageList *List, const char *Resource)
 {
     TBitmap strip;
     if (strip.LoadFromResourceName(::GetModuleHandleA(nullptr), Resource))
         List->AddMasked(&strip, Transparent);
+}
+
+// The menu bar: each item names its command; the items that only open a sub-menu carry their
+// caption here.
+const TMenuLayoutItem MenuBarLayout[] = {
+    {0, "File1", ciNone, "&File"},
+    {1, "Open1", ciOpen},
+    {1, "OpenWithParam1", ciOpenWithParams},
+    {1, nullptr, ciNone},
+    {1, "Copy1", ciCopy},
+    {1, "Move1", ciMove},
+    {1, "Delete1", ciDelete},
+    {1, "Rename1", ciRename},
+    {1, "AttributesTime1", ciAttributes},
+    {1, "Description1", ciDescription},
+    {1, "Properties1", ciProperties},
+    {1, nullptr, ciNone},
+    {1, "CreateNew1", ciCreateNew},
+    {1, nullptr, ciNone},
+    {1, "Exit1", ciExit},
+
+    {0, "Folder1", ciNone, "F&older"},
+    {1, "Tree1", ciTree},
+    {1, "Favorites1", ciFavorites},
+    {1, "CreateNewFolder1", ciCreateNewFolder},
+    {1, nullptr, ciNone},
+    {1, "Back1", ciBack},
+    {1, "Foward1", ciForward},
+    {1, "Up1", ciUp},
+    {1, "Top1", ciRoot},
+    {1, "LastDestination1", ciLastDestination},
+    {1, "Network1", ciNetwork},
+    {1, nullptr, ciNone},
+    {1, "SetWorkFolder1", ciNone, "&Set WorkFolder"},
+    {2, "WorkFolder11", ciSetWorkFolder1},
+    {2, "WorkFolder21", ciSetWorkFolder2},
+    {2, "WorkFolder31", ciSetWorkFolder3},
+    {1, "GotoWorkFolder1", ciNone, "Go to &WorkFolder"},
+    {2, "WorkFolder12", ciGoWorkFolder1},
+    {2, "WorkFolder22", ciGoWorkFolder2},
+    {2, "WorkFolder32", ciGoWorkFolder3},
+    {1, nullptr, ciNone},
+    {1, "Refresh1", ciRefresh},
+
+    {0, "Edit1", ciNone, "&Edit"},
+    {1, "Copy2", ciClipboardCopy},
+    {1, "Cut1", ciCut},
+    {1, "Paste1", ciPaste},
+    {1, "PasteShortcut1", ciPasteShortcut},
+    {1, "CopyPathName1", ciCopyPathName},
+    {1, nullptr, ciNone},
+    {1, "SelectAll1", ciSelectAll},
+    {1, "InvertSelection1", ciInvertSelection},
+    {1, "Restorelastselection1", ciRestoreSelection},
+    {1, "SelectGroup1", ciSelectGroup},
+    {1, "UnselectGroup1", ciUnselectGroup},
+    {1, "SelectSameExtension1", ciSelectSameExt},
+    {1, nullptr, ciNone},
+    {1, "Find1", ciFind},
+    {1, "FindNext1", ciFindNext},
+
+    {0, "View1", ciNone, "Vie&w"},
+    {1, "Toolbars1", ciToolbar},
+    {1, "StatusBar1", ciStatusBar},
+    {1, nullptr, ciNone},
+    {1, "List1", ciList},
+    {1, "LargeIcon1", ciLargeIcons},
+    {1, nullptr, ciNone},
+    {1, "Sort1", ciNone, "A&rrange"},
+    {2, "byName1", ciSortByName},
+    {2, "byExtension1", ciSortByExtension},
+    {2, "bySize1", ciSortBySize},
+    {2, "byTime1", ciSortByTime},
+    {2, "None1", ciSortNone},
+    {2, nullptr, ciNone},
+    {2, "Descend1", ciDescend},
+    {1, "Column1", ciNone, "&Column"},
+    {2, "Auto1", ciColumnsAuto},
+    {2, nullptr, ciNone},
+    {2, "N1Col1", ciColumns1},
+    {2, "N2Col1", ciColumns2},
+    {2, "N3Col1", ciColumns3},
+    {2, "N4Col1", ciColumns4},
+    {2, "N5Col1", ciColumns5},
+    {2, "N6Col1", ciColumns6},
+    {1, "Filter1", ciNone, "&Filter"},
+    {2, "AllFiles1", ciFilterAll},
+    {2, "ProgramFiles1", ciFilterPrograms},
+    {2, "Documentsfiles1", ciFilterDocuments},
+    {2, "Imagefiles1", ciFilterImages},
+    {2, "Multimediafiles1", ciFilterMultimedia},
+    {2, "Archivefiles1", ciFilterArchives},
+    {2, nullptr, ciNone},
+    {2, "CustomFilter1", ciCustomFilter},
+    {1, nullptr, ciNone},
+    {1, "ShowLongFilename1", ciLongFilename},
+    {1, "ShowHiddenFile1", ciHiddenFiles},
+    {1, nullptr, ciNone},
+    {1, "CustomizeThisFolder1", ciCustomizeFolder},
+    {1, "ClearCustomizeSetting1", ciClearCustomizeSetting},
+    {1, nullptr, ciNone},
+    {1, "AutoRefreshList1", ciAutoRefresh},
+
+    {0, "System1", ciNone, "&System"},
+    {1, "Desktop1", ciDesktop},
+    {1, "StartMenu1", ciStartMenu},
+    {1, "MyDocuments1", ciMyDocuments},
+    {1, nullptr, ciNone},
+    {1, "ControlPanel1", ciControlPanel},
+    {1, "AddRemoveProgram1", ciAddRemovePrograms},
+    {1, nullptr, ciNone},
+    {1, "RecycleBin1", ciRecycleBin},
+    {1, "EmtypRecycleBin1", ciEmptyRecycleBin},
+    {1, nullptr, ciNone},
+    {1, "GotoTempFolder1", ciGotoTempFolder},
+    {1, "EmptyTempFolder1", ciEmptyTempFolder},
+    {1, nullptr, ciNone},
+    {1, "Format1", ciFormat},
+    {1, "CommandLine1", ciCommandLine},
+
+    {0, "Archive1", ciNone, "&Archive"},
+    {1, "AddToArchive1", ciAddToArchive},
+    {1, "MovetoArchive1", ciMoveToArchive},
+    {1, "Extract1", ciExtract},
+    {1, "Properties2", ciArchiveProperties},
+    {1, "Install1", ciInstall},
+
+    {0, "Tools1", ciNone, "&Tools"},
+    {1, "ViewText1", ciViewText},
+    {1, "EditText1", ciEditText},
+    {1, nullptr, ciNone},
+    {1, "DeleteAllDescriptions1", ciDeleteAllDescriptions},
+    {1, "SaveSelectedList1", ciSaveSelectedList},
+    {1, nullptr, ciNone},
+    {1, "Lower1", ciLowercase},
+    {1, "UpperFilename1", ciUppercase},
+    {1, nullptr, ciNone},
+    {1, "SplitFile1", ciSplitFile},
+    {1, "JoinFiles1", ciJoinFiles},
+    {1, nullptr, ciNone},
+    {1, "DiskCopy1", ciDiskCopy},
+    {1, "MapNetworkDrive1", ciMapNetworkDrive},
+    {1, "DisconnectNetworkDrive1", ciDisconnectNetworkDrive},
+    {1, "CreateShortcuttoDesktop1", ciShortcutToDesktop},
+    {1, nullptr, ciNone},
+    {1, "Options1", ciOptions},
+
+    {0, "Help1", ciNone, "&Help"},
+    {1, "Contents1", ciContents},
+    {1, "Shortcut1", ciShortcutKeys},
+    // No home page or mail items: the program has no web page or support address to offer.
+    {1, nullptr, ciNone},
+    {1, "About1", ciAbout},
+};
+
+// View style, on ToolButton12.
+const TMenuLayoutItem ViewsLayout[] = {
+    {0, "pmiList", ciList},
+    {0, "pmiLargeIcons", ciLargeIcons},
+};
+
+const TMenuLayoutItem ArrangeLayout[] = {
+    {0, "byName2", ciSortByName}, {0, "byExtension2", ciSortByExtension},
+    {0, "byTime2", ciSortBySize}, {0, "byTime3", ciSortByTime},
+    {0, "byNone1", ciSortNone},
+};
+
+const TMenuLayoutItem ColumnLayout[] = {
+    {0, "Auto2", ciColumnsAuto}, {0, "N1Col2", ciColumns1}, {0, "N2Col2", ciColumns2},
+    {0, "N3Col2", ciColumns3},   {0, "N4Col2", ciColumns4}, {0, "N5Col2", ciColumns5},
+    {0, "N6Col2", ciColumns6},
+};
+
+// The list's empty area.
+const TMenuLayoutItem FolderLayout[] = {
+    {0, "CreateFolder2", ciCreateNewFolder, "Create Folder"},
+    {0, "SelectAll2", ciSelectAll, "Select All"},
+    {0, "Refresh2", ciRefresh, "Refresh"},
+    {0, "Properties3", ciFolderProperties},
+};
+
+// The file list's own context menu.
+const TMenuLayoutItem ListLayout[] = {
+    {0, "OpenWith1", ciOpenWith},
+    {0, nullptr, ciNone},
+    {0, "Copy3", ciCopy},
+    {0, "Move2", ciMove, "&Move"},
+    {0, "Delete2", ciDelete},
+    {0, "Rename2", ciRename},
+    {0, nullptr, ciNone},
+    {0, "Paste2", ciPaste, "Paste(&V)"},
+    {0, "CreateShortcut1", ciCreateShortcut},
+    {0, nullptr, ciNone},
+    {0, "Extract2", ciExtract},
+    {0, "Extractto2", ciExtractTo},
+    {0, "AddToArchive2", ciAddToArchive},
+    {0, nullptr, ciNone},
+    {0, "AttributesTime2", ciAttributes, "Attributes/Time(&Z)"},
+    {0, "Description2", ciDescription, "De&scription"},
+    {0, "Properties4", ciProperties},
+    {0, nullptr, ciNone},
+    {0, "ExplorerMenu1", ciExplorerMenu},
+};
+
+// The end of a right-button drag. Cancel closes the menu and does nothing else.
+const TMenuLayoutItem DropLayout[] = {
+    {0, "CopyHere1", ciDropCopy},
+    {0, "MoveHere1", ciDropMove},
+    {0, "CreateShortcutsHere1", ciDropShortcuts},
+    {0, nullptr, ciNone},
+    {0, "CancelDrop1", ciDropCancel},
+};
+
+// The menu of Items whose handle is Menu, searched through the sub-menus.
+TMenuItem *MenuOfHandle(TMenuItem *Items, HMENU Menu)
+{
+    for (int i = 0; i < Items->Count(); ++i)
+    {
+        TMenuItem *item = Items->Items(i);
+        if (item->Count() == 0)
+            continue;
+        if (item->Handle() == Menu)
+            return item;
+        if (TMenuItem *found = MenuOfHandle(item, Menu))
+            return found;
+    }
+    return nullptr;
 }
 
 // A caption as a menu shows it: "&" would mark a hot key.
@@ -138,261 +317,34 @@ void TMenusAndToolBar::BuildImages()
     ilAdjustSize->AddMasked(&blank, Transparent);
 }
 
-TMenuItem *TMenusAndToolBar::AddItem(TMenuItem *Parent, const char *Name, const char *Caption,
-                                     TShortCut ShortCut, TNotifyEvent OnClick, int Tag, int Image)
-{
-    TMenuItem *item = NewItem(&FForm, Caption, ShortCut, std::move(OnClick), Tag);
-    item->Name = Name;
-    item->SetImageIndex(Image);
-    Parent->Add(item);
-    return item;
-}
-
-void TMenusAndToolBar::AddLine(TMenuItem *Parent)
-{
-    Parent->Add(NewLine(&FForm));
-}
-
 void TMenusAndToolBar::BuildMainMenu()
 {
     TMainForm &f = FForm;
+    TCommands &commands = f.Commands();
     MainMenu1 = new TMainMenu(&f);
     MainMenu1->Name = "MainMenu1";
     MainMenu1->SetImages(ilMenu);
     MainMenu1->SetOwnerDraw(true);
     TMenuItem *bar = MainMenu1->Items();
-    const auto top = [&](const char *Name, const char *Caption) {
-        return AddItem(bar, Name, Caption);
-    };
-    File1 = top("File1", "&File");
-    Folder1 = top("Folder1", "F&older");
-    Edit1 = top("Edit1", "&Edit");
-    View1 = top("View1", "Vie&w");
-    System1 = top("System1", "&System");
-    Archive1 = top("Archive1", "&Archive");
-    Tools1 = top("Tools1", "&Tools");
-    Help1 = top("Help1", "&Help");
+    commands.Build(bar, MenuBarLayout, true);
+    const auto menuOf = [&commands](TCommandId Id) { return commands.Item(Id)->Parent(); };
+    File1 = menuOf(ciOpen);
+    Folder1 = menuOf(ciTree);
+    Edit1 = menuOf(ciClipboardCopy);
+    View1 = menuOf(ciToolbar);
+    System1 = menuOf(ciDesktop);
+    Archive1 = menuOf(ciAddToArchive);
+    Tools1 = menuOf(ciViewText);
+    Help1 = menuOf(ciContents);
+    SetWorkFolder1 = menuOf(ciSetWorkFolder1);
+    GotoWorkFolder1 = menuOf(ciGoWorkFolder1);
+    Sort1 = menuOf(ciSortByName);
+    Column1 = menuOf(ciColumnsAuto);
+    Filter1 = menuOf(ciFilterAll);
+    Back1 = commands.Item(ciBack);
+    Foward1 = commands.Item(ciForward);
     // The last menu paints the rest of the bar.
     Help1->Tag = 1;
-
-    TNavigation &nav = f.Navigation();
-    TViewCommands &view = f.View();
-    TFolderSettingsCommands &folders = f.FolderSettings();
-    const auto navigate = [&nav](void (TNavigation::*Handler)(TObject *)) -> TNotifyEvent {
-        return [&nav, Handler](TObject *Sender) { (nav.*Handler)(Sender); };
-    };
-    const auto viewing = [&view](void (TViewCommands::*Handler)(TObject *)) -> TNotifyEvent {
-        return [&view, Handler](TObject *Sender) { (view.*Handler)(Sender); };
-    };
-
-    // File
-    Open1 = AddItem(File1, "Open1", "&Open", scNone, navigate(&TNavigation::Open1Click), 0, miOpen);
-    AddItem(File1, "OpenWithParam1", "Open with &Parameters", Key(VK_RETURN, Ctrl));
-    AddLine(File1);
-    AddItem(File1, "Copy1", "&Copy", Key('C', Alt), nullptr, 0, miCopy);
-    AddItem(File1, "Move1", "Mo&ve", Key('M', Alt), nullptr, 0, miMove);
-    AddItem(File1, "Delete1", "&Delete", Key('D', Alt), nullptr, 0, miDelete);
-    AddItem(File1, "Rename1", "&Rename", Key('R', Alt), nullptr, 0, miRename);
-    AddItem(File1, "AttributesTime1", "&Attributes/Time...", Key('Z', Ctrl));
-    AddItem(File1, "Description1", "D&escription", Key(VK_RETURN, Alt));
-    AddItem(File1, "Properties1", "Proper&ties", Key(VK_F9), nullptr, 0, miProperties);
-    AddLine(File1);
-    AddItem(File1, "CreateNew1", "Create Ne&w", Key('N', Ctrl));
-    AddLine(File1);
-    Exit1 = AddItem(
-        File1, "Exit1", "E&xit", Key('X', Alt), [&f](TObject *) { f.Close(); }, 0, miExit);
-
-    // Folder
-    AddItem(Folder1, "Tree1", "&Tree...", Key(VK_F10), navigate(&TNavigation::Tree1Click));
-    AddItem(Folder1, "Favorites1", "&Favorites", Key(VK_F11), nullptr, 0, miFavorites);
-    AddItem(Folder1, "CreateNewFolder1", "&Create New Folder", Key('K', Alt), nullptr, 0,
-            miNewFolder);
-    AddLine(Folder1);
-    Back1 = AddItem(Folder1, "Back1", "&Back", Key(VK_LEFT, Alt),
-                    navigate(&TNavigation::Back1Click), 0, miBack);
-    Foward1 = AddItem(Folder1, "Foward1", "&Foward", Key(VK_RIGHT, Alt),
-                      navigate(&TNavigation::Foward1Click), 0, miForward);
-    Up1 =
-        AddItem(Folder1, "Up1", "&Up One Level", scNone, navigate(&TNavigation::Up1Click), 0, miUp);
-    Top1 = AddItem(Folder1, "Top1", "Roo&t", scNone, navigate(&TNavigation::Top1Click), 0, miRoot);
-    AddItem(Folder1, "LastDestination1", "Last &Destination", Key(VK_BACK, Ctrl));
-    AddItem(Folder1, "Network1", "&Network...", scNone, navigate(&TNavigation::Network1Click));
-    AddLine(Folder1);
-    SetWorkFolder1 = AddItem(Folder1, "SetWorkFolder1", "&Set WorkFolder");
-    TMenuItem **setItems[] = {&WorkFolder11, &WorkFolder21, &WorkFolder31};
-    for (int i = 0; i < 3; ++i)
-        *setItems[i] = AddItem(SetWorkFolder1, Format("WorkFolder%d1", i + 1).c_str(),
-                               Format("Work Folder &%d", i + 1).c_str(), Key('1' + i, Ctrl),
-                               navigate(&TNavigation::SetWorkFolder), i);
-    GotoWorkFolder1 = AddItem(Folder1, "GotoWorkFolder1", "Go to &WorkFolder");
-    TMenuItem **goItems[] = {&WorkFolder12, &WorkFolder22, &WorkFolder32};
-    for (int i = 0; i < 3; ++i)
-        *goItems[i] = AddItem(GotoWorkFolder1, Format("WorkFolder%d2", i + 1).c_str(),
-                              Format("Work Folder &%d\tWin+%d", i + 1, i + 1).c_str(),
-                              Key(VK_F1 + i, Alt), navigate(&TNavigation::GoWorkFolder), i);
-    AddLine(Folder1);
-    Refresh1 = AddItem(Folder1, "Refresh1", "&Refresh", Key('R', Ctrl),
-                       navigate(&TNavigation::Refresh1Click), 0, miRefresh);
-
-    // Edit
-    AddItem(Edit1, "Copy2", "&Copy", Key('C', Ctrl), nullptr, 0, miClipboardCopy);
-    Cut1 = AddItem(Edit1, "Cut1", "Cu&t", scNone, nullptr, 0, miCut);
-    AddItem(Edit1, "Paste1", "&Paste", Key('V', Ctrl), nullptr, 0, miPaste);
-    AddItem(Edit1, "PasteShortcut1", "Paste &Shortcut", Key('V', CtrlAlt));
-    AddItem(Edit1, "CopyPathName1", "Copy Pat&h Name", Key('C', CtrlAlt));
-    AddLine(Edit1);
-    AddItem(Edit1, "SelectAll1", "Select &All", Key('U', Alt), nullptr, 0, miSelectAll);
-    InvertSelection1 = AddItem(Edit1, "InvertSelection1", "&Invert Selection", Key('I', CtrlShift));
-    AddItem(Edit1, "Restorelastselection1", "&Restore Selection", Key('R', CtrlShift));
-    SelectGroup1 = AddItem(Edit1, "SelectGroup1", "Select &Group");
-    UnselectGroup1 = AddItem(Edit1, "UnselectGroup1", "&Unselect Group");
-    AddItem(Edit1, "SelectSameExtension1", "Select Same &Ext", Key(VK_DIVIDE));
-    AddLine(Edit1);
-    Find1 = AddItem(Edit1, "Find1", "&Find", Key('F', Ctrl), viewing(&TViewCommands::Find1Click), 0,
-                    miFind);
-    FindNext1 = AddItem(Edit1, "FindNext1", "Find Ne&xt", Key('L', Ctrl),
-                        viewing(&TViewCommands::FindNext1Click));
-
-    // View
-    Toolbars1 =
-        AddItem(View1, "Toolbars1", "&Toolbar", scNone, viewing(&TViewCommands::Toolbars1Click));
-    StatusBar1 = AddItem(View1, "StatusBar1", "Status &Bar", scNone,
-                         viewing(&TViewCommands::StatusBar1Click));
-    AddLine(View1);
-    List1 =
-        AddItem(View1, "List1", "L&ist", scNone, viewing(&TViewCommands::List1Click), 0, miList);
-    LargeIcon1 = AddItem(View1, "LargeIcon1", "Lar&ge Icons", scNone,
-                         viewing(&TViewCommands::List1Click), 1, miLargeIcon);
-    for (TMenuItem *item : {List1, LargeIcon1})
-    {
-        item->SetRadioItem(true);
-        item->SetGroupIndex(ViewStyleGroup);
-    }
-    AddLine(View1);
-    Sort1 = AddItem(View1, "Sort1", "A&rrange");
-    const struct
-    {
-        const char *Name, *Caption;
-        char Letter;
-    } sorts[] = {{"byName1", "by Name", 'N'},
-                 {"byExtension1", "by Extension", 'E'},
-                 {"bySize1", "by Size", 'S'},
-                 {"byTime1", "by Time", 'T'},
-                 {"None1", "None", 'O'}};
-    for (int i = 0; i < 5; ++i)
-    {
-        TMenuItem *item =
-            AddItem(Sort1, sorts[i].Name, sorts[i].Caption, Key(sorts[i].Letter, CtrlAlt),
-                    viewing(&TViewCommands::byName1Click), i);
-        item->SetRadioItem(true);
-        item->SetGroupIndex(SortGroup);
-        if (i == 4)
-            None1 = item;
-    }
-    AddLine(Sort1);
-    Descend1 = AddItem(Sort1, "Descend1", "Descend", Key(VK_OEM_MINUS, Alt),
-                       viewing(&TViewCommands::Descend1Click));
-    Column1 = AddItem(View1, "Column1", "&Column");
-    Auto1 =
-        AddItem(Column1, "Auto1", "&Auto", Key('0', Alt), viewing(&TViewCommands::Auto1Click), 0);
-    AddLine(Column1);
-    for (int n = 1; n <= 6; ++n)
-        AddItem(Column1, Format("N%dCol1", n).c_str(), Format("&%d Col", n).c_str(),
-                Key('0' + n, Alt), viewing(&TViewCommands::Auto1Click), n);
-    for (int i = 0; i < Column1->Count(); ++i)
-        if (!Column1->Items(i)->IsLine())
-        {
-            Column1->Items(i)->SetRadioItem(true);
-            Column1->Items(i)->SetGroupIndex(ColumnGroup);
-        }
-    Filter1 = AddItem(View1, "Filter1", "&Filter");
-    const struct
-    {
-        const char *Name, *Caption;
-    } filters[] = {{"AllFiles1", "&All Files"},
-                   {"ProgramFiles1", "Pro&gram Files"},
-                   {"Documentsfiles1", "&Document files"},
-                   {"Imagefiles1", "&Image files"},
-                   {"Multimediafiles1", "&Multimedia files"},
-                   {"Archivefiles1", "A&rchive files"}};
-    for (int i = 0; i < FilterCount; ++i)
-        AddItem(Filter1, filters[i].Name, filters[i].Caption, scNone,
-                viewing(&TViewCommands::FilterClick), i);
-    AddLine(Filter1);
-    CustomFilter1 = AddItem(Filter1, "CustomFilter1", "Custom &Filter", Key('F', CtrlAlt),
-                            viewing(&TViewCommands::CustomFilter1Click));
-    for (int i = 0; i < Filter1->Count(); ++i)
-        if (!Filter1->Items(i)->IsLine())
-        {
-            Filter1->Items(i)->SetRadioItem(true);
-            Filter1->Items(i)->SetGroupIndex(FilterGroup);
-        }
-    AddLine(View1);
-    ShowLongFilename1 = AddItem(View1, "ShowLongFilename1", "&Long Filename", Key('L', Alt),
-                                viewing(&TViewCommands::ShowLongFilename1Click));
-    ShowHiddenFile1 = AddItem(View1, "ShowHiddenFile1", "&Hidden File", Key('Z', Alt),
-                              viewing(&TViewCommands::ShowHiddenFile1Click));
-    AddLine(View1);
-    CustomizeThisFolder1 =
-        AddItem(View1, "CustomizeThisFolder1", "Customi&ze This Folder...", scNone,
-                [&folders](TObject *Sender) { folders.CustomizeThisFolder1Click(Sender); });
-    ClearCustomizeSetting1 =
-        AddItem(View1, "ClearCustomizeSetting1", "Clear Customize Settin&g", scNone,
-                [&folders](TObject *Sender) { folders.ClearCustomizeSetting1Click(Sender); });
-    AddLine(View1);
-    AutoRefreshList1 = AddItem(View1, "AutoRefreshList1", "&Auto Refresh List", scNone,
-                               viewing(&TViewCommands::AutoRefreshList1Click));
-
-    // System
-    AddItem(System1, "Desktop1", "&Desktop", Key('D', Ctrl), nullptr, 0, miDesktop);
-    AddItem(System1, "StartMenu1", "&Start Menu", Key('S', Ctrl), nullptr, 1);
-    AddItem(System1, "MyDocuments1", "&My Documents", Key('W', Ctrl), nullptr, 2, miDocuments);
-    AddLine(System1);
-    AddItem(System1, "ControlPanel1", "&Control Panel");
-    AddItem(System1, "AddRemoveProgram1", "Add/Remo&ve Programs");
-    AddLine(System1);
-    AddItem(System1, "RecycleBin1", "&Recycle Bin", Key('B', Ctrl), nullptr, 0, miRecycleBin);
-    AddItem(System1, "EmtypRecycleBin1", "&Empty Recycle Bin");
-    AddLine(System1);
-    AddItem(System1, "GotoTempFolder1", "&Go to Temp Folder", Key('P', Ctrl));
-    AddItem(System1, "EmptyTempFolder1", "Empty &Temp Folder");
-    AddLine(System1);
-    AddItem(System1, "Format1", "&Format...");
-    CommandLine1 = AddItem(System1, "CommandLine1", "Comm&and Line");
-
-    // Archive
-    AddItem(Archive1, "AddToArchive1", "&Add to Archive", Key('A', Ctrl));
-    AddItem(Archive1, "MovetoArchive1", "&Move to Archive", Key('M', Ctrl), nullptr, 1);
-    Extract1 = AddItem(Archive1, "Extract1", "E&xtract");
-    AddItem(Archive1, "Properties2", "P&roperties");
-    AddItem(Archive1, "Install1", "In&stall", Key('I', Ctrl));
-
-    // Tools
-    AddItem(Tools1, "ViewText1", "&View Text", Key('V', Alt));
-    AddItem(Tools1, "EditText1", "&Edit Text", Key('B', Alt), nullptr, 1);
-    AddLine(Tools1);
-    AddItem(Tools1, "DeleteAllDescriptions1", "&Delete All Descriptions");
-    AddItem(Tools1, "SaveSelectedList1", "&Save Selected List");
-    AddLine(Tools1);
-    AddItem(Tools1, "Lower1", "&Lowercase Filename");
-    AddItem(Tools1, "UpperFilename1", "&Uppercase Filename", scNone, nullptr, 1);
-    AddLine(Tools1);
-    AddItem(Tools1, "SplitFile1", "Spli&t File...", Key('S', CtrlShift));
-    AddItem(Tools1, "JoinFiles1", "&Join Files", Key('A', CtrlShift));
-    AddLine(Tools1);
-    AddItem(Tools1, "DiskCopy1", "Dis&k Copy");
-    AddItem(Tools1, "MapNetworkDrive1", "&Map Network Drive...");
-    AddItem(Tools1, "DisconnectNetworkDrive1", "Disconnect &Network Drive...");
-    AddItem(Tools1, "CreateShortcuttoDesktop1", "&Create Shortcut to Desktop", Key('K', Ctrl));
-    AddLine(Tools1);
-    AddItem(Tools1, "Options1", "&Options...", Key(VK_F12, Ctrl));
-
-    // Help
-    AddItem(Help1, "Contents1", "&Contents", Key(VK_F1), nullptr, 0, miHelp);
-    AddItem(Help1, "Shortcut1", "&Shortcut");
-    // No home page or mail items: the program has no web page or support address to offer.
-    AddLine(Help1);
-    AddItem(Help1, "About1", "&About...");
 
     for (int i = 0; i < bar->Count(); ++i)
     {
@@ -402,8 +354,9 @@ void TMenusAndToolBar::BuildMainMenu()
         };
         OwnerDrawItems(bar->Items(i));
     }
-    for (TMenuItem *item : {WorkFolder12, WorkFolder22, WorkFolder32})
-        item->OnMeasureItem = [this](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
+    for (TCommandId id : {ciGoWorkFolder1, ciGoWorkFolder2, ciGoWorkFolder3})
+        commands.Item(id)->OnMeasureItem = [this](TObject *Sender, TCanvas *Canvas, int &Width,
+                                                  int &Height) {
             WorkFolder32MeasureItem(Sender, Canvas, Width, Height);
         };
 }
@@ -426,27 +379,21 @@ void TMenusAndToolBar::OwnerDrawItems(TMenuItem *Item)
 void TMenusAndToolBar::BuildPopupMenus()
 {
     TMainForm &f = FForm;
-    TViewCommands &view = f.View();
-    TNavigation &nav = f.Navigation();
-    const auto viewing = [&view](void (TViewCommands::*Handler)(TObject *)) -> TNotifyEvent {
-        return [&view, Handler](TObject *Sender) { (view.*Handler)(Sender); };
-    };
+    TCommands &commands = f.Commands();
     const auto popup = [&f](const char *Name) {
         auto *menu = new TPopupMenu(&f);
         menu->Name = Name;
         return menu;
     };
+    // The checks of a pop-up's items follow the list when it opens.
+    const auto checkOnPopup = [this](TPopupMenu *Menu) {
+        Menu->OnPopup = [this, Menu](TObject *) {
+            FForm.Commands().ApplyRules(Menu->Items(), FForm.MenuState());
+        };
+    };
 
     pmViews = popup("pmViews");
-    pmiList = AddItem(pmViews->Items(), "pmiList", "L&ist", scNone,
-                      viewing(&TViewCommands::pmiListClick), 0);
-    pmiLargeIcons = AddItem(pmViews->Items(), "pmiLargeIcons", "Lar&ge Icons", scNone,
-                            viewing(&TViewCommands::pmiListClick), 1);
-    for (TMenuItem *item : {pmiList, pmiLargeIcons})
-    {
-        item->SetRadioItem(true);
-        item->SetGroupIndex(ViewStyleGroup);
-    }
+    commands.Build(pmViews->Items(), ViewsLayout, false);
     pmViews->OnPopup = [this](TObject *Sender) { pmViewsPopup(Sender); };
 
     pmBack = popup("pmBack");
@@ -457,94 +404,44 @@ void TMenusAndToolBar::BuildPopupMenus()
     pmFavorites->SetOwnerDraw(true);
 
     pmArrange = popup("pmArrange");
-    const struct
-    {
-        const char *Name, *Caption;
-    } sorts[] = {{"byName2", "by Name"},
-                 {"byExtension2", "by Extension"},
-                 {"byTime2", "by Size"},
-                 {"byTime3", "by Time"},
-                 {"byNone1", "None"}};
-    for (int i = 0; i < 5; ++i)
-    {
-        TMenuItem *item = AddItem(pmArrange->Items(), sorts[i].Name, sorts[i].Caption, scNone,
-                                  viewing(&TViewCommands::byName1Click), i);
-        item->SetRadioItem(true);
-        item->SetGroupIndex(SortGroup);
-    }
-    pmArrange->OnPopup = [this](TObject *) {
-        const TMenuState state = FForm.MenuState();
-        for (int i = 0; i < pmArrange->Items()->Count(); ++i)
-            pmArrange->Items()->Items(i)->SetChecked(i == state.SortItem);
-    };
+    commands.Build(pmArrange->Items(), ArrangeLayout, false);
+    checkOnPopup(pmArrange);
 
     pmColumn = popup("pmColumn");
-    AddItem(pmColumn->Items(), "Auto2", "&Auto", scNone, viewing(&TViewCommands::Auto1Click), 0);
-    for (int n = 1; n <= 6; ++n)
-        AddItem(pmColumn->Items(), Format("N%dCol2", n).c_str(), Format("&%d Col", n).c_str(),
-                scNone, viewing(&TViewCommands::Auto1Click), n);
-    for (int i = 0; i < pmColumn->Items()->Count(); ++i)
-    {
-        pmColumn->Items()->Items(i)->SetRadioItem(true);
-        pmColumn->Items()->Items(i)->SetGroupIndex(ColumnGroup);
-    }
-    pmColumn->OnPopup = [this](TObject *) {
-        const TMenuState state = FForm.MenuState();
-        for (int i = 0; i < pmColumn->Items()->Count(); ++i)
-            pmColumn->Items()->Items(i)->SetChecked(i == state.ColumnItem);
-    };
+    commands.Build(pmColumn->Items(), ColumnLayout, false);
+    checkOnPopup(pmColumn);
 
     pmFolder = popup("pmFolder");
     pmFolder->SetImages(ilMenu);
     pmFolder->SetOwnerDraw(true);
-    AddItem(pmFolder->Items(), "CreateFolder2", "Create Folder", scNone, nullptr, 0, miNewFolder);
-    AddItem(pmFolder->Items(), "SelectAll2", "Select All", scNone, nullptr, 0, miSelectAll);
-    AddItem(
-        pmFolder->Items(), "Refresh2", "Refresh", scNone,
-        [&nav](TObject *Sender) { nav.Refresh1Click(Sender); }, 0, miRefresh);
-    AddItem(pmFolder->Items(), "Properties3", "Properties", scNone, nullptr, 0, miProperties);
+    commands.Build(pmFolder->Items(), FolderLayout, false);
     OwnerDrawItems(pmFolder->Items());
 
-    // Its items carry no handlers here: each role connects its own by name.
     PopupMenu = popup("PopupMenu");
     PopupMenu->SetImages(ilMenu);
     PopupMenu->SetOwnerDraw(true);
-    TMenuItem *items = PopupMenu->Items();
-    OpenWith1 = AddItem(items, "OpenWith1", "Open &With...");
-    AddLine(items);
-    AddItem(items, "Copy3", "&Copy", scNone, nullptr, 0, miCopy);
-    AddItem(items, "Move2", "&Move", scNone, nullptr, 0, miMove);
-    AddItem(items, "Delete2", "&Delete", scNone, nullptr, 0, miDelete);
-    AddItem(items, "Rename2", "&Rename", scNone, nullptr, 0, miRename);
-    AddLine(items);
-    Paste2 = AddItem(items, "Paste2", "Paste(&V)", scNone, nullptr, 0, miPaste);
-    AddItem(items, "CreateShortcut1", "Create Shortcut");
-    AddLine(items);
-    Extract2 = AddItem(items, "Extract2", "E&xtract");
-    Extractto2 = AddItem(items, "Extractto2", "Extract to");
-    AddItem(items, "AddToArchive2", "&Add to Archive");
-    AddLine(items);
-    AddItem(items, "AttributesTime2", "Attributes/Time(&Z)");
-    AddItem(items, "Description2", "De&scription");
-    AddItem(items, "Properties4", "Proper&ties", scNone, nullptr, 0, miProperties);
-    AddLine(items);
-    AddItem(items, "ExplorerMenu1", "&Explorer Menu");
-    OwnerDrawItems(items);
+    const std::vector<TMenuItem *> listItems =
+        commands.Build(PopupMenu->Items(), ListLayout, false);
+    OwnerDrawItems(PopupMenu->Items());
+    // The items the list prepares each time it shows the menu.
+    const auto itemOf = [&](TCommandId Id) {
+        for (TMenuItem *item : listItems)
+            if (item && commands.CommandOf(item) == Id)
+                return item;
+        throw std::logic_error("the list's context menu lacks a command");
+    };
+    OpenWith1 = itemOf(ciOpenWith);
+    Paste2 = itemOf(ciPaste);
+    Extract2 = itemOf(ciExtract);
+    Extractto2 = itemOf(ciExtractTo);
 
     pmDrop = popup("pmDrop");
-    AddItem(pmDrop->Items(), "CopyHere1", "&Copy Here", scNone, nullptr, 1);
-    AddItem(pmDrop->Items(), "MoveHere1", "&Move Here", scNone, nullptr, 2);
-    AddItem(pmDrop->Items(), "CreateShortcutsHere1", "Create &Shortcut(s) Here", scNone, nullptr,
-            3);
-    AddLine(pmDrop->Items());
-    // Cancel closes the menu and does nothing else.
-    AddItem(pmDrop->Items(), "CancelDrop1", "Cancel");
+    commands.Build(pmDrop->Items(), DropLayout, false);
 }
 
 void TMenusAndToolBar::BuildToolBar()
 {
     TMainForm &f = FForm;
-    TNavigation &nav = f.Navigation();
     const auto setupBar = [&](TToolBar *Bar, const char *Name) {
         Bar->Name = Name;
         Bar->SetFlat(true);
@@ -577,16 +474,18 @@ void TMenusAndToolBar::BuildToolBar()
     ToolBar2->SetBounds(0, 0, 100, 34);
     ToolBar2->SetParent(ToolBar1);
 
+    TCommands &commands = f.Commands();
+    // A button runs its command (nothing when ciNone).
     const auto button = [&](TToolBar *Bar, const char *Name, const char *Caption, const char *Hint,
-                            int Image, TNotifyEvent OnClick = nullptr, int Tag = 0) {
+                            int Image, TCommandId Command = ciNone) {
         auto *b = new TToolButton(&f);
         b->Name = Name;
         b->SetParent(Bar);
         b->SetCaption(Caption);
         b->SetHint(Hint);
         b->SetImageIndex(Image);
-        b->OnClick = std::move(OnClick);
-        b->Tag = Tag;
+        if (Command != ciNone)
+            commands.Bind(b, Command);
         return b;
     };
     const auto separator = [&](const char *Name) {
@@ -598,26 +497,24 @@ void TMenusAndToolBar::BuildToolBar()
         return b;
     };
 
-    tbBack = button(ToolBar2, "tbBack", "Back", "Back", tiBack,
-                    [&nav](TObject *Sender) { nav.Back1Click(Sender); });
+    tbBack = button(ToolBar2, "tbBack", "Back", "Back", tiBack, ciBack);
     tbBack->SetStyle(tbsDropDown);
     tbBack->SetDropdownMenu(pmBack);
-    tbFoward = button(ToolBar2, "tbFoward", "", "Forward", tiForward,
-                      [&nav](TObject *Sender) { nav.Foward1Click(Sender); });
+    tbFoward = button(ToolBar2, "tbFoward", "", "Forward", tiForward, ciForward);
     tbFoward->SetStyle(tbsDropDown);
     tbFoward->SetDropdownMenu(pmFoward);
 
-    ToolButton4 = button(ToolBar1, "ToolButton4", "", "Up One Level", tiUp,
-                         [&nav](TObject *Sender) { nav.Up1Click(Sender); });
-    ToolButton5 = button(ToolBar1, "ToolButton5", "", "Root", tiRoot,
-                         [&nav](TObject *Sender) { nav.Top1Click(Sender); });
+    ToolButton4 = button(ToolBar1, "ToolButton4", "", "Up One Level", tiUp, ciUp);
+    ToolButton5 = button(ToolBar1, "ToolButton5", "", "Root", tiRoot, ciRoot);
     separator("ToolButton6");
-    tbFavorites = button(ToolBar1, "tbFavorites", "Favorites", "Favorites", tiFavorites);
+    // The button opens its menu as its arrow does.
+    tbFavorites =
+        button(ToolBar1, "tbFavorites", "Favorites", "Favorites", tiFavorites, ciFavorites);
     tbFavorites->SetStyle(tbsDropDown);
     tbFavorites->SetDropdownMenu(pmFavorites);
     separator("ToolButton7");
-    ToolButton8 = button(ToolBar1, "ToolButton8", "", "My Documents", tiDocuments, nullptr, 2);
-    ToolButton11 = button(ToolBar1, "ToolButton11", "", "Desktop", tiDesktop, nullptr, 0);
+    ToolButton8 = button(ToolBar1, "ToolButton8", "", "My Documents", tiDocuments, ciMyDocuments);
+    ToolButton11 = button(ToolBar1, "ToolButton11", "", "Desktop", tiDesktop, ciDesktop);
     separator("ToolButton9");
     ToolButton12 = button(ToolBar1, "ToolButton12", "", "Views", tiViews);
     ToolButton12->SetStyle(tbsDropDown);
@@ -661,19 +558,13 @@ void TMenusAndToolBar::Disconnect()
 
 void TMenusAndToolBar::SetMenuCaptions()
 {
-    Open1->SetCaption(LoadStr(IDS_MENU_OPEN));
-    CommandLine1->SetCaption(LoadStr(IDS_MENU_COMMAND_LINE));
-    SelectGroup1->SetCaption(LoadStr(IDS_MENU_SELECT_GROUP) + "(&G)\t+");
-    UnselectGroup1->SetCaption(LoadStr(IDS_MENU_DESELECT_GROUP) + "(&D)\t-");
-    Up1->SetCaption(LoadStr(IDS_MENU_UP_ONE_LEVEL));
-    Top1->SetCaption(LoadStr(IDS_MENU_ROOT));
-    InvertSelection1->SetCaption(LoadStr(IDS_MENU_INVERT_SELECTION));
+    FForm.Commands().ApplyCaptions();
 }
 
 void TMenusAndToolBar::ApplyCtrlX(bool CtrlX)
 {
-    Extract1->SetShortCut(ExtractShortCut(CtrlX));
-    Cut1->SetShortCut(CutShortCut(CtrlX));
+    FForm.Commands().Item(ciExtract)->SetShortCut(ExtractShortCut(CtrlX));
+    FForm.Commands().Item(ciCut)->SetShortCut(CutShortCut(CtrlX));
 }
 
 // --- History ----------------------------------------------------------------------------------
@@ -702,77 +593,15 @@ void TMenusAndToolBar::EnableBackForward(bool CanBack, bool CanForward)
 
 // --- Menu state -------------------------------------------------------------------------------
 
-void TMenusAndToolBar::ApplyViewMenu(const TMenuState &State)
-{
-    LargeIcon1->SetChecked(State.LargeIcon);
-    List1->SetChecked(State.List);
-    pmiLargeIcons->SetChecked(State.LargeIcon);
-    pmiList->SetChecked(State.List);
-    AutoRefreshList1->SetChecked(State.AutoRefreshList);
-    ShowLongFilename1->SetChecked(State.ShowLongFilename);
-    ShowHiddenFile1->SetChecked(State.ShowHiddenFile);
-    Toolbars1->SetChecked(State.Toolbars);
-    StatusBar1->SetChecked(State.StatusBar);
-}
-
-void TMenusAndToolBar::ApplySortMenu(const TMenuState &State)
-{
-    for (int i = 0; i <= 4; ++i)
-        Sort1->Items(i)->SetChecked(i == State.SortItem);
-    Descend1->SetChecked(State.Descend);
-}
-
-void TMenusAndToolBar::ApplyColumnMenu(const TMenuState &State)
-{
-    // Auto1, a separator, then the counts 1..6.
-    for (int i = 0; i < Column1->Count(); ++i)
-    {
-        TMenuItem *item = Column1->Items(i);
-        if (!item->IsLine())
-            item->SetChecked(item->Tag == State.ColumnItem);
-    }
-}
-
-void TMenusAndToolBar::ApplyFilterMenu(const TMenuState &State)
-{
-    for (int i = 0; i < FilterCount; ++i)
-        Filter1->Items(i)->SetChecked(i == State.FilterItem);
-    CustomFilter1->SetChecked(State.FilterItem == CustomFilterItem);
-}
-
-void TMenusAndToolBar::ApplyWorkFolderMenus(const TMenuState &State)
-{
-    TMenuItem *set[] = {WorkFolder11, WorkFolder21, WorkFolder31};
-    TMenuItem *go[] = {WorkFolder12, WorkFolder22, WorkFolder32};
-    for (int i = 0; i < 3; ++i)
-    {
-        set[i]->SetChecked(State.WorkFolderChecked[i]);
-        go[i]->SetEnabled(State.GoWorkFolderEnabled[i]);
-    }
-}
-
 void TMenusAndToolBar::InitMenuPopup(HMENU Menu)
 {
-    const TMenuState state = FForm.MenuState();
-    if (Menu == View1->Handle())
-        ApplyViewMenu(state);
-    else if (Menu == Sort1->Handle())
-        ApplySortMenu(state);
-    else if (Menu == Column1->Handle())
-        ApplyColumnMenu(state);
-    else if (Menu == Filter1->Handle())
-        ApplyFilterMenu(state);
-    else if (Menu == SetWorkFolder1->Handle() || Menu == GotoWorkFolder1->Handle())
-        ApplyWorkFolderMenus(state);
-    else if (Menu == Folder1->Handle())
-        EnableBackForward(state.BackEnabled, state.ForwardEnabled);
+    if (TMenuItem *opened = MenuOfHandle(MainMenu1->Items(), Menu))
+        FForm.Commands().ApplyRules(opened, FForm.MenuState());
 }
 
 void TMenusAndToolBar::pmViewsPopup(TObject *)
 {
-    const TMenuState state = FForm.MenuState();
-    pmiLargeIcons->SetChecked(state.LargeIcon);
-    pmiList->SetChecked(state.List);
+    FForm.Commands().ApplyRules(pmViews->Items(), FForm.MenuState());
 }
 
 // --- Owner drawing ----------------------------------------------------------------------------

@@ -3,10 +3,12 @@
 // when a menu opens, the tool bar ToolBar1 (with the nested ToolBar2 for Back and Forward) and
 // its find panel pFind, and the Back/Forward history menus.
 //
-// Items keep the names the rest of the program knows them by; each is a component of the main
-// window, so form->FindComponent("Copy1") finds it. Items that share a handler carry their value
-// in their Tag. The commands themselves live with their roles (Navigation, Viewcommands,
-// Foldersettings); this unit only connects the items and buttons to them.
+// The menus are built from layouts that name each item's command (Commands.h): the command
+// table gives the item its handler, caption, shortcut, picture, tag and the rules of its check
+// mark and enabled state, applied when a menu opens. Items keep the names the rest of the program
+// knows them by; each is a component of the main window, so form->FindComponent("Copy1") finds
+// it, and Commands().Item(ciCopy) is the menu bar's item of a command. This unit holds the
+// layouts, the drawing and the tool bar; the commands themselves live with their roles.
 #pragma once
 
 #include "app/Viewrules.h"
@@ -33,25 +35,12 @@ class TMenusAndToolBar
     TMainMenu *MainMenu1 = nullptr;
     TMenuItem *File1 = nullptr, *Folder1 = nullptr, *Edit1 = nullptr, *View1 = nullptr,
               *System1 = nullptr, *Archive1 = nullptr, *Tools1 = nullptr, *Help1 = nullptr;
-    TMenuItem *Open1 = nullptr, *Exit1 = nullptr;
-    TMenuItem *Back1 = nullptr, *Foward1 = nullptr, *Up1 = nullptr, *Top1 = nullptr,
-              *Refresh1 = nullptr;
     TMenuItem *SetWorkFolder1 = nullptr, *GotoWorkFolder1 = nullptr;
-    TMenuItem *WorkFolder11 = nullptr, *WorkFolder21 = nullptr, *WorkFolder31 = nullptr;
-    TMenuItem *WorkFolder12 = nullptr, *WorkFolder22 = nullptr, *WorkFolder32 = nullptr;
-    TMenuItem *Cut1 = nullptr, *InvertSelection1 = nullptr, *SelectGroup1 = nullptr,
-              *UnselectGroup1 = nullptr, *Find1 = nullptr, *FindNext1 = nullptr;
-    TMenuItem *Toolbars1 = nullptr, *StatusBar1 = nullptr, *List1 = nullptr, *LargeIcon1 = nullptr,
-              *Sort1 = nullptr, *Column1 = nullptr, *Filter1 = nullptr,
-              *ShowLongFilename1 = nullptr, *ShowHiddenFile1 = nullptr,
-              *CustomizeThisFolder1 = nullptr, *ClearCustomizeSetting1 = nullptr,
-              *AutoRefreshList1 = nullptr;
-    TMenuItem *None1 = nullptr, *Descend1 = nullptr, *Auto1 = nullptr, *CustomFilter1 = nullptr;
-    TMenuItem *CommandLine1 = nullptr, *Extract1 = nullptr;
+    TMenuItem *Back1 = nullptr, *Foward1 = nullptr; // enabled with their tool buttons
+    TMenuItem *Sort1 = nullptr, *Column1 = nullptr, *Filter1 = nullptr;
 
     // --- Pop-up menus --------------------------------------------------------------------------
-    TPopupMenu *pmViews = nullptr; // view style, on ToolButton12
-    TMenuItem *pmiList = nullptr, *pmiLargeIcons = nullptr;
+    TPopupMenu *pmViews = nullptr;                     // view style, on ToolButton12
     TPopupMenu *pmBack = nullptr, *pmFoward = nullptr; // the history, on tbBack and tbFoward
     TPopupMenu *pmFavorites = nullptr; // favourites, on tbFavorites (Favoritescommands)
     TPopupMenu *pmArrange = nullptr, *pmColumn = nullptr; // sort key and columns
@@ -99,25 +88,15 @@ class TMenusAndToolBar
     void EnableBackForward(bool CanBack, bool CanForward);
     // The find panel's text (the type-ahead text in capitals).
     void ShowFindText(const AnsiString &Text);
-
     // Cuts every link from the components to this object and the roles (the form is going).
     void Disconnect();
 
   private:
-    TMenuItem *AddItem(TMenuItem *Parent, const char *Name, const char *Caption,
-                       TShortCut Key = scNone, TNotifyEvent OnClick = nullptr, int Tag = 0,
-                       int Image = -1);
-    void AddLine(TMenuItem *Parent);
     void BuildImages();
     void BuildMainMenu();
     void BuildPopupMenus();
     void BuildToolBar();
     void OwnerDrawItems(TMenuItem *Item);
-    void ApplyViewMenu(const TMenuState &State);
-    void ApplySortMenu(const TMenuState &State);
-    void ApplyColumnMenu(const TMenuState &State);
-    void ApplyFilterMenu(const TMenuState &State);
-    void ApplyWorkFolderMenus(const TMenuState &State);
 
     TMainForm &FForm;
 };

@@ -1,6 +1,6 @@
 #include "app/Renamecommands.h"
 
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Files.h"
@@ -101,32 +101,8 @@ TRenameCommands::TRenameCommands(TMainForm &Form) : FForm(Form)
     ShowPropertiesFunc = [](const AnsiString &Path) { return Fileutil::ShowProperties(Path); };
 }
 
-void TRenameCommands::ConnectMenuItems()
+void TRenameCommands::ConnectStatusPanels()
 {
-    const struct
-    {
-        const char *Name;
-        void (TRenameCommands::*Handler)(TObject *);
-    } items[] = {
-        {"Rename1", &TRenameCommands::Rename1Click},
-        {"AttributesTime1", &TRenameCommands::AttributesTime1Click},
-        {"Properties1", &TRenameCommands::Properties1Click},
-        {"Lower1", &TRenameCommands::CharCaseFilename},
-        {"UpperFilename1", &TRenameCommands::CharCaseFilename},
-        {"Properties3", &TRenameCommands::Properties4Click},
-        // The list's own context menu.
-        {"Rename2", &TRenameCommands::Rename1Click},
-        {"AttributesTime2", &TRenameCommands::AttributesTime1Click},
-        {"Properties4", &TRenameCommands::Properties1Click},
-        {"CreateShortcut1", &TRenameCommands::CreateShortcut1Click},
-    };
-    for (const auto &entry : items)
-        if (auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(entry.Name)))
-        {
-            auto handler = entry.Handler;
-            item->OnClick = [this, handler](TObject *Sender) { (this->*handler)(Sender); };
-            item->SetEnabled(true);
-        }
     TStatusPanels &status = FForm.Status();
     for (TControl *part :
          std::initializer_list<TControl *>{status.pFileInfo, status.Image2, status.lFileInfo})
@@ -135,7 +111,7 @@ void TRenameCommands::ConnectMenuItems()
 
 bool TRenameCommands::CanRun() const
 {
-    return !FForm.FileView->OwnerData() && FForm.FileCommands().HasOperands();
+    return !FForm.FileView->OwnerData() && FForm.Context().HasOperands();
 }
 
 // --- Rename -----------------------------------------------------------------------------------
@@ -146,7 +122,7 @@ void TRenameCommands::Rename1Click(TObject *)
         return;
     TCommandScope scope(FForm);
     TStringList operands;
-    FForm.FileCommands().GetSelection(operands, false);
+    FForm.Context().GetSelection(operands, false);
 
     TRenameCommandParams params;
     params.Folder = FForm.FileView->Folder();
@@ -157,7 +133,7 @@ void TRenameCommands::Rename1Click(TObject *)
         items.push_back(item);
         params.Operands.push_back({operands[i], item->GetKind() == fkFolder});
     }
-    params.TreeFile = FForm.FileCommands().GetTreeFile(FForm.FileView->Drive());
+    params.TreeFile = FForm.Context().GetTreeFile(FForm.FileView->Drive());
     params.LogFile = LogFile.empty() ? AnsiString(ProgramFolder) + "error.log" : LogFile;
 
     Application->CreateForm(fRename);
@@ -184,7 +160,7 @@ void TRenameCommands::EditAttributes()
     std::unique_ptr<TfAttrib> dialog(fAttrib);
     CenterForm(dialog.get(), &FForm);
     TStringList operands;
-    FForm.FileCommands().GetSelection(operands, true);
+    FForm.Context().GetSelection(operands, true);
     TCommandScope scope(FForm);
 
     const int count = operands.Count();
@@ -247,7 +223,7 @@ void TRenameCommands::CharCaseFilename(TObject *Sender)
     const bool recursive = dialog->Recursive->Checked();
 
     TStringList operands;
-    FForm.FileCommands().GetSelection(operands, true);
+    FForm.Context().GetSelection(operands, true);
     TCommandScope scope(FForm);
     for (int i = 0; i < operands.Count(); ++i)
     {
@@ -283,7 +259,7 @@ void TRenameCommands::CreateShortcut1Click(TObject *)
     if (!CanRun())
         return;
     TStringList operands;
-    FForm.FileCommands().GetSelection(operands, true);
+    FForm.Context().GetSelection(operands, true);
     const AnsiString folder = FForm.FileView->Folder();
     TCommandScope scope(FForm);
     const TFile *focused = FForm.FileView->GetItemFocused();
@@ -315,7 +291,7 @@ void TRenameCommands::ShowSelectionProperties()
         }
     }
     TStringList names;
-    FForm.FileCommands().GetSelection(names, false);
+    FForm.Context().GetSelection(names, false);
     ShowFilesPropertiesFunc(FForm.Handle(), FForm.FileView->Folder(), &names);
 }
 

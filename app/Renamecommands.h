@@ -26,9 +26,8 @@ class TRenameCommands
   public:
     explicit TRenameCommands(TMainForm &Form);
 
-    // Gives the menu items (by name) their handlers and enables them; the file panel of the
-    // status area opens the attribute dialog on a click.
-    void ConnectMenuItems();
+    // The file panel of the status area opens the attribute dialog on a click.
+    void ConnectStatusPanels();
 
     // --- Handlers ------------------------------------------------------------------------------
     void Rename1Click(TObject *Sender);

@@ -1,6 +1,6 @@
 #include "app/Selectioncommands.h"
 
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
@@ -88,8 +88,8 @@ bool SetClipboardText(HWND Owner, const AnsiString &Text)
 
 TSelectionCommands::TSelectionCommands(TMainForm &Form) : FForm(Form)
 {
-    if (!FForm.FileCommands().Dialogs.SaveList)
-        FForm.FileCommands().Dialogs.SaveList = SaveListDialog;
+    if (!FForm.Context().Dialogs.SaveList)
+        FForm.Context().Dialogs.SaveList = SaveListDialog;
 }
 
 // --- Selection ----------------------------------------------------------------------------------
@@ -129,7 +129,7 @@ void TSelectionCommands::SelectGroup1Click(TObject *Sender)
     const auto *component = dynamic_cast<const TComponent *>(Sender);
     const bool selecting = component && component->Tag == 1;
     AnsiString text;
-    if (FForm.FileCommands().Dialogs.Input(
+    if (FForm.Context().Dialogs.Input(
             {&FForm, LoadStr(selecting ? IDS_MENU_SELECT_GROUP : IDS_MENU_DESELECT_GROUP),
              LoadStr(IDS_FILTER_PROMPT), &text, true, ecNormal}) != mrOk ||
         text.empty())
@@ -199,7 +199,7 @@ void TSelectionCommands::Copy2Click(TObject *Sender)
 
 void TSelectionCommands::Cut(bool Cutting)
 {
-    TFileCommands &commands = FForm.FileCommands();
+    TCommandContext &commands = FForm.Context();
     if (FForm.FileView->OwnerData() || !commands.HasOperands())
         return;
     TCommandScope scope(FForm);
@@ -238,7 +238,7 @@ int TSelectionCommands::ReadClipboardFiles(TStrings &List, bool KeepCut)
 
 void TSelectionCommands::Paste1Click(TObject *)
 {
-    TFileCommands &commands = FForm.FileCommands();
+    TCommandContext &commands = FForm.Context();
     if (FForm.FileView->OwnerData())
         return;
     TFileCopy copy(&FForm, *commands.Sink);
@@ -304,7 +304,7 @@ void TSelectionCommands::CopyPathName1Click(TObject *)
 
 void TSelectionCommands::SaveSelectedList1Click(TObject *)
 {
-    TFileCommands &commands = FForm.FileCommands();
+    TCommandContext &commands = FForm.Context();
     TVelmoraFileView &view = *FForm.FileView;
     if (!commands.HasOperands())
         return;
@@ -341,7 +341,7 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
 
 void TSelectionCommands::Description1Click(TObject *)
 {
-    TFileCommands &commands = FForm.FileCommands();
+    TCommandContext &commands = FForm.Context();
     TVelmoraFileView &view = *FForm.FileView;
     if (view.OwnerData() || !commands.HasOperands())
         return;

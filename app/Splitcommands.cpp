@@ -1,6 +1,6 @@
 #include "app/Splitcommands.h"
 
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "controls/Files.h"
 #include "controls/Velmorafileview.h"
@@ -37,25 +37,6 @@ TSplitCommands::TSplitCommands(TMainForm &Form) : FForm(Form)
 {
 }
 
-void TSplitCommands::ConnectMenuItems()
-{
-    const struct
-    {
-        const char *Name;
-        void (TSplitCommands::*Handler)(TObject *);
-    } items[] = {
-        {"SplitFile1", &TSplitCommands::SplitFile1Click},
-        {"JoinFiles1", &TSplitCommands::JoinFiles1Click},
-    };
-    for (const auto &entry : items)
-        if (auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(entry.Name)))
-        {
-            auto handler = entry.Handler;
-            item->OnClick = [this, handler](TObject *Sender) { (this->*handler)(Sender); };
-            item->SetEnabled(true);
-        }
-}
-
 namespace
 {
 
@@ -74,7 +55,7 @@ template <class F> void RunOnFocused(TMainForm &Form, const TSplitCommands &Comm
     {
         TCommandScope scope(Form);
         TMainSplitJoinPrompts prompts(Form, Commands);
-        TFileSplit split(&Form, *Form.FileCommands().Sink, prompts);
+        TFileSplit split(&Form, *Form.Context().Sink, prompts);
         Command(split, item);
     }
     Form.FileView->Refresh(item.Name, true);

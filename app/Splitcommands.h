@@ -19,9 +19,6 @@ class TSplitCommands
   public:
     explicit TSplitCommands(TMainForm &Form);
 
-    // Gives the two menu items their handlers and enables them.
-    void ConnectMenuItems();
-
     void SplitFile1Click(TObject *Sender);
     void JoinFiles1Click(TObject *Sender);
 

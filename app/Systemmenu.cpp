@@ -20,50 +20,6 @@ TSystemMenuCommands::TSystemMenuCommands(TMainForm &Form)
 {
 }
 
-void TSystemMenuCommands::ConnectMenuItems()
-{
-    using S = TSystemMenuCommands;
-    const struct
-    {
-        const char *Name;
-        void (S::*Handler)(TObject *);
-    } items[] = {
-        {"Desktop1", &S::Desktop1Click},
-        {"StartMenu1", &S::Desktop1Click},
-        {"MyDocuments1", &S::Desktop1Click},
-        {"GotoTempFolder1", &S::GotoTempFolder1Click},
-        {"ControlPanel1", &S::ControlPanel1Click},
-        {"AddRemoveProgram1", &S::AddRemoveProgram1Click},
-        {"RecycleBin1", &S::RecycleBin1Click},
-        {"EmtypRecycleBin1", &S::EmtypRecycleBin1Click},
-        {"Format1", &S::Format1Click},
-        {"DiskCopy1", &S::DiskCopy1Click},
-        {"MapNetworkDrive1", &S::MapNetworkDrive1Click},
-        {"DisconnectNetworkDrive1", &S::DisconnectNetworkDrive1Click},
-        {"CreateShortcuttoDesktop1", &S::CreateShortcuttoDesktop1Click},
-        {"Contents1", &S::Contents1Click},
-        {"Shortcut1", &S::Shortcut1Click},
-        {"About1", &S::About1Click},
-        {"Options1", &S::Options1Click},
-        // The list's context menu carries it where that menu is made.
-        {"OpenWith1", &S::OpenWith1Click},
-    };
-    for (const auto &entry : items)
-        if (auto *item = dynamic_cast<TMenuItem *>(FForm.FindComponent(entry.Name)))
-        {
-            item->OnClick = [this, handler = entry.Handler](TObject *Sender) {
-                (this->*handler)(Sender);
-            };
-            item->SetEnabled(true);
-        }
-    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
-    for (TToolButton *button : {chrome.ToolButton8, chrome.ToolButton11})
-    {
-        button->OnClick = [this](TObject *Sender) { Desktop1Click(Sender); };
-        button->SetEnabled(true);
-    }
-}
-
 void TSystemMenuCommands::ShowFolder(const AnsiString &Folder)
 {
     if (!Folder.empty())

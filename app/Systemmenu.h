@@ -46,9 +46,6 @@ class TSystemMenuCommands
     void Contents1Click(TObject *Sender);
     void Shortcut1Click(TObject *Sender);
 
-    // Gives the menu items and tool buttons their handlers.
-    void ConnectMenuItems();
-
     // --- Seams ---------------------------------------------------------------------------------
     // The platform's entry points (the real ones unless a test sets its own).
     TSystemCalls Calls = SystemCalls();

@@ -11,7 +11,7 @@
 // several runs, and prints the times and the ratios invert / select-all and group / select-all.
 //
 //   select folder [runs]
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Selectioncommands.h"
 #include "bench/Timing.h"
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
 
     Application->Initialize(); // the common controls the window's bars are made of
     TMainForm form(nullptr);
-    form.FileCommands().Dialogs.Input = [](const TInputStringParams &Params) {
+    form.Context().Dialogs.Input = [](const TInputStringParams &Params) {
         *Params.Text = GroupMask;
         return static_cast<int>(mrOk);
     };

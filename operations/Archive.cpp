@@ -514,14 +514,21 @@ bool IsCommandLinePassword(const AnsiString &Password)
     return Password.find('"') == AnsiString::npos;
 }
 
+void TArchive::ArchiverNotStarted(unsigned long Error)
+{
+    if (Error == ERROR_SUCCESS) // a short write of a list file leaves no code
+        Error = ERROR_WRITE_FAULT;
+    Sink().ShowMessage(Format(LoadStr(IDS_ARCHIVER_NOT_STARTED).c_str(), ArchiverPath.c_str(),
+                              SysErrorMessage(Error).c_str()));
+    ArchiverFailed = true;
+}
+
 bool TArchive::RunArchiver(const AnsiString &Parameters)
 {
     const TArchiverOutcome outcome = ArchiverRun(ArchiverPath, Parameters);
     if (!outcome.Started)
     {
-        Sink().ShowMessage(Format(LoadStr(IDS_ARCHIVER_NOT_STARTED).c_str(), ArchiverPath.c_str(),
-                                  SysErrorMessage(outcome.Error).c_str()));
-        ArchiverFailed = true;
+        ArchiverNotStarted(outcome.Error);
         return false;
     }
     if (outcome.ExitCode != 0)

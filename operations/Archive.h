@@ -220,7 +220,8 @@ class TArchive : public TObject
     bool ListFailed = false;
     // The last Add or Extract that runs an archiver program did not do its work: the program
     // could not be started, ended with a failure code, or was not run (a password it cannot
-    // be given). The reason was shown through the sink.
+    // be given, a list file or target folder that could not be made). The reason was shown
+    // through the sink.
     bool ArchiverFailed = false;
     // The members the last Extract did not write, each with its reason, in the order met. A
     // member named here is not on disk under its name (a file it was to replace stays as it
@@ -237,6 +238,9 @@ class TArchive : public TObject
     // or that ends with a failure code is reported through the sink and sets ArchiverFailed.
     // True when the program did its work.
     bool RunArchiver(const AnsiString &Parameters);
+    // Reports that the archiver program was not started for the system's reason Error (a
+    // list file for it that could not be written, for one) and sets ArchiverFailed.
+    void ArchiverNotStarted(unsigned long Error);
     // Sends OnProgress when assigned.
     void Progress(uint8_t Kind, int64_t Value, const char *Name = "");
     // Forgets an earlier listing: entries, the omitted count and the folder shown.

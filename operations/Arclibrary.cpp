@@ -239,7 +239,10 @@ void TLibraryArchive::AddWithListFile(const AnsiString &Operation)
         command += " -p" + QuotedPath(Password);
     command += Level == clBest ? " -m5" : Level == clFast ? " -m0" : " -m3";
     if (!SaveNameList(Names, listFile))
+    {
+        ArchiverNotStarted(::GetLastError());
         return;
+    }
     command += " " + QuotedPath(FileName) + " @" + ShortOrQuoted(listFile);
     LastCommand = command;
     RunArchiver(command);

@@ -43,8 +43,9 @@ void TArj::List()
             try
             {
                 ListFailed = !ArjFormat::ReadArchive(source, [this](const ArjFormat::THeader &h) {
-                    AnsiString stored = h.Name;
-                    std::replace(stored.begin(), stored.end(), '/', '\\');
+                    // The reader gives the name as the ARJ program matches it: '\\' for paths
+                    // written with that flag, '/' kept in others (Unix hosts').
+                    const AnsiString &stored = h.Name;
                     bool safe = true;
                     AnsiString key = SafeMemberPath(stored, safe);
                     auto entry = std::make_unique<TArchiveEntry>(); // zero-filled
@@ -92,6 +93,7 @@ void TArj::Extract(const char *Target)
     if (!ForceFolder(target))
     {
         Sink().ShowMessage(ZipMessageText(zeTargetNotCreated) + target);
+        ArchiverFailed = true;
         Names.Clear();
         return;
     }
@@ -117,9 +119,12 @@ void TArj::Extract(const char *Target)
     };
 
     // The program is told -y, so conflicts are settled here, against the listed members: a
-    // member the user keeps is left out of an explicit list of names.
+    // member the user keeps is left out of an explicit list of names. A selection always goes
+    // as such a list of whole stored paths, matched by the program on the whole path (-p): a
+    // bare name would also pick members of that name in every folder, and "folder\*.*" only
+    // the folder's own files.
     std::vector<AnsiString> chosen;
-    bool explicitList = false;
+    bool explicitList = Names.Count() != 0;
     int refused = 0;
     for (const TMember &m : FMembers)
     {
@@ -175,18 +180,16 @@ void TArj::Extract(const char *Target)
     if (explicitList)
         for (const AnsiString &name : chosen)
             list.Add(name);
-    else
-        for (int i = 0; i < Names.Count(); ++i)
-            list.Add(Names.Strings(i));
     // The list file goes to the temporary folder: the browsed folder may be read-only, and a
     // file there would show up in the list.
     const AnsiString listFile = Fileutil::GetTempDir() + "velmoratmp.$$$";
-    LastCommand = Format("%c -v -y %s %s", withPaths ? 'x' : 'e', ShortOrQuoted(FileName).c_str(),
-                         ShortOrQuoted(target).c_str());
+    LastCommand = Format("%c -v -y%s %s %s", withPaths ? 'x' : 'e', explicitList ? " -p" : "",
+                         ShortOrQuoted(FileName).c_str(), ShortOrQuoted(target).c_str());
     if (list.Count() != 0)
     {
         if (!SaveNameList(list, listFile))
         {
+            ArchiverNotStarted(::GetLastError());
             Names.Clear();
             return;
         }
@@ -218,7 +221,10 @@ void TArj::Add()
         command += " -v" + IntToStr(VolumeSize);
     command += Level == clFast ? " -m0" : " -m1";
     if (!SaveNameList(Names, listFile))
+    {
+        ArchiverNotStarted(::GetLastError());
         return;
+    }
     command += " " + QuotedPath(FileName) + " !" + ShortOrQuoted(listFile);
     LastCommand = command;
     RunArchiver(command);

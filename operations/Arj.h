@@ -1,6 +1,6 @@
 // ARJ archives: the member list is read from the ARJ headers (Arjformat.h); extracting and
 // adding run the external ARJ program (ArchiverPath) with a command line and a list file, and
-// wait for it.
+// wait for it. A program that fails is reported and sets ArchiverFailed.
 #pragma once
 
 #include "operations/Archive.h"
@@ -33,7 +33,7 @@ class TArj : public TArchive
   private:
     struct TMember
     {
-        AnsiString Stored; // as the ARJ program names it ('\' separators)
+        AnsiString Stored; // as the ARJ program matches it ('\', or '/' from Unix hosts)
         AnsiString Key;    // the safe path it is listed under, "" when not listed
         bool Safe;         // may be written under Stored
         bool Folder;

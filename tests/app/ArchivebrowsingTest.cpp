@@ -7,7 +7,7 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Dragdrop.h"
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Statuspanels.h"
@@ -356,8 +356,8 @@ TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchiv
     const SYSTEMTIME added{2021, 6, 2, 15, 8, 30, 0, 0};
     FILETIME when{};
     ASSERT_TRUE(SystemTimeToFileTime(&added, &when));
-    HANDLE file = CreateFileA((Temp / "src\\readme.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA((Temp / "src\\readme.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &when));
     CloseHandle(file);
@@ -578,7 +578,6 @@ TEST_F(ArchiveBrowsingTest, ThePopupMenuOpensAndLeaves)
     EXPECT_EQ("a.zip", Focused());
 }
 
-
 TEST_F(ArchiveBrowsingTest, TheRightButtonAndTheAppsKeyShowTheArchiveMenuOverAMember)
 {
     std::vector<TPopupMenu *> shown;
@@ -607,8 +606,8 @@ TEST_F(ArchiveBrowsingTest, TheRightButtonAndTheAppsKeyShowTheArchiveMenuOverAMe
     // "Extract" asks for the folder and extracts the focused member there.
     const AnsiString target = Temp / "out";
     ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
-    Form->FileCommands().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Drive,
-                                                   const AnsiString *) {
+    Form->Context().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Drive,
+                                              const AnsiString *) {
         Drive = target.substr(0, 1);
         return static_cast<int>(mrOk);
     };

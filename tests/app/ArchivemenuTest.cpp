@@ -2,7 +2,7 @@
 // the operands, and the add dialog answers through its own window.
 #include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "controls/Files.h"
 #include "controls/Velmorafileview.h"
@@ -68,8 +68,8 @@ class ArchiveMenuTest : public ModalTest
     void AnswerTargetOut()
     {
         CreateDirectoryA((Temp / "out").c_str(), nullptr);
-        Form->FileCommands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
-                                                          const AnsiString *) {
+        Form->Context().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                                     const AnsiString *) {
             Drive = Temp.Path().substr(0, 1);
             return static_cast<int>(mrOk);
         };

@@ -5,6 +5,7 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Dragdrop.h"
+#include "app/Commandcontext.h"
 #include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
@@ -83,12 +84,12 @@ class FileCommandsTest : public WindowTest
         Temp.WriteFile("src\\tree\\inner\\deep.bin", std::string(70000, 'x') + "end");
 
         Form = std::make_unique<TMainForm>(nullptr);
-        Commands().Sink = &Sink;
-        Commands().TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
+        Context().Sink = &Sink;
+        Context().TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
         // The drive chooser answers a work-folder digit as it is, a folder by its drive
         // letter; the folder picker then answers the folder.
-        Commands().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
-                                                const AnsiString *) {
+        Context().Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive,
+                                               const AnsiString *) {
             ++TargetAsked;
             if (TargetAnswer.empty())
                 return static_cast<int>(mrCancel);
@@ -96,16 +97,16 @@ class FileCommandsTest : public WindowTest
             return static_cast<int>(mrOk);
         };
         FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = TargetAnswer; };
-        Commands().Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int Button) {
+        Context().Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int Button) {
             Questions.push_back(Text);
             DefaultButton = Button;
             return ConfirmAnswer;
         };
-        Commands().Dialogs.FileExists = [this](TCustomForm *, const AnsiString &Source, char *) {
+        Context().Dialogs.FileExists = [this](TCustomForm *, const AnsiString &Source, char *) {
             Conflicts.push_back(ExtractFileName(Source));
             return ConflictAnswer;
         };
-        Commands().Dialogs.Input = [this](const TInputStringParams &Params) {
+        Context().Dialogs.Input = [this](const TInputStringParams &Params) {
             Prompts.push_back(Params.Caption);
             if (InputAnswers.empty())
                 return static_cast<int>(mrCancel);
@@ -128,6 +129,7 @@ class FileCommandsTest : public WindowTest
     }
 
     TFileCommands &Commands() { return Form->FileCommands(); }
+    TCommandContext &Context() { return Form->Context(); }
     TSelectionCommands &Selection() { return Form->SelectionCommands(); }
     TDragDropCommands &Drag() { return Form->DragDrop(); }
     TVelmoraFileView &View() { return *Form->FileView; }
@@ -496,7 +498,7 @@ TEST_F(FileCommandsTest, RestoreSelectionSelectsTheLastOperandsStillListed)
 {
     Select({"a.txt", "c.txt"});
     TStringList operands;
-    Commands().GetSelection(operands, true);
+    Context().GetSelection(operands, true);
     EXPECT_EQ(Src + "\\a.txt", operands.Strings(0));
     View().DeselectAll(true);
     Commands().Restorelastselection1Click(nullptr);
@@ -549,7 +551,7 @@ TEST_F(FileCommandsTest, BulkSelectionCommandsUpdateThePanelsOnce)
     View().Refresh("a.txt", false);
     Select({"a.txt", "c.txt", "d.txt", "e.txt"});
     TStringList operands;
-    Commands().GetSelection(operands, true); // what Restore Selection brings back
+    Context().GetSelection(operands, true); // what Restore Selection brings back
     Item select(1), deselect(0);
     struct Case
     {
@@ -627,7 +629,7 @@ TEST_F(FileCommandsTest, DescriptionsAreEditedAndCancellingTheLastStillSaves)
 TEST_F(FileCommandsTest, TheListFileIsWrittenAndFocused)
 {
     Select({"a.txt", "tree"});
-    Commands().Dialogs.SaveList = [this](TCustomForm *, AnsiString &Name) {
+    Context().Dialogs.SaveList = [this](TCustomForm *, AnsiString &Name) {
         EXPECT_EQ(Src + "\\list.txt", Name);
         Name = Dst + "\\sel.txt";
         return true;
@@ -670,7 +672,7 @@ TEST_F(FileCommandsTest, InsideAnArchiveTheListFileIsProposedBesideTheArchive)
     ASSERT_TRUE(Form->InArchive());
     Focus("top.txt");
     AnsiString proposed;
-    Commands().Dialogs.SaveList = [&](TCustomForm *, AnsiString &Name) {
+    Context().Dialogs.SaveList = [&](TCustomForm *, AnsiString &Name) {
         proposed = Name;
         return true;
     };
@@ -1005,7 +1007,6 @@ TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEf
 
 // --- The list's own context menu
 // -------------------------------------------------------------------------
-
 
 TEST_F(FileCommandsTest, ARightClickShowsTheListMenuWhoseItemsRunTheirCommands)
 {

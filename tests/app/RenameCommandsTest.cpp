@@ -2,7 +2,7 @@
 // main window on temporary folders: the menu items run the commands, the dialogs are the
 // program's own, answered from inside their modal loops, and the shell calls go through the
 // commands' seams.
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Renamecommands.h"
 #include "app/Sound.h"
@@ -70,7 +70,7 @@ class RenameCommandsTest : public WindowTest
         Temp.WriteFile("dir\\sub\\inner\\y.txt", "y");
 
         Form = std::make_unique<TMainForm>(nullptr);
-        Form->FileCommands().TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
+        Form->Context().TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
         Rename().LogFile = Temp / "error.log";
         Rename().CreateShortcutFunc = [this](const AnsiString &Target, const AnsiString &Folder) {
             Calls.push_back("shortcut " + Target + " in " + Folder);

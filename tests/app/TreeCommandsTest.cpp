@@ -3,7 +3,7 @@
 // the tree window keeps its settings in the window's settings file, Copy asks the drive chooser
 // and then the folder picker, the split dialog's "..." asks the same picker, and the address
 // box's drive list, the Network command and the list's network row reach their targets.
-#include "app/Filecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "controls/Files.h"
@@ -239,8 +239,8 @@ TEST_F(TreeCommandsTest, CopyAsksTheDriveChooserThenThePickerOnThatDriveAndCopie
     Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName("a.txt"));
     AnsiString driveIn;
     int chooserAsked = 0;
-    Form->FileCommands().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Answer,
-                                                   const AnsiString *) {
+    Form->Context().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Answer,
+                                              const AnsiString *) {
         ++chooserAsked;
         driveIn = Answer;
         Answer = AnsiString(1, Drive->Drive()[0]); // the chooser answers a drive's letter

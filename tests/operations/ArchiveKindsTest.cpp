@@ -262,6 +262,48 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
     }
 }
 
+// What the archiver program answers is kept for the caller, failure or not, and the next run
+// starts afresh.
+TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
+{
+    temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
+    struct Case
+    {
+        std::function<TArchive *()> Make;
+        bool Extract;
+    } cases[] = {
+        {[] { return new TArj(WindowOperationSink()); }, false},
+        {[] { return new TArj(WindowOperationSink()); }, true},
+        {[] { return new TRar(WindowOperationSink()); }, false},
+        {[] { return new TAce(WindowOperationSink()); }, false},
+    };
+    const TArchiverOutcome answers[] = {
+        {true, 3, 0}, {false, 0, ERROR_FILE_NOT_FOUND}, {true, 0, 0}};
+    for (const Case &c : cases)
+    {
+        std::unique_ptr<TArchive> a(c.Make());
+        a->ArchiverPath = "prog";
+        if (c.Extract)
+            a->Open((temp / "t.arj").c_str());
+        else
+            a->FileName = temp / "new.arc";
+        for (const TArchiverOutcome &answer : answers)
+        {
+            outcome = answer;
+            boxes.clear();
+            a->Names.Add("a.txt");
+            if (c.Extract)
+                a->Extract((temp / "out").c_str());
+            else
+                a->Add();
+            const bool failed = !answer.Started || answer.ExitCode != 0;
+            EXPECT_EQ(failed, a->ArchiverFailed)
+                << c.Extract << " " << answer.Started << " " << answer.ExitCode;
+            EXPECT_EQ(failed ? 1u : 0u, boxes.size());
+        }
+    }
+}
+
 // The list and the conflict question show a member at the time its file had: a DOS stamp is
 // the clock time where the archive was made (2021-06-15 10:30 in this zone too), an archive
 // made on Unix stamps Unix time, one moment the world over.

@@ -4,8 +4,9 @@
 # bsdtar for RAR, and the md5 manifests of the real archivers' fixtures (tests/standins/data and
 # ../shared/testdata when present). Every member reported "ok" must be byte for byte the tool's;
 # every member reported "error" must have left nothing under its name; archives the routine must
-# extract whole (stored members, deflate) must report no error and exit 0, and a damaged member
-# must give exit 1 with its name and reason. A missing tool skips its part; the whole test is
+# extract whole (stored members, deflate, every ARJ method through the ARJ program beside the
+# tool) must report no error and exit 0, and a damaged member must give exit 1 with its name and
+# reason. A missing tool skips its part; the whole test is
 # skipped (77) when nothing could be checked.
 set -uo pipefail
 bin=$(cd "${1:?folder of the built programs}" && pwd)
@@ -80,7 +81,7 @@ if have arj; then
   for m in 1 2 3 4; do
     (cd "$work/src" && arj a -m$m -r ../h$m.arj a.txt one stored >/dev/null)
     mkdir -p "$work/ref-h$m" && (cd "$work/ref-h$m" && arj x -y "$work/h$m.arj" >/dev/null)
-    check "arj archive h$m (method $m)" "$work/h$m.arj" "$work/ref-h$m" 0
+    check "arj archive h$m (method $m)" "$work/h$m.arj" "$work/ref-h$m" 1
   done
 fi
 # The RAR stand-in program writes stored members: everything extracts.

@@ -54,7 +54,15 @@ fi
 for tool in arj:arj rar:rar ace32:ace; do
   exe=${tool%%:*} ext=${tool#*:}
   (cd "$work/src" && wine "$bin/$exe.exe" a -y -r "../own.$ext" a.txt one empty stored >/dev/null 2>&1) || { echo "FAIL: $exe.exe a"; failed=1; continue; }
-  wine "$bin/$exe.exe" l "Z:$work/own.$ext" 2>/dev/null | tr -d '\r' | sed -e 's|\\|/|g' -e 's|/$||' -e 's|\t| |' | sort >"$work/expected"
+  if [ "$exe" = arj ]; then
+    # The ARJ program's own verbose listing: after "NNN) path" comes a line with the size third
+    # and a D in the type column for a folder.
+    wine "$bin/arj.exe" v "Z:$work/own.arj" 2>/dev/null | tr -d '\r' |
+      awk '/^[0-9]+\) /{sub(/^[0-9]+\) /,""); gsub(/\\/,"/"); name=$0; getline
+                        print ($0 ~ / D[ +][0-9]/ ? "-" : $3) " " name}' | sort >"$work/expected"
+  else
+    wine "$bin/$exe.exe" l "Z:$work/own.$ext" 2>/dev/null | tr -d '\r' | sed -e 's|\\|/|g' -e 's|/$||' -e 's|\t| |' | sort >"$work/expected"
+  fi
   same "$exe.exe archive" "$work/own.$ext"
   if [ "$ext" != ace ] && have lsar; then
     lsar "$work/own.$ext" | tail -n +2 | sed 's|/$||' | sort >"$work/names"

@@ -101,6 +101,17 @@ TEST_F(ExecuteFileTest, WaitsForAProgramThatEndsAtOnce)
     EXPECT_TRUE(Fileutil::ExecuteFile("cmd.exe", "/c exit 0", "", true));
 }
 
+TEST_F(ExecuteFileTest, WaitGivesTheProgramsExitCode)
+{
+    for (unsigned long expected : {0ul, 1ul, 7ul, 255ul})
+    {
+        unsigned long code = 12345;
+        ASSERT_TRUE(Fileutil::ExecuteFile("cmd.exe", "/c exit " + std::to_string(expected), "",
+                                          true, &code));
+        EXPECT_EQ(expected, code);
+    }
+}
+
 TEST_F(ExecuteFileTest, WaitReturnsAfterTheProgramHasDoneItsWork)
 {
     // The program runs in the given folder; its output is there as soon as the call returns.

@@ -316,6 +316,9 @@ struct Tool
 {
     const char *Program, *Extension;
     char ListPrefix;
+    // The list naming top.txt, the folder sub with all below it, and the empty folder: ARJ
+    // takes a folder's contents as "folder\*.*", and a bare folder name as the folder alone.
+    const char *TreeList = "top.txt\r\nsub\r\nempty\r\n";
 };
 
 class Archivers : public ::testing::TestWithParam<Tool>
@@ -336,7 +339,7 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     Dir.Write("src\\sub\\deeper\\leaf.txt", "leaf");
     CreateDirectoryA((Dir / "src\\empty").c_str(), nullptr);
     const std::string archive = std::string("..\\arc.") + t.Extension;
-    Dir.Write("names.lst", "top.txt\r\nsub\r\nempty\r\n");
+    Dir.Write("names.lst", t.TreeList);
     ASSERT_EQ(0, RunArchiver(t.Program, std::string("a -y -r -m1 ") + archive + " " + t.ListPrefix +
                                     (Dir / "names.lst"),
                      Dir / "src"));
@@ -370,7 +373,11 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     }());
 }
 
-TEST_P(Archivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
+// The RAR and ACE stand-ins write stored members only and cannot encrypt (arj.exe is the ARJ
+// program itself, which garbles with -g).
+using StoredOnlyArchivers = Archivers;
+
+TEST_P(StoredOnlyArchivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
 {
     const Tool t = GetParam();
     Dir.Write("a.txt", "a");
@@ -382,8 +389,12 @@ TEST_P(Archivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Archivers,
-                         ::testing::Values(Tool{"arj.exe", "arj", '!'}, Tool{"rar.exe", "rar", '@'},
+                         ::testing::Values(Tool{"arj.exe", "arj", '!', "top.txt\r\nsub\\*.*\r\nempty\r\n"},
+                                           Tool{"rar.exe", "rar", '@'},
                                            Tool{"ace32.exe", "ace", '@'}),
+                         [](const auto &Info) { return std::string(Info.param.Extension); });
+INSTANTIATE_TEST_SUITE_P(Formats, StoredOnlyArchivers,
+                         ::testing::Values(Tool{"rar.exe", "rar", '@'}, Tool{"ace32.exe", "ace", '@'}),
                          [](const auto &Info) { return std::string(Info.param.Extension); });
 
 TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)

@@ -19,7 +19,11 @@ printf 'hello\n' >"$work/src/a.txt"
 head -c 70000 /dev/urandom >"$work/src/sub/b.bin"
 printf 'deep\n' >"$work/src/sub/deep/c.txt"
 for tool in arj:arj rar:rar ace32:ace; do
-  (cd "$work/src" && wine "$bin/${tool%%:*}.exe" a -y -r "../t.${tool#*:}" a.txt sub empty >/dev/null) ||
+  # The ARJ program warns (exit code 1) about a folder named on its command line that holds
+  # nothing to add, so it is given the folders with files only.
+  names="a.txt sub empty"
+  [ "${tool%%:*}" = arj ] && names="a.txt sub"
+  (cd "$work/src" && wine "$bin/${tool%%:*}.exe" a -y -r "../t.${tool#*:}" $names >/dev/null) ||
     { echo "FAIL: ${tool%%:*}.exe a"; failed=1; }
 done
 expected="a.txt sub/b.bin sub/deep/c.txt"
@@ -64,6 +68,17 @@ if have arj; then
   check "arj x on arj.exe's archive" bash -c "cd '$work' && mkdir -p xa && cd xa && arj x -y ../t.arj >/dev/null && $(declare -f same_files); expected='$expected'; work='$work'; same_files '$work/xa'"
   # An archive of arj's own, stored: listed and extracted by arj.exe.
   check "arj.exe x on arj's archive" bash -c "cd '$work/src' && arj a -m0 -r ../own.arj a.txt sub >/dev/null && mkdir -p ../xo && wine '$bin/arj.exe' x -y ../own.arj '$(winepath -w "$work")\\xo\\' >/dev/null && cmp a.txt ../xo/a.txt && cmp sub/b.bin ../xo/sub/b.bin"
+  # Every compression method both ways, on text that compresses: Debian's arj packs and
+  # arj.exe unpacks, arj.exe packs and Debian's arj tests and unpacks.
+  mkdir -p "$work/msrc/sub"
+  for i in $(seq 1 3000); do echo "line $((i % 97)) of some text $((i % 13))"; done >"$work/msrc/text.txt"
+  cp "$work/src/sub/b.bin" "$work/msrc/sub/b.bin"
+  seq 1 20000 >"$work/msrc/sub/numbers.txt"
+  msame="cmp text.txt \"\$1/text.txt\" && cmp sub/b.bin \"\$1/sub/b.bin\" && cmp sub/numbers.txt \"\$1/sub/numbers.txt\""
+  for m in 1 2 3 4; do
+    check "arj.exe x on arj's -m$m archive" bash -c "cd '$work/msrc' && arj a -m$m ../own$m.arj text.txt sub/b.bin sub/numbers.txt >/dev/null && arj v ../own$m.arj | grep -Eq '[ +]$m +\$' && mkdir -p ../xo$m && wine '$bin/arj.exe' x -y ../own$m.arj '$(winepath -w "$work")\\xo$m\\' >/dev/null && set -- ../xo$m && $msame"
+    check "arj x on arj.exe's -m$m archive" bash -c "cd '$work/msrc' && wine '$bin/arj.exe' a -y -m$m ../w$m.arj text.txt sub/b.bin sub/numbers.txt >/dev/null && arj v ../w$m.arj | grep -Eq '[ +]$m +\$' && arj t ../w$m.arj >/dev/null && mkdir -p ../xw$m && (cd ../xw$m && arj x -y ../w$m.arj >/dev/null) && set -- ../xw$m && $msame"
+  done
 fi
 if have lsar; then
   check "lsar -t on rar.exe's archive" lsar -t "$work/t.rar"

@@ -1,4 +1,0 @@
-// The ARJ console archiver stand-in (see ArchiverTool.h).
-#include "standins/ArchiverTool.h"
-
-int main(int Argc, char **Argv) { return arc::RunArchiver(arc::ToolFormat::Arj, Argc, Argv); }

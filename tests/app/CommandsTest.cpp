@@ -1,0 +1,158 @@
+// The command table and its binding in the real window: every entry has its handler and is
+// shown by an item; every item of the menu bar and of the pop-up menus is bound to a command
+// and found under its name; the tool buttons, the file list's keys and the function keys'
+// internal commands reach bound commands; no two items of the menu bar answer the same
+// shortcut.
+#include "app/Archivebrowsing.h"
+#include "app/Commands.h"
+#include "app/Main.h"
+#include "app/Mainmenu.h"
+#include "controls/Velmorafileview.h"
+#include "framework/ComCtrls.h"
+#include "framework/Menus.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <windows.h>
+
+TEST(CommandTable, EveryEntryStandsAtItsIdWithAHandlerAndACaption)
+{
+    const std::span<const TCommandInfo> table = CommandTable();
+    ASSERT_EQ(static_cast<size_t>(ciCount), table.size());
+    for (int id = ciNone + 1; id < ciCount; ++id)
+    {
+        EXPECT_EQ(id, table[id].Id) << "entry " << id;
+        EXPECT_NE(nullptr, table[id].Handler) << "entry " << id;
+        EXPECT_STRNE("", table[id].Caption) << "entry " << id;
+    }
+}
+
+namespace
+{
+
+class CommandBindingTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Form = std::make_unique<TMainForm>(nullptr);
+        Form->Show();
+        Form->FileView->SetFolder(Temp.Path());
+        Pump();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        fwtest::LeaveShownFolder();
+        WindowTest::TearDown();
+    }
+
+    TCommands &Commands() { return Form->Commands(); }
+    TMenusAndToolBar &Chrome() { return Form->MenusAndToolBar(); }
+    // Every item that runs something (no line, no sub-menu) of the menus Menus.
+    void Leaves(TMenuItem *Menu, const std::function<void(TMenuItem *)> &Visit)
+    {
+        for (int i = 0; i < Menu->Count(); ++i)
+        {
+            TMenuItem *item = Menu->Items(i);
+            if (item->Count() > 0)
+                Leaves(item, Visit);
+            else if (!item->IsLine())
+                Visit(item);
+        }
+    }
+    // The item a command's id runs as a click, with its handler.
+    void ExpectBound(TCommandId Id, const char *What)
+    {
+        TMenuItem *item = Commands().Item(Id);
+        ASSERT_NE(nullptr, item) << What << " " << Id;
+        EXPECT_EQ(Id, Commands().CommandOf(item)) << What << " " << Id;
+        EXPECT_TRUE(item->OnClick) << What << " " << Id;
+    }
+
+    fwtest::TempFolder Temp;
+    // The window's settings and the files it writes at close stay in a folder of the test's
+    // (no favourites file there: the favourites menu holds only its fixed items).
+    fwtest::TempFolder Program;
+    fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
+    std::unique_ptr<TMainForm> Form;
+};
+
+} // namespace
+
+TEST_F(CommandBindingTest, EveryMenuItemIsBoundAndEveryCommandIsShown)
+{
+    TMenusAndToolBar &c = Chrome();
+    std::vector<bool> shown(ciCount, false);
+    for (TMenu *menu : std::initializer_list<TMenu *>{
+             c.MainMenu1, c.pmViews, c.pmArrange, c.pmColumn, c.pmFolder, c.PopupMenu, c.pmDrop,
+             c.pmFavorites, Form->ArchiveBrowsing().pmArchive})
+        Leaves(menu->Items(), [&](TMenuItem *item) {
+            ASSERT_FALSE(item->Name.empty()) << menu->Name << " " << item->Caption();
+            // Found under its name, as the rest of the program and the tests know it.
+            EXPECT_EQ(item, Form->FindComponent(item->Name)) << item->Name;
+            const TCommandId id = Commands().CommandOf(item);
+            EXPECT_NE(ciNone, id) << item->Name;
+            EXPECT_TRUE(item->OnClick) << item->Name;
+            shown[id] = true;
+        });
+    for (int id = ciNone + 1; id < ciCount; ++id)
+        EXPECT_TRUE(shown[id]) << "no item shows command " << id;
+
+    // Every tool button but the views button (which only opens its menu) runs a command that a
+    // menu item runs too.
+    for (TToolBar *bar : {c.ToolBar1, c.ToolBar2})
+        for (int i = 0; i < Form->ComponentCount(); ++i)
+        {
+            auto *button = dynamic_cast<TToolButton *>(Form->Components(i));
+            if (!button || button->Parent() != bar || button->Style() == tbsSeparator ||
+                button == c.ToolButton12)
+                continue;
+            const TCommandId id = Commands().CommandOf(button);
+            ASSERT_NE(ciNone, id) << button->Name;
+            EXPECT_TRUE(button->OnClick) << button->Name;
+            EXPECT_EQ(CommandInfo(id).Tag, button->Tag) << button->Name;
+        }
+}
+
+TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
+{
+    for (int key = kcNone; key <= kcRootFolder; ++key)
+        if (const TCommandId id = KeyCommandTarget(static_cast<TKeyCommand>(key)); id != ciNone)
+            ExpectBound(id, "key command");
+    for (int fc = 0; fc < fcNone; ++fc)
+    {
+        const TCommandId id = FunctionCommandTarget(static_cast<TFunctionCommand>(fc));
+        if (id != ciNone)
+            ExpectBound(id, "function command");
+        else
+            // The command site does these itself: nothing else may fall through to nothing.
+            EXPECT_TRUE(fc == fcDesktop || fc == fcMyDoc || fc == fcRefresh) << fc;
+    }
+    // A key runs the item's handler with the item as its sender: the tag tells Select Group
+    // from Deselect Group.
+    EXPECT_EQ(1, Commands().Item(KeyCommandTarget(kcSelectGroup))->Tag);
+    EXPECT_EQ(0, Commands().Item(KeyCommandTarget(kcUnselectGroup))->Tag);
+}
+
+TEST_F(CommandBindingTest, NoTwoMenuBarItemsAnswerTheSameShortcut)
+{
+    for (bool ctrlX : {false, true})
+    {
+        Chrome().ApplyCtrlX(ctrlX);
+        std::map<TShortCut, AnsiString> owners;
+        Leaves(Chrome().MainMenu1->Items(), [&](TMenuItem *item) {
+            if (item->ShortCut() == scNone)
+                return;
+            const auto [at, added] = owners.emplace(item->ShortCut(), item->Name);
+            EXPECT_TRUE(added) << item->Name << " and " << at->second << " both answer "
+                               << ShortCutToText(item->ShortCut()) << " (CtrlX " << ctrlX << ")";
+        });
+    }
+}

@@ -1,0 +1,269 @@
+// TArj with the ARJ program beside the tests (arj.exe, built from Debian's arj source): archives
+// written by Debian's own arj with each compression method (operations/arj/, remade by
+// make-fixtures.sh there) extract byte for byte, a selection extracts exactly what was chosen,
+// adding compresses, and a run of the program that fails reaches the caller.
+#include "operations/Arj.h"
+
+#include "controls/Files.h"
+#include "framework/Forms.h"
+#include "resources/resource.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+AnsiString ExeFolder()
+{
+    char exe[MAX_PATH];
+    return ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
+}
+
+// The folder of the committed archives and the files they hold, through Wine's Z: drive.
+AnsiString Fixtures()
+{
+    AnsiString path = "Z:" VELMORA_TEST_SOURCE "/operations/arj";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string ReadAll(const AnsiString &Path)
+{
+    std::string bytes;
+    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got != 0)
+        bytes.append(chunk, got);
+    CloseHandle(f);
+    return bytes;
+}
+
+// Every file below Folder, relative to it, sorted.
+std::vector<std::string> FilesBelow(const AnsiString &Folder, const AnsiString &Sub = "")
+{
+    std::vector<std::string> all;
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((Folder + "\\" + Sub + "*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE)
+        return all;
+    do
+    {
+        const AnsiString name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            for (const std::string &below : FilesBelow(Folder, Sub + name + "\\"))
+                all.push_back(below);
+        }
+        else
+            all.push_back(Sub + name);
+    } while (FindNextFileA(find, &fd));
+    FindClose(find);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+class ArjProgram : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!FileExists(ExeFolder() + "arj.exe"))
+            GTEST_SKIP() << "arj.exe is not built beside the tests";
+        if (!FileExists(Fixtures() + "\\m1.arj"))
+            GTEST_SKIP() << "the source tree is not reachable on drive Z:";
+        Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
+                                             UINT) {
+            boxes.push_back(Text);
+            return IDOK;
+        };
+    }
+    void TearDown() override { Application->MessageBoxFunc = nullptr; }
+
+    // Opens a copy of a committed archive, under a name with a blank.
+    void OpenCopy(TArj &Arj, const AnsiString &Fixture)
+    {
+        temp.WriteFile("my arc.arj", ReadAll(Fixtures() + "\\" + Fixture));
+        Arj.ArchiverPath = ExeFolder() + "arj.exe";
+        Arj.Open((temp / "my arc.arj").c_str());
+    }
+    std::string Source(const AnsiString &Member) { return ReadAll(Fixtures() + "\\src\\" + Member); }
+
+    // Whether the boxes shown are just the one that gives the program's failure exit code.
+    bool OneFailureCodeShown(const AnsiString &Program)
+    {
+        const AnsiString text = LoadStr(IDS_ARCHIVER_FAILED);
+        const AnsiString start = text.substr(0, text.find("%d"));
+        return boxes.size() == 1 && boxes[0].find(start) == 0 &&
+               boxes[0] != Format(text.c_str(), 0, Program.c_str()) &&
+               boxes[0].size() > Program.size() &&
+               boxes[0].compare(boxes[0].size() - Program.size(), Program.size(), Program) == 0;
+    }
+    // Whether the boxes shown are just the one that says Program could not be started.
+    bool OneNotStartedShown(const AnsiString &Program)
+    {
+        const AnsiString text = LoadStr(IDS_ARCHIVER_NOT_STARTED);
+        return boxes.size() == 1 && boxes[0].find(text.substr(0, text.find("%s")) + Program) == 0;
+    }
+
+    fwtest::TempFolder temp;
+    std::vector<AnsiString> boxes;
+    fwtest::ScopedOverride<TArchiverRun> keepRun{ArchiverRun, RunArchiverProgram};
+};
+
+TEST_F(ArjProgram, EveryMethodOfDebiansArjExtractsByteForByte)
+{
+    for (const char *fixture : {"m1.arj", "m2.arj", "m3.arj", "m4.arj"})
+    {
+        SCOPED_TRACE(fixture);
+        TArj arj{WindowOperationSink()};
+        OpenCopy(arj, fixture);
+        ASSERT_FALSE(arj.ListFailed);
+        ASSERT_EQ(3, arj.Files.Count());
+        for (int i = 0; i < arj.Files.Count(); ++i)
+            EXPECT_LT(arj.Files.Entries(i)->PackedSize, arj.Files.Entries(i)->OriginalSize)
+                << arj.Files.Strings(i) << " is compressed";
+
+        const AnsiString out = temp / (AnsiString("out ") + fixture);
+        arj.Extract(out.c_str());
+        EXPECT_FALSE(arj.ArchiverFailed);
+        EXPECT_EQ((std::vector<std::string>{"notes.txt", "sub\\data.bin", "sub\\notes.txt"}),
+                  FilesBelow(out));
+        for (const char *member : {"notes.txt", "sub\\notes.txt", "sub\\data.bin"})
+            EXPECT_TRUE(Source(member) == ReadAll(out + "\\" + member)) << member;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The archives come from a Unix host: their paths keep '/', and a name picked at the root
+// must not also pick the member of that name in a folder.
+TEST_F(ArjProgram, ASelectionExtractsExactlyTheChosenMembers)
+{
+    TFile folder;
+    folder.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    struct Case
+    {
+        std::vector<const char *> Names;
+        bool Folder;
+        uint8_t Flags;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {{"notes.txt"}, false, efWithPaths, {"notes.txt"}},
+        {{"sub\\data.bin"}, false, efWithPaths, {"sub\\data.bin"}},
+        {{"sub"}, true, efWithPaths, {"sub\\data.bin", "sub\\notes.txt"}},
+        {{"sub\\data.bin"}, false, 0, {"data.bin"}},
+    };
+    int n = 0;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.Names[0]);
+        TArj arj{WindowOperationSink()};
+        OpenCopy(arj, "m3.arj");
+        for (const char *name : c.Names)
+            arj.Names.AddObject(name, c.Folder ? &folder : nullptr);
+        arj.ExtractFlags = c.Flags;
+        const AnsiString out = temp / ("out" + IntToStr(n++));
+        arj.Extract(out.c_str());
+        EXPECT_FALSE(arj.ArchiverFailed);
+        EXPECT_EQ(c.Expected, FilesBelow(out));
+        for (const std::string &file : c.Expected)
+            EXPECT_TRUE(Source(c.Flags ? file : "sub\\" + file) == ReadAll(out + "\\" + file))
+                << file;
+    }
+}
+
+TEST_F(ArjProgram, AddedFilesAreCompressedAndExtractAgain)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "line " + std::to_string(i % 37) + " of a file that compresses well\r\n";
+    CreateDirectoryA((temp / "src").c_str(), nullptr);
+    CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);
+    temp.WriteFile("src\\a.txt", text);
+    temp.WriteFile("src\\sub\\b.txt", text.substr(100) + "end");
+    const AnsiString old = GetCurrentDir();
+    SetCurrentDir(temp / "src");
+    TArj add{WindowOperationSink()};
+    add.FileName = temp / "new arc.arj";
+    add.ArchiverPath = ExeFolder() + "arj.exe";
+    add.AddFlags = afAdd | afRecurse;
+    TFile folder;
+    folder.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+    add.Names.Add("a.txt");
+    add.Names.AddObject("sub", &folder);
+    add.Add();
+    SetCurrentDir(old);
+    EXPECT_FALSE(add.ArchiverFailed);
+
+    TArj arj{WindowOperationSink()};
+    arj.ArchiverPath = ExeFolder() + "arj.exe";
+    arj.Open((temp / "new arc.arj").c_str());
+    ASSERT_EQ(2, arj.Files.Count());
+    for (int i = 0; i < arj.Files.Count(); ++i)
+        EXPECT_LT(arj.Files.Entries(i)->PackedSize * 4, arj.Files.Entries(i)->OriginalSize)
+            << arj.Files.Strings(i);
+    arj.Extract((temp / "out").c_str());
+    EXPECT_FALSE(arj.ArchiverFailed);
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "sub\\b.txt"}), FilesBelow(temp / "out"));
+    EXPECT_TRUE(text == temp.ReadFile("out\\a.txt"));
+    EXPECT_TRUE(text.substr(100) + "end" == temp.ReadFile("out\\sub\\b.txt"));
+}
+
+TEST_F(ArjProgram, AFailedRunReachesTheCaller)
+{
+    // Damaged data in the first member: a CRC error, and the bad file is not left behind.
+    TArj damaged{WindowOperationSink()};
+    std::string bytes = ReadAll(Fixtures() + "\\m2.arj");
+    bytes[bytes.find("notes.txt") + 400] ^= 0x55;
+    temp.WriteFile("bad.arj", bytes);
+    damaged.ArchiverPath = ExeFolder() + "arj.exe";
+    damaged.Open((temp / "bad.arj").c_str());
+    ASSERT_EQ(3, damaged.Files.Count());
+    damaged.Extract((temp / "bad").c_str());
+    EXPECT_TRUE(damaged.ArchiverFailed);
+    EXPECT_TRUE(OneFailureCodeShown(damaged.ArchiverPath)) << ::testing::PrintToString(boxes);
+    EXPECT_EQ("<missing>", ReadAll(temp / "bad\\notes.txt"));
+    EXPECT_TRUE(Source("sub\\notes.txt") == ReadAll(temp / "bad\\sub\\notes.txt"));
+
+    // Adding to a file that is no ARJ archive, or into a folder that is not there.
+    for (const char *target : {"junk.arj", "no folder\\add.arj"})
+    {
+        temp.WriteFile("junk.arj", "not an archive");
+        boxes.clear();
+        TArj add{WindowOperationSink()};
+        add.FileName = temp / target;
+        add.ArchiverPath = ExeFolder() + "arj.exe";
+        add.Names.Add(temp / "bad.arj");
+        add.Add();
+        EXPECT_TRUE(add.ArchiverFailed) << target;
+        EXPECT_TRUE(OneFailureCodeShown(add.ArchiverPath)) << ::testing::PrintToString(boxes);
+        EXPECT_EQ("not an archive", temp.ReadFile("junk.arj"));
+    }
+
+    // No program at all.
+    TArj missing{WindowOperationSink()};
+    OpenCopy(missing, "m1.arj");
+    missing.ArchiverPath = temp / "no-arj.exe";
+    boxes.clear();
+    missing.Extract((temp / "none").c_str());
+    EXPECT_TRUE(missing.ArchiverFailed);
+    EXPECT_TRUE(OneNotStartedShown(missing.ArchiverPath)) << ::testing::PrintToString(boxes);
+    missing.FileName = temp / "add2.arj";
+    missing.Names.Add(temp / "bad.arj");
+    boxes.clear();
+    missing.Add();
+    EXPECT_TRUE(missing.ArchiverFailed);
+    EXPECT_TRUE(OneNotStartedShown(missing.ArchiverPath)) << ::testing::PrintToString(boxes);
+}
+
+} // namespace
