@@ -4,6 +4,7 @@
 #include "controls/Xpgauge.h"
 #include "controls/Xpgroupbox.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 
 #include <windows.h>
@@ -68,8 +69,8 @@ void TfArcProp::SetFileIcon(const AnsiString &Path)
                        SHGFI_ICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES) &&
         info.hIcon)
     {
-        DrawIcon(canvas->Handle(), 0, 0, info.hIcon);
-        DestroyIcon(info.hIcon);
+        const vcl::IconHandle icon(info.hIcon);
+        DrawIcon(canvas->Handle(), 0, 0, icon.get());
     }
     Image1->Invalidate();
 }

@@ -29,8 +29,8 @@ void LoadFileIcon(TBitmap *Picture, const AnsiString &Name)
                        SHGFI_ICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES) &&
         info.hIcon)
     {
-        DrawIcon(Picture->Canvas()->Handle(), 0, 0, info.hIcon);
-        DestroyIcon(info.hIcon);
+        const vcl::IconHandle icon(info.hIcon);
+        DrawIcon(Picture->Canvas()->Handle(), 0, 0, icon.get());
     }
 }
 
