@@ -1,5 +1,8 @@
 // Owners for Win32 handles and COM pointers: each kind of handle has exactly one owner type.
 // They are move-only, give the raw handle only through get(), and never convert implicitly.
+// After them come the scope guards (locks, selections, paint, update brackets, modes, and
+// ScopeExit for a one-off action): whatever a scope takes or changes is given back on every
+// way out of it, exceptions included.
 #pragma once
 
 #include <windows.h>
