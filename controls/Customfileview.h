@@ -41,6 +41,7 @@
 #include "controls/Fileselect.h"
 #include "controls/Sysimagelist.h"
 #include "framework/Controls.h"
+#include "framework/Handles.h"
 
 #include <cstdint>
 #include <functional>
@@ -348,14 +349,5 @@ class TCustomFileView : public TCustomControl
 };
 
 // Holds a selection bracket of the list for its scope (see BeginSelectionUpdate).
-class TSelectionUpdate
-{
-  public:
-    explicit TSelectionUpdate(TCustomFileView &View) : FView(View) { FView.BeginSelectionUpdate(); }
-    ~TSelectionUpdate() { FView.EndSelectionUpdate(); }
-    TSelectionUpdate(const TSelectionUpdate &) = delete;
-    TSelectionUpdate &operator=(const TSelectionUpdate &) = delete;
-
-  private:
-    TCustomFileView &FView;
-};
+using TSelectionUpdate = vcl::MemberBracket<TCustomFileView, &TCustomFileView::BeginSelectionUpdate,
+                                            &TCustomFileView::EndSelectionUpdate>;

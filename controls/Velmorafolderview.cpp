@@ -28,23 +28,6 @@ AnsiString FolderPath(const AnsiString &Path)
 
 } // namespace
 
-// Sets Scanning for its lifetime and puts the previous value back on every path.
-class TVelmoraFolderView::TScanningScope
-{
-  public:
-    explicit TScanningScope(TVelmoraFolderView &View) : FView(View), FOld(View.Scanning())
-    {
-        FView.SetScanning(true);
-    }
-    ~TScanningScope() { FView.SetScanning(FOld); }
-    TScanningScope(const TScanningScope &) = delete;
-    TScanningScope &operator=(const TScanningScope &) = delete;
-
-  private:
-    TVelmoraFolderView &FView;
-    bool FOld;
-};
-
 TVelmoraFolderView::TVelmoraFolderView(TComponent *AOwner) : TCustomFolderView(AOwner)
 {
 }
@@ -171,7 +154,7 @@ void TVelmoraFolderView::SetDrive(const AnsiString &ADrive)
         if (FileExists(FTreeFile))
         {
             {
-                TScanningScope scanning(*this);
+                TScanningScope scanning(*this, true);
                 Items()->LoadFromFile(FTreeFile);
             }
             if (TTreeItem *root = Items()->Root())
@@ -206,7 +189,7 @@ void TVelmoraFolderView::Refresh()
     if (FDrive.empty())
         return;
     {
-        TScanningScope scanning(*this);
+        TScanningScope scanning(*this, true);
         TStringList lines;
         ScanDirectory(Fileutil::RootPath(FDrive), &lines);
         Items()->Load(&lines);
@@ -226,7 +209,7 @@ void TVelmoraFolderView::SetFolder(const AnsiString &Path)
     const AnsiString path = FolderPath(Path);
     TTreeItem *found = nullptr;
     {
-        TScanningScope scanning(*this);
+        TScanningScope scanning(*this, true);
         const AnsiString drive = Fileutil::StripLastSlash(ExtractFileDrive(path));
         if (!SameText(drive, FDrive))
             SetDrive(drive);
@@ -287,7 +270,7 @@ void TVelmoraFolderView::PartRefresh()
         ScanDirectory(focused->GetPath(), &lines);
         TTreeItems scanned;
         TTreeItem *top = scanned.LoadFromList(&lines);
-        TScanningScope scanning(*this);
+        TScanningScope scanning(*this, true);
         if (top)
         {
             TTreeItemsUpdate update(*Items());

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "controls/Customfolderview.h"
+#include "framework/Handles.h"
 
 // Win32 drive types (GetDriveType), as the class library names them.
 enum TDriveType
@@ -83,7 +84,9 @@ class TVelmoraFolderView : public TCustomFolderView
     void ItemsChanged(TObject *Sender) override;
 
   private:
-    class TScanningScope;
+    // Scanning set for a scope and put back on every path.
+    using TScanningScope = vcl::PropertyScope<TCustomFolderView, bool, &TCustomFolderView::Scanning,
+                                              &TVelmoraFolderView::SetScanning>;
     void ScanDir(TStrings *Lines, int Level);
     // The drive's remembered folder from DriveFolders.
     AnsiString RememberedFolder() const;

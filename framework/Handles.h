@@ -513,6 +513,38 @@ class PaintScope
     HDC dc_;
 };
 
+// A bracket of two member functions of an object (BeginX ... EndX), closed on every path; the
+// BeginUpdate/EndUpdate bracket has UpdateScope.
+template <class T, void (T::*Begin)(), void (T::*End)()> class MemberBracket
+{
+  public:
+    explicit MemberBracket(T &target) : target_(target) { (target_.*Begin)(); }
+    ~MemberBracket() { (target_.*End)(); }
+    MemberBracket(const MemberBracket &) = delete;
+    MemberBracket &operator=(const MemberBracket &) = delete;
+
+  private:
+    T &target_;
+};
+
+// A property of an object set to a value for the scope's lifetime; the value it had is put back
+// on every path.
+template <class T, class V, V (T::*Get)() const, void (T::*Set)(V)> class PropertyScope
+{
+  public:
+    PropertyScope(T &target, V value) : target_(target), old_((target.*Get)())
+    {
+        (target_.*Set)(value);
+    }
+    ~PropertyScope() { (target_.*Set)(old_); }
+    PropertyScope(const PropertyScope &) = delete;
+    PropertyScope &operator=(const PropertyScope &) = delete;
+
+  private:
+    T &target_;
+    V old_;
+};
+
 // Runs an action when the scope is left, however it is left, unless Dismiss was called (the
 // work the action would undo has been kept).
 template <class F> class ScopeExit

@@ -86,3 +86,37 @@ TEST(ErrorModeScopeTest, SetsTheGivenModeAndRestoresTheOldOne)
     }
     EXPECT_EQ(::SetErrorMode(outside), 0u);
 }
+
+namespace
+{
+
+struct Target
+{
+    int Depth = 0;
+    bool Flag = false;
+    void Begin() { ++Depth; }
+    void End() { --Depth; }
+    bool GetFlag() const { return Flag; }
+    void SetFlag(bool Value) { Flag = Value; }
+};
+
+} // namespace
+
+TEST(MemberScopesTest, BracketAndPropertyAreGivenBackWhenAnExceptionLeaves)
+{
+    Target target;
+    target.Flag = false;
+    try
+    {
+        vcl::MemberBracket<Target, &Target::Begin, &Target::End> bracket(target);
+        vcl::PropertyScope<Target, bool, &Target::GetFlag, &Target::SetFlag> flag(target, true);
+        EXPECT_EQ(target.Depth, 1);
+        EXPECT_TRUE(target.Flag);
+        throw std::runtime_error("left");
+    }
+    catch (const std::runtime_error &)
+    {
+    }
+    EXPECT_EQ(target.Depth, 0);
+    EXPECT_FALSE(target.Flag);
+}
