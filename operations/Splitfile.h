@@ -167,8 +167,8 @@ class TFileSplit
     TOperationSink *FSink;
     TSplitJoinPrompts *FPrompts;
     DWORD BlockBytes() const { return BlockSize != 0 ? BlockSize : 1; }
-    // Block Index (0 or 1) of the two that reading and summing take turns with, page-aligned.
-    char *Blocks(int Index);
+    // The block that is read, summed and written, page-aligned.
+    char *Block();
 
-    std::vector<char> FBlocks;
+    std::vector<char> FBlock;
 };
