@@ -3,7 +3,7 @@
 // last, by turns), so that a busy machine slows them alike; each time includes flushing what it wrote to the disk
 // (FlushFileBuffers of every file written), so that none of them is timed as a write into the
 // cache alone. The source is read once before the runs, so every run reads it from the cache.
-// Everything written is removed between runs (not timed). Prints the medians, MB/s of all
+// Everything written is removed between runs, and the removal is committed (not timed). Prints the medians, MB/s of all
 // three and the ratios (CopyFileA time / split time, CopyFileA time / join time).
 //
 //   split_join folder [runs [cache]]
@@ -116,6 +116,24 @@ void RemoveFolder(const std::string &Folder)
     RemoveDirectoryA(Folder.c_str());
 }
 
+// Waits until the disk has taken the removal of the last run's files. The file system commits
+// a removal, and gives the freed blocks back to the disk, at its next commit, which the first
+// flush of a new file forces: without this, whichever operation came first after a removal
+// would wait on the gigabytes of the last run in its own flush. One small file written and
+// flushed forces that commit here, outside the timed part.
+void Settle(const std::string &Folder)
+{
+    const std::string path = Folder + "\\settle.tmp";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD put = 0;
+    WriteFile(file, "settle", 6, &put, nullptr);
+    FlushFileBuffers(file);
+    CloseHandle(file);
+    DeleteFileA(path.c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,6 +175,7 @@ int main(int argc, char **argv)
         CreateDirectoryA(parts.c_str(), nullptr);
         CreateDirectoryA(joined.c_str(), nullptr);
         CreateDirectoryA(api.c_str(), nullptr);
+        Settle(base);
 
         TFileSplit split(nullptr, sink, answers);
         auto doSplit = [&] {

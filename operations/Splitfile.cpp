@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <climits>
 #include <cctype>
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -63,113 +61,6 @@ HANDLE CreateTemporary(TFileSystem &Fs, const AnsiString &Folder, const char *Pr
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
-
-// Takes the CRC of blocks on a thread of its own, so that a block is summed while the next one
-// is read and written.
-//
-// How it works: Add hands one block over and returns at once; the block must stay unchanged
-// until the next Add, Start or Value returns, each of which first sees the block in hand
-// summed. So a caller that alternates between two buffers reads into one while the other is
-// summed. The hand-over is one atomic pointer, and whoever claims the block first sums it: the
-// thread, or the caller when it comes to wait and finds the block not yet taken (on a busy
-// machine the thread may not have run at all, and the caller had better do the work than
-// wait for it). Waits yield the processor rather than block on a kernel event: a block takes
-// tens of microseconds, about what one wait on an event costs under Wine, where it goes
-// through the server. The register runs on from block to block; Value gives it (not
-// complemented). The destructor sees the block in hand summed before the thread ends, so the
-// caller's buffers may go after it.
-class TCRCThread
-{
-  public:
-    TCRCThread() : FThread([this] { Run(); }) {}
-    ~TCRCThread()
-    {
-        WaitIdle();
-        FStop.store(true, std::memory_order_release);
-        FThread.join();
-    }
-    TCRCThread(const TCRCThread &) = delete;
-    TCRCThread &operator=(const TCRCThread &) = delete;
-
-    // Starts a new sum from the register value Crc.
-    void Start(std::uint32_t Crc)
-    {
-        WaitIdle();
-        FCrc = Crc;
-    }
-    void Add(const void *Data, std::size_t Length)
-    {
-        if (Length == 0)
-            return;
-        WaitIdle();
-        FLength = Length;
-        FData.store(Data, std::memory_order_release);
-    }
-    std::uint32_t Value()
-    {
-        WaitIdle();
-        return FCrc;
-    }
-
-  private:
-    // Sums the block in hand if nobody has claimed it yet; true when this call did.
-    bool TrySum()
-    {
-        const void *data = FData.load(std::memory_order_acquire);
-        if (data == nullptr || data == Busy() ||
-            !FData.compare_exchange_strong(data, Busy(), std::memory_order_acq_rel))
-            return false;
-        FCrc = Fileutil::UpdateCRC32(FCrc, data, FLength);
-        FData.store(nullptr, std::memory_order_release);
-        return true;
-    }
-    void WaitIdle()
-    {
-        if (TrySum())
-            return;
-        const DWORD start = ::GetTickCount();
-        while (FData.load(std::memory_order_acquire) != nullptr)
-            Pause(start);
-    }
-    // One round of a wait that began at Start: at first the processor goes to other threads
-    // only, so that the wait ends within microseconds; a wait that goes on (a slow disk) sleeps,
-    // so that it does not keep a processor busy.
-    static void Pause(DWORD Start)
-    {
-        if (::GetTickCount() - Start < YieldMilliseconds)
-            ::SwitchToThread();
-        else
-            ::Sleep(1);
-    }
-    void Run()
-    {
-        DWORD idleSince = ::GetTickCount();
-        while (!FStop.load(std::memory_order_acquire))
-        {
-            if (TrySum())
-                idleSince = ::GetTickCount();
-            else
-                Pause(idleSince);
-        }
-    }
-    // The mark of a block being summed.
-    static const void *Busy()
-    {
-        static const char mark = 0;
-        return &mark;
-    }
-
-    // How long a wait yields before it sleeps.
-    static constexpr DWORD YieldMilliseconds = 50;
-
-    // The block in hand, Busy() while it is summed, null when there is none. FLength and FCrc
-    // belong to whoever claimed the block while it is in hand, to the caller otherwise.
-    std::atomic<const void *> FData{nullptr};
-    std::size_t FLength = 0;
-    std::uint32_t FCrc = 0xFFFFFFFF;
-    std::atomic<bool> FStop{false};
-    std::thread FThread; // last: starts once the rest is made
-};
 
 bool IsDigits(const AnsiString &Text)
 {
@@ -295,14 +186,11 @@ TFileSplit::TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPro
 {
 }
 
-char *TFileSplit::Blocks(int Index)
+char *TFileSplit::Block()
 {
-    const std::size_t block =
-        (BlockBytes() + BlockAlignment - 1) / BlockAlignment * BlockAlignment;
-    FBlocks.resize(2 * block + BlockAlignment);
-    const auto address = reinterpret_cast<std::uintptr_t>(FBlocks.data());
-    const std::size_t skip = (BlockAlignment - address % BlockAlignment) % BlockAlignment;
-    return FBlocks.data() + skip + Index * block;
+    FBlock.resize(BlockBytes() + BlockAlignment);
+    const auto address = reinterpret_cast<std::uintptr_t>(FBlock.data());
+    return FBlock.data() + (BlockAlignment - address % BlockAlignment) % BlockAlignment;
 }
 
 bool TFileSplit::SameFile(const AnsiString &A, const AnsiString &B)
@@ -386,9 +274,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
                      name, target);
     vcl::ScopeExit end([this] { Sink().EndCopy(); });
 
-    char *blocks[2] = {Blocks(0), Blocks(1)};
-    int next = 0;
-    TCRCThread summer;
+    char *block = Block();
     std::vector<TPartRecord> records;
     std::uint64_t left = size;
     for (int k = 1; k <= static_cast<int>(parts); ++k)
@@ -414,14 +300,9 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
                 return WriteError(put, count);
             crc = Fileutil::UpdateCRC32(crc, header.data(), count);
         }
-        summer.Start(crc);
         const std::uint64_t want = std::min(partSize, left);
         while (record.Bytes < want)
         {
-            // The block read now was handed to the summer two blocks ago; the Add after it
-            // waited until it was summed.
-            char *block = blocks[next];
-            next ^= 1;
             const DWORD chunk =
                 static_cast<DWORD>(std::min<std::uint64_t>(want - record.Bytes, BlockBytes()));
             DWORD got = 0;
@@ -430,7 +311,9 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
             // The file got shorter since it was measured: its parts would not add up.
             if (got == 0)
                 return ERROR_HANDLE_EOF;
-            summer.Add(block, got);
+            // Summed between the read and the write, while the block is still in the
+            // processor's cache from the one and ready for the other.
+            crc = Fileutil::UpdateCRC32(crc, block, got);
             DWORD put = 0;
             if (!Fs().Write(part.get(), block, got, put) || put != got)
                 return WriteError(put, got);
@@ -440,7 +323,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
             if (Sink().CopyCancelRequested())
                 return ERROR_CANCELLED;
         }
-        record.Crc = ~summer.Value();
+        record.Crc = ~crc;
         if (!part.Close())
             return LastError();
         own.Dismiss();
@@ -610,9 +493,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
             Sink().ShowError(Code, true);
         return Code;
     };
-    char *blocks[2] = {Blocks(0), Blocks(1)};
-    int next = 0;
-    TCRCThread summer;
+    char *block = Block();
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
         const AnsiString &path = parts[i];
@@ -624,19 +505,16 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         if (!part)
             return fail(LastError());
         std::uint64_t skip = i == 0 && header.Valid ? header.Length : 0;
-        summer.Start(0xFFFFFFFF);
+        std::uint32_t crc = 0xFFFFFFFF;
         for (;;)
         {
-            // As in the split: the summer is done with the block read into now.
-            char *block = blocks[next];
-            next ^= 1;
             DWORD got = 0;
             if (!Fs().Read(part.get(), block, BlockBytes(), got))
                 return fail(LastError());
             if (got == 0)
                 break;
             // The CRC covers the whole part file, the header included.
-            summer.Add(block, got);
+            crc = Fileutil::UpdateCRC32(crc, block, got);
             const DWORD from = static_cast<DWORD>(std::min<std::uint64_t>(skip, got));
             skip -= from;
             const DWORD count = got - from;
@@ -648,7 +526,6 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
             if (Sink().CopyCancelRequested())
                 return fail(ERROR_CANCELLED);
         }
-        const std::uint32_t crc = summer.Value();
         if (!part.Close())
             return fail(LastError());
         if (expected[i] && expected[i]->Crc != ~crc)

@@ -140,8 +140,10 @@ class TFileSplit
     // Free bytes on the volume of a path; the system's answer after construction.
     std::function<std::uint64_t(const AnsiString &Path)> FreeSpace;
     // Bytes per read and write. Large blocks keep the calls few: each call into the system
-    // costs about as much as copying tens of kilobytes.
-    DWORD BlockSize = 1u << 20;
+    // costs about as much as copying tens of kilobytes. A quarter megabyte still stays in the
+    // processor's cache between its read, its CRC and its write, which a block of a megabyte or
+    // more (with the file pages the system copies it from and to) no longer quite does.
+    DWORD BlockSize = 256u << 10;
 
     // Cuts Source into parts of PartSize bytes in TargetFolder and writes the checksum list.
     // 0 when done or when the file is not larger than one part (nothing is written then), 1223
@@ -167,8 +169,8 @@ class TFileSplit
     TOperationSink *FSink;
     TSplitJoinPrompts *FPrompts;
     DWORD BlockBytes() const { return BlockSize != 0 ? BlockSize : 1; }
-    // Block Index (0 or 1) of the two that reading and summing take turns with, page-aligned.
-    char *Blocks(int Index);
+    // The block that is read, summed and written, page-aligned.
+    char *Block();
 
-    std::vector<char> FBlocks;
+    std::vector<char> FBlock;
 };
