@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Extracts archives through scripts/arcextract (the program's own extraction routine) and compares
 # the files with what Debian's tools extract from the same archives: unzip for ZIP, arj for ARJ,
-# bsdtar for RAR, and the md5 manifests of the real archivers' fixtures (tests/standins/data and
-# ../shared/testdata when present). Every member reported "ok" must be byte for byte the tool's;
-# every member reported "error" must have left nothing under its name; archives the routine must
-# extract whole (stored members, deflate, every ARJ method through the ARJ program beside the
-# tool) must report no error and exit 0, and a damaged member must give exit 1 with its name and
-# reason. A missing tool skips its part; the whole test is
-# skipped (77) when nothing could be checked.
+# bsdtar for RAR, and the md5 manifests of the real archivers' fixtures in tests/standins/data.
+# Every member reported "ok" must be byte for byte the tool's; every member reported "error" must
+# have left nothing under its name; archives the routine must extract whole (stored members,
+# deflate, every ARJ method through the ARJ program beside the tool, the RAR fixtures) must report
+# no error and exit 0, and a damaged member must give exit 1 with its name and reason. A missing
+# tool skips its part; the whole test is skipped (77) when nothing could be checked.
 set -uo pipefail
 bin=$(cd "${1:?folder of the built programs}" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -90,34 +89,74 @@ if [ -f "$work/own.rar" ] && have bsdtar; then
   mkdir -p "$work/ref-own" && bsdtar -xf "$work/own.rar" -C "$work/ref-own"
   check "rar.exe archive" "$work/own.rar" "$work/ref-own" 1
 fi
-# Fixtures of the real archivers with their manifests: what is reported ok matches the manifest.
-for dir in "$root/tests/standins/data/rar" "$root/../shared/testdata/rar"; do
-  [ -d "$dir" ] || continue
-  for md5 in "$dir"/*.rar.md5; do
-    [ -f "$md5" ] || continue
-    archive=${md5%.md5} name=$(basename "$archive" .rar)
-    ref="$work/ref-$name"; mkdir -p "$ref"
-    # The manifest names each file as bsdtar extracts it; files are made to match it.
-    if have bsdtar; then bsdtar -xf "$archive" -C "$ref" 2>/dev/null; fi
-    (cd "$ref" && md5sum -c --quiet "$md5" >/dev/null 2>&1) || { echo "skipped: $name (bsdtar does not extract it as its manifest says)"; continue; }
-    check "fixture $name" "$archive" "$ref" 0
-  done
+# Fixtures of real archivers with their md5 manifests ("md5  path", as Debian's bsdtar and unar both
+# extract them). Each must extract whole, byte for byte as its manifest says, with status 0 and no
+# other file; the only failures allowed are the fixture's own: encrypted members, and names that the
+# ANSI code page (1252) cannot hold, which are refused by name and leave nothing behind.
+# fixture ARCHIVE ALLOWED-REASON (a grep pattern; empty: no member may fail)
+fixture() {
+  local archive=$1 allowed=$2 name out rc bad=0 sum path reason state
+  name=$(basename "$archive")
+  out="$work/out-fix-$name"
+  "$root/scripts/arcextract" "$archive" "$out" >"$work/lines"; rc=$?
+  : >"$work/want"
+  while read -r sum path; do
+    if printf '%s' "$path" | iconv -f UTF-8 -t CP1252 >/dev/null 2>&1; then
+      echo "$path" >>"$work/want"
+      sed 's|\\|/|g' "$work/lines" | grep -qxF "ok	$path" ||
+        { fail "$name: $path is not reported ok"; bad=1; }
+      [ "$(md5sum <"$out/$path" 2>/dev/null | cut -d' ' -f1)" = "$sum" ] ||
+        { fail "$name: $path differs from its manifest"; bad=1; }
+    elif [ -e "$out/$path" ]; then fail "$name: $path cannot be named in the ANSI code page, yet is on disk"; bad=1
+    fi
+  done <"$archive.md5"
+  local failures=0
+  while IFS=$'\037' read -r state path reason; do
+    case $state in
+      ok) ;;
+      error)
+        failures=1
+        if [ -z "$allowed" ] || ! printf '%s\n' "$reason" | grep -q -- "$allowed"; then
+          fail "$name: ${path:-(archive)}: $reason"; bad=1
+        fi ;;
+      *) fail "$name: unexpected line: $state $path $reason"; bad=1 ;;
+    esac
+  done < <(tr '\t' '\037' <"$work/lines")
+  [ $rc -eq $failures ] || { fail "$name: status $rc"; bad=1; }
+  sort -o "$work/want" "$work/want"
+  (cd "$out" 2>/dev/null && find . -type f | sed 's|^\./||' | sort) >"$work/got"
+  diff "$work/want" "$work/got" >/dev/null || { fail "$name: other files than its manifest's"; diff "$work/want" "$work/got"; bad=1; }
+  [ $bad -eq 0 ] && checked=$((checked + 1))
+  return 0
+}
+data="$root/tests/standins/data"
+encrypted='^encrypted RAR members cannot be extracted here$'
+unfit_name='characters the code page lacks'
+for archive in "$data"/rar/*.rar; do
+  [ -f "$archive.md5" ] || continue  # the damaged ones, which the stand-in tests take
+  case $(basename "$archive") in
+    *encrypted*) fixture "$archive" "$encrypted" ;;
+    rar_unicode.rar) fixture "$archive" "$unfit_name" ;;
+    *) fixture "$archive" "" ;;
+  esac
 done
 # Encrypted RAR members are named as such and nothing of them is written.
-for archive in "$root/../shared/testdata/rar/rar4_encrypted.rar" "$root/tests/standins/data/rar/rar5_encrypted.rar"; do
-  [ -f "$archive" ] || continue
+for archive in "$data"/rar/*encrypted*.rar; do
   out="$work/out-enc-$RANDOM"
   lines=$("$root/scripts/arcextract" "$archive" "$out"); rc=$?
   if [ $rc -eq 1 ] && printf '%s\n' "$lines" | grep -q $'^error\t.*\tencrypted RAR members cannot be extracted here$'; then
     checked=$((checked + 1)); else fail "$(basename "$archive") gave status $rc: $lines"; fi
 done
 # The ACE 2.0 archive of a real archiver: its stored member extracts.
-ace="$root/../shared/testdata/ace/t.ace"
-if [ -f "$ace" ]; then
-  lines=$("$root/scripts/arcextract" "$ace" "$work/out-ace"); rc=$?
-  if [ $rc -eq 0 ] && [ "$lines" = $'ok\tt\\t.txt' ] && [ -f "$work/out-ace/t/t.txt" ]; then checked=$((checked + 1)); else
-    fail "t.ace gave status $rc: $lines"; fi
-fi
+lines=$("$root/scripts/arcextract" "$data/ace/t.ace" "$work/out-ace"); rc=$?
+if [ $rc -eq 0 ] && [ "$lines" = $'ok\tt\\t.txt' ] && [ -f "$work/out-ace/t/t.txt" ]; then checked=$((checked + 1)); else
+  fail "t.ace gave status $rc: $lines"; fi
+# The same archive with its member's header saying ACE compression (the data left as it was): the
+# member is named with the reason and nothing of it is written.
+lines=$("$root/scripts/arcextract" "$data/ace/t_compressed_member.ace" "$work/out-ace-c"); rc=$?
+if [ $rc -eq 1 ] && [ "$lines" = $'error\tt\\t.txt\tcompressed ACE members cannot be extracted here' ] &&
+   [ ! -e "$work/out-ace-c/t/t.txt" ]; then checked=$((checked + 1)); else
+  fail "t_compressed_member.ace gave status $rc: $lines"; fi
 # A file that is no archive at all: one error line and status 1.
 head -c 5000 /dev/urandom >"$work/garbage.zip"
 lines=$("$root/scripts/arcextract" "$work/garbage.zip" "$work/out-garbage"); rc=$?
