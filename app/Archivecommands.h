@@ -18,10 +18,10 @@
 #include "framework/Types.h"
 #include "operations/Extraction.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <windows.h>
 
 class TArchive;
 class TCustomForm;

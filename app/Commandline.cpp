@@ -6,9 +6,9 @@
 #include "services/Errors.h"
 #include "services/Fileutil.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cctype>
-#include <windows.h>
 
 namespace
 {

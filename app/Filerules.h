@@ -7,9 +7,9 @@
 
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <vector>
-#include <windows.h>
 
 class TFile;
 class TFileSystem;

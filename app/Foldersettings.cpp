@@ -12,8 +12,8 @@
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
 
-#include <vector>
 #include <windows.h>
+#include <vector>
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "app/Keymap.h"
 
-#include <iterator>
 #include <windows.h>
+#include <iterator>
 
 namespace
 {

@@ -14,8 +14,8 @@
 
 #include "framework/Types.h"
 
-#include <functional>
 #include <windows.h>
+#include <functional>
 
 class TMainForm;
 class TObject;

@@ -3,10 +3,10 @@
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <cerrno>
 #include <cstdlib>
 #include <iterator>
-#include <windows.h>
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "framework/Types.h"
 
-#include <functional>
 #include <windows.h>
+#include <functional>
 
 // Plays a wave file with the given PlaySoundA flags; the default calls PlaySoundA.
 extern std::function<bool(const AnsiString &FileName, DWORD Flags)> PlaySoundFunc;

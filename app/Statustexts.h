@@ -5,8 +5,8 @@
 
 #include "framework/Types.h"
 
-#include <cstdint>
 #include <windows.h>
+#include <cstdint>
 
 // A byte count as the status area shows it: thousands separators, no decimals.
 AnsiString SizeText(uint64_t Bytes);

@@ -17,9 +17,9 @@
 
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <functional>
 #include <shlobj.h>
-#include <windows.h>
 
 struct TSystemCalls
 {

@@ -1,10 +1,10 @@
 // The clock and the median the benchmarks share.
 #pragma once
 
+#include <windows.h>
 #include <algorithm>
 #include <cstddef>
 #include <vector>
-#include <windows.h>
 
 // Seconds on the performance counter, for differences only.
 inline double Seconds()

@@ -19,12 +19,12 @@
 #include "operations/Archive.h"
 #include "services/Fileutil.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

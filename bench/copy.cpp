@@ -11,12 +11,12 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <windows.h>
 
 namespace
 {

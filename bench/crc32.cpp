@@ -7,12 +7,12 @@
 #include "bench/Timing.h"
 #include "services/Checksum.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include <windows.h>
 #include <zlib.h>
 
 int main(int argc, char **argv)

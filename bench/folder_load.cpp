@@ -15,13 +15,13 @@
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <psapi.h>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

@@ -18,12 +18,12 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

@@ -20,12 +20,12 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

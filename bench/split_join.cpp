@@ -1,10 +1,11 @@
 // Split and join benchmark: TFileSplit's split and join of one large file against CopyFileA of
 // the same file in one process. Each run does all three in turn (the copy first, between or
-// last, by turns), so that a busy machine slows them alike; each time includes flushing what it wrote to the disk
-// (FlushFileBuffers of every file written), so that none of them is timed as a write into the
-// cache alone. The source is read once before the runs, so every run reads it from the cache.
-// Everything written is removed between runs, and the removal is committed (not timed). Prints the medians, MB/s of all
-// three and the ratios (CopyFileA time / split time, CopyFileA time / join time).
+// last, by turns), so that a busy machine slows them alike; each time includes flushing what it
+// wrote to the disk (FlushFileBuffers of every file written), so that none of them is timed as a
+// write into the cache alone. The source is read once before the runs, so every run reads it from
+// the cache. Everything written is removed between runs, and the removal is committed (not timed).
+// Prints the medians, MB/s of all three and the ratios (CopyFileA time / split time, CopyFileA time
+// / join time).
 //
 //   split_join folder [runs [cache]]
 //
@@ -15,13 +16,13 @@
 
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace
 {
@@ -75,9 +76,9 @@ void FlushFolder(const std::string &Folder)
     do
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         {
-            HANDLE file = CreateFileA((Folder + "\\" + fd.cFileName).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+            HANDLE file =
+                CreateFileA((Folder + "\\" + fd.cFileName).c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
             if (file == INVALID_HANDLE_VALUE || !FlushFileBuffers(file))
                 std::printf("  cannot flush %s: %lu\n", fd.cFileName, GetLastError());
             if (file != INVALID_HANDLE_VALUE)

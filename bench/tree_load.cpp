@@ -26,6 +26,7 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +34,6 @@
 #include <cstring>
 #include <functional>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

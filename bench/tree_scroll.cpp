@@ -17,12 +17,12 @@
 #include "framework/SysUtils.h"
 #include "framework/Timers.h"
 
+#include <windows.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <windows.h>
 
 namespace
 {

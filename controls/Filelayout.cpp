@@ -2,9 +2,9 @@
 
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cmath>
-#include <windows.h>
 
 namespace
 {

@@ -196,7 +196,8 @@ class TPlainOrder
     {
         uint64_t Value = 0;
         for (size_t i = 0; i < PrefixLength; ++i)
-            Value = (Value << RankBits) | (i < Text.size() ? static_cast<uint64_t>(Rank(Text[i])) : 0);
+            Value =
+                (Value << RankBits) | (i < Text.size() ? static_cast<uint64_t>(Rank(Text[i])) : 0);
         return Value;
     }
     // lstrcmpiA of two plain texts.

@@ -15,10 +15,10 @@
 #include "framework/Handles.h"
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include <windows.h>
 
 // Sort keys of the file list, in the order the settings store them (0 to 4).
 enum TFileSortType

@@ -10,8 +10,8 @@
 
 #include "framework/Types.h"
 
-#include <cstdint>
 #include <windows.h>
+#include <cstdint>
 
 class TFile;
 class TFiles;

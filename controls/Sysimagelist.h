@@ -16,9 +16,9 @@
 #include "framework/Handles.h"
 #include "framework/ImgList.h"
 
+#include <windows.h>
 #include <shellapi.h>
 #include <unordered_map>
-#include <windows.h>
 
 class TSysImageList : public TObject
 {

@@ -21,8 +21,8 @@
 #include "framework/Classes.h"
 #include "framework/Threads.h"
 
-#include <memory>
 #include <windows.h>
+#include <memory>
 
 class TTimerThread;
 

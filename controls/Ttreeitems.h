@@ -19,11 +19,11 @@
 #include "framework/Handles.h"
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-#include <windows.h>
 
 class TStrings;
 class TTreeItems;

@@ -11,11 +11,11 @@
 // undefined reaches a file.
 #pragma once
 
-#include "framework/Forms.h"
 #include "controls/Xpedit.h"
+#include "framework/Forms.h"
 
-#include <optional>
 #include <windows.h>
+#include <optional>
 
 class TLabel;
 class TXPButton;

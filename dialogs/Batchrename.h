@@ -24,8 +24,8 @@
 
 #include "framework/Types.h"
 
-#include <vector>
 #include <windows.h>
+#include <vector>
 
 struct TBatchRenameItem
 {

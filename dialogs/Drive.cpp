@@ -1,7 +1,7 @@
 #include "dialogs/Drive.h"
 
-#include "dialogs/Common.h"
 #include "controls/Xpanel.h"
+#include "dialogs/Common.h"
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/ImgList.h"

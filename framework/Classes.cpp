@@ -2,8 +2,8 @@
 
 #include "framework/SysUtils.h"
 
-#include <algorithm>
 #include <windows.h>
+#include <algorithm>
 
 namespace
 {

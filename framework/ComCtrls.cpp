@@ -523,8 +523,8 @@ LRESULT TToolBar::CustomDraw(NMTBCUSTOMDRAW *Draw)
         TTBCustomDrawFlags flags;
         TCanvasDcScope scope(FCanvas, cd.hdc, TCanvasDcScope::RestoreDcState);
         FCanvas.SetFont(Font());
-        OnAdvancedCustomDrawButton(this, button, CustomDrawState(cd.uItemState), cdPostPaint,
-                                   flags, defaultDraw);
+        OnAdvancedCustomDrawButton(this, button, CustomDrawState(cd.uItemState), cdPostPaint, flags,
+                                   defaultDraw);
         return CDRF_DODEFAULT;
     }
     }

@@ -2,9 +2,9 @@
 
 #include "framework/StringList.h"
 
+#include <windows.h>
 #include <cstring>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

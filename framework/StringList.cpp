@@ -2,9 +2,9 @@
 
 #include "framework/Handles.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <atomic>
-#include <windows.h>
 
 // ---------------------------------------------------------------------------------------------
 // TStrings

@@ -1,11 +1,11 @@
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
-#include <windows.h>
 
 AnsiString SysErrorMessage(unsigned long ErrorCode)
 {

@@ -10,10 +10,10 @@
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <windows.h>
 
 // ---------------------------------------------------------------------------------------------
 // Utility windows

@@ -25,33 +25,33 @@ typedef int(CALLBACK *AceProcessDataProc)(unsigned char *Addr, int Size);
 #pragma pack(push, 1)
 struct ACEOpenArchiveData
 {
-    const char *ArcName;               // 0
-    uint32_t OpenMode;                 // 4: AceOmList or AceOmExtract
-    uint32_t OpenResult;               // 8: 0, or one of the codes below
-    char *CmtBuf;                      // 12: archive comment buffer, may be null
-    uint32_t CmtBufSize;               // 16
-    uint32_t CmtSize;                  // 20: out
-    uint32_t CmtState;                 // 24: out, 0 = no comment
-    uint8_t Reserved28[43];            // 28
-    uint32_t Reserved71;               // 71: must stay 0
-    uint32_t Reserved75;               // 75: must stay 0
-    uint8_t Reserved79[8];             // 79
-    AceChangeVolProc ChangeVolProc;    // 87: null = a needed volume ends the work
+    const char *ArcName;                // 0
+    uint32_t OpenMode;                  // 4: AceOmList or AceOmExtract
+    uint32_t OpenResult;                // 8: 0, or one of the codes below
+    char *CmtBuf;                       // 12: archive comment buffer, may be null
+    uint32_t CmtBufSize;                // 16
+    uint32_t CmtSize;                   // 20: out
+    uint32_t CmtState;                  // 24: out, 0 = no comment
+    uint8_t Reserved28[43];             // 28
+    uint32_t Reserved71;                // 71: must stay 0
+    uint32_t Reserved75;                // 75: must stay 0
+    uint8_t Reserved79[8];              // 79
+    AceChangeVolProc ChangeVolProc;     // 87: null = a needed volume ends the work
     AceProcessDataProc ProcessDataProc; // 91: null = no reports
 };
 
 struct ACEHeaderData
 {
-    char ArcName[260];   // 0: the volume the member was read from
-    char FileName[260];  // 260: member path, '\' separators
-    uint32_t Flags;      // 520: AceFlag* below
-    uint32_t PackSize;   // 524
-    uint32_t UnpSize;    // 528
-    uint32_t FileCRC;    // 532: CRC-32 of the unpacked data
-    uint32_t FileTime;   // 536: DOS date in the high 16 bits, DOS time in the low 16 bits
-    uint32_t HostOS;     // 540
-    uint32_t Method;     // 544: 0 stored, 1 LZ77, 2 blocked
-    uint32_t FileAttr;   // 548: Windows attributes (0x10 = folder)
+    char ArcName[260];    // 0: the volume the member was read from
+    char FileName[260];   // 260: member path, '\' separators
+    uint32_t Flags;       // 520: AceFlag* below
+    uint32_t PackSize;    // 524
+    uint32_t UnpSize;     // 528
+    uint32_t FileCRC;     // 532: CRC-32 of the unpacked data
+    uint32_t FileTime;    // 536: DOS date in the high 16 bits, DOS time in the low 16 bits
+    uint32_t HostOS;      // 540
+    uint32_t Method;      // 544: 0 stored, 1 LZ77, 2 blocked
+    uint32_t FileAttr;    // 548: Windows attributes (0x10 = folder)
     uint32_t Reserved[5]; // 552
 };
 #pragma pack(pop)
@@ -88,11 +88,11 @@ constexpr int AceNoMemory = 1;
 constexpr int AceNoNextVolume = 3;
 constexpr int AceDiskFull = 4;
 constexpr int AceOpenError = 5;
-constexpr int AceReadError = 6;  // also a damaged or cut header
+constexpr int AceReadError = 6; // also a damaged or cut header
 constexpr int AceWriteError = 7;
-constexpr int AceBadData = 9;    // bad CRC, wrong or missing password
+constexpr int AceBadData = 9; // bad CRC, wrong or missing password
 constexpr int AceEndArchive = 10;
 constexpr int AceExists = 11;
-constexpr int AceNotAce = 128;   // from the open: not an ACE archive
+constexpr int AceNotAce = 128; // from the open: not an ACE archive
 constexpr int AceBadPassword = 131;
 constexpr int AceUnknownFormat = 132; // a version or method this library cannot unpack

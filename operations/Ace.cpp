@@ -1,7 +1,7 @@
 #include "operations/Ace.h"
 
-#include "resources/resource.h"
 #include "libraries/UnaceParams.h"
+#include "resources/resource.h"
 
 #include <cstring>
 #include <iterator>

@@ -14,13 +14,13 @@
 #include "framework/Types.h"
 #include "operations/Operation.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <windows.h>
 
 class TFile;
 class TFiles;

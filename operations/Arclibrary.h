@@ -16,8 +16,8 @@
 #include "framework/Handles.h"
 #include "operations/Archive.h"
 
-#include <cstdint>
 #include <windows.h>
+#include <cstdint>
 
 // One member header as the library reported it.
 struct TLibraryHeader

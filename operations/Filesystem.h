@@ -14,8 +14,8 @@
 #include "framework/Types.h"
 #include "services/Folderwalk.h"
 
-#include <cstdint>
 #include <windows.h>
+#include <cstdint>
 
 // Which file or folder a path names, whatever its spelling: another drive letter for the same
 // folder (SUBST, a mapped share, Wine's Z:), an 8.3 name, a different case all give the same

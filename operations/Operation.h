@@ -15,13 +15,13 @@
 #include "operations/Filesystem.h"
 #include "resources/resource.h"
 
+#include <windows.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
-#include <windows.h>
 #include <shellapi.h>
+#include <vector>
 
 class TCustomForm;
 class TStringList;

@@ -1,7 +1,7 @@
 #include "operations/Rar.h"
 
-#include "resources/resource.h"
 #include "libraries/UnrarParams.h"
+#include "resources/resource.h"
 
 #include <cstring>
 #include <iterator>

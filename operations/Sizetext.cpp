@@ -2,9 +2,9 @@
 
 #include "framework/SysUtils.h"
 
+#include <windows.h>
 #include <climits>
 #include <cstdint>
-#include <windows.h>
 
 int ParseSizeText(const AnsiString &Text)
 {

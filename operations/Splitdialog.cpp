@@ -9,9 +9,9 @@
 #include "operations/Opwindow.h"
 #include "services/Fileutil.h"
 
-#include <memory>
 #include <windows.h>
 #include <commdlg.h>
+#include <memory>
 #include <shlobj.h>
 
 TfSplit *fSplit = nullptr;

@@ -8,8 +8,8 @@
 #include "services/Fileutil.h"
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -519,8 +519,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
             skip -= from;
             const DWORD count = got - from;
             DWORD put = 0;
-            if (count > 0 &&
-                (!Fs().Write(out.get(), block + from, count, put) || put != count))
+            if (count > 0 && (!Fs().Write(out.get(), block + from, count, put) || put != count))
                 return fail(WriteError(put, count));
             Sink().AddCopyProgress(got);
             if (Sink().CopyCancelRequested())

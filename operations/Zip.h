@@ -17,12 +17,12 @@
 #include "operations/Zipdirectory.h"
 #include "resources/resource.h"
 
+#include <windows.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 // --- The libraries' interface (libraries/ZipParams.h) ----------------------------------------
 

@@ -5,10 +5,10 @@
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
 
+#include <windows.h>
 #include <array>
 #include <cstring>
 #include <vector>
-#include <windows.h>
 
 namespace Fileutil
 {

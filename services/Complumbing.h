@@ -14,9 +14,9 @@
 #include "framework/Classes.h"
 #include "framework/Handles.h"
 
+#include <windows.h>
 #include <ole2.h>
 #include <vector>
-#include <windows.h>
 
 namespace DragDrop
 {

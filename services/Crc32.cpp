@@ -113,8 +113,8 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold128(__m128i X, __m12
 }
 
 // Length is a multiple of 16, at least 64.
-__attribute__((target("pclmul,sse4.1"), force_align_arg_pointer)) std::uint32_t
-FoldCRC32(std::uint32_t Crc, const unsigned char *p, std::size_t Length)
+__attribute__((target("pclmul,sse4.1"), force_align_arg_pointer)) std::uint32_t FoldCRC32(
+    std::uint32_t Crc, const unsigned char *p, std::size_t Length)
 {
     const __m128i k1k2 = _mm_set_epi32(0x00000001, 0xC6E41596, 0x00000001, 0x54442BD4);
     const __m128i k3k4 = _mm_set_epi32(0x00000000, 0xCCAA009E, 0x00000001, 0x751997D0);

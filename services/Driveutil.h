@@ -9,10 +9,10 @@
 
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <windows.h>
 
 namespace Fileutil
 {

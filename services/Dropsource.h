@@ -18,9 +18,9 @@
 #include "framework/Types.h"
 #include "services/Complumbing.h"
 
+#include <windows.h>
 #include <functional>
 #include <ole2.h>
-#include <windows.h>
 
 class TImageList;
 

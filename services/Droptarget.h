@@ -20,10 +20,10 @@
 #include "framework/SysUtils.h"
 #include "services/Dropsource.h"
 
+#include <windows.h>
 #include <functional>
 #include <ole2.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 class TTimer;
 

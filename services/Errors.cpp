@@ -5,10 +5,10 @@
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

@@ -15,9 +15,9 @@
 
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <cstddef>
 #include <cstdint>
-#include <windows.h>
 // shlwapi.h maps PathIsRoot to PathIsRootA with a macro, which would rename our function in
 // some translation units and not in others. It is included here once (its include guard keeps
 // it from coming back) and the macro removed; code that wants the shell function calls

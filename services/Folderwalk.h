@@ -12,9 +12,9 @@
 
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <functional>
-#include <windows.h>
 
 namespace Fileutil
 {

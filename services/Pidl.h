@@ -17,11 +17,11 @@
 #include "framework/Handles.h"
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace Pidl
 {

@@ -22,9 +22,9 @@
 #include "framework/Handles.h"
 #include "framework/Types.h"
 
+#include <windows.h>
 #include <functional>
 #include <shlobj.h>
-#include <windows.h>
 
 class TStrings;
 

@@ -88,6 +88,9 @@ class AceWriter : public Writer
 
 } // namespace
 
-std::unique_ptr<Writer> NewAceWriter() { return std::make_unique<AceWriter>(); }
+std::unique_ptr<Writer> NewAceWriter()
+{
+    return std::make_unique<AceWriter>();
+}
 
 } // namespace arc

@@ -1,4 +1,7 @@
 // The ACE console archiver stand-in (see ArchiverTool.h).
 #include "standins/ArchiverTool.h"
 
-int main(int Argc, char **Argv) { return arc::RunArchiver(arc::ToolFormat::Ace, Argc, Argv); }
+int main(int Argc, char **Argv)
+{
+    return arc::RunArchiver(arc::ToolFormat::Ace, Argc, Argv);
+}

@@ -7,12 +7,12 @@
 #include "framework/Handles.h"
 #include "standins/ArchiveReader.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace arc
 {
@@ -55,8 +55,8 @@ bool CopyStream(HANDLE Out, HANDLE Source, uint64_t Size, uint32_t &Crc);
 // Writes one member below Target (a folder, created when missing) or, for a non-empty
 // ExactPath, to that file. The data goes to a temporary file beside the target that replaces
 // the old file only after its length and CRC checked out; on every failure nothing is left.
-Status ExtractMember(const InFile &From, const Member &M, const std::string &Target,
-                     bool WithPaths, const std::string &ExactPath, const DataSink &Sink);
+Status ExtractMember(const InFile &From, const Member &M, const std::string &Target, bool WithPaths,
+                     const std::string &ExactPath, const DataSink &Sink);
 // Reads the member's data through, checking length and CRC.
 Status TestMember(const InFile &From, const Member &M, const DataSink &Sink);
 

@@ -90,8 +90,8 @@ bool Utf8ToAnsi(const std::string &In, std::string &Out)
     Out.clear();
     if (In.empty())
         return true;
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, In.data(), int(In.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, In.data(), int(In.size()), nullptr, 0);
     if (n <= 0)
         return false;
     std::wstring wide(size_t(n), L'\0');
@@ -115,12 +115,12 @@ std::string AnsiOrMarked(const std::wstring &Wide)
     std::string out;
     if (WideToAnsi(Wide, out))
         return out;
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(),
-                                      int(Wide.size()), nullptr, 0, "?", nullptr);
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), int(Wide.size()),
+                                      nullptr, 0, "?", nullptr);
     out.assign(size_t(n > 0 ? n : 0), '\0');
     if (n > 0)
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), int(Wide.size()),
-                            out.data(), n, "?", nullptr);
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide.data(), int(Wide.size()), out.data(),
+                            n, "?", nullptr);
     return out;
 }
 
@@ -335,8 +335,8 @@ Status ExtractMemberFrom(const MemberData &Data, const Member &M, const std::str
                    [&](HANDLE Out) { return CheckedData(Data, M, Out, Sink); });
 }
 
-Status ExtractMember(const InFile &From, const Member &M, const std::string &Target,
-                     bool WithPaths, const std::string &ExactPath, const DataSink &Sink)
+Status ExtractMember(const InFile &From, const Member &M, const std::string &Target, bool WithPaths,
+                     const std::string &ExactPath, const DataSink &Sink)
 {
     const Status ready = M.Encrypted                     ? Status::Encrypted
                          : !M.Stored                     ? Status::Unsupported

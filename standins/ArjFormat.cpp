@@ -123,6 +123,9 @@ class ArjWriter : public Writer
 
 } // namespace
 
-std::unique_ptr<Writer> NewArjWriter() { return std::make_unique<ArjWriter>(); }
+std::unique_ptr<Writer> NewArjWriter()
+{
+    return std::make_unique<ArjWriter>();
+}
 
 } // namespace arc

@@ -33,8 +33,8 @@ class RarWriter : public Writer
         Put16(main, 13);
         Put16(main, 0);
         Put32(main, 0);
-        return WriteAt(Out_, 0, std::string(reinterpret_cast<const char *>(Rar4Signature), 7) +
-                                    Sealed4(main));
+        return WriteAt(
+            Out_, 0, std::string(reinterpret_cast<const char *>(Rar4Signature), 7) + Sealed4(main));
     }
 
     bool AddMember(const std::string &Name, bool Folder, uint32_t DosTime, uint32_t Attributes,
@@ -76,11 +76,11 @@ class RarWriter : public Writer
         if (!IsAscii(Name))
         {
             const std::wstring wide = Widen(Name, CP_ACP);
-            const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr,
-                                              0, nullptr, nullptr);
+            const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                              nullptr, nullptr);
             name.assign(size_t(n), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), name.data(), n,
-                                nullptr, nullptr);
+            WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), name.data(), n, nullptr,
+                                nullptr);
             flags |= FileUnicode;
         }
         if (Folder)
@@ -114,6 +114,9 @@ class RarWriter : public Writer
 
 } // namespace
 
-std::unique_ptr<Writer> NewRarWriter() { return std::make_unique<RarWriter>(); }
+std::unique_ptr<Writer> NewRarWriter()
+{
+    return std::make_unique<RarWriter>();
+}
 
 } // namespace arc

@@ -29,14 +29,14 @@ struct RarUnpacker::Session
     std::vector<uint8_t> Input = std::vector<uint8_t>(64 * 1024);
     std::vector<uint8_t> Output = std::vector<uint8_t>(64 * 1024);
     archive *Library = nullptr;
-    size_t NextIndex = 0;  // the file header the library's next header read returns
-    bool Failed = false;   // the library gave up: start over for the next member
+    size_t NextIndex = 0; // the file header the library's next header read returns
+    bool Failed = false;  // the library gave up: start over for the next member
 
     // --- the job, under Lock ----------------------------------------------------------------
     std::mutex Lock;
     std::condition_variable Changed;
-    size_t Ready = 0;      // bytes of Output waiting for the caller
-    bool Done = false;     // the worker finished the job
+    size_t Ready = 0;  // bytes of Output waiting for the caller
+    bool Done = false; // the worker finished the job
     bool StopAsked = false;
     Status Result = Status::Ok;
     std::string Error;

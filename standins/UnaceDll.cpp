@@ -4,8 +4,8 @@
 // ACEProcessFile, so callbacks filled in after the open take effect. Compressed or encrypted
 // members are refused, and extraction goes through a temporary file that replaces the target
 // only when complete. Paths that would leave the target folder are refused.
-#include "standins/LibraryStandin.h"
 #include "libraries/UnaceParams.h"
+#include "standins/LibraryStandin.h"
 
 #include <cstring>
 #include <new>
@@ -128,8 +128,8 @@ extern "C" int WINAPI ACEProcessFile(HANDLE Archive, int Operation, char *DestPa
     try
     {
         // Read now: the caller may have filled the field after the open.
-        const arc::Status s = a->Process(Operation == AceExtract, DestPath, nullptr,
-                                         a->Record->ProcessDataProc);
+        const arc::Status s =
+            a->Process(Operation == AceExtract, DestPath, nullptr, a->Record->ProcessDataProc);
         return ProcessCode(s, *a);
     }
     catch (const std::bad_alloc &)

@@ -10,9 +10,9 @@
 // complete, so a refusal or an error leaves nothing behind. Member paths that would leave the
 // target folder ("..", a leading backslash, a drive) are refused with RarCreateError. Each
 // refusal is explained on the debug output.
+#include "libraries/UnrarParams.h"
 #include "standins/LibraryStandin.h"
 #include "standins/RarUnpack.h"
-#include "libraries/UnrarParams.h"
 
 #include <cstring>
 #include <new>
@@ -161,8 +161,7 @@ extern "C" int WINAPI RARReadHeader(HANDLE Archive, RARHeaderData *Header)
     }
 }
 
-extern "C" int WINAPI RARProcessFile(HANDLE Archive, int Operation, char *DestPath,
-                                     char *DestName)
+extern "C" int WINAPI RARProcessFile(HANDLE Archive, int Operation, char *DestPath, char *DestName)
 {
     auto *a = static_cast<RarArchive *>(Archive);
     if (!a || !a->HasCurrent)

@@ -6,10 +6,10 @@
 #include "framework/Handles.h"
 #include "libraries/ZipParams.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace zipfmt
 {

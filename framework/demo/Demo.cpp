@@ -8,14 +8,14 @@
 #include "framework/Buttons.h"
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Forms.h"
 #include "framework/Menus.h"
 #include "framework/Spin.h"
-#include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 
-#include <algorithm>
 #include <windows.h>
+#include <algorithm>
 
 namespace
 {

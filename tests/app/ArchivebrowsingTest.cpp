@@ -6,8 +6,8 @@
 #include "ListClicks.h"
 
 #include "app/Archivebrowsing.h"
-#include "app/Dragdrop.h"
 #include "app/Commandcontext.h"
+#include "app/Dragdrop.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Statuspanels.h"
@@ -27,11 +27,11 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <windows.h>
 
 namespace
 {

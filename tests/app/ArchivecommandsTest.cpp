@@ -16,8 +16,8 @@
 #include "support/HostProgram.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>

@@ -18,8 +18,8 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 

@@ -3,8 +3,8 @@
 // and found under its name; the tool buttons, the file list's keys and the function keys'
 // internal commands reach bound commands; no two items of the menu bar answer the same
 // shortcut.
-#include "app/Archivebrowsing.h"
 #include "app/Commands.h"
+#include "app/Archivebrowsing.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
 #include "controls/Velmorafileview.h"
@@ -14,11 +14,11 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
+#include <windows.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <windows.h>
 
 TEST(CommandTable, EveryEntryStandsAtItsIdWithAHandlerAndACaption)
 {

@@ -3,8 +3,8 @@
 
 #include "dialogs/Favorites.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "ListClicks.h"
 
 #include "app/Archivebrowsing.h"
-#include "app/Dragdrop.h"
 #include "app/Commandcontext.h"
+#include "app/Dragdrop.h"
 #include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
@@ -33,11 +33,11 @@
 #include "support/WindowTesting.h"
 #include "support/WineDrive.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
-#include <windows.h>
 
 namespace
 {

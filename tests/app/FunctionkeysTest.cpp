@@ -4,8 +4,8 @@
 #include "framework/SysUtils.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -19,18 +19,18 @@
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "support/ScopedOverride.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 
+#include <windows.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <windows.h>
 
 namespace
 {

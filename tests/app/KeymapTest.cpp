@@ -1,8 +1,8 @@
 #include "app/Keymap.h"
 #include "support/ScopedOverride.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -10,10 +10,10 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <windows.h>
 
 namespace
 {
@@ -310,16 +310,15 @@ TEST_F(MainFormTest, AStartWithAFolderKeepsTheOtherDrivesRememberedFolders)
     ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
     const AnsiString drive = UpperCase(ExtractFileDrive(StartFolder()));
     const AnsiString away = drive == "Q:" ? "R:" : "Q:";
-    Temp.WriteFile("program\\last.dir",
-                   away + "\\=" + away + "\\Far away\r\n" + drive + "\\=" + other + "\r\n" +
-                       drive + "\r\n");
+    Temp.WriteFile("program\\last.dir", away + "\\=" + away + "\\Far away\r\n" + drive +
+                                            "\\=" + other + "\r\n" + drive + "\r\n");
     Program program(ProgramFolder());
     ASSERT_NE(nullptr, program.Start(Quoted(StartFolder())));
     EXPECT_TRUE(program.ShowsText(StartFolder()));
     EXPECT_EQ(0, program.Close());
     // The start drive now remembers the folder shown; the other drive keeps its folder.
-    EXPECT_EQ(away + "\\=" + away + "\\Far away\r\n" + drive + "\\=" + StartFolder() +
-                  "\r\n" + ExtractFileDrive(StartFolder()) + "\r\n",
+    EXPECT_EQ(away + "\\=" + away + "\\Far away\r\n" + drive + "\\=" + StartFolder() + "\r\n" +
+                  ExtractFileDrive(StartFolder()) + "\r\n",
               ProgramFile("last.dir"));
 }
 

@@ -21,9 +21,9 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <windows.h>
 
 namespace
 {

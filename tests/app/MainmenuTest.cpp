@@ -2,9 +2,9 @@
 // WM_INITMENUPOPUP show the list's state, items run through WM_COMMAND with their ids and
 // through their shortcut keys, the history menus and Back/Forward follow the moves, and the
 // commands still to come stand disabled. The drawing rules are checked as plain functions.
+#include "app/Mainmenu.h"
 #include "app/Chromerules.h"
 #include "app/Main.h"
-#include "app/Mainmenu.h"
 #include "app/Navigation.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpanel.h"
@@ -16,9 +16,9 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <memory>
-#include <windows.h>
 
 // --- Rules ------------------------------------------------------------------------------------
 
@@ -450,8 +450,8 @@ TEST_F(MainMenuTest, ToolButtonPicturesStayWhenHotOrPressed)
         const TRect r = b.Bar->ButtonRect(b.Button);
         HWND bar = b.Bar->Handle();
         POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        const int index = static_cast<int>(
-            SendMessageA(bar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&centre)));
+        const int index =
+            static_cast<int>(SendMessageA(bar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&centre)));
         ASSERT_GE(index, 0) << b.Name;
         TBBUTTON info{};
         SendMessageA(bar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&info));
@@ -476,9 +476,9 @@ TEST_F(MainMenuTest, ToolButtonPicturesStayWhenHotOrPressed)
             SendMessageA(bar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
             SendMessageA(bar, TB_PRESSBUTTON, info.idCommand, FALSE);
 
-            const TPoint at = ToolButtonImageOrigin(r, !b.Button->Caption().empty(),
-                                                    b.Button->Style() == tbsDropDown,
-                                                    state == pressed);
+            const TPoint at =
+                ToolButtonImageOrigin(r, !b.Button->Caption().empty(),
+                                      b.Button->Style() == tbsDropDown, state == pressed);
             int opaque = 0, shown = 0;
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x)

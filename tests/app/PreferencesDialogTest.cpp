@@ -15,9 +15,9 @@
 #include "framework/StdCtrls.h"
 
 #include "support/FileDialogAnswer.h"
-#include "support/TempFolder.h"
-#include "support/PreferenceSettings.h"
 #include "support/ModalSteps.h"
+#include "support/PreferenceSettings.h"
+#include "support/TempFolder.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
-#include "support/TempFolder.h"
 #include "support/PreferenceSettings.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

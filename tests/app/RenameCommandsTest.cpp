@@ -2,9 +2,9 @@
 // main window on temporary folders: the menu items run the commands, the dialogs are the
 // program's own, answered from inside their modal loops, and the shell calls go through the
 // commands' seams.
+#include "app/Renamecommands.h"
 #include "app/Commandcontext.h"
 #include "app/Main.h"
-#include "app/Renamecommands.h"
 #include "app/Sound.h"
 #include "app/Splitcommands.h"
 #include "app/Statuspanels.h"
@@ -21,16 +21,16 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
+#include "operations/Splitdialog.h"
+#include "services/Shellchangenotify.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "operations/Splitdialog.h"
-#include "services/Shellchangenotify.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>

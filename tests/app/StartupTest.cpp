@@ -114,12 +114,18 @@ TEST(StartupTest, LastDirAtCloseKeepsWhatTheFileHeld)
         Lines Run;    // what the run remembers
         Lines Merged; // the file's drive lines after it
     } cases[] = {
-        {"run replaces its drives in place", {"C:\\=C:\\a", "D:\\=D:\\b"}, {"d:\\=D:\\new"},
+        {"run replaces its drives in place",
+         {"C:\\=C:\\a", "D:\\=D:\\b"},
+         {"d:\\=D:\\new"},
          {"C:\\=C:\\a", "d:\\=D:\\new"}},
-        {"drives only the run knows come last", {"C:\\=C:\\a"}, {"E:\\=E:\\x", "C:\\=C:\\y"},
+        {"drives only the run knows come last",
+         {"C:\\=C:\\a"},
+         {"E:\\=E:\\x", "C:\\=C:\\y"},
          {"C:\\=C:\\y", "E:\\=E:\\x"}},
         {"no file before", {}, {"C:\\=C:\\a"}, {"C:\\=C:\\a"}},
-        {"nothing visited", {"C:\\=C:\\a", "\\\\srv\\share\\=\\\\srv\\share\\d"}, {},
+        {"nothing visited",
+         {"C:\\=C:\\a", "\\\\srv\\share\\=\\\\srv\\share\\d"},
+         {},
          {"C:\\=C:\\a", "\\\\srv\\share\\=\\\\srv\\share\\d"}},
     };
     for (const auto &c : cases)

@@ -1,23 +1,23 @@
 // The system, network, help and about commands of the real main window: each menu item
 // (invoked by WM_COMMAND, as the menu bar does) hands its platform entry point the right
 // arguments through a fake TSystemCalls, and the folder commands show their folders.
+#include "app/Systemmenu.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
-#include "app/Systemmenu.h"
 #include "controls/Files.h"
-#include "controls/Xpbutton.h"
 #include "controls/Velmorafileview.h"
+#include "controls/Xpbutton.h"
 #include "dialogs/About.h"
 #include "dialogs/Preferences.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
+#include "services/Fileutil.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "services/Fileutil.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <winnetwk.h>
 

@@ -18,19 +18,19 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
-#include "support/ScopedOverride.h"
-#include "support/TempFolder.h"
-#include "support/WindowTesting.h"
 #include "operations/Splitdialog.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "support/ScopedOverride.h"
+#include "support/TempFolder.h"
+#include "support/WindowTesting.h"
 #include "support/WineDrive.h"
 
-#include <gtest/gtest.h>
+#include <windows.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <windows.h>
 
 namespace
 {

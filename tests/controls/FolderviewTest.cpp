@@ -8,9 +8,9 @@
 #include "framework/SysUtils.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "support/ForeignNames.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
-#include "support/ForeignNames.h"
 #include "support/WineDrive.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The drive chooser: its listing and choosing rules over made-up drives, and the dialog driven
 // through SelectDrive.
-#include "dialogs/Common.h"
 #include "dialogs/Drive.h"
+#include "dialogs/Common.h"
 #include "dialogs/Network.h"
 #include "framework/ComCtrls.h"
 #include "framework/StdCtrls.h"

@@ -1,9 +1,9 @@
+#include "dialogs/Editfunc.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "controls/Xpgroupbox.h"
 #include "controls/Xpradiobutton.h"
-#include "dialogs/Editfunc.h"
 #include "dialogs/Functionstring.h"
 #include "framework/ExtCtrls.h"
 

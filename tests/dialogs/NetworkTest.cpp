@@ -1,7 +1,7 @@
 // The network browser over a made-up namespace (the neighbourhood, two servers, their shares),
 // and once over the real shell.
-#include "dialogs/Common.h"
 #include "dialogs/Network.h"
+#include "dialogs/Common.h"
 #include "framework/ComCtrls.h"
 #include "framework/SysUtils.h"
 

@@ -1,14 +1,14 @@
 // The favourites organiser on the favourites file: entries renamed, re-pointed, added, deleted
 // and moved by position, and written back only by OK.
+#include "dialogs/Organizefav.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpedit.h"
 #include "dialogs/Getstring.h"
-#include "dialogs/Organizefav.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 
-#include "support/TempFolder.h"
 #include "support/ModalSteps.h"
+#include "support/TempFolder.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
 // The Color page of the preferences dialog: colour sets opened and saved under other names, and
 // the basic and extension colours edited through the colour dialog and the text-input box.
-#include "dialogs/Getstring.h"
-#include "dialogs/Preferences.h"
 #include "controls/Colorlist.h"
 #include "controls/Customfolderview.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpedit.h"
+#include "dialogs/Getstring.h"
+#include "dialogs/Preferences.h"
 #include "framework/Messages.h"
 #include "framework/StdCtrls.h"
 
-#include "support/TempFolder.h"
 #include "support/ModalSteps.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,7 @@
 // The folder tree window on a drive letter of its own over a temporary folder: picking a folder
 // for a caller, the folder commands, the settings it reads and writes, the scan window, and the
 // expand and collapse rules on a model alone.
+#include "dialogs/Tree.h"
 #include "controls/Velmorafolderview.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcombobox.h"
@@ -9,7 +10,6 @@
 #include "dialogs/Getstring.h"
 #include "dialogs/Network.h"
 #include "dialogs/Scan.h"
-#include "dialogs/Tree.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"

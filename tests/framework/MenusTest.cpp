@@ -1,7 +1,7 @@
 // Menus and shortcuts with real windows: keys go through the application's loop, pop-ups are
 // tracked by the system and driven by keys posted before they open.
-#include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
+#include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "support/WindowTesting.h"
 

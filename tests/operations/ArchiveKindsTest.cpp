@@ -8,17 +8,17 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
-#include "resources/resource.h"
-#include "services/Fileutil.h"
 #include "libraries/UnaceParams.h"
 #include "libraries/UnrarParams.h"
+#include "resources/resource.h"
+#include "services/Fileutil.h"
 #include "support/HandMadeArchives.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The add-to-archive and archive properties dialogs.
-#include "operations/Arcprop.h"
 #include "operations/Archiveadd.h"
+#include "operations/Arcprop.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"

@@ -10,8 +10,8 @@
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -97,7 +97,10 @@ class ArjProgram : public ::testing::Test
         Arj.ArchiverPath = ExeFolder() + "arj.exe";
         Arj.Open((temp / "my arc.arj").c_str());
     }
-    std::string Source(const AnsiString &Member) { return ReadAll(Fixtures() + "\\src\\" + Member); }
+    std::string Source(const AnsiString &Member)
+    {
+        return ReadAll(Fixtures() + "\\src\\" + Member);
+    }
 
     // Whether the boxes shown are just the one that gives the program's failure exit code.
     bool OneFailureCodeShown(const AnsiString &Program)

@@ -9,9 +9,9 @@
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,7 +110,6 @@ void RemoveTree(const AnsiString &Folder)
     }
     RemoveDirectoryA(Folder.c_str());
 }
-
 
 // The spellings of one folder that Wine offers: Z: followed by its Unix path, and a drive
 // letter of its own made by a link in the prefix's dosdevices folder (removed at the end).

@@ -5,8 +5,8 @@
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -5,8 +5,8 @@
 
 #include "framework/Forms.h"
 #include "framework/StringList.h"
-#include "resources/resource.h"
 #include "libraries/UnrarParams.h"
+#include "resources/resource.h"
 #include "support/HandMadeArchives.h"
 #include "support/TempFolder.h"
 

@@ -204,8 +204,8 @@ TEST_F(CopyingTest, PathLineGivenBeforeTheWindowShowsStaysAfterIt)
          }},
         {"sink",
          [&] {
-             WindowOperationSink().BeginCopy(owner.get(), "Copying...", 1, 1, cpmBytes,
-                                             "Documents", "D:");
+             WindowOperationSink().BeginCopy(owner.get(), "Copying...", 1, 1, cpmBytes, "Documents",
+                                             "D:");
          }},
     };
     for (const Way &way : ways)

@@ -11,10 +11,10 @@
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>

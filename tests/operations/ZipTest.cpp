@@ -7,8 +7,8 @@
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -9,14 +9,14 @@
 //                                           an OLE drag of CF_HDROP with the left button, dropped
 //                                           at the screen point; the exit code is the effect the
 //                                           target chose (0..7), 20 when nothing was dropped
+#include <windows.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ole2.h>
+#include <shlobj.h>
 #include <string>
 #include <vector>
-#include <windows.h>
-#include <shlobj.h>
-#include <ole2.h>
 
 namespace
 {

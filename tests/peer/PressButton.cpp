@@ -9,8 +9,8 @@
 // second; then posts BM_CLICK to it, again every two seconds while the window stays. The exit
 // code is 0 when the window went after a press, 1 when it did not (or never came), 2 for a wrong
 // command line.
-#include <string>
 #include <windows.h>
+#include <string>
 
 namespace
 {

@@ -19,12 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <algorithm>
 #include <functional>
 #include <string>
-#include <vector>
-#include <windows.h>
 #include <tlhelp32.h>
+#include <vector>
 
 namespace scenario
 {

@@ -295,7 +295,8 @@ template <class F> bool RunHost(const std::string &CommandLine, const AnsiString
 {
     const AnsiString unixFolder = fwtest::UnixPath(Folder);
     if (unixFolder.empty() ||
-        !fwtest::StartUnixProgram("/bin/sh", "sh -c \"cd '" + unixFolder + "' && " + CommandLine + "\""))
+        !fwtest::StartUnixProgram("/bin/sh",
+                                  "sh -c \"cd '" + unixFolder + "' && " + CommandLine + "\""))
         return false;
     for (int i = 0; i < 500 && !Done(); ++i)
         Sleep(20);

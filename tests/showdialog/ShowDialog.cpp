@@ -7,12 +7,14 @@
 // network (the network browser; Wine's neighbourhood is empty, so it shows the folders of drive
 // C: instead), preferences N (page N from 0, filled from sample settings and colour-set files;
 // "fresh" leaves the colour-set file out) or organizefav.
+#include "app/Preferencespages.h"
 #include "controls/Xpcheckbox.h"
+#include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
+#include "controls/Xpgauge.h"
 #include "dialogs/Arename.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
-#include "app/Preferencespages.h"
 #include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
 #include "dialogs/Network.h"
@@ -20,21 +22,19 @@
 #include "dialogs/Preferences.h"
 #include "dialogs/Preview.h"
 #include "dialogs/Rename.h"
-#include "controls/Xpcombobox.h"
-#include "controls/Xpgauge.h"
-#include "operations/Arcprop.h"
-#include "operations/Archive.h"
-#include "operations/Archiveadd.h"
-#include "operations/Splitdialog.h"
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
+#include "operations/Archiveadd.h"
+#include "operations/Arcprop.h"
+#include "operations/Splitdialog.h"
 
+#include <windows.h>
 #include <cstdlib>
 #include <cstring>
-#include <windows.h>
 
 namespace
 {

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace
 {
@@ -42,8 +42,8 @@ int RunArchiver(const std::string &Program, const std::string &Arguments, const 
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr);
+    HANDLE nul =
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     (void)sa;
     SetHandleInformation(nul, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
@@ -62,7 +62,8 @@ int RunArchiver(const std::string &Program, const std::string &Arguments, const 
     return int(code);
 }
 
-// --- the UnRAR library ----------------------------------------------------------------------------
+// --- the UnRAR library
+// ----------------------------------------------------------------------------
 
 template <class F> F Proc(HMODULE Module, const char *Name)
 {
@@ -80,8 +81,7 @@ struct UnRar
         Close = Proc<decltype(Close)>(Module, "RARCloseArchive");
         ReadHeader = Proc<decltype(ReadHeader)>(Module, "RARReadHeader");
         Process = Proc<decltype(Process)>(Module, "RARProcessFile");
-        SetChangeVol =
-            Proc<decltype(SetChangeVol)>(Module, "RARSetChangeVolProc");
+        SetChangeVol = Proc<decltype(SetChangeVol)>(Module, "RARSetChangeVolProc");
         SetProcessData = Proc<decltype(SetProcessData)>(Module, "RARSetProcessDataProc");
         SetPassword = Proc<decltype(SetPassword)>(Module, "RARSetPassword");
     }
@@ -141,8 +141,8 @@ RarRun RunRar(UnRar &L, const std::string &Archive, int Operation, const std::st
             run.Members.push_back({header.FileName, header.Flags, header.PackSize, header.UnpSize,
                                    header.FileTime, header.FileAttr});
             std::string target = Target;
-            run.Results.push_back(L.Process(h, Operation, target.empty() ? nullptr : target.data(),
-                                            nullptr));
+            run.Results.push_back(
+                L.Process(h, Operation, target.empty() ? nullptr : target.data(), nullptr));
         }
     }
     L.Close(h);
@@ -189,11 +189,12 @@ TEST_F(ArchiveStandins, UnrarListsRar4HeadersAndExtractsStoredMembers)
 
 TEST_F(ArchiveStandins, UnrarListsRar5HeadersAndRefusesUndecodableOrEncryptedMembers)
 {
-    Dir.Write("b.rar", HandMadeRar5({{"dir", "", true},
-                                     {"dir/plain.txt", "stored in rar 5"},
-                                     {"dir/packed.bin", "not really packed", false, 3},
-                                     {"caf\xC3\xA9.txt", "accented"},
-                                     {"secret.txt", "xxxx", false, 0, 1, 0100644, 1623753000, true}}));
+    Dir.Write("b.rar",
+              HandMadeRar5({{"dir", "", true},
+                            {"dir/plain.txt", "stored in rar 5"},
+                            {"dir/packed.bin", "not really packed", false, 3},
+                            {"caf\xC3\xA9.txt", "accented"},
+                            {"secret.txt", "xxxx", false, 0, 1, 0100644, 1623753000, true}}));
     RarRun list = RunRar(Rar, Dir / "b.rar", RarSkip, "");
     ASSERT_EQ(0u, list.OpenResult);
     EXPECT_EQ(RarEndArchive, list.LastRead);
@@ -226,8 +227,9 @@ TEST_F(ArchiveStandins, UnrarRefusesPathsLeavingTheTargetAndWritesNothingOutside
     RarRun run = RunRar(Rar, Dir / "evil.rar", RarExtract, Dir / "in\\target");
     EXPECT_EQ((std::vector<int>{RarCreateError, RarCreateError, RarCreateError, RarCreateError, 0}),
               run.Results);
-    EXPECT_EQ((std::vector<std::string>{"evil.rar", "in\\", "in\\target\\", "in\\target\\fine.txt"}),
-              Dir.List());
+    EXPECT_EQ(
+        (std::vector<std::string>{"evil.rar", "in\\", "in\\target\\", "in\\target\\fine.txt"}),
+        Dir.List());
 }
 
 TEST_F(ArchiveStandins, UnrarGivesCodesForDamagedInputAndSurvivesIt)
@@ -246,12 +248,15 @@ TEST_F(ArchiveStandins, UnrarGivesCodesForDamagedInputAndSurvivesIt)
         {"signature only", good.substr(0, 7), RarBadData, 0, 0},
         {"cut in the second header", good.substr(0, good.find("two.txt") - 5), 0, 1, RarBadData},
         {"cut in the last member's data", good.substr(0, good.size() - 12), 0, 2, RarBadData},
-        {"bad header CRC", [&] {
+        {"bad header CRC",
+         [&] {
              std::string s = good;
              s[good.find("one.txt")] ^= 1;
              return s;
-         }(), 0, 0, RarBadData},
-        {"huge packed size", [&] {
+         }(),
+         0, 0, RarBadData},
+        {"huge packed size",
+         [&] {
              std::string s = HandMadeRar4({{"big.bin", "x"}});
              // Packed size 0xFFFFFFF0 with a matching header CRC.
              const size_t at = 7 + 13;
@@ -261,7 +266,8 @@ TEST_F(ArchiveStandins, UnrarGivesCodesForDamagedInputAndSurvivesIt)
              std::string fixed = s.substr(0, at);
              Put16(fixed, Crc32(h) & 0xFFFF);
              return fixed + h + s.substr(at + 2 + h.size());
-         }(), 0, 1, RarBadData},
+         }(),
+         0, 1, RarBadData},
     };
     for (const Case &c : cases)
     {
@@ -310,7 +316,8 @@ TEST_F(ArchiveStandins, UnrarReportsDataBlocksAndStopsWhenAsked)
     Rar.Close(h);
 }
 
-// --- the console archivers ------------------------------------------------------------------------
+// --- the console archivers
+// ------------------------------------------------------------------------
 
 struct Tool
 {
@@ -340,13 +347,15 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     CreateDirectoryA((Dir / "src\\empty").c_str(), nullptr);
     const std::string archive = std::string("..\\arc.") + t.Extension;
     Dir.Write("names.lst", t.TreeList);
-    ASSERT_EQ(0, RunArchiver(t.Program, std::string("a -y -r -m1 ") + archive + " " + t.ListPrefix +
-                                    (Dir / "names.lst"),
-                     Dir / "src"));
+    ASSERT_EQ(0, RunArchiver(t.Program,
+                             std::string("a -y -r -m1 ") + archive + " " + t.ListPrefix +
+                                 (Dir / "names.lst"),
+                             Dir / "src"));
 
-    ASSERT_EQ(0, RunArchiver(t.Program, "x -y " + archive + " " + (Dir / "out") + "\\", Dir / "src"));
-    EXPECT_EQ((std::vector<std::string>{"empty\\", "sub\\", "sub\\deeper\\", "sub\\deeper\\leaf.txt",
-                                        "sub\\noise.bin", "top.txt"}),
+    ASSERT_EQ(0,
+              RunArchiver(t.Program, "x -y " + archive + " " + (Dir / "out") + "\\", Dir / "src"));
+    EXPECT_EQ((std::vector<std::string>{"empty\\", "sub\\", "sub\\deeper\\",
+                                        "sub\\deeper\\leaf.txt", "sub\\noise.bin", "top.txt"}),
               Below(Dir, "out\\"));
     EXPECT_EQ(noise, Dir.Read("out\\sub\\noise.bin"));
     EXPECT_EQ("leaf", Dir.Read("out\\sub\\deeper\\leaf.txt"));
@@ -356,14 +365,15 @@ TEST_P(Archivers, AddedTreesExtractToTheSameBytesAndUpdatesReplaceOnlyWhatTheySa
     Touch(Dir / "src\\top.txt", 1);
     Dir.Write("src\\new.txt", "new");
     ASSERT_EQ(0, RunArchiver(t.Program, "f -y " + archive + " top.txt new.txt", Dir / "src"));
-    ASSERT_EQ(0, RunArchiver(t.Program, "e -y " + archive + " " + (Dir / "flat") + "\\", Dir / "src"));
+    ASSERT_EQ(0,
+              RunArchiver(t.Program, "e -y " + archive + " " + (Dir / "flat") + "\\", Dir / "src"));
     EXPECT_EQ("top, changed", Dir.Read("flat\\top.txt"));
     EXPECT_EQ("<missing>", Dir.Read("flat\\new.txt"));
     EXPECT_EQ("leaf", Dir.Read("flat\\leaf.txt")); // e drops the folders
     ASSERT_EQ(0, RunArchiver(t.Program, "m -y " + archive + " new.txt", Dir / "src"));
     EXPECT_EQ("<missing>", Dir.Read("src\\new.txt"));
     ASSERT_EQ(0, RunArchiver(t.Program, "x -y " + archive + " " + (Dir / "again") + "\\ new.txt",
-                     Dir / "src"));
+                             Dir / "src"));
     EXPECT_EQ((std::vector<std::string>{"again\\", "again\\new.txt"}), [&] {
         std::vector<std::string> all;
         for (const std::string &p : Dir.List())
@@ -388,21 +398,24 @@ TEST_P(StoredOnlyArchivers, RefusesEncryptionAndLeavesTheArchiveAsItWas)
     EXPECT_EQ(before, Dir.Read(archive));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Archivers,
-                         ::testing::Values(Tool{"arj.exe", "arj", '!', "top.txt\r\nsub\\*.*\r\nempty\r\n"},
-                                           Tool{"rar.exe", "rar", '@'},
-                                           Tool{"ace32.exe", "ace", '@'}),
-                         [](const auto &Info) { return std::string(Info.param.Extension); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Archivers,
+    ::testing::Values(Tool{"arj.exe", "arj", '!', "top.txt\r\nsub\\*.*\r\nempty\r\n"},
+                      Tool{"rar.exe", "rar", '@'}, Tool{"ace32.exe", "ace", '@'}),
+    [](const auto &Info) { return std::string(Info.param.Extension); });
 INSTANTIATE_TEST_SUITE_P(Formats, StoredOnlyArchivers,
-                         ::testing::Values(Tool{"rar.exe", "rar", '@'}, Tool{"ace32.exe", "ace", '@'}),
+                         ::testing::Values(Tool{"rar.exe", "rar", '@'},
+                                           Tool{"ace32.exe", "ace", '@'}),
                          [](const auto &Info) { return std::string(Info.param.Extension); });
 
 TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)
 {
     TempDir dir;
-    dir.Write("evil.rar", HandMadeRar4({{"..\\up.txt", "x"}, {"\\rooted.txt", "x"}, {"ok.txt", "ok"}}));
+    dir.Write("evil.rar",
+              HandMadeRar4({{"..\\up.txt", "x"}, {"\\rooted.txt", "x"}, {"ok.txt", "ok"}}));
     EXPECT_EQ(1, RunArchiver("rar.exe", "x -y evil.rar " + (dir / "in\\t") + "\\", dir.Path));
-    EXPECT_EQ((std::vector<std::string>{"evil.rar", "in\\", "in\\t\\", "in\\t\\ok.txt"}), dir.List());
+    EXPECT_EQ((std::vector<std::string>{"evil.rar", "in\\", "in\\t\\", "in\\t\\ok.txt"}),
+              dir.List());
 }
 
 // An ARJ archive with a long run of volume labels before its member: each label is skipped like
@@ -419,7 +432,8 @@ TEST(ArchiverSafety, ArjWalksPastAnyNumberOfLabels)
     EXPECT_EQ("kept", dir.Read("out\\kept.txt"));
 }
 
-// --- the ACE library ------------------------------------------------------------------------------
+// --- the ACE library
+// ------------------------------------------------------------------------------
 
 TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 #include <wincrypt.h>
-#include <windows.h>
 
 namespace
 {
@@ -158,7 +158,7 @@ struct RunResult
 uint64_t reportedBytes;
 
 RunResult ProcessAll(const Library &L, const std::string &Archive, int Operation,
-               const std::string &Target, const char *Password = nullptr)
+                     const std::string &Target, const char *Password = nullptr)
 {
     RunResult run;
     RAROpenArchiveData open = {};
@@ -181,8 +181,8 @@ RunResult ProcessAll(const Library &L, const std::string &Archive, int Operation
         std::string target = Target;
         const int result =
             L.Process(h, Operation, target.empty() ? nullptr : target.data(), nullptr);
-        run.Members.push_back({header.FileName, header.Flags, header.UnpSize, result,
-                               reportedBytes});
+        run.Members.push_back(
+            {header.FileName, header.Flags, header.UnpSize, result, reportedBytes});
     }
     L.Close(h);
     return run;
@@ -272,8 +272,8 @@ TEST_F(RarUnpacking, DamagedArchivesEndWithBadDataAndOnlyWholeMembers)
     {
         SCOPED_TRACE(name);
         ScratchFolder out("velmora-unrar-bad-");
-        const RunResult run = ProcessAll(Rar, DataFolder() + "\\rar\\" + name + ".rar", RarExtract,
-                                   out.Path);
+        const RunResult run =
+            ProcessAll(Rar, DataFolder() + "\\rar\\" + name + ".rar", RarExtract, out.Path);
         bool damageReported = run.OpenResult == RarBadData || run.LastRead == RarBadData;
         for (const Outcome &m : run.Members)
         {

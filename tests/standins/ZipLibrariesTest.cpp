@@ -1,7 +1,7 @@
 // ZIPDLL.DLL and UNZDLL.DLL driven as the program drives them: loaded from the executable's folder
 // by name, called through GetProcAddress with zero-filled parameter blocks.
-#include "standins/ZipFormat.h"
 #include "libraries/ZipParams.h"
+#include "standins/ZipFormat.h"
 
 #include "support/HandMadeArchives.h"
 #include "support/ScratchFolder.h"
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace
 {
@@ -481,7 +481,8 @@ TEST_F(ZipLibraries, ExactlyAllOnesMembersWithoutZip64LocatorIsAPlainArchive)
         Put16(central, 20), Put16(central, 10), Put16(central, 0), Put16(central, 0);
         Put16(central, 0), Put16(central, 0x21);
         Put32(central, 0), Put32(central, 0), Put32(central, 0);
-        Put16(central, 6), Put16(central, 0), Put16(central, 0), Put16(central, 0), Put16(central, 0);
+        Put16(central, 6), Put16(central, 0), Put16(central, 0), Put16(central, 0),
+            Put16(central, 0);
         Put32(central, 0), Put32(central, offset);
         central += name;
     }

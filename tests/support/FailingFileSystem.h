@@ -4,8 +4,8 @@
 
 #include "operations/Filesystem.h"
 
-#include <cstdint>
 #include <windows.h>
+#include <cstdint>
 
 namespace fwtest
 {

@@ -1,9 +1,9 @@
 // Answers the system's file-open and file-save dialogs in place of the user.
 #pragma once
 
+#include <windows.h>
 #include <functional>
 #include <string>
-#include <windows.h>
 
 #include <commdlg.h>
 #include <dlgs.h>

@@ -15,10 +15,10 @@
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
+#include <windows.h>
 #include <map>
 #include <memory>
 #include <string>
-#include <windows.h>
 
 namespace fwtest
 {

@@ -1,5 +1,5 @@
-// ARJ, RAR 4, RAR 5 and ACE archives written byte by byte from the published formats, independently of the
-// stand-ins' own code: stored members only, with the header fields a test wants to vary.
+// ARJ, RAR 4, RAR 5 and ACE archives written byte by byte from the published formats, independently
+// of the stand-ins' own code: stored members only, with the header fields a test wants to vary.
 #pragma once
 
 #include <algorithm>
@@ -83,7 +83,8 @@ inline std::string ArjHeader(const ArjMember &M, bool Main)
 }
 
 // Prefix: bytes before the archive (a self-extractor's stub).
-inline std::string HandMadeArj(const std::vector<ArjMember> &Members, const std::string &Prefix = "")
+inline std::string HandMadeArj(const std::vector<ArjMember> &Members,
+                               const std::string &Prefix = "")
 {
     ArjMember main;
     main.Name = "test.arj";

@@ -13,9 +13,9 @@
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <windows.h>
 
 namespace fwtest
 {
@@ -40,8 +40,8 @@ inline ::testing::AssertionResult HostProgram(const char *Name)
     if (said.compare(0, 3, "yes") == 0)
         return ::testing::AssertionSuccess() << "the host program " << Name << " is installed";
     if (said.compare(0, 2, "no") == 0)
-        return ::testing::AssertionFailure() << "the host program " << Name
-                                             << " is not installed (scripts/setup installs it)";
+        return ::testing::AssertionFailure()
+               << "the host program " << Name << " is not installed (scripts/setup installs it)";
     return ::testing::AssertionFailure()
            << "cannot look for the host program " << Name << ": the host shell gave no answer";
 }

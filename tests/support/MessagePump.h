@@ -1,8 +1,8 @@
 // Message pumping for tests that wait for posted messages, timer ticks or thread hand-overs.
 #pragma once
 
-#include <functional>
 #include <windows.h>
+#include <functional>
 
 // Dispatches the calling thread's messages until Done() holds or TimeoutMs has passed. The
 // time-out only keeps a broken case from hanging the run; the result is Done().

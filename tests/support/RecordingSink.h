@@ -4,9 +4,9 @@
 
 #include "operations/Operation.h"
 
+#include <windows.h>
 #include <cstdint>
 #include <vector>
-#include <windows.h>
 
 namespace fwtest
 {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <algorithm>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace fwtest
 {

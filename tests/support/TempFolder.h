@@ -5,8 +5,8 @@
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
 
-#include <string>
 #include <windows.h>
+#include <string>
 
 namespace fwtest
 {
