@@ -111,8 +111,18 @@ void RemoveTree(const AnsiString &Folder)
     RemoveDirectoryA(Folder.c_str());
 }
 
+// True when the system gives both spellings one identity (volume serial and file index). Where
+// Wine cannot read the disk device it gives the drives backed by it different serials, and no
+// program can tell that the two spellings name one folder.
+bool OneIdentity(const AnsiString &A, const AnsiString &B)
+{
+    TFileIdentity a, b;
+    return DefaultFileSystem().GetIdentity(A, a) && DefaultFileSystem().GetIdentity(B, b) && a == b;
+}
+
 // The spellings of one folder that Wine offers: Z: followed by its Unix path, and a drive
-// letter of its own made by a link in the prefix's dosdevices folder (removed at the end).
+// letter of its own made by a link in the prefix's dosdevices folder (removed at the end); only
+// those the system shows as the same folder.
 class FolderAliases
 {
   public:
@@ -125,7 +135,7 @@ class FolderAliases
         std::replace(z.begin(), z.end(), '/', '\\');
         while (z.size() > 3 && z.back() == '\\')
             z.pop_back();
-        if (Exists(z) && z != Folder)
+        if (Exists(z) && z != Folder && OneIdentity(z, Folder))
             Spellings.push_back(z);
 
         std::string drive = UnixPath("C:\\");
@@ -147,7 +157,7 @@ class FolderAliases
                 FRoot = AnsiString(1, letter) + ":";
                 for (int wait = 0; wait < 100 && !Exists(FRoot + "\\"); ++wait)
                     Sleep(20);
-                if (Exists(FRoot + "\\"))
+                if (Exists(FRoot + "\\") && OneIdentity(FRoot + "\\", Folder))
                     Spellings.push_back(FRoot);
                 break;
             }
@@ -214,7 +224,7 @@ TEST_F(CopySafetyTest, SameFolderUnderAnotherDriveLetterIsNeverOverwritten)
 {
     FolderAliases aliases(Src);
     if (aliases.Spellings.empty())
-        GTEST_SKIP() << "no second spelling of the folder (not Wine)";
+        GTEST_SKIP() << "no second spelling that the system shows as the same folder";
     struct Case
     {
         const char *What;
@@ -258,7 +268,7 @@ TEST_F(CopySafetyTest, FolderIntoItselfUnderAnotherSpellingIsRefused)
 {
     FolderAliases aliases(Src);
     if (aliases.Spellings.empty())
-        GTEST_SKIP() << "no second spelling of the folder (not Wine)";
+        GTEST_SKIP() << "no second spelling that the system shows as the same folder";
     CreateDirectoryA((Src + "\\box").c_str(), nullptr);
     CreateDirectoryA((Src + "\\box\\sub").c_str(), nullptr);
     WriteAll(Src + "\\box\\a.txt", "a");
