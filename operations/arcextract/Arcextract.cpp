@@ -6,6 +6,7 @@
 // files in FOLDER are replaced; no password is given. The messages the program would have shown
 // go to standard error.
 #include "framework/SysUtils.h"
+#include "operations/Consolesink.h"
 #include "operations/Extraction.h"
 #include "services/Fileutil.h"
 
@@ -16,38 +17,6 @@
 
 namespace
 {
-
-class TConsoleSink : public TOperationSink
-{
-  public:
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; }
-    bool ShowError(int Code, bool) override
-    {
-        Note("error " + IntToStr(Code));
-        return false;
-    }
-    HWND MainWindow() override { return nullptr; }
-    void ShowMessage(const AnsiString &Text) override { Note(Text); }
-    void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override
-    {
-        Note(Caption + ": " + Text);
-    }
-
-    // The messages but the last, which is the list of failed members when there is one.
-    AnsiString Messages;
-
-  private:
-    void Note(const AnsiString &Text)
-    {
-        std::fprintf(stderr, "%s\n", Text.c_str());
-        Messages += (Messages.empty() ? "" : "; ") + Text;
-    }
-};
 
 AnsiString OneLine(AnsiString Text)
 {
@@ -73,7 +42,7 @@ int main(int argc, char **argv)
     }
     const AnsiString path = argv[1];
     const AnsiString folder = argv[2];
-    TConsoleSink sink;
+    TConsoleSink sink(true);
     const uint8_t kind = Fileutil::GetArcType(path);
     if (kind == Fileutil::NotAnArchive || !FileExists(path))
     {

@@ -4,6 +4,7 @@
 // A file that cannot be read prints one line "error: ..." and exits with 1. It lets the readers
 // be compared with other tools.
 #include "framework/SysUtils.h"
+#include "operations/Consolesink.h"
 #include "operations/Extraction.h"
 #include "services/Fileutil.h"
 
@@ -12,34 +13,6 @@
 
 namespace
 {
-
-// Messages of the readers are kept, not shown: the first one explains an error.
-class TConsoleSink : public TOperationSink
-{
-  public:
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; }
-    bool ShowError(int Code, bool) override
-    {
-        Note("error " + IntToStr(Code));
-        return false;
-    }
-    HWND MainWindow() override { return nullptr; }
-    void ShowMessage(const AnsiString &Text) override { Note(Text); }
-    void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override
-    {
-        Note(Caption + ": " + Text);
-    }
-
-    AnsiString Messages;
-
-  private:
-    void Note(const AnsiString &Text) { Messages += (Messages.empty() ? "" : "; ") + Text; }
-};
 
 int Fail(const AnsiString &Why)
 {
@@ -61,7 +34,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const AnsiString path = argv[1];
-    TConsoleSink sink;
+    TConsoleSink sink(false);
     std::unique_ptr<TArchive> archive = NewArchive(Fileutil::GetArcType(path), sink);
     if (!archive)
         return Fail("not an archive kind the program opens: " + path);
