@@ -187,7 +187,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
     TArchiveBrowsing &arc = *FArchiveBrowsing;
-    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.OpenArchive = [&arc](const AnsiString &FileName, const AnsiString &Folder) {
+        return arc.OpenArchive(FileName, Folder);
+    };
     nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
     nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
     FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {

@@ -1,5 +1,6 @@
 #include "app/Navigation.h"
 
+#include "app/Archivebrowsing.h"
 #include "app/Commandsite.h"
 #include "app/Foldersettings.h"
 #include "app/Functionkeys.h"
@@ -43,6 +44,15 @@ int SlotOfItem(const TObject *Sender)
 
 } // namespace
 
+bool TNavigation::OpensAsArchive(const AnsiString &Path) const
+{
+    const TArchiveAddress address =
+        SplitArchiveAddress(Path, [](const AnsiString &Name) { return FileExists(Name); });
+    // The archive file itself goes where Enter on it goes: to the archive program when one is
+    // configured for archives. A folder inside it only the list can show.
+    return !address.ArchiveFile.empty() && (!address.Folder.empty() || !FForm.Options().ExtArcPrg);
+}
+
 TNavigation::TNavigation(TMainForm &Form)
     : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form))
 {
@@ -79,10 +89,25 @@ TNavigation::TNavigation(TMainForm &Form)
 
 TNavigation::~TNavigation() = default;
 
-void TNavigation::ShowFolder(const AnsiString &Folder)
+bool TNavigation::ShowFolder(const AnsiString &Folder)
 {
-    if (!Folder.empty())
-        FForm.FileView->SetFolder(Folder);
+    if (Folder.empty())
+        return false;
+    // While an archive is shown the list takes any text for its folder: only a folder of the
+    // disk may go to it.
+    if (FForm.InArchive() && !Fileutil::DirExists(Folder))
+        return OpenArchiveAddress(Folder);
+    return FForm.FileView->SetFolder(Folder) || OpenArchiveAddress(Folder);
+}
+
+bool TNavigation::OpenArchiveAddress(const AnsiString &Path)
+{
+    if (!OpenArchive)
+        return false;
+    const TArchiveAddress address =
+        SplitArchiveAddress(Path, [](const AnsiString &Name) { return FileExists(Name); });
+    return !address.ArchiveFile.empty() &&
+           OpenArchive(ExpandFileName(address.ArchiveFile), address.Folder);
 }
 
 bool TNavigation::EnterFolder(const AnsiString &Folder)
@@ -146,6 +171,14 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
             // The list takes the keys next: arrows move in the folder just entered.
             if (EnterFolder(path))
                 FForm.FileView->SetFocus();
+        }
+        else if (OpensAsArchive(path))
+        {
+            // The address the list shows inside an archive: the archive opened at that folder.
+            if (OpenArchiveAddress(path))
+                FForm.FileView->SetFocus();
+            else
+                ShowErrorText(SysErrorMessage(ERROR_PATH_NOT_FOUND));
         }
         else
         {
@@ -241,7 +274,7 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
     }
     if (Fileutil::IsArchiveName(fileName) && !FForm.Options().ExtArcPrg && OpenArchive)
     {
-        OpenArchive(fileName);
+        OpenArchive(fileName, AnsiString());
         Handled = true;
         return;
     }
@@ -337,6 +370,15 @@ void TNavigation::ShowFolderUnrecorded(const AnsiString &Folder)
     FHistory.SkipNextVisit();
     ShowFolder(Folder);
     FHistory.MoveAttempted();
+}
+
+bool TNavigation::LeaveArchiveFor(const AnsiString &Folder)
+{
+    FHistory.StepBackTo(Folder);
+    const bool shown = !Folder.empty() && FForm.FileView->SetFolder(Folder);
+    FHistory.MoveAttempted();
+    BackForwardChanged();
+    return shown;
 }
 
 void TNavigation::HistoryItemClick(const AnsiString &Folder)
@@ -446,7 +488,8 @@ void TNavigation::FileViewChangeDir(TObject *)
         FLastFolder = folder;
     FForm.cbAddress->Font()->SetColor(inArchive ? TColor(0xFF0000) : clWindowText);
     FForm.cbAddress->SetText(folder);
-    FHistory.FolderShown(folder, inArchive);
+    FHistory.FolderShown(folder, inArchive && !FEnteringArchive);
+    FEnteringArchive = false;
     BackForwardChanged();
     FForm.Status().UpdateStatus(true, true);
     if (!inArchive)
