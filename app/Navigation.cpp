@@ -299,8 +299,10 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
 
 void TNavigation::Open1Click(TObject *)
 {
+    // The list's own opening, as Enter runs it; the key itself would be read with the keys held
+    // now (Ctrl of Ctrl+Enter), and the list opens only on a plain Enter.
     FForm.FileView->SetFocus();
-    FForm.FileView->Perform(WM_KEYDOWN, VK_RETURN, 1);
+    FForm.FileView->Open();
 }
 
 void TNavigation::Tree1Click(TObject *)

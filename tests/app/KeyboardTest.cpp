@@ -436,6 +436,29 @@ TEST_F(KeyboardTest, OpenWithParametersAsksAndRunsTheFocusedFile)
     EXPECT_EQ(Temp / "a", Shown());
 }
 
+TEST_F(KeyboardTest, CtrlEnterOpensFoldersTheParentAndDriveRowsAsEnterDoes)
+{
+    Focus("a");
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Temp / "a", Shown());
+    Focus("..");
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Temp.Path(), Shown());
+    TFiles *files = Form->FileView->Files();
+    int drive = -1;
+    for (int i = 0; i < files->Count() && drive < 0; ++i)
+        if (files->Get(i)->GetKind() == fkDrive && files->Get(i)->Name() != "/" &&
+            Fileutil::IsDriveReady(Fileutil::RootPath(files->Get(i)->Name())) &&
+            !SameText(files->Get(i)->Name() + ":", Form->FileView->Drive()))
+            drive = i;
+    ASSERT_GE(drive, 0);
+    const AnsiString letter = files->Get(drive)->Name();
+    Form->FileView->SetFocused(drive);
+    Key(VK_RETURN, true);
+    EXPECT_TRUE(SameText(letter + ":", Form->FileView->Drive())) << Shown();
+    EXPECT_TRUE(Launches.empty());
+}
+
 // --- The command line -------------------------------------------------------------------------
 
 TEST_F(KeyboardTest, CommandLineTakesTheEditKeysAndEscGivesThemBack)
