@@ -519,7 +519,10 @@ void TMainForm::ConnectKeys()
     };
     OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
     cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
-    cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
+    cbAddress->OnExit = [this, &keys](TObject *Sender) {
+        keys.cbAddressExit(Sender);
+        Navigation().cbAddressExit(Sender);
+    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)

@@ -194,6 +194,11 @@ void TNavigation::cbAddressDropDown(TObject *)
     FillDriveList();
 }
 
+void TNavigation::cbAddressExit(TObject *)
+{
+    FForm.cbAddress->SetText(FForm.FileView->Folder());
+}
+
 void TNavigation::FillDriveList()
 {
     TStrings *items = FForm.cbAddress->Items();

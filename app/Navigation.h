@@ -37,6 +37,8 @@ class TNavigation
     // --- Handlers ------------------------------------------------------------------------------
     void cbAddressKeyPress(TObject *Sender, char &Key);
     void cbAddressDropDown(TObject *Sender);
+    // The box lost the focus without Enter: what was typed is dropped for the folder shown.
+    void cbAddressExit(TObject *Sender);
     void cbAddressClick(TObject *Sender);
     void FileViewOpen(TObject *Sender, bool &Handled);
     void Open1Click(TObject *Sender);

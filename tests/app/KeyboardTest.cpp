@@ -697,6 +697,21 @@ TEST_F(KeyboardTest, AMistypedAddressShowsTheLaunchersError)
     EXPECT_EQ(Temp.Path(), Shown());
 }
 
+TEST_F(KeyboardTest, LeavingTheAddressBoxWithoutEnterPutsTheShownFolderBack)
+{
+    Form->cbAddress->SetFocus();
+    Pump();
+    Form->cbAddress->SetText(Temp / "x");
+    // A click on the list takes the focus.
+    const HWND list = Form->FileView->Handle();
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 30));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(5, 30));
+    Pump();
+    ASSERT_EQ(list, GetFocus());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
+}
+
 TEST_F(KeyboardTest, AddressBoxTakesCtrlVWhileItHasTheFocus)
 {
     const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
