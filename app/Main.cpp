@@ -71,6 +71,10 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     }
 }
 
+// The address line: its label, then the box.
+constexpr int AddressLabelWidth = 54;
+constexpr int AddressBoxLeft = 6 + AddressLabelWidth + 2;
+
 // Each channel of Color reduced by Share of itself, truncated toward zero.
 TColor DarkenColor(TColor Color, double Share)
 {
@@ -111,10 +115,13 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Shape2->Name = "Shape2";
     Shape3->Name = "Shape3";
 
+    Label1 = PlaceFixedLabel(AddressPanel, this, 6, 7, AddressLabelWidth, 13);
+    Label1->Name = "Label1";
+    Label1->SetCaption("Address :");
     cbAddress = new TComboBox(this);
     cbAddress->Name = "cbAddress";
     cbAddress->SetParent(AddressPanel);
-    cbAddress->SetBounds(2, 3, AddressPanel->Width() - 4, 200);
+    cbAddress->SetBounds(AddressBoxLeft, 3, AddressPanel->Width() - AddressBoxLeft - 2, 200);
 
     FCommands = std::make_unique<TCommands>(*this);
     FContext = std::make_unique<TCommandContext>(*this);
@@ -176,8 +183,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     cbAddress->OnDropDown = [&nav](TObject *Sender) { nav.cbAddressDropDown(Sender); };
     cbAddress->OnClick = [&nav](TObject *Sender) { nav.cbAddressClick(Sender); };
     AddressPanel->OnResize = [this](TObject *) {
-        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() - 4);
+        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() -
+                            AddressBoxLeft - 2);
     };
+    Label1->OnClick = [&nav](TObject *Sender) { nav.Tree1Click(Sender); };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
     FileView->OnOpen = [this, &nav](TObject *Sender, bool &Handled) {
@@ -365,6 +374,7 @@ void TMainForm::FormDestroy(TObject *)
     cbAddress->OnKeyPress = nullptr;
     cbAddress->OnDropDown = nullptr;
     cbAddress->OnClick = nullptr;
+    Label1->OnClick = nullptr;
     FileView->OnOpen = nullptr;
     FileView->OnChangeDir = nullptr;
     FileView->OnChange = nullptr;

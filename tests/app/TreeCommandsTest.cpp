@@ -192,6 +192,27 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
 }
 
+TEST_F(TreeCommandsTest, AClickOnTheAddressLabelOpensTheFolderChooser)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Beta"));
+    ScriptPicker(On("Alpha\\Inner"));
+    auto *label = dynamic_cast<TLabel *>(Form->FindComponent("Label1"));
+    ASSERT_NE(nullptr, label);
+    ASSERT_EQ(Form->AddressPanel, label->Parent());
+    EXPECT_TRUE(label->Visible());
+    // The label stands left of the box.
+    EXPECT_LE(label->Left() + label->Width(), Form->cbAddress->Left());
+    const LPARAM at =
+        MAKELPARAM(label->Left() + label->Width() / 2, label->Top() + label->Height() / 2);
+    SendMessageA(Form->AddressPanel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(Form->AddressPanel->Handle(), WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_EQ(1u, Asked.size());
+    EXPECT_EQ(Drive->Drive(), Asked[0].StartDrive);
+    EXPECT_EQ(On("Alpha\\Inner"), Shown());
+}
+
 TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
 {
     WriteIni("[Option]\r\nTreeRoot=1\r\nSameWndSize=0\r\nTFont=\"Courier New\",11,1\r\n"
