@@ -3,6 +3,7 @@
 // state through KeyStateFunc), the bar is clicked with the mouse, and the command line is typed
 // into. Programs are not started: the command site's launcher records them; the text-input box
 // and the function-key editor answer through their replaceable functions.
+#include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
 #include "app/Commandsite.h"
 #include "app/Functionbar.h"
@@ -14,6 +15,7 @@
 #include "controls/Btnstatusbar.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpcombobox.h"
+#include "dialogs/Common.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/IniFiles.h"
@@ -434,6 +436,33 @@ TEST_F(KeyboardTest, OpenWithParametersAsksAndRunsTheFocusedFile)
     Item("OpenWithParam1")->Click();
     Pump();
     EXPECT_EQ(Temp / "a", Shown());
+}
+
+TEST_F(KeyboardTest, TheGroupKeysOfTheNumberPadNeverReachTheSearch)
+{
+    Form->Context().Dialogs.Input = [](const TInputStringParams &Params) {
+        *Params.Text = "*.txt";
+        return static_cast<int>(mrOk);
+    };
+    Key(VK_ADD);
+    EXPECT_EQ(1, Form->FileView->SelCount());
+    EXPECT_EQ("", Form->FileView->FindText());
+    Key(VK_SUBTRACT);
+    EXPECT_EQ(0, Form->FileView->SelCount());
+    EXPECT_EQ("", Form->FileView->FindText());
+    // A search being typed goes on after them.
+    Key('T');
+    Key(VK_ADD);
+    Key(VK_SUBTRACT);
+    Key('W');
+    EXPECT_EQ("tw", Form->FileView->FindText());
+    Key(VK_BACK);
+    Key(VK_BACK);
+    EXPECT_EQ(Temp.Path(), Shown());
+    // With no search left, "." goes up.
+    Key(VK_ADD);
+    Key(VK_OEM_PERIOD);
+    EXPECT_EQ(Fileutil::ExtractFileDir(Temp.Path()), Shown());
 }
 
 TEST_F(KeyboardTest, CtrlEnterOpensFoldersTheParentAndDriveRowsAsEnterDoes)
