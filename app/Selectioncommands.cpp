@@ -316,7 +316,15 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
     if (!commands.Dialogs.SaveList(&FForm, fileName))
         return;
     TCommandScope scope(FForm);
-    vcl::ScopeExit refresh([&] { view.Refresh(ExtractFileName(fileName), false); });
+    vcl::ScopeExit refresh([&] {
+        // The search typed before the command is over. A file written into the shown folder
+        // joins the list, focused; written elsewhere (beside an archive shown, say), it changes
+        // nothing shown, and the focus and the marks stay where the user left them.
+        view.SetFindText("");
+        if (!view.OwnerData() &&
+            IsSameFolder(ItemFolder(ExpandFileName(fileName)), view.Folder(), DefaultFileSystem()))
+            view.Refresh(ExtractFileName(fileName), false);
+    });
     TStringList operands;
     commands.GetSelection(operands, false);
     std::vector<TListRow> rows;

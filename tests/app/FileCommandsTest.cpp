@@ -681,6 +681,41 @@ TEST_F(FileCommandsTest, InsideAnArchiveTheListFileIsProposedBesideTheArchive)
     EXPECT_NE(std::string::npos, Read(Src + "\\list.txt").find("\r\ntop.txt"));
 }
 
+// Saving the list keeps the user's place; the search typed before it is over.
+TEST_F(FileCommandsTest, AfterSavingTheListTheFocusStaysAndTheSearchIsOver)
+{
+    const auto type = [this](char C) { View().Perform(WM_CHAR, static_cast<BYTE>(C), 1); };
+    const auto focused = [this] { return View().GetItemFocused()->GetFullName(); };
+    AnsiString target;
+    Context().Dialogs.SaveList = [&](TCustomForm *, AnsiString &Name) {
+        Name = target;
+        return true;
+    };
+
+    Temp.WriteFile("src\\pack.arj",
+                   fwtest::HandMadeArj({{"b.txt", "b"}, {"top.txt", "in the archive"}}));
+    Form->ArchiveBrowsing().OpenArchive(Src + "\\pack.arj");
+    ASSERT_TRUE(Form->InArchive());
+    View().Select(IndexOf("b.txt"));
+    type('t');
+    ASSERT_EQ("top.txt", focused());
+    target = Dst + "\\sel.txt";
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ("top.txt", focused());
+    EXPECT_TRUE(View().Files()->Get(IndexOf("b.txt"))->Selected());
+    EXPECT_EQ("", View().FindText());
+    EXPECT_NE(std::string::npos, Read(target).find("\r\nb.txt"));
+
+    // Saved into the shown folder, the new file is focused.
+    Form->ArchiveBrowsing().CloseArchive();
+    type('c');
+    ASSERT_EQ("c.txt", focused());
+    target = Src + "\\list.txt";
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ("list.txt", focused());
+    EXPECT_EQ("", View().FindText());
+}
+
 TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
 {
     TMenuItem copy(nullptr), cut(nullptr), paste(nullptr), extract(nullptr);
