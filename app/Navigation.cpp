@@ -2,6 +2,7 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Commandsite.h"
+#include "app/Filerules.h"
 #include "app/Foldersettings.h"
 #include "app/Functionkeys.h"
 #include "app/Main.h"
@@ -14,8 +15,10 @@
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "operations/Filesystem.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
@@ -54,7 +57,8 @@ bool TNavigation::OpensAsArchive(const AnsiString &Path) const
 }
 
 TNavigation::TNavigation(TMainForm &Form)
-    : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form))
+    : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form)),
+      FTreeFolderEvents(std::make_unique<TTreeFolderEventsBinding>(Form))
 {
     FHistory.OnChange = [this] { RebuildHistoryMenus(); };
     BrowseNetwork = [&Form](const AnsiString &StartPath) {
@@ -512,4 +516,65 @@ void TNavigation::SHChangeNotifyChange(TObject *)
         return;
     const TFile *focused = FForm.FileView->GetItemFocused();
     FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+}
+
+// --- What the folder tree window did ----------------------------------------------------------
+
+void TNavigation::TreeFolderReleasing(const AnsiString &Path, const std::function<void()> &Change)
+{
+    TShellChangeNotify *watcher = FForm.SHChangeNotify;
+    const bool holds = watcher->Active() && !RenamedPath(watcher->Folder(), Path, Path).empty();
+    if (holds)
+        watcher->SetActive(false);
+    vcl::ScopeExit again([&] {
+        if (holds)
+            watcher->SetActive(true);
+    });
+    Change();
+}
+
+void TNavigation::TreeFolderRenamed(const AnsiString &OldPath, const AnsiString &NewPath)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    if (!FForm.InArchive())
+    {
+        const TFile *focused = view->GetItemFocused();
+        AnsiString focus = focused ? focused->GetFullName() : AnsiString();
+        const AnsiString moved = RenamedPath(view->Folder(), OldPath, NewPath);
+        if (!moved.empty())
+        {
+            view->SetFolder(moved);
+            view->SetFocused(view->Files()->IndexOfName(focus));
+        }
+        else if (IsSameFolder(ItemFolder(OldPath), view->Folder(), DefaultFileSystem()))
+        {
+            if (SameText(focus, ExtractFileName(OldPath)))
+                focus = ExtractFileName(NewPath);
+            view->Refresh(focus, true);
+        }
+    }
+    FForm.Status().UpdateStatus(true, false);
+}
+
+void TNavigation::TreeFolderChanged(const AnsiString &Path)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    if (!FForm.InArchive())
+    {
+        const AnsiString shown = view->Folder();
+        if (!Fileutil::DirExists(shown))
+        {
+            AnsiString above = shown;
+            for (AnsiString up = ItemFolder(above); !Fileutil::DirExists(above) && up != above;
+                 up = ItemFolder(above))
+                above = up;
+            ShowFolder(above);
+        }
+        else if (IsSameFolder(ItemFolder(Path), shown, DefaultFileSystem()))
+        {
+            const TFile *focused = view->GetItemFocused();
+            view->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        }
+    }
+    FForm.Status().UpdateStatus(true, false);
 }

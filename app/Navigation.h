@@ -21,6 +21,7 @@ class TMainForm;
 class TPanel;
 class TShape;
 class TSpeedButton;
+class TTreeFolderEventsBinding;
 class TTreeSettingsBinding;
 
 class TNavigation
@@ -59,6 +60,15 @@ class TNavigation
     void GoWorkFolder(TObject *Sender);
     void FileViewChangeDir(TObject *Sender);
     void SHChangeNotifyChange(TObject *Sender);
+    // The folder tree window renames or deletes Path by Change: while it runs, the watcher lets
+    // go of the shown folder when that is Path or inside it.
+    void TreeFolderReleasing(const AnsiString &Path, const std::function<void()> &Change);
+    // The folder tree window renamed a folder: a list that shows it (or a folder inside it)
+    // shows it by its new name, and a list that holds it as an entry is read again.
+    void TreeFolderRenamed(const AnsiString &OldPath, const AnsiString &NewPath);
+    // The folder tree window made or deleted Path: a list that holds it as an entry is read
+    // again, and a list whose folder went with it shows the nearest folder above that is left.
+    void TreeFolderChanged(const AnsiString &Path);
 
     // --- Operations ----------------------------------------------------------------------------
     void GoToWorkFolder(int Index);
@@ -132,4 +142,5 @@ class TNavigation
     bool FEnteringArchive = false;
     // The tree window keeps its settings in this window's settings file.
     std::unique_ptr<TTreeSettingsBinding> FTreeSettings;
+    std::unique_ptr<TTreeFolderEventsBinding> FTreeFolderEvents;
 };
