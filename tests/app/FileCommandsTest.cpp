@@ -815,6 +815,30 @@ TEST_F(FileCommandsTest, CutThenPasteMovesOnceAndEmptiesTheClipboard)
     EXPECT_EQ(1u, boxes.size());
 }
 
+TEST_F(FileCommandsTest, APastedFolderTakesItsPlaceInTheTreeFileAndTheFreeSpaceIsReadAgain)
+{
+    uint64_t freeBytes = 30ull << 30;
+    Form->Status().DiskSpaceFunc = [&](const AnsiString &, uint64_t &Total, uint64_t &Free) {
+        Total = 40ull << 30;
+        Free = freeBytes;
+    };
+    Form->Status().UpdateStatus(true, false);
+    WriteTree({{0, "dst"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+    Select({"tree"});
+    Item cut(1);
+    Selection().Copy2Click(&cut);
+    Form->FileView->SetFolder(Dst);
+    freeBytes = 20ull << 30;
+    Selection().Paste1Click(nullptr);
+    ASSERT_TRUE(Exists(Dst + "\\tree\\inner\\deep.bin"));
+    const std::vector<AnsiString> tree = TreePaths();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
+    const TDiskTexts texts = DiskTexts(40ull << 30, freeBytes);
+    const AnsiString shown = Form->Status().lDiskInfo->Caption();
+    EXPECT_TRUE(shown == texts.Long || shown == texts.Medium || shown == texts.Short) << shown;
+}
+
 TEST_F(FileCommandsTest, FilesCutByAnotherProgramAreMovedHereAndShortcutsPasted)
 {
     ASSERT_EQ(0u, RunPeer("put 2 \"" + Src + "\\b.dat\""));
