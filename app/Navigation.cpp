@@ -516,6 +516,8 @@ void TNavigation::SHChangeNotifyChange(TObject *)
         return;
     const TFile *focused = FForm.FileView->GetItemFocused();
     FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+    // Whoever changed the folder may have changed the free space too.
+    FForm.Status().UpdateStatus(true, false);
 }
 
 // --- What the folder tree window did ----------------------------------------------------------
