@@ -485,10 +485,15 @@ void AppendWildcardToFolders(TStringList *Names)
     }
 }
 
-bool AskArchivePassword(AnsiString &Out)
+bool AskArchivePassword(AnsiString &Out, const AnsiString &Note)
 {
     Out.clear();
-    return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out) : false;
+    return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out, Note) : false;
+}
+
+AnsiString WrongPasswordNote(const AnsiString &Member)
+{
+    return Format(LoadStr(IDS_PASSWORD_WRONG).c_str(), MemberName(Member).c_str());
 }
 
 // --- Archiver programs and libraries ---------------------------------------------------------

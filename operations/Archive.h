@@ -322,11 +322,14 @@ bool ReplaceWithExtracted(const AnsiString &Temp, const AnsiString &Path);
 void AppendWildcardToFolders(TStringList *Names);
 
 // The password prompt: true only when the user confirmed; Out receives the typed text either
-// way. The dialog (TfGetString) lives above this layer and is installed in
+// way. Note, when not empty, is a line the prompt shows above its own (that the password given
+// before was wrong). The dialog (TfGetString) lives above this layer and is installed in
 // ArchivePasswordPrompt by the dialogs' unit (dialogs/Common.cpp) when the program links it;
 // with none installed the prompt counts as cancelled.
-bool AskArchivePassword(AnsiString &Out);
-using TArchivePasswordPrompt = std::function<bool(AnsiString &Out)>;
+bool AskArchivePassword(AnsiString &Out, const AnsiString &Note = AnsiString());
+using TArchivePasswordPrompt = std::function<bool(AnsiString &Out, const AnsiString &Note)>;
+// The note of a prompt that asks again for Member's password after a wrong one.
+AnsiString WrongPasswordNote(const AnsiString &Member);
 // The installed prompt. The slot is a function's static, so that a unit installing its prompt
 // while the program starts never runs before the slot exists; ArchivePasswordPrompt names it.
 TArchivePasswordPrompt &ArchivePasswordPromptSlot();

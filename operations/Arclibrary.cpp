@@ -133,7 +133,8 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
         if (header.Encrypted && (Rules.AskEveryEncrypted || Password.empty()))
         {
             AnsiString typed;
-            if (Sink().AskPassword(typed) && (Rules.AskEveryEncrypted || !typed.empty()))
+            if (Sink().AskPassword(typed, AnsiString()) &&
+                (Rules.AskEveryEncrypted || !typed.empty()))
             {
                 Password = typed;
                 Library.SetPassword(Password);

@@ -582,13 +582,12 @@ TEST_F(ArchiveCommandsTest, ExtractToMakesAFolderPerArchiveAndCarriesAnAllAnswer
     EXPECT_EQ(2, progress.Shows);
     EXPECT_EQ(2, progress.Closes);
 
-    // A Cancel is not carried: the second archive asks again.
+    // A Cancel stops that archive at its first conflict (the progress reports that follow it
+    // do not undo it) and is not carried: the second archive asks again.
     Conflicts.clear();
     ConflictAnswer = feCancel;
     Commands().ExtractSelection(true);
-    ASSERT_FALSE(Conflicts.empty());
-    EXPECT_EQ("a.txt|a.txt|3", Conflicts.front());
-    EXPECT_EQ("a.txt|a.txt|4", Conflicts.back());
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt|a.txt|3", "a.txt|a.txt|4"}), Conflicts);
 }
 
 // Extract into a chosen folder from the disk; nothing without a target or an archive.

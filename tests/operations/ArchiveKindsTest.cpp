@@ -634,7 +634,7 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
     {
         boxes.clear();
         int asks = 0;
-        ArchivePasswordPrompt = [&](AnsiString &Out) {
+        ArchivePasswordPrompt = [&](AnsiString &Out, const AnsiString &) {
             ++asks;
             Out = c.Answer ? c.Answer : "";
             return c.Answer != nullptr;
