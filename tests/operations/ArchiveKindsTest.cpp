@@ -606,10 +606,10 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
     }
 }
 
-// RAR asks for the password while it has none and takes only a typed one; ACE asks at every
-// encrypted member. Only the second member is selected, so it is extracted with the answer given
-// at the first; the stand-ins cannot decrypt, so the member is named as one that failed: an
-// encrypted RAR member as such, an ACE one as encrypted with a scheme that cannot be extracted,
+// RAR refuses an encrypted member by name without asking: the stand-in cannot decrypt, so a
+// password would change nothing. ACE asks at every encrypted member. Only the second member is
+// selected, so it is extracted with the answer given at the first; the ACE stand-in cannot
+// decrypt either, so the member is named as encrypted with a scheme that cannot be extracted,
 // or, without a password, as wanting one.
 TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
 {
@@ -625,11 +625,10 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         const char *Answer; // null: the prompt is cancelled
         int Asks;
         int Reason;
-    } cases[] = {{"rar typed", true, "pw", 1, IDS_MEMBER_ENCRYPTED_RAR},
-                 {"rar empty", true, "", 2, IDS_MEMBER_ENCRYPTED_RAR},
-                 {"rar cancelled", true, nullptr, 2, IDS_MEMBER_ENCRYPTED_RAR},
-                 {"ace typed", false, "pw", 2, IDS_MEMBER_UNSUPPORTED},
-                 {"ace cancelled", false, nullptr, 2, IDS_MEMBER_WRONG_PASSWORD}};
+        const char *Password; // afterwards
+    } cases[] = {{"rar", true, "pw", 0, IDS_MEMBER_ENCRYPTED_RAR, ""},
+                 {"ace typed", false, "pw", 2, IDS_MEMBER_UNSUPPORTED, "pw"},
+                 {"ace cancelled", false, nullptr, 2, IDS_MEMBER_WRONG_PASSWORD, ""}};
     for (const Case &c : cases)
     {
         boxes.clear();
@@ -654,8 +653,29 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         EXPECT_EQ(LoadStr(c.Reason), archive->Failures[0].Reason) << c.What;
         EXPECT_TRUE(boxes.empty()) << c.What;
         EXPECT_FALSE(FileExists(temp / "dst\\b.txt")) << c.What;
-        EXPECT_EQ(c.Answer ? AnsiString(c.Answer) : AnsiString(), archive->Password) << c.What;
+        EXPECT_EQ(c.Password, archive->Password) << c.What;
     }
+
+    // Every encrypted RAR member selected is named, each at once, and the others extract.
+    temp.WriteFile("mixed.rar", HandMadeRar4({{"a.txt", "alpha", 0x30, RarFlagEncrypted},
+                                              {"plain.txt", "plain"},
+                                              {"c.txt", "gamma", 0x30, RarFlagEncrypted}}));
+    int asks = 0;
+    ArchivePasswordPrompt = [&](AnsiString &, const AnsiString &) {
+        ++asks;
+        return false;
+    };
+    TRar rar{WindowOperationSink()};
+    rar.Open((temp / "mixed.rar").c_str());
+    rar.Extract((temp / "mixed").c_str());
+    EXPECT_EQ(0, asks);
+    std::vector<AnsiString> named;
+    for (const TExtractFailure &f : rar.Failures)
+        named.push_back(f.Member + ": " + f.Reason);
+    const AnsiString reason = LoadStr(IDS_MEMBER_ENCRYPTED_RAR);
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt: " + reason, "c.txt: " + reason}), named);
+    EXPECT_EQ("plain", ReadWhole(temp / "mixed\\plain.txt"));
+    EXPECT_FALSE(FileExists(temp / "mixed\\a.txt"));
 }
 
 TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
