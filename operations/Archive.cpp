@@ -519,6 +519,17 @@ bool IsCommandLinePassword(const AnsiString &Password)
     return Password.find('"') == AnsiString::npos;
 }
 
+AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password)
+{
+    if (Kind < 1 || Kind > 3 || Password.empty())
+        return AnsiString();
+    if (!IsCommandLinePassword(Password))
+        return LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
+    if (Kind == 2 && (Password == "?" || Password == "+" || Password == "-"))
+        return Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), Password.c_str());
+    return AnsiString();
+}
+
 void TArchive::ArchiverNotStarted(unsigned long Error)
 {
     if (Error == ERROR_SUCCESS) // a short write of a list file leaves no code

@@ -221,7 +221,7 @@ class TArchive : public TObject
     // The last Add or Extract that runs an archiver program did not do its work: the program
     // could not be started, ended with a failure code, or was not run (a password it cannot
     // be given, a list file or target folder that could not be made). The reason was shown
-    // through the sink.
+    // through the sink, or the members it left unwritten are named in Failures.
     bool ArchiverFailed = false;
     // The members the last Extract did not write, each with its reason, in the order met. A
     // member named here is not on disk under its name (a file it was to replace stays as it
@@ -284,6 +284,12 @@ TArchiverOutcome RunArchiverProgram(const AnsiString &Program, const AnsiString 
 // Whether a password can be handed to the RAR and ACE programs on their command line: one with
 // a double quote cannot (the quote would end the switch's argument).
 bool IsCommandLinePassword(const AnsiString &Password);
+// Why the archiver program of an archive kind (1 RAR, 2 ARJ, 3 ACE) cannot be given Password:
+// the text to show, or "" when it can (an empty password too). Besides the double quote, the
+// ARJ program reads "?" after its garble switch as a request to type the password at its
+// console, and "+" or "-" as turning garbling on or off. ZIP passwords go to the library and
+// always can.
+AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password);
 
 // Path in double quotes as one argument of a command line. Trailing backslashes are doubled:
 // before a closing quote a single one would escape it.

@@ -160,6 +160,7 @@
 #define IDS_ARCHIVER_NOT_STARTED 31201 // "%s" the archiver program, "%s" the reason
 #define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
 #define IDS_ARCHIVER_PASSWORD_QUOTE 31203
+#define IDS_ARJ_PASSWORD_SWITCH 31210 // holds "%s" for the password
 // --- Extraction: the box naming the members that were not extracted, and the reasons.
 #define IDS_EXTRACT_FAILED_MEMBERS 31350 // holds "%s" for the archive
 #define IDS_EXTRACT_FAILED_MORE 31351    // holds "%d" for the members not named

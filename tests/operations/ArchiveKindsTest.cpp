@@ -238,6 +238,8 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
          "prog| a -y -r -m1 \"" + archive + "\" !"},
         {[] { return new TArj(WindowOperationSink()); }, afAdd | afMove | afUpdate, clFast, 5000,
          "", "prog| m -y -v5000 -m0 \"" + archive + "\" !"},
+        {[] { return new TArj(WindowOperationSink()); }, afAdd, clBest, 0, "a b\\",
+         "prog| a -y -g\"a b\\\\\" -m1 \"" + archive + "\" !"},
         {[] { return new TRar(WindowOperationSink()); }, afAdd | afFreshen, clBest, 2000000, "a b",
          "prog| f -v2000 -p\"a b\" -m5 \"" + archive + "\" @"},
         {[] { return new TAce(WindowOperationSink()); }, afAdd | afUpdate, clNormal, 0, "pw",
@@ -263,7 +265,8 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
 }
 
 // What the archiver program answers is kept for the caller, failure or not, and the next run
-// starts afresh.
+// starts afresh. A failed extraction names the member the program did not write, for the one
+// box after it, instead of a box of its own.
 TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
 {
     temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
@@ -297,9 +300,17 @@ TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
             else
                 a->Add();
             const bool failed = !answer.Started || answer.ExitCode != 0;
+            const bool named = c.Extract && answer.Started && failed;
             EXPECT_EQ(failed, a->ArchiverFailed)
                 << c.Extract << " " << answer.Started << " " << answer.ExitCode;
-            EXPECT_EQ(failed ? 1u : 0u, boxes.size());
+            EXPECT_EQ(failed && !named ? 1u : 0u, boxes.size());
+            ASSERT_EQ(named ? 1u : 0u, a->Failures.size());
+            if (named)
+            {
+                EXPECT_EQ("a.txt", a->Failures[0].Member);
+                EXPECT_EQ(Format(LoadStr(IDS_MEMBER_ARCHIVER_FAILED).c_str(), 3),
+                          a->Failures[0].Reason);
+            }
         }
     }
 }
@@ -355,7 +366,6 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
 {
     temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
     CreateDirectoryA((temp / "out").c_str(), nullptr);
-    const AnsiString failed = Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(), 2, "prog");
     const AnsiString notStarted = Format(LoadStr(IDS_ARCHIVER_NOT_STARTED).c_str(), "prog",
                                          SysErrorMessage(ERROR_FILE_NOT_FOUND).c_str());
     const AnsiString quote = LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
@@ -374,14 +384,14 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
          false,
          "",
          {true, 2, 0},
-         failed,
+         Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(), 2, "prog"),
          1},
         {"arj extract",
          [] { return new TArj(WindowOperationSink()); },
          true,
          "",
-         {true, 2, 0},
-         failed,
+         {false, 0, ERROR_FILE_NOT_FOUND},
+         notStarted,
          1},
         {"rar add",
          [] { return new TRar(WindowOperationSink()); },
@@ -411,6 +421,41 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
          {true, 0, 0},
          quote,
          0},
+        {"arj quote",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "a\"b",
+         {true, 0, 0},
+         quote,
+         0},
+        {"arj console prompt",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "?",
+         {true, 0, 0},
+         Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "?"),
+         0},
+        {"arj garbling off",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "-",
+         {true, 0, 0},
+         Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "-"),
+         0},
+        {"arj garbling on",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "+",
+         {true, 0, 0},
+         Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "+"),
+         0},
+        {"arj plain",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "?x+-",
+         {true, 0, 0},
+         "",
+         1},
         {"rar plain",
          [] { return new TRar(WindowOperationSink()); },
          false,
