@@ -192,13 +192,22 @@ class TFileFunction : public TObject
     // Remembers a text of the engine's own for the error of the current entry; ReportError
     // shows it in place of the code's standard sentence.
     void SetErrorText(const AnsiString &Text);
-    // The error box for an entry's result; true when the run goes on.
-    bool ReportError(int Result, bool LastItem);
+    // Remembers Path as the item the current entry's error is about, unless an item further
+    // down was remembered first: the box names the file that failed, not a folder around it.
+    void NoteFailedItem(const AnsiString &Path);
+    // The item remembered for the current entry's error; empty when none.
+    const AnsiString &FailedItem() const { return FFailedItem; }
+    // Forgets the text and the item of the previous entry's error.
+    void ForgetError();
+    // The error box for the result of the entry Item; it names the item that failed (Item
+    // itself when nothing further down was remembered). True when the run goes on.
+    bool ReportError(int Result, bool LastItem, const AnsiString &Item);
     TFileSystem &Fs() const { return *FileSystem; }
 
   private:
     TOperationSink *FSink;
     AnsiString FErrorText;
+    AnsiString FFailedItem;
     std::vector<std::uint8_t> FResults;
 };
 
