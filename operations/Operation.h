@@ -128,15 +128,15 @@ class TOperationSink
     virtual void ShowNoSpace(TCustomForm * /*Owner*/) {}
 
     // The archive classes: a plain message box, the password prompt (true only when the user
-    // confirmed; Out gets the typed text either way), and a turn of the message queue while a
-    // library works.
+    // confirmed; Out gets the typed text either way; a Note that is not empty is shown above
+    // the prompt), and a turn of the message queue while a library works.
     virtual void ShowMessage(const AnsiString & /*Text*/) {}
     // An archive library's error box: Caption ("UnRAR", "UnACE") over Text with the error icon.
     virtual void ShowArchiveError(const AnsiString & /*Caption*/, const AnsiString &Text)
     {
         ShowMessage(Text);
     }
-    virtual bool AskPassword(AnsiString & /*Out*/) { return false; }
+    virtual bool AskPassword(AnsiString & /*Out*/, const AnsiString & /*Note*/) { return false; }
     virtual void ProcessMessages() {}
     // A stretch of work without a progress window (reading an archive's list): the program
     // shows the busy cursor from BeginBusy to the matching EndBusy. Pairs may nest.

@@ -225,10 +225,10 @@ void TWindowOperationSink::ShowArchiveError(const AnsiString &Caption, const Ans
         MessageBoxA(nullptr, Text.c_str(), Caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
-bool TWindowOperationSink::AskPassword(AnsiString &Out)
+bool TWindowOperationSink::AskPassword(AnsiString &Out, const AnsiString &Note)
 {
     TPromptPause pause;
-    return AskArchivePassword(Out);
+    return AskArchivePassword(Out, Note);
 }
 
 void TWindowOperationSink::ProcessMessages()
