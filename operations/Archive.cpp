@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
+#include "services/Localtime.h"
 #include "services/Shellutil.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ FILETIME EntryTimeToUtc(const FILETIME &Local)
 {
     FILETIME utc{0, 0};
     if ((Local.dwLowDateTime == 0 && Local.dwHighDateTime == 0) ||
-        !LocalFileTimeToFileTime(&Local, &utc))
+        !Localtime::LocalToUtc(Local, utc))
         return FILETIME{0, 0};
     return utc;
 }
@@ -110,7 +111,7 @@ FILETIME UnixTimeToEntryTime(uint32_t Seconds)
     const uint64_t ticks = 116444736000000000ull + uint64_t(Seconds) * 10000000ull;
     const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     FILETIME local{0, 0};
-    if (!FileTimeToLocalFileTime(&utc, &local))
+    if (!Localtime::UtcToLocal(utc, local))
         return FILETIME{0, 0};
     return local;
 }

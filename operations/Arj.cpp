@@ -124,6 +124,8 @@ void TArj::Extract(const char *Target)
     // bare name would also pick members of that name in every folder, and "folder\*.*" only
     // the folder's own files.
     std::vector<AnsiString> chosen;
+    // The files the program writes, each with the member's time.
+    std::vector<std::pair<AnsiString, FILETIME>> written;
     bool explicitList = Names.Count() != 0;
     int refused = 0;
     for (const TMember &m : FMembers)
@@ -167,6 +169,9 @@ void TArj::Extract(const char *Target)
             }
         }
         chosen.push_back(m.Stored);
+        const int known = Files.IndexOf(m.Key);
+        if (known != -1)
+            written.emplace_back(full, EntryTimeToUtc(Files.Entries(known)->Time));
     }
     if (refused != 0)
         Sink().ShowMessage(ZipMessageText(zeUnsafeNamesSkipped));
@@ -198,6 +203,15 @@ void TArj::Extract(const char *Target)
     RunArchiver(LastCommand);
     if (list.Count() != 0)
         DeleteFileA(listFile.c_str());
+    // The Win32 ARJ program turns a stamp into file time by today's offset from UTC, so a
+    // summer stamp comes out an hour late in winter: the files get the time the list shows.
+    for (const auto &[path, time] : written)
+    {
+        vcl::KernelHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+        if (file && (time.dwLowDateTime != 0 || time.dwHighDateTime != 0))
+            ::SetFileTime(file.get(), nullptr, nullptr, &time);
+    }
     Names.Clear();
 }
 

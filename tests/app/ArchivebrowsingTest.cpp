@@ -369,6 +369,7 @@ TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchiv
         asked.push_back(ticks(Member->WriteTime));
         return feSkip;
     };
+    ASSERT_TRUE(CreateDirectoryA((Temp / "out").c_str(), nullptr));
     for (const char *name : KindNames)
     {
         SCOPED_TRACE(name);
@@ -379,13 +380,32 @@ TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchiv
         TFiles *files = Form->FileView->Files();
         const int member = files->IndexOfName("readme.txt");
         ASSERT_GE(member, 0);
-        EXPECT_EQ(ticks(when), ticks(files->Get(member)->WriteTime));
+        uint64_t stamped = ticks(when);
+        if (AnsiString(name) == "a.arj")
+        {
+            // arj.exe, the Win32 ARJ, stamps a file by today's offset from UTC: in winter a
+            // summer file an hour late. The list shows the clock time it stamped.
+            FILETIME local{};
+            SYSTEMTIME clock{};
+            ASSERT_TRUE(FileTimeToLocalFileTime(&when, &local));
+            ASSERT_TRUE(FileTimeToSystemTime(&local, &clock));
+            EXPECT_EQ(
+                Format("%04d-%02d-%02d %02d:%02d", clock.wYear, clock.wMonth, clock.wDay,
+                       clock.wHour, clock.wMinute),
+                Fileutil::GetTimeFormatA(files->Get(member)->WriteTime, Fileutil::tfDateTime));
+            stamped = ticks(files->Get(member)->WriteTime);
+        }
+        else
+            EXPECT_EQ(ticks(when), ticks(files->Get(member)->WriteTime));
         EXPECT_EQ(ticks(archive.ftLastWriteTime),
                   ticks(files->Get(files->IndexOfName(".."))->WriteTime));
-        Temp.WriteFile("open\\readme.txt", "an earlier copy");
+        Temp.WriteFile("out\\readme.txt", "an earlier copy");
         asked.clear();
-        Enter("readme.txt");
-        EXPECT_EQ(std::vector<uint64_t>{ticks(when)}, asked);
+        TStringList names;
+        names.AddObject("readme.txt", files->Get(member));
+        int flags = 0;
+        Arc().ExtractArchive(Temp / name, Temp / "out", flags, &names);
+        EXPECT_EQ(std::vector<uint64_t>{stamped}, asked);
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();

@@ -17,6 +17,7 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -929,4 +930,101 @@ TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
                   AnsiString::npos)
             << Boxes[0];
     EXPECT_EQ(progress.Shows, progress.Closes);
+}
+
+// A member's DOS stamp is the clock time of the place where the archive was made. In the tests'
+// zone (Central European: UTC+2 in summer, UTC+1 in winter) members stamped 12:00 on a summer
+// date and on a winter date list, are asked about and are extracted at 12:00 of their own date,
+// whatever the season today, as the host's unzip and arj extract them.
+TEST_F(ArchiveCommandsTest, MemberTimesAreTheClockTimeOfTheirStampInSummerAndInWinter)
+{
+    ASSERT_TRUE(fwtest::HostProgram("unzip"));
+    ASSERT_TRUE(fwtest::HostProgram("arj"));
+    const auto dos = [](int Month) {
+        return (uint32_t(((2023 - 1980) << 9) | (Month << 5) | 15) << 16) | (12 << 11);
+    };
+    const auto ticks = [](const FILETIME &T) {
+        return (uint64_t(T.dwHighDateTime) << 32) | T.dwLowDateTime;
+    };
+    const auto utc = [&](int Month, int Hour) {
+        const SYSTEMTIME t{2023, WORD(Month), 0, 15, WORD(Hour), 0, 0, 0};
+        FILETIME f{};
+        SystemTimeToFileTime(&t, &f);
+        return ticks(f);
+    };
+    const auto written = [&](const AnsiString &Path) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &data)
+                   ? ticks(data.ftLastWriteTime)
+                   : 0;
+    };
+    const std::vector<uint64_t> expected{utc(6, 10), utc(12, 11)}; // summer.txt, winter.txt
+    struct Kind
+    {
+        const char *File;
+        std::string Bytes;
+        const char *HostExtract; // the host's own archiver, extracting into "host-<ext>"
+    } kinds[] = {
+        {"t.zip",
+         fwtest::HandMadeZip({{.Name = "summer.txt", .Data = "s", .Time = dos(6)},
+                              {.Name = "winter.txt", .Data = "w", .Time = dos(12)}}),
+         "unzip -q -o t.zip -d host-zip"},
+        {"t.rar",
+         fwtest::HandMadeRar4({{.Name = "summer.txt", .Data = "s", .Time = dos(6)},
+                               {.Name = "winter.txt", .Data = "w", .Time = dos(12)}}),
+         nullptr},
+        {"t.arj",
+         fwtest::HandMadeArj({{.Name = "summer.txt", .Data = "s", .Time = dos(6)},
+                              {.Name = "winter.txt", .Data = "w", .Time = dos(12)}}),
+         "mkdir -p host-arj && arj x -y t.arj host-arj/ >/dev/null"},
+        {"t.ace",
+         fwtest::HandMadeAce({{.Name = "summer.txt", .Data = "s", .Comment = "", .Time = dos(6)},
+                              {.Name = "winter.txt", .Data = "w", .Comment = "", .Time = dos(12)}}),
+         nullptr},
+    };
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    for (const Kind &k : kinds)
+    {
+        SCOPED_TRACE(k.File);
+        const AnsiString path = disk / k.File;
+        {
+            std::ofstream file(path.c_str(), std::ios::binary);
+            file << k.Bytes;
+        }
+        std::unique_ptr<TArchive> archive =
+            MakeArchive(Fileutil::GetArcType(path), WindowOperationSink(), site.ProgramSet);
+        archive->Open(path.c_str());
+        TFiles listed;
+        archive->FillFiles(&listed);
+        std::vector<uint64_t> shown;
+        for (int i = 0; i < listed.Count(); ++i)
+            shown.push_back(ticks(listed.Get(i)->WriteTime));
+        EXPECT_EQ(expected, shown);
+
+        const AnsiString out = disk / ("out-" + ExtractFileExt(path).substr(1));
+        CreateDirectoryA(out.c_str(), nullptr);
+        int flags = 0;
+        EXPECT_TRUE(Commands().ExtractArchive(path, out, flags, nullptr)) << LastBox();
+        EXPECT_EQ(expected, (std::vector<uint64_t>{written(out + "\\summer.txt"),
+                                                   written(out + "\\winter.txt")}));
+
+        std::vector<uint64_t> asked;
+        prompts.AskFileExists = [&](const TFile *Member, char *) {
+            asked.push_back(ticks(Member->WriteTime));
+            return feSkip;
+        };
+        flags = 0;
+        Commands().ExtractArchive(path, out, flags, nullptr);
+        EXPECT_EQ(expected, asked);
+
+        if (k.HostExtract)
+        {
+            ASSERT_TRUE(disk.Shell(k.HostExtract));
+            const AnsiString host = disk / ("host-" + ExtractFileExt(path).substr(1));
+            EXPECT_EQ(expected, (std::vector<uint64_t>{written(host + "\\summer.txt"),
+                                                       written(host + "\\winter.txt")}));
+        }
+    }
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
 }
