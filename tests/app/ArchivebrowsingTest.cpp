@@ -6,6 +6,7 @@
 #include "ListClicks.h"
 
 #include "app/Archivebrowsing.h"
+#include "app/Archivecommands.h"
 #include "app/Commandcontext.h"
 #include "app/Dragdrop.h"
 #include "app/Main.h"
@@ -29,7 +30,9 @@
 
 #include <windows.h>
 #include <cctype>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -152,6 +155,7 @@ class ArchiveBrowsingTest : public WindowTest
             Launched.push_back(File);
             return true;
         };
+        ProgramTempFolder = Arc().TempFolderFunc;
         Arc().TempFolderFunc = [this] { return Temp / "open\\"; };
         Arc().AskFileExistsFunc = [this](const TFile *, char *) {
             ++Asked;
@@ -238,6 +242,8 @@ class ArchiveBrowsingTest : public WindowTest
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     std::vector<AnsiString> Boxes, Launched;
+    // Where the window extracts members by itself: its temporary folder of the run.
+    std::function<AnsiString()> ProgramTempFolder;
     int Asked = 0;
     int Answer = feOverwrite;
     bool OwnProgress = false;
@@ -330,26 +336,56 @@ TEST_F(ArchiveBrowsingTest, EnterOnAMemberOfEveryKindExtractsAndStartsIt)
         // The archive is still shown where it was.
         EXPECT_EQ(Temp / name + "\\src\\lib", Shown());
 
-        // Opened again: the copy there is asked about; a skip starts nothing.
+        // Opened again: the copy there is the program's own, replaced without a question and
+        // started again.
         Temp.WriteFile("open\\src\\lib\\x.c", "edited");
         Answer = feSkip;
         Enter("x.c");
-        EXPECT_EQ(1, Asked);
-        EXPECT_EQ(1u, Launched.size());
-        EXPECT_EQ("edited", Temp.ReadFile("open\\src\\lib\\x.c"));
-        Answer = feOverwrite;
-        Enter("x.c");
-        EXPECT_EQ(2, Asked);
-        EXPECT_EQ(2u, Launched.size());
+        EXPECT_EQ(0, Asked);
+        EXPECT_EQ((std::vector<AnsiString>{copy, copy}), Launched);
         EXPECT_EQ("x-content", Temp.ReadFile("open\\src\\lib\\x.c"));
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
+// A member opened or viewed is extracted into the program's own temporary folder of the run
+// (below the system's), not among other programs' files, and it goes when the window does.
+TEST_F(ArchiveBrowsingTest, MembersOpenedOrViewedAreExtractedForTheRunAndGoWithTheWindow)
+{
+    Arc().TempFolderFunc = ProgramTempFolder;
+    std::vector<AnsiString> viewed;
+    Form->ArchiveCommands().Prompts().Run = [&](const AnsiString &, const AnsiString &File) {
+        viewed.push_back(File);
+        return 0ul;
+    };
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    Enter("src");
+    Enter("lib");
+    Enter("x.c");
+    const AnsiString run =
+        Fileutil::GetTempDir() +
+        Format("$Velmora%lu$", static_cast<unsigned long>(GetCurrentProcessId()));
+    const AnsiString copy = run + "\\src\\lib\\x.c";
+    EXPECT_EQ((std::vector<AnsiString>{copy}), Launched);
+    std::ifstream extracted(copy.c_str(), std::ios::binary);
+    EXPECT_EQ("x-content", std::string(std::istreambuf_iterator<char>(extracted), {}));
+    extracted.close();
+    EXPECT_FALSE(FileExists(Fileutil::GetTempDir() + "src\\lib\\x.c"));
+    Form->ArchiveCommands().ViewText1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{"\"" + copy + "\""}), viewed);
+    Key(VK_ESCAPE);
+
+    Form.reset();
+    EXPECT_FALSE(FileExists(copy));
+    EXPECT_FALSE(Fileutil::DirExists(run));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 // Inside an archive a member shows the time its file had when it was added, as the disk shows
-// files, and ".." the archive file's own time; the question before replacing a copy of the
-// member gives the same time.
+// files (the clock time the archiver stamped), and ".." the archive file's own time; the
+// question before replacing a copy of the member gives the same time.
 TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchives)
 {
     // Summer, and an even second: a DOS stamp counts in two-second steps.

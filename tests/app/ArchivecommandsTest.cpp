@@ -197,6 +197,8 @@ class FakeSite : public TArchiveCommandSite
     TProgramSettings Programs() override { return ProgramSet; }
     TArchiveSettings ArchiveSettings() override { return ArchiveSet; }
     int DeleteButton() override { return 1; }
+    AnsiString ProgramTempFolder() override { return RunFolder; }
+    AnsiString RunFolder; // the program's temporary folder
 };
 
 class FakeProgress : public TArchiveProgressView
@@ -320,6 +322,8 @@ class ArchiveCommandsTest : public ::testing::Test
         prompts.WindowsFolder = [] { return AnsiString("C:\\windows"); };
         prompts.ProfileFolder = [] { return AnsiString("C:\\users\\nobody"); };
         CreateDirectoryA((temp / "tmp").c_str(), nullptr);
+        site.RunFolder = IncludeTrailingBackslash(temp / "run");
+        CreateDirectoryA(site.RunFolder.c_str(), nullptr);
         SetCurrentDir(temp.Path());
     }
     void TearDown() override
@@ -731,7 +735,7 @@ TEST_F(ArchiveCommandsTest, AMemberThatFailsIsNamedInOneBoxAndNeverUsed)
     Commands().ViewText1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
     EXPECT_EQ(1u, Boxes.size());
-    EXPECT_FALSE(FileExists(temp / "tmp\\readme.txt"));
+    EXPECT_FALSE(FileExists(temp / "run\\readme.txt"));
 }
 
 // A setup program that does not start is named with the system's reason, and no box waits for
@@ -767,8 +771,7 @@ TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
     EXPECT_FALSE(Fileutil::DirExists(work));
 }
 
-// The temporary folder is checked before Install, View of a member and Empty Temp Folder fill
-// or empty it.
+// The temporary folder is checked before Install and Empty Temp Folder fill or empty it.
 TEST_F(ArchiveCommandsTest, AnUnsafeTemporaryFolderIsRefusedAndNamed)
 {
     const AnsiString zip = MakeSample(0, "t");
@@ -817,7 +820,8 @@ TEST_F(ArchiveCommandsTest, EmptyTempFolderNamesTheFolderAndDeletesItsEntries)
     EXPECT_EQ((std::vector<AnsiString>{tmp + "z.tmp|recycle"}), Deleted);
 }
 
-// View and Edit: a file on disk and a member (extracted first) are both passed quoted.
+// View and Edit: a file on disk and a member (extracted first, into the program's temporary
+// folder) are both passed quoted.
 TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
 {
     site.ProgramSet.View = "viewer.exe";
@@ -841,9 +845,18 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
     site.Shown = shown.get();
     site.Focused = MakeItem(items, "b.txt", false);
     Commands().ViewText1Click(nullptr);
-    const AnsiString copy = temp / "tmp\\sub\\b.txt";
+    const AnsiString copy = temp / "run\\sub\\b.txt";
     EXPECT_EQ((std::vector<AnsiString>{"viewer.exe|\"" + copy + "\"|missing"}), Runs);
-    EXPECT_EQ("beta", temp.ReadFile("tmp\\sub\\b.txt"));
+    EXPECT_EQ("beta", temp.ReadFile("run\\sub\\b.txt"));
+    EXPECT_FALSE(FileExists(temp / "tmp\\sub\\b.txt"));
+
+    // The copy of an earlier View is the program's own: Edit replaces it without a question.
+    temp.WriteFile("run\\sub\\b.txt", "changed in the viewer");
+    Runs.clear();
+    Commands().ViewText1Click(&editItem);
+    EXPECT_EQ((std::vector<AnsiString>{"editor.exe|\"" + copy + "\"|missing"}), Runs);
+    EXPECT_EQ("beta", temp.ReadFile("run\\sub\\b.txt"));
+    EXPECT_TRUE(Conflicts.empty());
 
     // Folders and nothing focused: nothing.
     Runs.clear();
