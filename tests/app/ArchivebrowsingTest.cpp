@@ -482,7 +482,8 @@ TEST_F(ArchiveBrowsingTest, DotAndBackspaceEditATypeAheadSearchInsideAnArchive)
 }
 
 // A drag out of an archive offers copies of the members extracted for it, never member names
-// that a drop target would take for files of its own folder; the copies go when it is over.
+// that a drop target would take for files of its own folder. The copies stay when the drag is
+// over, for a target that takes them later (after its drop menu); the next drag replaces them.
 TEST_F(ArchiveBrowsingTest, ADragOutOfAnArchiveOffersExtractedCopiesOfTheMembers)
 {
     // Files of the folders around, named like the members: none of them may be offered.
@@ -519,7 +520,9 @@ TEST_F(ArchiveBrowsingTest, ADragOutOfAnArchiveOffersExtractedCopiesOfTheMembers
                   offered);
         EXPECT_EQ((std::vector<std::string>{"int main;", "x-content"}), contents);
         EXPECT_EQ(TDragTypes{dtCopy}.Bits(), types);
-        EXPECT_FALSE(Fileutil::DirExists(Temp / dragged));
+        EXPECT_EQ("int main;", Temp.ReadFile(dragged + "\\src\\main.c"));
+        EXPECT_FALSE(FileExists(Temp / dragged + "\\left.txt")); // the last drag's copies went
+        Temp.WriteFile(dragged + "\\left.txt", "from this drag");
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
