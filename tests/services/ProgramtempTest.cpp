@@ -33,8 +33,7 @@ TEST(ProgramTempFolder, MadeWhenAskedForAndRemovedWithAllItHolds)
         ASSERT_TRUE(CreateDirectoryA((path + "doc").c_str(), nullptr));
         system.WriteFile(ExtractFileName(ExcludeTrailingBackslash(path)) + "\\doc\\copyright",
                          "text");
-        ASSERT_TRUE(SetFileAttributesA((path + "doc\\copyright").c_str(),
-                                       FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(SetFileAttributesA((path + "doc\\copyright").c_str(), FILE_ATTRIBUTE_READONLY));
     }
     EXPECT_FALSE(Fileutil::DirExists(path));
     EXPECT_EQ(0, system.EntryCount());
