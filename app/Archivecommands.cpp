@@ -428,13 +428,15 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
     AnsiString file;
     if (TArchive *shown = FSite.ShownArchive())
     {
-        const AnsiString temp = CheckedTempFolder();
+        const AnsiString temp = FSite.ProgramTempFolder();
         if (temp.empty())
             return;
         const AnsiString member = Fileutil::AddToPath(shown->CurrentFolder, focused->GetFullName());
         TStringList names;
         names.AddObject(member, focused);
-        int flags = 0;
+        // A copy there is the program's own, from an earlier View or Edit: replaced without a
+        // question.
+        int flags = feAll | feOverwrite;
         // A member that was not extracted was named in the box: nothing to show.
         if (!ExtractArchive(shown->FileName, temp, flags, &names))
             return;

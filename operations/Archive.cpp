@@ -6,6 +6,8 @@
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
+#include "services/Localtime.h"
+#include "services/Programtemp.h"
 #include "services/Shellutil.h"
 
 #include <algorithm>
@@ -99,7 +101,7 @@ FILETIME EntryTimeToUtc(const FILETIME &Local)
 {
     FILETIME utc{0, 0};
     if ((Local.dwLowDateTime == 0 && Local.dwHighDateTime == 0) ||
-        !LocalFileTimeToFileTime(&Local, &utc))
+        !Localtime::LocalToUtc(Local, utc))
         return FILETIME{0, 0};
     return utc;
 }
@@ -110,7 +112,7 @@ FILETIME UnixTimeToEntryTime(uint32_t Seconds)
     const uint64_t ticks = 116444736000000000ull + uint64_t(Seconds) * 10000000ull;
     const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     FILETIME local{0, 0};
-    if (!FileTimeToLocalFileTime(&utc, &local))
+    if (!Localtime::UtcToLocal(utc, local))
         return FILETIME{0, 0};
     return local;
 }
@@ -658,21 +660,5 @@ AnsiString TempFolderIn(const AnsiString &Folder)
 
 void RemoveFolderTree(const AnsiString &Folder)
 {
-    // An empty name would list the current folder, whatever it is.
-    if (Folder.empty())
-        return;
-    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
-        const AnsiString path = Fileutil::AddToPath(Folder, Entry.Name());
-        // A folder link is removed, never followed.
-        if (Entry.IsFolder() && !Entry.IsLink())
-            RemoveFolderTree(path);
-        else
-        {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileA(path.c_str()))
-                RemoveDirectoryA(path.c_str());
-        }
-        return true;
-    });
-    RemoveDirectoryA(Fileutil::StripLastSlash(Folder).c_str());
+    Fileutil::RemoveFolderTree(Folder);
 }

@@ -27,6 +27,26 @@ uint32_t EntryAttributes(const THeader &Header)
 
 } // namespace ArjFormat
 
+namespace
+{
+
+// Gives the file the program wrote for a member the member's time as the list shows it: the
+// Win32 ARJ program turns a stamp into file time by today's offset from UTC, so a summer stamp
+// would come out an hour late in winter.
+void SetMemberTime(const TArchiveEntries &Files, const AnsiString &Key, const AnsiString &Path)
+{
+    const int known = Files.IndexOf(Key);
+    if (known == -1)
+        return;
+    const FILETIME time = EntryTimeToUtc(Files.Entries(known)->Time);
+    vcl::KernelHandle file(CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file && (time.dwLowDateTime != 0 || time.dwHighDateTime != 0))
+        ::SetFileTime(file.get(), nullptr, nullptr, &time);
+}
+
+} // namespace
+
 // --- TArj ------------------------------------------------------------------------------------
 
 void TArj::List()
@@ -264,6 +284,7 @@ void TArj::Extract(const char *Target)
         const DWORD attributes = GetFileAttributesA(written.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         {
+            SetMemberTime(Files, m->Key, written);
             if (!ForceFolder(MemberFolder(full)) || !ReplaceWithExtracted(written, full))
                 AddFailure(m->Key, LoadStr(IDS_MEMBER_NOT_WRITTEN));
         }

@@ -8,6 +8,7 @@
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
 #include "resources/resource.h"
+#include "services/Localtime.h"
 
 #include <cstring>
 #include <memory>
@@ -85,11 +86,11 @@ AnsiString StoredName(const AnsiString &Path)
     return find ? AnsiString(found.cFileName) : ExtractFileName(Path);
 }
 
-// A UTC file time as local calendar fields (the file list shows times the same way).
+// A UTC file time as local calendar fields, by the offset of its own date, as the file list
+// shows it.
 bool LocalSystemTime(const FILETIME &Utc, SYSTEMTIME &Time)
 {
-    FILETIME local;
-    return FileTimeToLocalFileTime(&Utc, &local) && FileTimeToSystemTime(&local, &Time);
+    return Localtime::UtcToLocal(Utc, Time);
 }
 
 // Centres the dialog, runs it and turns the result into answer bits; a rename is copied into

@@ -4,6 +4,7 @@
 // its data checked out, so a failure never leaves a half-written file or destroys the one it was
 // to replace. Member names are checked before anything is created: nothing is written outside
 // the current folder.
+#include "services/Localtime.h"
 #include "standins/ZipFormat.h"
 
 #include <zlib.h>
@@ -320,10 +321,8 @@ Outcome Extractor::ExtractOne(const Member &M)
         }
         if (exists && (P_.Update || P_.Freshen))
         {
-            FILETIME local;
             WORD date = 0, time = 0;
-            FileTimeToLocalFileTime(&existing.ftLastWriteTime, &local);
-            FileTimeToDosDateTime(&local, &date, &time);
+            Localtime::UtcToDos(existing.ftLastWriteTime, date, time);
             if (M.DosStamp() <= ((uint32_t(date) << 16) | time))
                 return Outcome::Skipped; // the file is as new as the member
         }
@@ -417,8 +416,9 @@ Outcome Extractor::ExtractOne(const Member &M)
     if (P_.Test)
         return keep ? Outcome::Done : (S_.Stopped() ? Outcome::Stopped : Outcome::Skipped);
 
-    FILETIME local, utc;
-    if (DosDateTimeToFileTime(M.Date, M.Time, &local) && LocalFileTimeToFileTime(&local, &utc))
+    // The stamp is local clock time: the file gets that clock time, as unzip gives it.
+    FILETIME utc;
+    if (Localtime::DosToUtc(M.Date, M.Time, utc))
         SetFileTime(out.get(), nullptr, nullptr, &utc);
     out.reset();
     if (keep)

@@ -316,8 +316,8 @@ TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
 }
 
 // The list and the conflict question show a member at the time its file had: a DOS stamp is
-// the clock time where the archive was made (2021-06-15 10:30 in this zone too), an archive
-// made on Unix stamps Unix time, one moment the world over.
+// the clock time where the archive was made (2021-06-15 10:30 in this zone too, UTC+2 on that
+// date), an archive made on Unix stamps Unix time, one moment the world over.
 TEST_F(ArchiveKinds, ArjMemberTimesAreReadAsTheHostThatMadeTheArchiveStampedThem)
 {
     const uint32_t unixSeconds = 1623753000; // 2021-06-15 10:30:00 UTC
@@ -350,13 +350,12 @@ TEST_F(ArchiveKinds, ArjMemberTimesAreReadAsTheHostThatMadeTheArchiveStampedThem
             EXPECT_EQ(ticks, (uint64_t(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
             continue;
         }
-        FILETIME local;
-        SYSTEMTIME clock{};
-        ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
-        ASSERT_TRUE(FileTimeToSystemTime(&local, &clock));
-        EXPECT_EQ(
-            (std::vector<int>{2021, 6, 15, 10, 30}),
-            (std::vector<int>{clock.wYear, clock.wMonth, clock.wDay, clock.wHour, clock.wMinute}));
+        // 10:30 in June, summer time here: 08:30 UTC, whatever the season today.
+        const SYSTEMTIME clock{2021, 6, 0, 15, 8, 30, 0, 0};
+        FILETIME stamped{};
+        ASSERT_TRUE(SystemTimeToFileTime(&clock, &stamped));
+        EXPECT_EQ((uint64_t(stamped.dwHighDateTime) << 32) | stamped.dwLowDateTime,
+                  (uint64_t(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
     }
 }
 
