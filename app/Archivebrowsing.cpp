@@ -20,6 +20,7 @@
 #include "operations/Zip.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
 
@@ -140,7 +141,7 @@ bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
 TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
 {
     LaunchFunc = [](const AnsiString &File) { return Fileutil::ExecuteFile(File, "", "", false); };
-    TempFolderFunc = [] { return Fileutil::GetTempDir(); };
+    TempFolderFunc = [&Form] { return Form.ProgramTemp().Path(); };
     AskFileExistsFunc = [this](const TFile *Member, char *Path) {
         return AskFileExists(&FForm, Member, Path);
     };
@@ -284,10 +285,12 @@ void TArchiveBrowsing::OpenArchiveMember()
     const bool existedBefore = FileExists(extracted);
     TStringList names;
     names.AddObject(member, item);
-    int flags = 0;
-    // A fresh object of the same kind does the work; the one shown stays as it is.
-    ExtractArchive(archive->FileName, target, flags, &names);
-    if (MemberWasExtracted(existedBefore, FileExists(extracted), flags))
+    // A copy there is the program's own, from an earlier opening: replaced without a question.
+    int flags = feAll | feOverwrite;
+    // A fresh object of the same kind does the work; the one shown stays as it is. A member
+    // that was not extracted was named in a box: nothing is started.
+    if (ExtractArchive(archive->FileName, target, flags, &names) &&
+        MemberWasExtracted(existedBefore, FileExists(extracted), flags))
         LaunchFunc(extracted);
 }
 

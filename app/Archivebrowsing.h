@@ -2,7 +2,8 @@
 // The main window holds the open archive object (TMainForm::Archive); while it is set the list
 // is in owner-data mode and asks FileViewOwnerData for its entries instead of the disk. This
 // role opens the archive, walks its folders, titles the list, opens a member (extracted to the
-// temporary folder, then started), leaves the archive again, and owns the archive's pop-up menu.
+// program's temporary folder, then started), leaves the archive again, and owns the archive's
+// pop-up menu.
 //
 // Walking never goes through the list's disk folder change: inside an archive Up, Root,
 // Backspace, "\" and ".." are one ChangeArchiveFolder each, so a key never moves two levels.
@@ -68,7 +69,7 @@ enum TArchiveOpenAction
     aoChangeFolder,  // ChangeArchiveFolder with the entry's name
     aoClose,         // ".." at the archive's root: back to the disk folder that holds it
     aoCloseAndDrive, // a drive entry: leave the archive, then change to that drive
-    aoOpenMember     // a file: extract it to the temporary folder and open it
+    aoOpenMember     // a file: extract it to the program's temporary folder and open it
 };
 // Kind is the entry's TFileKind (0 file, 1 folder, 2 drive).
 TArchiveOpenAction ArchiveOpenAction(int Kind, const AnsiString &Name,
@@ -106,7 +107,8 @@ class TArchiveBrowsing
     void CloseArchive();
     // Moves inside the archive: a folder entry's name, ".." or "\". ".." at the root leaves.
     void ChangeArchiveFolder(const AnsiString &Name);
-    // Extracts the focused member to the temporary folder and starts it.
+    // Extracts the focused member to the program's temporary folder, replacing the copy of an
+    // earlier opening, and starts it.
     void OpenArchiveMember();
     // Opens the focused entry as the list's Enter or double click does inside an archive.
     void OpenFocused();
@@ -140,7 +142,8 @@ class TArchiveBrowsing
     // Starts an extracted member (Fileutil::ExecuteFile with no parameters and no folder, not
     // waiting).
     std::function<bool(const AnsiString &File)> LaunchFunc;
-    // The folder members are opened from; the system's temporary folder.
+    // The folder members are opened from and dragged out of the archive through: the program's
+    // temporary folder (TMainForm::ProgramTemp).
     std::function<AnsiString()> TempFolderFunc;
     // The conflict question of an extraction (AskFileExists in archive mode); answer bits.
     std::function<int(const TFile *Member, char *Path)> AskFileExistsFunc;

@@ -235,8 +235,10 @@ void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::
             break;
         }
     }
-    if (auto *archive = dynamic_cast<TArchive *>(Sender))
-        archive->Cancel = view && view->Cancelled();
+    // The window's Cancel is added to the archive's own: a stop the archive decided on (the user
+    // cancelled its password or conflict question) must not be undone by the report it sends.
+    if (auto *archive = dynamic_cast<TArchive *>(Sender); archive && view && view->Cancelled())
+        archive->Cancel = true;
     // Once the progress window has closed, the main window takes input again: pumping now
     // would run whatever the user types as a new command in the middle of this one, before
     // the list shows what it made.
@@ -426,13 +428,15 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
     AnsiString file;
     if (TArchive *shown = FSite.ShownArchive())
     {
-        const AnsiString temp = CheckedTempFolder();
+        const AnsiString temp = FSite.ProgramTempFolder();
         if (temp.empty())
             return;
         const AnsiString member = Fileutil::AddToPath(shown->CurrentFolder, focused->GetFullName());
         TStringList names;
         names.AddObject(member, focused);
-        int flags = 0;
+        // A copy there is the program's own, from an earlier View or Edit: replaced without a
+        // question.
+        int flags = feAll | feOverwrite;
         // A member that was not extracted was named in the box: nothing to show.
         if (!ExtractArchive(shown->FileName, temp, flags, &names))
             return;

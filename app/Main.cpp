@@ -36,6 +36,7 @@
 #include "operations/Archive.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
 
@@ -229,6 +230,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
         ProgramFolder[0] = '\0';
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
+    FProgramTemp = std::make_unique<TProgramTempFolder>();
     FLastSelection = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
@@ -402,6 +404,9 @@ void TMainForm::FormDestroy(TObject *)
         FMenusAndToolBar->Disconnect();
     FDragDrop.reset();
     FArchive.reset();
+    // What was extracted for viewers and drags goes with the run; a file a viewer still holds
+    // open stays.
+    FProgramTemp->Remove();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
     FErrorMode.reset();

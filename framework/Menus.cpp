@@ -920,10 +920,8 @@ void TPopupMenu::SetPopupComponent(TComponent *Value)
         FreeNotification(Value);
 }
 
-void TPopupMenu::Popup(int X, int Y)
+UINT TPopupMenu::TrackFlags() const
 {
-    if (OnPopup)
-        OnPopup(this);
     UINT flags = TPM_RIGHTBUTTON;
     switch (FAlignment)
     {
@@ -937,7 +935,24 @@ void TPopupMenu::Popup(int X, int Y)
         flags |= TPM_CENTERALIGN;
         break;
     }
-    TrackPopupMenu(Handle(), flags, X, Y, 0, PopupWindow(), nullptr);
+    return flags;
+}
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    if (OnPopup)
+        OnPopup(this);
+    TrackPopupMenu(Handle(), TrackFlags(), X, Y, 0, PopupWindow(), nullptr);
+}
+
+TMenuItem *TPopupMenu::PopupChoice(int X, int Y)
+{
+    if (OnPopup)
+        OnPopup(this);
+    // With TPM_RETURNCMD the command comes back here instead of as a posted WM_COMMAND.
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(Handle(), TrackFlags() | TPM_RETURNCMD, X, Y, 0, PopupWindow(), nullptr));
+    return command != 0 ? FindItem(command, fkCommand) : nullptr;
 }
 
 // --- Building helpers -------------------------------------------------------------------------

@@ -946,16 +946,51 @@ TEST_F(FileCommandsTest, ItemsFromADriveRootArePastedAndDroppedIntoItsSubfolder)
     Form->FileView->SetFolder(Src);
 }
 
+// The drop menu's items as shown: the captions of the visible ones.
+std::vector<AnsiString> VisibleItems(TPopupMenu *Menu)
+{
+    std::vector<AnsiString> captions;
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+    {
+        const TMenuItem *item = Menu->Items()->Items(i);
+        if (item->Visible() && !item->IsLine())
+            captions.push_back(item->Caption());
+    }
+    return captions;
+}
+
+// The item of Menu with this caption.
+TMenuItem *ItemCaptioned(TPopupMenu *Menu, const AnsiString &Caption)
+{
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+        if (Menu->Items()->Items(i)->Caption() == Caption)
+            return Menu->Items()->Items(i);
+    return nullptr;
+}
+
+// A right-button drag ends with the drop menu; its choice is carried out before the drop
+// returns, and the drop reports what was done: nothing for Cancel.
 TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
 {
     TDragDropCommands &drag = Drag();
     std::vector<TPopupMenu *> shown;
-    drag.PopupFunc = [&](TPopupMenu *Menu, int, int) { shown.push_back(Menu); };
+    AnsiString choice;
+    drag.ChooseFunc = [&](TPopupMenu *Menu, int, int) {
+        shown.push_back(Menu);
+        return ItemCaptioned(Menu, choice);
+    };
     Form->FileView->SetFolder(Dst);
     // Below the entries: the shown folder is the target.
     const TPoint empty{5, View().ClientHeight() - 20};
-    for (int tag : {0, 2})
+    const struct
     {
+        const char *Choice;
+        int Reported;
+    } cases[] = {{"Cancel", 0}, {"&Move Here", EffectMove}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Choice);
+        choice = c.Choice;
         Enter(*Form, {Src + "\\c.txt"}, true);
         int effect = 7;
         drag.DropTargetDragOver(nullptr, {}, empty, effect);
@@ -966,10 +1001,12 @@ TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
         ASSERT_EQ(1u, shown.size());
         EXPECT_EQ(drag.pmDrop, shown[0]);
         EXPECT_EQ(5, drag.pmDrop->Items()->Count());
+        EXPECT_EQ((std::vector<AnsiString>{"&Copy Here", "&Move Here", "Create &Shortcut(s) Here",
+                                           "Cancel"}),
+                  VisibleItems(drag.pmDrop));
         shown.clear();
-        Item choice(tag);
-        drag.DropMenuClick(&choice);
-        EXPECT_EQ(tag == 2, Exists(Dst + "\\c.txt")) << tag; // Cancel changes nothing
+        EXPECT_EQ(c.Reported, effect);
+        EXPECT_EQ(c.Reported != 0, Exists(Dst + "\\c.txt")); // Cancel changes nothing
     }
     EXPECT_FALSE(Exists(Src + "\\c.txt"));
 
@@ -981,6 +1018,69 @@ TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
     EXPECT_EQ(EffectLink, effect & EffectMask);
     drag.DropTargetDrop(nullptr, TShiftState{ssShift, ssCtrl}, empty, effect);
     EXPECT_TRUE(Exists(Dst + "\\b.dat.lnk"));
+    EXPECT_EQ(EffectLink, effect);
+    EXPECT_TRUE(shown.empty());
+}
+
+// A right drag within the items' own folder ends with the menu too; copying or moving the
+// files onto themselves is not offered, shortcuts beside them are.
+TEST_F(FileCommandsTest, ARightDragInItsOwnFolderMakesShortcutsBesideTheFiles)
+{
+    TDragDropCommands &drag = Drag();
+    std::vector<std::vector<AnsiString>> menus;
+    drag.ChooseFunc = [&](TPopupMenu *Menu, int, int) {
+        menus.push_back(VisibleItems(Menu));
+        return ItemCaptioned(Menu, "Create &Shortcut(s) Here");
+    };
+    const TPoint empty{5, View().ClientHeight() - 20};
+    Enter(*Form, {Src + "\\a.txt", Src + "\\c.txt"}, true);
+    int effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, empty, effect);
+    EXPECT_TRUE(drag.OwnFolder());
+    drag.DropTargetGetDropEffect(nullptr, {}, empty, effect);
+    EXPECT_EQ(7, effect & EffectMask); // the pointer says a drop is coming
+    drag.DropTargetDrop(nullptr, {}, empty, effect);
+    ASSERT_EQ(1u, menus.size());
+    EXPECT_EQ((std::vector<AnsiString>{"Create &Shortcut(s) Here", "Cancel"}), menus[0]);
+    EXPECT_EQ(EffectLink, effect);
+    EXPECT_TRUE(Exists(Src + "\\a.txt.lnk"));
+    EXPECT_TRUE(Exists(Src + "\\c.txt.lnk"));
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\a.txt"));
+    EXPECT_GE(IndexOf("a.txt.lnk"), 0); // the list was refreshed
+}
+
+// What a drop that does nothing reports: no effect, whatever the pointer showed.
+TEST_F(FileCommandsTest, ADropThatDoesNothingReportsNoEffect)
+{
+    TDragDropCommands &drag = Drag();
+    const TRect tree = View().ItemRect(View().Files()->Get(IndexOf("tree")));
+    const TPoint overTree{tree.left + 30, (tree.top + tree.bottom) / 2};
+    Select({"tree"});
+    Temp.WriteFile("dst\\d.txt", "delta");
+
+    // Over a selected folder at once: no drop folder has been chosen.
+    Enter(*Form, {Dst + "\\d.txt"});
+    int effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, overTree, effect);
+    EXPECT_EQ("", drag.DropFolder());
+    effect = 7;
+    drag.DropTargetGetDropEffect(nullptr, {}, overTree, effect);
+    drag.DropTargetDrop(nullptr, {}, overTree, effect);
+    EXPECT_EQ(0, effect);
+    EXPECT_TRUE(Exists(Dst + "\\d.txt"));
+
+    // A copy whose only file is skipped at its name conflict.
+    Temp.WriteFile("src\\d.txt", "older");
+    const TPoint empty{5, View().ClientHeight() - 20};
+    ConflictAnswer = feSkip;
+    Enter(*Form, {Dst + "\\d.txt"});
+    effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, empty, effect);
+    effect = EffectCopy;
+    drag.DropTargetDrop(nullptr, TShiftState{ssCtrl}, empty, effect);
+    EXPECT_EQ(0, effect);
+    EXPECT_EQ(std::vector<AnsiString>{"d.txt"}, Conflicts);
+    EXPECT_EQ("older", Read(Src + "\\d.txt"));
 }
 
 TEST_F(FileCommandsTest, ADragStartsBeyondEightPixelsWithTheOperandsAndAllowedEffects)
@@ -1062,6 +1162,48 @@ TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEf
               RunPeerPumping("drag " + point + "5 \"" + Src + "\\b.dat\""));
     EXPECT_EQ(Read(Src + "\\b.dat"), Read(Dst + "\\b.dat"));
     EXPECT_TRUE(Watching());
+}
+
+// Another program drags onto a selected folder of the list at once, before the drag chose any
+// folder: nothing is dropped, and that program hears of no move, so it keeps its file.
+TEST_F(FileCommandsTest, ADropOnASelectedFolderTellsTheOtherProgramNothingWasDone)
+{
+    Select({"tree"});
+    Temp.WriteFile("dst\\d.txt", "delta");
+    const TRect r = View().ItemRect(View().Files()->Get(IndexOf("tree")));
+    const TPoint at = View().ClientToScreen(TPoint{r.left + 30, (r.top + r.bottom) / 2});
+    const AnsiString point = Format("%d %d ", static_cast<int>(at.x), static_cast<int>(at.y));
+    const DWORD reported = RunPeerPumping("drag " + point + "7 \"" + Dst + "\\d.txt\"");
+    // Nothing dropped (20) or a drop of nothing (0): never a move or a copy.
+    EXPECT_TRUE(reported == 0 || reported == 20) << reported;
+    EXPECT_EQ("delta", Read(Dst + "\\d.txt"));
+    EXPECT_FALSE(Exists(Src + "\\tree\\d.txt"));
+    EXPECT_FALSE(Exists(Src + "\\d.txt"));
+}
+
+// A right-button drag from another program that allows only copies (as a drag out of an
+// archive does): the menu offers only "Copy Here", the copy is made before the drop returns,
+// and the other program hears of the copy, or of nothing after Cancel.
+TEST_F(FileCommandsTest, ARightDropFromAnotherProgramCopiesBeforeItReturns)
+{
+    Form->FileView->SetFolder(Dst);
+    const TPoint at = View().ClientToScreen(TPoint{5, View().ClientHeight() - 20});
+    const AnsiString point = Format("%d %d ", static_cast<int>(at.x), static_cast<int>(at.y));
+    std::vector<std::vector<AnsiString>> menus;
+    AnsiString choice;
+    Drag().ChooseFunc = [&](TPopupMenu *Menu, int, int) {
+        menus.push_back(VisibleItems(Menu));
+        return ItemCaptioned(Menu, choice);
+    };
+    choice = "Cancel";
+    EXPECT_EQ(0u, RunPeerPumping("rdrag " + point + "1 \"" + Src + "\\a.txt\""));
+    EXPECT_FALSE(Exists(Dst + "\\a.txt"));
+    choice = "&Copy Here";
+    EXPECT_EQ(static_cast<DWORD>(EffectCopy),
+              RunPeerPumping("rdrag " + point + "1 \"" + Src + "\\a.txt\""));
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+    EXPECT_EQ((std::vector<std::vector<AnsiString>>(2, {"&Copy Here", "Cancel"})), menus);
 }
 
 // --- The list's own context menu

@@ -383,6 +383,31 @@ TEST_F(MenusTest, PopupCommandsReachTheirOwnerFromAnyControl)
         EXPECT_EQ(h, 23);
 }
 
+// A choice answered to the caller runs nothing by itself, now or from the message loop later;
+// a menu closed without a choice answers none.
+TEST_F(MenusTest, PopupChoiceAnswersTheItemWithoutClickingIt)
+{
+    auto *popup = new TPopupMenu(form.get());
+    for (int tag : {20, 21, 22})
+        popup->Items()->Add(NewItem(
+            form.get(), "Item", scNone,
+            [this](TObject *Sender) { clicks.push_back(static_cast<TMenuItem *>(Sender)->Tag); },
+            tag));
+    popup->Items()->Items(1)->SetVisible(false);
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        PostMessageA(edit->Handle(), WM_KEYDOWN, key, 1);
+    TMenuItem *chosen = popup->PopupChoice(100, 100);
+    Pump();
+    ASSERT_NE(nullptr, chosen);
+    EXPECT_EQ(22, chosen->Tag); // the hidden item is no step of the way
+    EXPECT_TRUE(clicks.empty());
+
+    PostMessageA(edit->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(nullptr, popup->PopupChoice(100, 100));
+    Pump();
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(MenusTest, PopupSubMenuOpensThroughItsOwnClick)
 {
     auto *popup = new TPopupMenu(form.get());

@@ -105,5 +105,5 @@ if have bsdtar; then
   check "bsdtar lists rar.exe's archive" bash -c "bsdtar -tf '$work/t.rar' | grep -q 'sub/deep/c.txt'"
 fi
 [ $failed -eq 0 ] || exit 1
-[ $checked -gt 0 ] || exit 77
+[ $checked -gt 0 ] || { echo "FAIL: nothing was checked"; exit 1; }
 echo "$checked checks passed"
