@@ -195,7 +195,9 @@ void TRar::List()
 void TRar::Extract(const char *Target)
 {
     TUnrar library(*this);
-    ExtractThroughLibrary(library, Target, TExtractRules{});
+    TExtractRules rules;
+    rules.RefuseEncrypted = true;
+    ExtractThroughLibrary(library, Target, rules);
 }
 
 void TRar::Add()
