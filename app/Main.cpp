@@ -435,6 +435,10 @@ bool TMainForm::IsShortCut(TWMKey &Key)
             return handled;
         }
     }
+    // The item a shortcut reaches is enabled as its menu would show it now: the menus set
+    // their items' states only as they open.
+    if (FCommands)
+        FCommands->PrepareShortCut(ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)));
     return TForm::IsShortCut(Key);
 }
 
@@ -645,6 +649,24 @@ TViewState TMainForm::ViewState() const
         s.WorkFolderSet[i] = FNavigation->WorkFolders().IsSet(i);
     s.CanBack = FNavigation->History().CanBack();
     s.CanForward = FNavigation->History().CanForward();
+    s.InArchive = FContext->InArchive();
+    s.HasOperands = FContext->HasOperands();
+    const TFile *focused = FileView->GetItemFocused();
+    const auto isArchive = [](const TFile *Item) {
+        return Item->GetKind() == fkFile && Fileutil::IsArchiveName(Item->GetFullName());
+    };
+    if (FileView->SelCount() > 0)
+    {
+        const TFiles &files = *FileView->Files();
+        for (int i = 0; i < files.Count() && !s.ArchiveOperand; ++i)
+            s.ArchiveOperand = files.Get(i)->Selected() && isArchive(files.Get(i));
+    }
+    else
+        s.ArchiveOperand = focused && isArchive(focused);
+    s.FocusedFile = focused && focused->GetKind() == fkFile;
+    s.FocusedArchive = focused && isArchive(focused);
+    s.ClipboardHasFiles = ::IsClipboardFormatAvailable(CF_HDROP) != FALSE;
+    s.LastDestinationSet = !FLastDestination.empty();
     return s;
 }
 

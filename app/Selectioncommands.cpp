@@ -400,9 +400,10 @@ void TSelectionCommands::DeleteAllDescriptions1Click(TObject *)
     const AnsiString file = Fileutil::AddToPath(view.Folder(), DescriptFileName);
     if (!FileExists(file))
         return;
+    // No is the default button, as in every question that destroys data.
     if (Application->MessageBox(LoadStr(IDS_DELETE_DESCRIPTIONS_QUESTION),
                                 LoadStr(IDS_DELETE_DESCRIPTIONS_CAPTION),
-                                MB_YESNO | MB_ICONQUESTION) != IDYES)
+                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     ::DeleteFileA(file.c_str());

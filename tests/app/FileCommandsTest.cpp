@@ -494,6 +494,92 @@ TEST_F(FileCommandsTest, CommandsOnTheShownFolderDoNothingWhileAnArchiveIsShown)
     View().SetOwnerData(false);
 }
 
+// The menus grey, as they open, the commands that would do nothing: outside an archive the
+// archive's own commands unless an archive file is focused, Paste without files on the
+// clipboard, Last Destination before any target; inside an archive the commands on the files
+// of a disk folder.
+TEST_F(FileCommandsTest, TheMenusGreyTheCommandsThatWouldDoNothingAsTheyOpen)
+{
+    Temp.WriteFile("src\\pack.arj", fwtest::HandMadeArj({{"top.txt", "in the archive"}}));
+    View().Refresh("a.txt", false);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    struct Check
+    {
+        const char *Menu;
+        const char *Item;
+        bool Enabled;
+    };
+    const auto expect = [this](const char *When, std::initializer_list<Check> Checks) {
+        for (const Check &c : Checks)
+        {
+            auto *menu = dynamic_cast<TMenuItem *>(Form->FindComponent(c.Menu));
+            auto *item = dynamic_cast<TMenuItem *>(Form->FindComponent(c.Item));
+            ASSERT_TRUE(menu && item) << c.Item;
+            SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->Handle()),
+                         0);
+            EXPECT_EQ(c.Enabled, item->Enabled()) << When << ": " << c.Item;
+        }
+    };
+    expect("a text file focused", {{"Edit1", "Paste1", false},
+                                   {"Edit1", "PasteShortcut1", false},
+                                   {"Edit1", "Copy2", true},
+                                   {"Folder1", "LastDestination1", false},
+                                   {"Archive1", "Extract1", false},
+                                   {"Archive1", "Properties2", false},
+                                   {"Archive1", "Install1", false},
+                                   {"File1", "Delete1", true},
+                                   {"File1", "Move1", true}});
+    Focus("pack.arj");
+    Form->SetLastDestination(Dst);
+    expect("an archive focused, a target chosen", {{"Archive1", "Extract1", true},
+                                                   {"Archive1", "Properties2", false},
+                                                   {"Archive1", "Install1", true},
+                                                   {"Folder1", "LastDestination1", true}});
+
+    Form->ArchiveBrowsing().OpenArchive(Src + "\\pack.arj");
+    Pump();
+    ASSERT_TRUE(Form->InArchive());
+    Focus("top.txt");
+    expect("inside the archive", {{"File1", "Copy1", true},
+                                  {"File1", "Move1", false},
+                                  {"File1", "Delete1", false},
+                                  {"File1", "Rename1", false},
+                                  {"File1", "AttributesTime1", false},
+                                  {"File1", "Description1", false},
+                                  {"File1", "Properties1", false},
+                                  {"Edit1", "Copy2", false},
+                                  {"Edit1", "Cut1", false},
+                                  {"Archive1", "Extract1", true},
+                                  {"Archive1", "Properties2", true},
+                                  {"Archive1", "Install1", true},
+                                  {"Tools1", "Lower1", false},
+                                  {"Tools1", "UpperFilename1", false}});
+    Form->ArchiveBrowsing().CloseArchive();
+}
+
+// A shortcut finds its item as the menu would show it now, not as the menu showed it when it
+// last opened: Paste, greyed while the clipboard was empty, pastes by Ctrl+V once files are on
+// the clipboard.
+TEST_F(FileCommandsTest, AShortcutFindsItsItemAsTheMenuWouldShowItNow)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    auto *edit = dynamic_cast<TMenuItem *>(Form->FindComponent("Edit1"));
+    auto *paste = dynamic_cast<TMenuItem *>(Form->FindComponent("Paste1"));
+    SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit->Handle()), 0);
+    ASSERT_FALSE(paste->Enabled());
+    Focus("a.txt");
+    View().SetFocus();
+    PressKeyWith(View().Handle(), 'C', true, false, false);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    View().SetFolder(Dst);
+    PressKeyWith(View().Handle(), 'V', true, false, false);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+}
+
 TEST_F(FileCommandsTest, RestoreSelectionSelectsTheLastOperandsStillListed)
 {
     Select({"a.txt", "c.txt"});
@@ -622,6 +708,8 @@ TEST_F(FileCommandsTest, DescriptionsAreEditedAndCancellingTheLastStillSaves)
 
     boxAnswer = IDYES;
     Selection().DeleteAllDescriptions1Click(nullptr);
+    // The question that destroys the file has No as its default button.
+    EXPECT_EQ(static_cast<UINT>(MB_DEFBUTTON2), lastFlags & MB_DEFMASK);
     EXPECT_FALSE(Exists(Src + "\\descript.dat"));
     EXPECT_EQ("", View().Files()->Get(IndexOf("a.txt"))->Description());
 }

@@ -3,6 +3,7 @@
 // state through KeyStateFunc), the bar is clicked with the mouse, and the command line is typed
 // into. Programs are not started: the command site's launcher records them; the text-input box
 // and the function-key editor answer through their replaceable functions.
+#include "app/Archivebrowsing.h"
 #include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
 #include "app/Commandsite.h"
@@ -24,6 +25,7 @@
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
+#include "support/HandMadeArchives.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -227,20 +229,27 @@ TEST_F(KeyboardTest, EscapeFollowsTheOption)
     EXPECT_TRUE(IsWindowVisible(Form->Handle()));
 }
 
-TEST_F(KeyboardTest, CommandKeysRunTheirMenuItemsAndDoNothingWhileTheItemsArePending)
+TEST_F(KeyboardTest, CommandKeysRunTheirMenuItemsAndNothingWhileTheirCommandsAreDisabled)
 {
-    // An item without a handler (its command still to come) makes its key do nothing.
     std::vector<AnsiString> clicked;
-    Item("Copy1")->OnClick = nullptr;
-    Key(VK_INSERT);
-    EXPECT_TRUE(exceptions.empty());
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Temp.Path(), Shown());
-    // With its handler, each key runs its item.
     const char *names[] = {"Copy1",        "Delete1",        "InvertSelection1",
                            "SelectGroup1", "UnselectGroup1", "Favorites1"};
     for (const char *name : names)
         Item(name)->OnClick = [&clicked, name](TObject *) { clicked.push_back(name); };
+    // Inside an archive Delete is disabled: neither Del nor a function key bound to it
+    // reaches its item.
+    Temp.WriteFile("pack.arj", fwtest::HandMadeArj({{"top.txt", "in the archive"}}));
+    Bind("F5", "#delete");
+    Form->ArchiveBrowsing().OpenArchive(Temp / "pack.arj");
+    Pump();
+    ASSERT_TRUE(Form->InArchive());
+    Focus("top.txt");
+    Key(VK_DELETE);
+    Key(VK_F5);
+    EXPECT_TRUE(clicked.empty());
+    Form->ArchiveBrowsing().CloseArchive();
+    ASSERT_FALSE(Form->InArchive());
+    // Outside it, each key runs its item.
     for (WORD key : {VK_INSERT, VK_DELETE, VK_MULTIPLY, VK_ADD, VK_SUBTRACT, VK_F11})
         Key(key);
     EXPECT_EQ(std::vector<AnsiString>(std::begin(names), std::end(names)), clicked);
@@ -388,8 +397,11 @@ TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
     {
         EXPECT_TRUE(SameText(ExcludeTrailingBackslash(desktop), Shown())) << Shown();
     }
-    // Ctrl row, Extract: the Extract item's handler.
+    // Ctrl row, Extract: the Extract item's handler, with an archive file to extract from.
     Item("Extract1")->OnClick = [&](TObject *) { clicked.push_back("Extract1"); };
+    Temp.WriteFile("pack.zip", "");
+    Form->FileView->SetFolder(Temp.Path());
+    Focus("pack.zip");
     PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
     Pump();
     ClickBar(2);

@@ -395,7 +395,8 @@ TEST_F(FolderSettingsTest, ClearingAsksWhetherSubfoldersGoToo)
     Form->FolderSettings().ClearCustomizeSetting1Click(nullptr);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("|Do you want to clear all subfolders' setting also?", boxes[0]);
-    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), lastFlags);
+    // No, the answer that removes less, is the default.
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), lastFlags);
     EXPECT_FALSE(Has("a"));
     EXPECT_TRUE(Has("a\\b"));
     EXPECT_FALSE(Form->FolderSettings().InForce());
