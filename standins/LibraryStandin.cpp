@@ -13,15 +13,27 @@ Status LibraryArchive::Open(const char *ArchivePath, std::unique_ptr<Reader> For
 Status LibraryArchive::ReadNext()
 {
     HasCurrent = false;
-    Member m;
-    const Status s = Walk->Next(m);
-    if (s == Status::Ok)
+    while (true)
     {
-        Current = m;
-        HasCurrent = true;
-        Index = Read++;
+        Member m;
+        Status s = Walk->Next(m);
+        if (s == Status::Ok)
+        {
+            // The rest of a member an earlier volume began: its unpacking read it already.
+            if (Volume > 0 && m.SplitBefore)
+                continue;
+            Current = m;
+            HasCurrent = true;
+            Index = Read++;
+            return s;
+        }
+        if (s != Status::End || !NextVolume || Walk->LastVolume())
+            return s;
+        s = NextVolume(Walk);
+        if (s != Status::Ok)
+            return s;
+        ++Volume;
     }
-    return s;
 }
 
 Status LibraryArchive::Process(bool Extract, const char *DestPath, const char *DestName,
@@ -30,12 +42,21 @@ Status LibraryArchive::Process(bool Extract, const char *DestPath, const char *D
     const DataSink sink = [Report](const uint8_t *Data, size_t Count) {
         return !Report || Report(const_cast<uint8_t *>(Data), int(Count)) > 0;
     };
-    if (Unpack && !Current.Stored && !Current.Folder)
+    // A member going on in the next volume is read through the volumes by the unpacker, which
+    // checks the CRC of the whole: the one in this header is its first part's.
+    const bool continued = Current.SplitAfter && !Current.SplitBefore && NextVolume;
+    if (Unpack && (!Current.Stored || continued) && !Current.Folder)
     {
+        Member whole = Current;
+        if (continued)
+        {
+            whole.SplitAfter = false;
+            whole.HasCrc = false;
+        }
         const MemberData data = [this](const DataSink &To) { return Unpack(Index, Current, To); };
         if (!Extract)
-            return TestMemberFrom(data, Current, sink);
-        return ExtractMemberFrom(data, Current, DestPath ? DestPath : "", true,
+            return TestMemberFrom(data, whole, sink);
+        return ExtractMemberFrom(data, whole, DestPath ? DestPath : "", true,
                                  DestName ? DestName : "", sink);
     }
     if (!Extract)

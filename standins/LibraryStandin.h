@@ -26,6 +26,12 @@ struct LibraryArchive
     // Unpacks a member that is not stored (Index, the member, where its bytes go); without it
     // such a member is refused as unsupported.
     std::function<Status(size_t Index, const Member &M, const DataSink &Sink)> Unpack;
+    // Moves the walk on from the end of its volume to the next volume of the set, replacing
+    // Walk: Ok, End when there is none to go on with, or why not. Without it a walk ends with
+    // its volume. With it, a member that goes on in the next volume is unpacked through Unpack
+    // (which reads the volumes through), and the rest of it in the volumes after is passed over.
+    std::function<Status(std::unique_ptr<Reader> &Walk)> NextVolume;
+    size_t Volume = 0; // the volume the walk is in, 0 = the one opened
 
     // Opens Path with the format's reader.
     Status Open(const char *ArchivePath, std::unique_ptr<Reader> FormatReader);

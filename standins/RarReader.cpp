@@ -246,6 +246,8 @@ class RarReader : public Reader
             std::vector<uint8_t> h;
             uint64_t extra = 0;
             const Status s = Block4(h, extra);
+            if (s == Status::End && Volume_ && LastSplitAfter_)
+                LastVolume_ = false; // an older volume without an end block, its member cut
             if (s != Status::Ok)
                 return s;
             const uint64_t start = Pos_;
@@ -293,6 +295,7 @@ class RarReader : public Reader
         M.Encrypted = (flags & FileEncrypted) != 0;
         M.SplitBefore = (flags & FileSplitBefore) != 0;
         M.SplitAfter = (flags & FileSplitAfter) != 0;
+        LastSplitAfter_ = M.SplitAfter;
         M.Stored = M.Method == 0x30;
         M.Flags =
             flags & (FileSplitBefore | FileSplitAfter | FileEncrypted | FileSolid | FileDirectory);
@@ -531,7 +534,7 @@ class RarReader : public Reader
     }
 
     uint64_t Pos_ = 0;
-    bool Ended_ = false, Truncated_ = false;
+    bool Ended_ = false, Truncated_ = false, LastSplitAfter_ = false;
 };
 
 } // namespace
