@@ -119,10 +119,12 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
             archive->OverwriteFlags = Flags;
         archive->Failures.clear();
         archive->ArchiverFailed = false;
+        archive->ExtractFailed = false;
         archive->Extract(Target.c_str());
         Flags = archive->OverwriteFlags;
         result.Failures = archive->Failures;
-        result.Failed = archive->ArchiverFailed || !result.Failures.empty();
+        result.Failed =
+            archive->ArchiverFailed || archive->ExtractFailed || !result.Failures.empty();
     }
     catch (const std::exception &E)
     {
