@@ -12,6 +12,10 @@
 // stopped for a missing volume that no member had reported; a listing just ends. A member that
 // began in a volume before the one opened is refused with RarOpenError as well.
 //
+// A RAR 5 symbolic link is written as a small file holding its target (as RAR 4 keeps one), a
+// hard link as a copy of the member it names when that was extracted through this handle, else
+// it is refused with RarReference.
+//
 // An encrypted member is refused with RarBadData when no password was given for it and with
 // RarUnknownFormat when one was (this library cannot decrypt). Damaged data (a library error, a
 // wrong length or CRC) gives RarBadData. Extraction goes through a temporary file that replaces the
@@ -182,6 +186,8 @@ int ProcessCode(arc::Status S, const RarArchive &A)
         return RarWriteError;
     case arc::Status::Stopped:
         return RarUnknown;
+    case arc::Status::NoLinkTarget:
+        return RarReference;
     default:
         return RarBadData;
     }
@@ -196,6 +202,8 @@ void Explain(const arc::Member &M, arc::Status S, const std::string &LibraryWord
         why = "is encrypted; encrypted members cannot be unpacked here";
     else if (S == arc::Status::Unsafe)
         why = "has a path that leaves the target folder";
+    else if (S == arc::Status::NoLinkTarget)
+        why = "is a link to " + M.LinkTarget + ", which was not extracted";
     else if (S == arc::Status::NeedVolume)
         why = M.SplitBefore ? "began in a volume before the one opened"
                             : "goes on in a volume that could not be had";

@@ -253,6 +253,33 @@ TEST_F(Extraction, AVolumeSetAnnouncesItsVolumesAndNamesTheMemberAMissingOneCuts
     }
 }
 
+// A hard link is extracted as a copy of the member it names; chosen without that member, it is
+// named as a link to a member that was not extracted, and nothing is written for it.
+TEST_F(Extraction, AHardLinkWithoutItsMemberIsNamedAsSuch)
+{
+    ASSERT_TRUE(CopyFileA(StandinData("rar/rar5_hardlink.rar").c_str(),
+                          (temp / "links.rar").c_str(), FALSE));
+    TExtractionHooks hooks;
+    int flags = 0;
+    ExtractArchiveFile(temp / "links.rar", temp / "both", flags, nullptr, WindowOperationSink(),
+                       TArchiverPrograms(), hooks);
+    EXPECT_EQ(
+        (std::map<std::string, std::string>{{"file.txt", "1234\n"}, {"hardlink.txt", "1234\n"}}),
+        Tree(temp, "both"));
+
+    TStringList names;
+    names.Add("hardlink.txt");
+    boxes.clear();
+    const TExtractionResult result =
+        ExtractArchiveFile(temp / "links.rar", temp / "alone", flags, &names, WindowOperationSink(),
+                           TArchiverPrograms(), hooks);
+    ASSERT_EQ(1u, result.Failures.size());
+    EXPECT_EQ("hardlink.txt", result.Failures[0].Member);
+    EXPECT_EQ(LoadStr(IDS_MEMBER_LINK_NOT_EXTRACTED), result.Failures[0].Reason);
+    EXPECT_TRUE(Tree(temp, "alone").empty());
+    EXPECT_EQ(1u, boxes.size());
+}
+
 // The ARJ program extracts; whatever failure code it ends with, the extraction failed and says
 // so, and a program that cannot be started is a failure too.
 TEST_F(Extraction, AnArchiverProgramsFailureCodeIsAFailedExtraction)
