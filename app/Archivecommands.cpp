@@ -235,8 +235,10 @@ void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::
             break;
         }
     }
-    if (auto *archive = dynamic_cast<TArchive *>(Sender))
-        archive->Cancel = view && view->Cancelled();
+    // The window's Cancel is added to the archive's own: a stop the archive decided on (the user
+    // cancelled its password or conflict question) must not be undone by the report it sends.
+    if (auto *archive = dynamic_cast<TArchive *>(Sender); archive && view && view->Cancelled())
+        archive->Cancel = true;
     // Once the progress window has closed, the main window takes input again: pumping now
     // would run whatever the user types as a new command in the middle of this one, before
     // the list shows what it made.

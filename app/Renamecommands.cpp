@@ -173,13 +173,18 @@ void TRenameCommands::EditAttributes()
         {
             dialog->SetFileTime(item->WriteTime);
             dialog->SetAttributes(item->Attributes);
-            dialog->FileName->SetCaption(Format("%s (%d/%d)", operands[i].c_str(), i + 1, count));
+            const DWORD shown = dialog->GetAttributes();
+            dialog->FileName->SetCaption(
+                Format("%s (%d/%d)", item->GetFullName().c_str(), i + 1, count));
             dialog->SetModalResult(mrNone);
             answer = dialog->ShowModal();
             if (answer != mrOk && answer != mrAll)
                 break;
             change.ApplyDateTime = dialog->ApplyDateTime->Checked();
             change.Attributes = dialog->GetAttributes();
+            // Boxes changed before turning to the time were meant as well; unchanged ones are
+            // no answer (with All they would give every further item this item's attributes).
+            change.AttributesToo = change.ApplyDateTime && change.Attributes != shown;
             change.Recurse = dialog->Recurse->Checked();
             if (change.ApplyDateTime)
             {

@@ -485,10 +485,15 @@ void AppendWildcardToFolders(TStringList *Names)
     }
 }
 
-bool AskArchivePassword(AnsiString &Out)
+bool AskArchivePassword(AnsiString &Out, const AnsiString &Note)
 {
     Out.clear();
-    return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out) : false;
+    return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out, Note) : false;
+}
+
+AnsiString WrongPasswordNote(const AnsiString &Member)
+{
+    return Format(LoadStr(IDS_PASSWORD_WRONG).c_str(), MemberName(Member).c_str());
 }
 
 // --- Archiver programs and libraries ---------------------------------------------------------
@@ -512,6 +517,17 @@ TArchiverOutcome RunArchiverProgram(const AnsiString &Program, const AnsiString 
 bool IsCommandLinePassword(const AnsiString &Password)
 {
     return Password.find('"') == AnsiString::npos;
+}
+
+AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password)
+{
+    if (Kind < 1 || Kind > 3 || Password.empty())
+        return AnsiString();
+    if (!IsCommandLinePassword(Password))
+        return LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
+    if (Kind == 2 && (Password == "?" || Password == "+" || Password == "-"))
+        return Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), Password.c_str());
+    return AnsiString();
 }
 
 void TArchive::ArchiverNotStarted(unsigned long Error)

@@ -9,6 +9,7 @@
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -129,6 +130,19 @@ void TfArchive::StartClick(TObject *)
     if (password.empty())
     {
         SetModalResult(mrOk);
+        return;
+    }
+    // A password the chosen format's archiver program cannot be given is refused now, before
+    // the confirmation: the dialog stays open with everything typed, for another password.
+    const int format = Format->ItemIndex();
+    const AnsiString refusal =
+        format < 0 ? AnsiString() : ArchiverPasswordRefusal(static_cast<uint8_t>(format), password);
+    if (!refusal.empty())
+    {
+        Application->MessageBox(refusal, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
+        Password->SelectAll();
+        if (Password->CanFocus() || !Showing())
+            Password->SetFocus();
         return;
     }
     // A mismatch or a cancelled confirmation keeps the dialog open, without a message: the

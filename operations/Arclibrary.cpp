@@ -141,10 +141,12 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
     int read;
     while ((read = Library.ReadHeader(header)) == 0)
     {
-        if (header.Encrypted && (Rules.AskEveryEncrypted || Password.empty()))
+        if (header.Encrypted && !Rules.RefuseEncrypted &&
+            (Rules.AskEveryEncrypted || Password.empty()))
         {
             AnsiString typed;
-            if (Sink().AskPassword(typed) && (Rules.AskEveryEncrypted || !typed.empty()))
+            if (Sink().AskPassword(typed, AnsiString()) &&
+                (Rules.AskEveryEncrypted || !typed.empty()))
             {
                 Password = typed;
                 Library.SetPassword(Password);
@@ -167,6 +169,11 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
         else if (!safe || key.empty() || key.size() > MaxMemberPath)
         {
             AddFailure(key.empty() ? header.Stored : key, LoadStr(IDS_MEMBER_UNSAFE_NAME));
+            result = Library.Skip();
+        }
+        else if (header.Encrypted && !header.Folder && Rules.RefuseEncrypted)
+        {
+            AddFailure(key, FailureReason(0, header));
             result = Library.Skip();
         }
         else if (header.Folder)

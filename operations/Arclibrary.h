@@ -116,6 +116,9 @@ class TLibraryArchive : public TArchive
         // Ask for the password at every encrypted member (else only while Password is empty,
         // and only a typed password counts as an answer).
         bool AskEveryEncrypted = false;
+        // The library cannot decrypt: a selected encrypted member is refused by name at once,
+        // and no password is asked for.
+        bool RefuseEncrypted = false;
         // Send the member-start report for folders too.
         bool ReportFolders = false;
     };

@@ -260,7 +260,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         const bool last = i == count - 1;
         if (!(ConflictFlags & feRename))
             buffer = Fileutil::AddToPath(Target, Fileutil::ExtractFileName(entry));
-        SetErrorText(AnsiString());
+        ForgetError();
         const int answer = ConflictFlags;
         bool sourceGone = false;
         const DWORD attributes = Fs().GetAttributes(entry);
@@ -308,7 +308,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         if (sourceGone)
         {
             SetErrorText(Format(LoadStr(SourceGoneText).c_str(), entry.c_str(), buffer.c_str()));
-            if (!ReportError(ERROR_FILE_NOT_FOUND, last))
+            if (!ReportError(ERROR_FILE_NOT_FOUND, last, entry))
                 break;
             ++i;
             continue;
@@ -319,41 +319,88 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             break;
         }
         // A conflict that an Overwrite or Skip answer did not end is not asked again: the
-        // same answer would meet it again, for ever.
-        if (IsConflict(result) && OnFileExists && !(answer & (feOverwrite | feSkip)))
+        // same answer would meet it again, for ever. One met inside a folder was asked about
+        // there, naming its own item.
+        if (IsConflict(result) && OnFileExists && !(answer & (feOverwrite | feSkip)) &&
+            FailedItem().empty())
         {
-            std::string target(FileExistsPathSize, '\0');
-            std::memcpy(target.data(), buffer.c_str(), buffer.size());
-            if (ShowProgress)
-                Sink().PauseCopy();
-            OnFileExists(this, entry.c_str(), &ConflictFlags, target.data());
-            if (ShowProgress)
-                Sink().RestartCopy();
-            if (ConflictFlags & feRename)
+            if (!AskOwner(entry, buffer))
             {
-                // A rename names one entry only, and a name that is taken already would only
-                // meet the same conflict.
-                ConflictFlags &= ~feAll;
-                target.back() = '\0';
-                if (lstrcmpiA(target.c_str(), buffer.c_str()) == 0)
-                    ConflictFlags = 0;
-                else
-                    buffer = target.c_str();
-            }
-            // With no answer at all the entry would be retried for ever: that counts as Cancel.
-            if ((ConflictFlags & feCancel) || !(ConflictFlags & AnswerBits))
-            {
-                ConflictFlags = 0;
                 Cancelled = true;
                 result = ERROR_CANCELLED;
                 break;
             }
             continue;
         }
-        if (result > 0 && !ReportError(result, last))
+        if (result > 0 && !ReportError(result, last, entry))
             break;
         ++i;
     }
+    return result;
+}
+
+bool TFileCopy::AskOwner(const AnsiString &Source, AnsiString &Target)
+{
+    for (;;)
+    {
+        // A one-off answer was for the try that met the conflict again.
+        if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
+            ConflictFlags = 0;
+        std::string target(FileExistsPathSize, '\0');
+        std::memcpy(target.data(), Target.c_str(), Target.size());
+        if (ShowProgress)
+            Sink().PauseCopy();
+        OnFileExists(this, Source.c_str(), &ConflictFlags, target.data());
+        if (ShowProgress)
+            Sink().RestartCopy();
+        if (ConflictFlags & feCancel)
+        {
+            ConflictFlags = 0;
+            return false;
+        }
+        if (ConflictFlags & feRename)
+        {
+            // A new name fits one entry only. Whether it is free shows when the entry is tried
+            // with it: a name that is taken (the same one, or one that differs in case only)
+            // meets the conflict again, and the owner is asked again.
+            ConflictFlags &= ~feAll;
+            target.back() = '\0';
+            Target = target.c_str();
+        }
+        if (ConflictFlags & AnswerBits)
+            return true;
+        // An answer that says nothing to do is no answer: the question is put again.
+        ConflictFlags = 0;
+    }
+}
+
+int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
+{
+    // The answer the folder is copied under holds for its other entries; one given about this
+    // entry holds for this entry only, unless it was given for all.
+    const int given = ConflictFlags;
+    AnsiString target = Target;
+    int result = 0;
+    for (;;)
+    {
+        const int answer = ConflictFlags;
+        if (IsUnreadableName(Fileutil::ExtractFileName(target).c_str()))
+            result = Unreadable(target);
+        else
+            result = IsFolder ? CopyFolderInto(Source, target, Fs().GetAttributes(target))
+                              : CopyOneFile(Source, target);
+        if (!IsConflict(result) || !OnFileExists || (answer & (feOverwrite | feSkip)) ||
+            target.size() >= FileExistsPathSize)
+            break;
+        if (!AskOwner(Source, target))
+        {
+            Cancelled = true;
+            result = ERROR_CANCELLED;
+            break;
+        }
+    }
+    if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
+        ConflictFlags = given;
     return result;
 }
 
@@ -551,8 +598,15 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
     DWORD existing = INVALID_FILE_ATTRIBUTES;
     if (const int refused = CheckFolderTarget(Source, Target, existing))
         return refused;
-    if (existing != INVALID_FILE_ATTRIBUTES)
+    return CopyFolderInto(Source, Target, existing);
+}
+
+int TFileCopy::CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing)
+{
+    if (Existing != INVALID_FILE_ATTRIBUTES)
     {
+        if (!(Existing & FILE_ATTRIBUTE_DIRECTORY))
+            return Clash(Source, Target, true);
         if (ConflictFlags & feSkip)
         {
             if (ShowProgress)
@@ -576,6 +630,9 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
     }
     if (!Fs().CreateFolder(Target))
         return LastError();
+    // An answer that gave the folder its name was about the folder, not about what it holds.
+    if (!(ConflictFlags & feAll))
+        ConflictFlags = 0;
     return CopyFolderContents(Source, Target);
 }
 
@@ -586,17 +643,11 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
     visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
     visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
-        if (PathTooLong(target))
-            return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
-        if (!Entry.IsFolder())
-            return CopyOneFile(Path, target);
-        const DWORD existing =
-            (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target) : INVALID_FILE_ATTRIBUTES;
-        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
-            return Clash(Path, target, true);
-        if (existing == INVALID_FILE_ATTRIBUTES && !Fs().CreateFolder(target))
-            return LastError();
-        return CopyFolderContents(Path, target);
+        const int result = PathTooLong(target) ? static_cast<int>(ERROR_FILENAME_EXCED_RANGE)
+                                               : CopyInnerEntry(Path, target, Entry.IsFolder());
+        if (result > 0 && result != ERROR_CANCELLED)
+            NoteFailedItem(Path);
+        return result;
     };
     // Something left out or not reached means the folder is not a full copy (a move must keep
     // its source).
@@ -685,7 +736,7 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
     if (ShowProgress)
         visitor.CancelRequested = [this] { return Sink().CopyCancelRequested(); };
     visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
-    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
+    auto move = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
         if (PathTooLong(target))
             return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
@@ -700,6 +751,12 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
         // What was skipped or not reached stays, and so does its folder.
         if (result == 0 && !Fs().RemoveFolder(Path))
             result = LastError();
+        return result;
+    };
+    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
+        const int result = move(Entry, Path);
+        if (result > 0 && result != ERROR_CANCELLED)
+            NoteFailedItem(Path);
         return result;
     };
     return WalkFolder(Fs(), Source, visitor);

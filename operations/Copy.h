@@ -42,6 +42,15 @@ class TFileCopy : public TFileFunction
 
   private:
     int Run(const AnsiString &Target, bool Moving);
+    // Asks the owner about Source meeting the existing Target until it gives an answer; a
+    // rename answer replaces Target. False when the user cancelled.
+    bool AskOwner(const AnsiString &Source, AnsiString &Target);
+    // Copies a file or folder met inside a folder being copied, asking the owner about that
+    // item itself when its name is taken.
+    int CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
+    // Copies the folder Source as Target, where Existing are the attributes of what is there
+    // already (INVALID_FILE_ATTRIBUTES for nothing): skipped, merged or created by the answer.
+    int CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing);
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
     int MoveOneFile(const AnsiString &Source, const AnsiString &Target);
     void ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,

@@ -5,6 +5,7 @@
 #include "operations/Treewalk.h"
 #include "resources/resource.h"
 #include "services/Checksum.h"
+#include "services/Errors.h"
 #include "services/Fileutil.h"
 
 #include "framework/Handles.h"
@@ -85,15 +86,28 @@ void TFileFunction::SetErrorText(const AnsiString &Text)
     FErrorText = Text;
 }
 
-bool TFileFunction::ReportError(int Result, bool LastItem)
+void TFileFunction::NoteFailedItem(const AnsiString &Path)
 {
-    AnsiString text;
+    if (FFailedItem.empty())
+        FFailedItem = Path;
+}
+
+void TFileFunction::ForgetError()
+{
+    FErrorText.clear();
+    FFailedItem.clear();
+}
+
+bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Item)
+{
+    AnsiString text, item;
     text.swap(FErrorText);
+    item.swap(FFailedItem);
     if (Result <= 0)
         return true;
-    const bool goOn = text.empty() ? Sink().ShowError(Result, LastItem)
-                                   : Sink().ShowErrorText(Result, text, LastItem);
-    return goOn && !LastItem;
+    if (text.empty())
+        text = GetItemErrorText(item.empty() ? Item : item, Result);
+    return Sink().ShowErrorText(Result, text, LastItem) && !LastItem;
 }
 
 // ---- TFileDelete -------------------------------------------------------------------------------
@@ -145,7 +159,7 @@ int TFileDelete::Execute()
             break;
         }
         const AnsiString path = Selection->Strings(i);
-        SetErrorText(AnsiString());
+        ForgetError();
         DWORD attributes = INVALID_FILE_ATTRIBUTES;
         if (PathTooLong(path))
             result = ERROR_FILENAME_EXCED_RANGE;
@@ -164,7 +178,7 @@ int TFileDelete::Execute()
         SetItemResult(i, result);
         if (result == ERROR_CANCELLED)
             break;
-        if (result > 0 && !ReportError(result, last))
+        if (result > 0 && !ReportError(result, last, path))
             break;
     }
     return result;
@@ -298,7 +312,11 @@ int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
         SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
     };
     visitor.Visit = [this](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
-        return Entry.IsFolder() ? DeleteFolderWith(Path, Entry.Attributes()) : DeleteOne(Path);
+        const int result =
+            Entry.IsFolder() ? DeleteFolderWith(Path, Entry.Attributes()) : DeleteOne(Path);
+        if (result > 0 && result != ERROR_CANCELLED)
+            NoteFailedItem(Path);
+        return result;
     };
     // Something skipped or not reached stays, and so does the folder.
     return WalkFolder(Fs(), Folder, visitor);

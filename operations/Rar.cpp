@@ -204,7 +204,9 @@ void TRar::List()
 void TRar::Extract(const char *Target)
 {
     TUnrar library(*this);
-    ExtractThroughLibrary(library, Target, TExtractRules{});
+    TExtractRules rules;
+    rules.RefuseEncrypted = true;
+    ExtractThroughLibrary(library, Target, rules);
 }
 
 void TRar::Add()

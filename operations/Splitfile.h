@@ -162,6 +162,8 @@ class TFileSplit
   private:
     TOperationSink &Sink() const { return *FSink; }
     TFileSystem &Fs() const { return *FileSystem; }
+    // The error box (OK only) for Code, naming the file at Path it is about.
+    void ShowItemError(int Code, const AnsiString &Path);
     int ReadSmallFile(const AnsiString &Path, std::size_t Limit, AnsiString &Text);
     int WriteChecksumList(const AnsiString &Path, const AnsiString &Text);
     bool SameFile(const AnsiString &A, const AnsiString &B);

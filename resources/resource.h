@@ -106,6 +106,7 @@
 #define IDS_ARCHIVE_UNREADABLE 30311
 #define IDS_PASSWORD_PROMPT 30400
 #define IDS_PASSWORD_CONFIRM_CAPTION 30401
+#define IDS_PASSWORD_WRONG 30405 // holds "%s" for the member whose password was wrong
 
 // --- Function keys, the function-key bar and the command-line panel.
 // caption of the parameter box of "Open with parameters"
@@ -159,6 +160,7 @@
 #define IDS_ARCHIVER_NOT_STARTED 31201 // "%s" the archiver program, "%s" the reason
 #define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
 #define IDS_ARCHIVER_PASSWORD_QUOTE 31203
+#define IDS_ARJ_PASSWORD_SWITCH 31210 // holds "%s" for the password
 // --- Extraction: the box naming the members that were not extracted, and the reasons.
 #define IDS_EXTRACT_FAILED_MEMBERS 31350 // holds "%s" for the archive
 #define IDS_EXTRACT_FAILED_MORE 31351    // holds "%d" for the members not named
@@ -171,9 +173,10 @@
 #define IDS_MEMBER_UNSAFE_NAME 31358
 #define IDS_MEMBER_NOT_WRITTEN 31359
 #define IDS_MEMBER_ARCHIVER_FAILED 31360 // holds "%d" for the exit code
-#define IDS_MEMBER_EARLIER_VOLUME 31370
-#define IDS_MEMBER_VOLUME_MISSING 31371 // holds "%s" for the volume
-#define IDS_MEMBER_LINK_NOT_EXTRACTED 31372
+#define IDS_MEMBER_CANCELLED 31370
+#define IDS_MEMBER_EARLIER_VOLUME 31371
+#define IDS_MEMBER_VOLUME_MISSING 31372 // holds "%s" for the volume
+#define IDS_MEMBER_LINK_NOT_EXTRACTED 31373
 #define IDS_COMPRESS_MOVE 545
 #define IDS_COMPRESS_COPY 546
 #define IDS_NEW_FOLDER 547 // caption and first name of a new folder

@@ -53,6 +53,11 @@ AnsiString GetErrorText(int Code)
     return text;
 }
 
+AnsiString GetItemErrorText(const AnsiString &Path, int Code)
+{
+    return Path.empty() ? GetErrorText(Code) : Path + "\n\n" + GetErrorText(Code);
+}
+
 bool ShowError(int Code, const AnsiString &Caption, bool LastItem)
 {
     AnsiString text = GetErrorText(Code);

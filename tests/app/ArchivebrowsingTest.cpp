@@ -474,7 +474,7 @@ TEST_F(ArchiveBrowsingTest, AnEncryptedZipMemberAsksForThePasswordAndExtracts)
     MakeArchive("a.zip", "pw");
     std::vector<AnsiString> typed{"pw"};
     int prompts = 0;
-    ArchivePasswordPrompt = [&](AnsiString &Out) {
+    ArchivePasswordPrompt = [&](AnsiString &Out, const AnsiString &) {
         Out = prompts < static_cast<int>(typed.size()) ? typed[prompts] : AnsiString();
         ++prompts;
         return !Out.empty();

@@ -14,6 +14,7 @@
 #include "support/ForeignNames.h"
 #include "support/HandMadeArchives.h"
 #include "support/HostProgram.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -461,6 +462,8 @@ TEST_F(ArchiveCommandsTest, AFailedAddIsReportedWithoutTheCompletionSound)
     } cases[] = {
         {1, "a\"b", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
         {3, "\"", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
+        {2, "a\"b", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
+        {2, "?", false, Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "?")},
         {2, "", true, notStarted.substr(0, notStarted.find("%s")) + missing},
     };
     for (const Case &c : cases)
@@ -481,6 +484,75 @@ TEST_F(ArchiveCommandsTest, AFailedAddIsReportedWithoutTheCompletionSound)
         EXPECT_EQ(0u, Boxes[0].find(c.Box)) << Boxes[0];
         const AnsiString name = "packed" + ArchiveExtension(c.Format);
         EXPECT_EQ((std::vector<AnsiString>{"WatchOff", "Refresh " + name, "WatchOn"}), site.Log);
+    }
+}
+
+// An archive made with a password asks for it when it is extracted. A wrong one extracts none of
+// the members, and one box after the extraction names them: every ARJ member for its password;
+// the first ZIP member for its password once the tries are used up, the others as cancelled.
+TEST_F(ArchiveCommandsTest, AnArchiveAddedWithAPasswordAsksForItWhenExtracted)
+{
+    temp.WriteFile("one.txt", "one");
+    temp.WriteFile("two.txt", "two");
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Selected = {MakeItem(items, "one.txt", false), MakeItem(items, "two.txt", false)};
+    const AnsiString wrong = LoadStr(IDS_MEMBER_WRONG_PASSWORD);
+    struct Case
+    {
+        int Format;
+        int WrongAsks;
+        std::vector<AnsiString> Named;
+    } cases[] = {
+        {2, 1, {"one.txt: " + wrong, "two.txt: " + wrong}},
+        {0, 3, {"one.txt: " + wrong, "two.txt: " + LoadStr(IDS_MEMBER_CANCELLED)}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(FormatNames[c.Format]);
+        Boxes.clear();
+        TAddArchiveAnswer answer;
+        answer.FileName = "locked";
+        answer.Format = c.Format;
+        answer.Password = "pass word";
+        answer.Volume = "None";
+        AddAnswer = answer;
+        Commands().AddToArchive(false);
+        const AnsiString archive = temp / ("locked" + ArchiveExtension(c.Format));
+        ASSERT_TRUE(FileExists(archive)) << LastBox();
+        ASSERT_TRUE(Boxes.empty()) << LastBox();
+
+        for (const char *typed : {"pass", "pass word"})
+        {
+            SCOPED_TRACE(typed);
+            const bool right = AnsiString(typed) == "pass word";
+            int asks = 0;
+            fwtest::ScopedOverride prompt(ArchivePasswordPrompt,
+                                          [&](AnsiString &Out, const AnsiString &) {
+                                              ++asks;
+                                              Out = typed;
+                                              return true;
+                                          });
+            Boxes.clear();
+            const AnsiString sub = FormatNames[c.Format] + AnsiString(" ") + typed;
+            const AnsiString out = temp / sub;
+            int flags = 0;
+            EXPECT_EQ(right, Commands().ExtractArchive(archive, out, flags, nullptr));
+            EXPECT_EQ(right ? 1 : c.WrongAsks, asks);
+            EXPECT_EQ(right ? "one" : "", temp.ReadFile(sub + "\\one.txt"));
+            EXPECT_EQ(right ? "two" : "", temp.ReadFile(sub + "\\two.txt"));
+            if (right)
+            {
+                EXPECT_TRUE(Boxes.empty()) << LastBox();
+                continue;
+            }
+            ASSERT_EQ(1u, Boxes.size());
+            AnsiString expected = Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(),
+                                         ExtractFileName(archive).c_str());
+            for (const AnsiString &line : c.Named)
+                expected += "\n" + line;
+            EXPECT_EQ(expected, Boxes[0]);
+            EXPECT_EQ(progress.Shows, progress.Closes);
+        }
     }
 }
 
@@ -583,13 +655,12 @@ TEST_F(ArchiveCommandsTest, ExtractToMakesAFolderPerArchiveAndCarriesAnAllAnswer
     EXPECT_EQ(2, progress.Shows);
     EXPECT_EQ(2, progress.Closes);
 
-    // A Cancel is not carried: the second archive asks again.
+    // A Cancel stops that archive at its first conflict (the progress reports that follow it
+    // do not undo it) and is not carried: the second archive asks again.
     Conflicts.clear();
     ConflictAnswer = feCancel;
     Commands().ExtractSelection(true);
-    ASSERT_FALSE(Conflicts.empty());
-    EXPECT_EQ("a.txt|a.txt|3", Conflicts.front());
-    EXPECT_EQ("a.txt|a.txt|4", Conflicts.back());
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt|a.txt|3", "a.txt|a.txt|4"}), Conflicts);
 }
 
 // Extract into a chosen folder from the disk; nothing without a target or an archive.

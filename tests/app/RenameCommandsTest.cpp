@@ -477,13 +477,13 @@ TEST_F(RenameCommandsTest, AttributesOkThenAllGiveTheThirdFileTheSecondAnswer)
     int dialogs = 0;
     Answer(fAttrib, [&] {
         ++dialogs;
-        EXPECT_EQ(Dir + "\\a.txt (1/3)", fAttrib->FileName->Caption());
+        EXPECT_EQ("a.txt (1/3)", fAttrib->FileName->Caption());
         fAttrib->Readonly->SetChecked(true);
         fAttrib->OkClick(nullptr);
     });
     Answer(fAttrib, [&] {
         ++dialogs;
-        EXPECT_EQ(Dir + "\\b.txt (2/3)", fAttrib->FileName->Caption());
+        EXPECT_EQ("b.txt (2/3)", fAttrib->FileName->Caption());
         fAttrib->Readonly->SetChecked(false);
         fAttrib->Hidden->SetChecked(true);
         fAttrib->Archive->SetChecked(false);
@@ -565,6 +565,52 @@ TEST_F(RenameCommandsTest, TimesGoToAFileAndRecursivelyToTheFilesBelowAFolder)
     }
     FILETIME folder = WriteTime(Dir + "\\sub");
     EXPECT_NE(0, CompareFileTime(&expected, &folder));
+}
+
+TEST_F(RenameCommandsTest, ReadonlyTickedBeforeTheDateIsAppliedWithIt)
+{
+    const FILETIME expected = *DateTimeToFileTime("2020-01-15", "08:30");
+    Focus("a.txt");
+    Answer(fAttrib, [] {
+        fAttrib->Readonly->SetChecked(true);
+        fAttrib->ApplyDateTime->SetChecked(true);
+        fAttrib->ApplyDateTimeClick(nullptr);
+        fAttrib->Date->SetText("2020-01-15");
+        fAttrib->Time->SetText("08:30");
+        fAttrib->OkClick(nullptr);
+    });
+    Command("AttributesTime1");
+    const FILETIME written = WriteTime(Dir + "\\a.txt");
+    EXPECT_EQ(0, CompareFileTime(&expected, &written));
+    EXPECT_TRUE(Attributes(Dir + "\\a.txt") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(ListItem("a.txt")->Attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(0, CompareFileTime(&expected, &ListItem("a.txt")->WriteTime));
+    SetFileAttributesA((Dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(RenameCommandsTest, ADateForAllLeavesTheAttributesOfEachItemAsTheyWere)
+{
+    ASSERT_TRUE(SetFileAttributesA((Dir + "\\b.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Form->FileView->SetViewHidden(true);
+    Form->FileView->Refresh("a.txt", false);
+    const FILETIME expected = *DateTimeToFileTime("2020-01-15", "08:30");
+    Select({"a.txt", "b.txt"});
+    Answer(fAttrib, [] {
+        fAttrib->ApplyDateTime->SetChecked(true);
+        fAttrib->ApplyDateTimeClick(nullptr);
+        fAttrib->Date->SetText("2020-01-15");
+        fAttrib->Time->SetText("08:30");
+        fAttrib->AllClick(nullptr);
+    });
+    Command("AttributesTime1");
+    for (const char *name : {"a.txt", "b.txt"})
+    {
+        const FILETIME written = WriteTime(Dir + "\\" + name);
+        EXPECT_EQ(0, CompareFileTime(&expected, &written)) << name;
+    }
+    EXPECT_TRUE(Attributes(Dir + "\\b.txt") & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(Attributes(Dir + "\\a.txt") & FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA((Dir + "\\b.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(RenameCommandsTest, AnImpossibleDateKeepsTheDialogOpenAndCancelChangesNothing)

@@ -309,7 +309,7 @@ TEST(Archive, PasswordPromptCountsAsCancelledUntilOneIsInstalled)
     AnsiString out = "stale";
     EXPECT_FALSE(AskArchivePassword(out));
     EXPECT_EQ("", out);
-    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [](AnsiString &Out) {
+    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [](AnsiString &Out, const AnsiString &) {
         Out = "secret";
         return true;
     });

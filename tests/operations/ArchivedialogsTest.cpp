@@ -11,6 +11,7 @@
 #include "framework/Buttons.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
+#include "resources/resource.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -105,6 +106,55 @@ TEST_F(ArchiveDialogsTest, APasswordClosesOnlyWhenTypedTheSameAgain)
         EXPECT_EQ(c.Result, dialog.ModalResult()) << c.Again << c.Confirmed;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// A password the chosen format's archiver program cannot be given is refused at Start, before
+// the confirmation, and the dialog stays open with what was typed; ZIP takes any password.
+TEST_F(ArchiveDialogsTest, APasswordTheArchiverCannotTakeKeepsTheDialogOpen)
+{
+    int asked = 0;
+    ConfirmPasswordSlot() = [&](TCustomForm *, AnsiString &Text) {
+        ++asked;
+        Text = "a\"b";
+        return true;
+    };
+    const AnsiString quote = LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
+    const struct
+    {
+        int Format;
+        const char *Password;
+        AnsiString Box; // empty: accepted
+    } cases[] = {{1, "a\"b", quote},
+                 {2, "a\"b", quote},
+                 {3, "a\"b", quote},
+                 {2, "?", Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "?")},
+                 {2, "-", Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "-")},
+                 {0, "a\"b", ""}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Format);
+        boxes.clear();
+        asked = 0;
+        TfArchive dialog(nullptr);
+        dialog.FileName->SetText("kept");
+        dialog.Format->SetItemIndex(c.Format);
+        dialog.Password->SetText(c.Password);
+        dialog.StartClick(dialog.Start);
+        if (c.Box.empty())
+        {
+            EXPECT_EQ(mrOk, dialog.ModalResult());
+            EXPECT_EQ(1, asked);
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(mrNone, dialog.ModalResult());
+        EXPECT_EQ(0, asked);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(Application->Title() + "|" + c.Box, boxes[0]);
+        EXPECT_EQ("kept", dialog.FileName->Text());
+        EXPECT_EQ(c.Format, dialog.Format->ItemIndex());
+        EXPECT_EQ(c.Password, dialog.Password->Text());
+    }
 }
 
 // Closing stores the format and compression, Cancel too; what the dialog was preset with goes

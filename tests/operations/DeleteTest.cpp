@@ -1,6 +1,7 @@
 #include "operations/Operation.h"
 
 #include "controls/Xpgauge.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "operations/Delprogress.h"
 #include "operations/Opsink.h"
@@ -257,6 +258,23 @@ INSTANTIATE_TEST_SUITE_P(GoOn, DeleteMissingTest,
                          ::testing::Values(MissingCase{true, 0, true},
                                            MissingCase{false, ERROR_FILE_NOT_FOUND, false}));
 
+TEST_F(DeleteTest, TheErrorBoxNamesTheFileInsideAFolderThatCouldNotGo)
+{
+    Folder("D");
+    Folder("D\\E");
+    const AnsiString locked = File("D\\E\\g.txt");
+    // Held open without sharing: it cannot be deleted.
+    vcl::KernelHandle lock(CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock);
+    Select({Temp / "D"});
+    EXPECT_EQ(Delete.Execute(), ERROR_SHARING_VIOLATION);
+    ASSERT_EQ(Sink.Texts.size(), 1u);
+    EXPECT_EQ(Sink.Texts[0], locked + "\n\nThere has been sharing violation. File or Folder is "
+                                      "being used by another program");
+    EXPECT_TRUE(Exists(locked));
+}
+
 TEST_F(DeleteTest, LastItemErrorBoxHasNoGoOnQuestion)
 {
     Select({Temp / "missing"});
@@ -424,6 +442,7 @@ TEST_F(DeleteWindowsTest, ProgressWindowAndErrorBoxServeTheRun)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Error|", 0), 0u);
     EXPECT_NE(boxes[0].find("Do you want to process the rest of files?"), AnsiString::npos);
+    EXPECT_EQ(boxes[0].rfind("Error|" + Temp / "missing.txt\n\n", 0), 0u) << boxes[0];
     EXPECT_EQ(fDeleting->Gauge->MaxValue(), 1u); // the missing entry counts nothing
     EXPECT_EQ(fDeleting->Gauge->Progress(), 1u);
     EXPECT_FALSE(fDeleting->Visible());

@@ -240,6 +240,18 @@ TEST_F(FileExistsTest, ShowsBothFilesAndAnswersWithTheButtonAndAll)
     EXPECT_EQ(fFileExists, nullptr);
 }
 
+TEST_F(FileExistsTest, TheMessageNamesTheFileAsTheDiskHoldsIt)
+{
+    // "A.TXT" is taken by "a.txt" on a disk that ignores case.
+    SetTarget(to / "dst\\A.TXT");
+    AnsiString message;
+    Ask([&](TfFileExists *d) {
+        message = d->FileName->Caption();
+        Click(d->Skip);
+    });
+    EXPECT_EQ(message, "Destination folder already contains a file named 'a.txt'");
+}
+
 TEST_F(FileExistsTest, ALongNameIsShortenedInTheMiddleOfTheMessage)
 {
     AnsiString name = "start" + AnsiString(200, 'm') + "end.txt";

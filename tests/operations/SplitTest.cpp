@@ -698,6 +698,11 @@ TEST_F(SplitEveryPointTest, AFailedJoinIsReportedAndKeepsTheOldOutput)
         {
             EXPECT_EQ(output, "old output") << what;
             EXPECT_EQ(Sink.Errors, std::vector<int>{result}) << what;
+            // The box names the file the failed call was about: a part, the list or the output.
+            ASSERT_EQ(Sink.Texts.size(), 1u) << what;
+            const AnsiString &text = Sink.Texts[0];
+            EXPECT_TRUE(text.rfind(Parts + "\\e.", 0) == 0 || text.rfind(Out + "\\e.bin\n", 0) == 0)
+                << what << ": " << text;
             EXPECT_EQ(Prompts.Sounds, 0) << what;
             EXPECT_EQ(GetFileAttributesA((Out + "\\e.bin").c_str()) & FILE_ATTRIBUTE_READONLY,
                       static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))
