@@ -54,7 +54,8 @@ AnsiString ExtractionFailureText(const AnsiString &Archive,
     AnsiString text =
         Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(), ExtractFileName(Archive).c_str());
     for (size_t i = 0; i < Failures.size() && i < NamedFailures; ++i)
-        text += "\n" + Failures[i].Member + ": " + Failures[i].Reason;
+        text += "\n" + (Failures[i].Member.empty() ? AnsiString() : Failures[i].Member + ": ") +
+                Failures[i].Reason;
     if (Failures.size() > NamedFailures)
         text += "\n" + Format(LoadStr(IDS_EXTRACT_FAILED_MORE).c_str(),
                               static_cast<int>(Failures.size() - NamedFailures));

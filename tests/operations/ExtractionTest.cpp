@@ -280,6 +280,20 @@ TEST_F(Extraction, AHardLinkWithoutItsMemberIsNamedAsSuch)
     EXPECT_EQ(1u, boxes.size());
 }
 
+// A member whose path would be too long in the target folder is named itself, not the archive
+// nor the member extracted before it.
+TEST_F(Extraction, AMemberTooLongForTheTargetIsNamedItself)
+{
+    const std::string deep = "d\\" + std::string(70, 'x') + "\\hello.txt";
+    temp.WriteFile("deep.zip", HandMadeZip({{"a.txt", "alpha"}, {deep, "hello"}}));
+    const AnsiString folder = AnsiString(std::string(150, 'f'));
+    ASSERT_TRUE(CreateDirectoryA((temp / folder).c_str(), nullptr));
+    const TExtractionResult result = Extract("deep.zip", folder);
+    ASSERT_EQ(1u, result.Failures.size());
+    EXPECT_EQ(deep, result.Failures[0].Member);
+    EXPECT_EQ("alpha", temp.ReadFile(folder + "\\a.txt"));
+}
+
 // The ARJ program extracts; whatever failure code it ends with, the extraction failed and says
 // so, and a program that cannot be started is a failure too.
 TEST_F(Extraction, AnArchiverProgramsFailureCodeIsAFailedExtraction)
