@@ -42,6 +42,9 @@ class Extractor
     // Streams the member's data to Out (null when testing); false with Error on damage.
     bool Decode(const Member &M, uint64_t DataOffset, const std::string *Password, HANDLE Out,
                 uint32_t &Crc, std::string &Error);
+    // Set by Decode when the member's data itself did not decode (as opposed to a read or write
+    // error): with a password, that is what a wrong one that passed the check byte gives.
+    bool DataFault_ = false;
 
     const TUnzipParams &P_;
     Session S_;
@@ -151,6 +154,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
 {
     std::unique_ptr<Cipher> cipher;
     uint32_t packedLeft = M.PackedSize;
+    DataFault_ = false;
     if (!Seek(Archive_.get(), DataOffset))
     {
         Error = "Seek error in the archive";
@@ -203,6 +207,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
         if (Count > M.Size - written)
         {
             Error = "The data of " + M.Name + " is longer than its declared size";
+            DataFault_ = true;
             return false;
         }
         written += Count;
@@ -244,6 +249,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
             {
                 Error = "The compressed data of " + M.Name + " is damaged";
+                DataFault_ = true;
                 return false;
             }
             const uint32_t produced = BlockSize - z.avail_out;
@@ -254,6 +260,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
             else if (rc == Z_BUF_ERROR && packedLeft == 0 && produced == 0)
             {
                 Error = "The compressed data of " + M.Name + " ends too early";
+                DataFault_ = true;
                 return false;
             }
         } while (!finished && (z.avail_in != 0 || z.avail_out == 0));
@@ -261,6 +268,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
     if (written != M.Size)
     {
         Error = "The data of " + M.Name + " is shorter than its declared size";
+        DataFault_ = true;
         return false;
     }
     return true;
@@ -382,7 +390,7 @@ Outcome Extractor::ExtractOne(const Member &M)
             return Outcome::Stopped;
         }
         keep = decoded && crc == M.Crc;
-        if (keep || !decoded || !usePassword)
+        if (keep || !usePassword || (!decoded && !DataFault_))
             break;
         Rejected_.insert(password);
         if (GoodPassword_ == password)
