@@ -45,7 +45,7 @@ Status LibraryArchive::Process(bool Extract, const char *DestPath, const char *D
         return !Report || Report(const_cast<uint8_t *>(Data), int(Count)) > 0;
     };
     const std::string target = DestPath ? DestPath : "", exact = DestName ? DestName : "";
-    // A hard link names a member by its path; the walk holds paths with backslashes.
+    // A hard link names a member by its path, which is matched without regard to case.
     const auto key = [](std::string Name) {
         for (char &c : Name)
             c = char(toupper(static_cast<unsigned char>(c)));
@@ -107,7 +107,7 @@ Status LibraryArchive::ProcessData(const Member &M, size_t At, const std::string
     // one its member was in.
     InFile other;
     const InFile *from = &Walk->File();
-    if (VolumeFile != (Path))
+    if (VolumeFile != Path)
     {
         if (!other.Open(VolumeFile))
             return Status::OpenError;

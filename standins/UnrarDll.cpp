@@ -78,7 +78,7 @@ class VolumeChain
             return arc::Status::NeedVolume;
         if (!HasNextVolume(Paths_.back()))
             return arc::Status::End;
-        const std::vector<std::string> names = arc::NextVolumeNames(Paths_.back());
+        std::vector<std::string> names = arc::NextVolumeNames(Paths_.back());
         if (names.empty())
             return Stop();
         char buffer[MAX_PATH];
@@ -100,16 +100,11 @@ class VolumeChain
             }
             if (!Ask || Ask(buffer, RarVolAsk) == 0)
                 return Stop();
-            if (Exists(buffer) && std::find(names.begin(), names.end(), buffer) == names.end())
-            {
-                Paths_.push_back(buffer);
-                Path = Paths_.back();
-                return arc::Status::Ok;
-            }
+            // Asked again: a name the callee gave goes first.
+            if (std::find(names.begin(), names.end(), buffer) == names.end())
+                names.insert(names.begin(), buffer);
         }
     }
-
-    bool Stopped() const { return Stopped_; }
 
   private:
     arc::Status Stop()
