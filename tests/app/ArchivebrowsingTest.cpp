@@ -127,8 +127,8 @@ class ArchiveBrowsingTest : public WindowTest
         WindowTest::SetUp();
         for (const char *need : {"ZIPDLL.DLL", "UNZDLL.DLL", "UnRAR.dll", "UnACE.dll", "rar.exe",
                                  "arj.exe", "ace32.exe"})
-            if (!FileExists(BinFolder() + need))
-                GTEST_SKIP() << need << " is not built beside the tests";
+            ASSERT_TRUE(FileExists(BinFolder() + need))
+                << need << " is not beside the tests, which the build makes it with";
         for (const char *folder : {"src", "src\\src", "src\\src\\lib", "open"})
             ASSERT_TRUE(CreateDirectoryA((Temp / folder).c_str(), nullptr));
         Temp.WriteFile("src\\readme.txt", "read me");

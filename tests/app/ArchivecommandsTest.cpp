@@ -262,8 +262,8 @@ class ArchiveCommandsTest : public ::testing::Test
     {
         for (const char *file : {"ZIPDLL.DLL", "UNZDLL.DLL", "UnRAR.dll", "UnACE.dll", "arj.exe",
                                  "rar.exe", "ace32.exe"})
-            if (!FileExists(ExeFolder() + file))
-                GTEST_SKIP() << file << " is not built beside the tests";
+            ASSERT_TRUE(FileExists(ExeFolder() + file))
+                << file << " is not beside the tests, which the build makes it with";
         Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
                                              UINT) {
             Boxes.push_back(Text);

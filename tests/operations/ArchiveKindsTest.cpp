@@ -533,8 +533,9 @@ class LibraryKinds : public ArchiveKinds
     void SetUp() override
     {
         ArchiveKinds::SetUp();
-        if (!FileExists(ExeFolder() + "UnRAR.dll") || !FileExists(ExeFolder() + "UnACE.dll"))
-            GTEST_SKIP() << "the library stand-ins are not built beside the tests";
+        for (const char *library : {"UnRAR.dll", "UnACE.dll"})
+            ASSERT_TRUE(FileExists(ExeFolder() + library))
+                << library << " is not beside the tests, which the build makes it with";
         CreateDirectoryA((temp / "dst").c_str(), nullptr);
     }
 };
@@ -752,8 +753,8 @@ TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
 // and extracts.
 TEST_F(LibraryKinds, AceAddedFilesListAndExtractAndReplaceWhenComplete)
 {
-    if (!FileExists(ExeFolder() + "ace32.exe"))
-        GTEST_SKIP() << "ace32.exe is not built beside the tests";
+    ASSERT_TRUE(FileExists(ExeFolder() + "ace32.exe"))
+        << "ace32.exe is not beside the tests, which the build makes it with";
     ArchiverRun = RunArchiverProgram;
     CreateDirectoryA((temp / "src").c_str(), nullptr);
     CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);

@@ -81,8 +81,8 @@ class ArjProgram : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!FileExists(ExeFolder() + "arj.exe"))
-            GTEST_SKIP() << "arj.exe is not built beside the tests";
+        ASSERT_TRUE(FileExists(ExeFolder() + "arj.exe"))
+            << "arj.exe is not beside the tests, which the build makes it with";
         if (!FileExists(Fixtures() + "\\m1.arj"))
             GTEST_SKIP() << "the source tree is not reachable on drive Z:";
         Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,

@@ -3,8 +3,10 @@
 #include "controls/Xpgauge.h"
 #include "framework/Handles.h"
 #include "framework/StringList.h"
+#include "operations/Consolesink.h"
 #include "operations/Delprogress.h"
 #include "operations/Opsink.h"
+#include "support/FolderLink.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
@@ -293,28 +295,68 @@ TEST_F(DeleteTest, OverlongPathIsRefusedNotCut)
     ASSERT_EQ(Sink.Errors.size(), 1u);
 }
 
-TEST_F(DeleteTest, FolderLinkIsRemovedWithoutTouchingItsTarget)
+// The link selected itself, and a link inside a selected folder.
+struct LinkCase
 {
-    using CreateLinkFunc = BOOLEAN(WINAPI *)(LPCSTR, LPCSTR, DWORD);
-    auto createLink = reinterpret_cast<CreateLinkFunc>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+    const char *Link;
+    const char *Selected;
+};
+
+class DeleteLinkTest : public DeleteTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+// What the link leads to is never entered. The link itself goes where the system can remove it;
+// Wine 8 cannot (RemoveDirectory answers that the folder is not empty), and then the run must
+// say so and leave the link whole, never report the item deleted.
+TEST_P(DeleteLinkTest, FolderLinkIsRemovedWithoutTouchingItsTarget)
+{
+    const LinkCase &c = GetParam();
     Folder("target");
     File("target\\keep.txt");
-    const AnsiString link = Temp / "link";
-    if (!createLink || !createLink(link.c_str(), (Temp / "target").c_str(), 1))
-        GTEST_SKIP() << "folder links cannot be made here";
-    const DWORD attributes = GetFileAttributesA(link.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "folder links are not made here"; // Wine 8 reports success, makes none
-    Select({link});
+    Folder("holder");
+    fwtest::FolderLink link(Temp / c.Link, Temp / "target");
+    ASSERT_TRUE(link.Made());
+    Select({Temp / c.Selected});
 
     const int result = Delete.Execute();
 
     EXPECT_TRUE(Exists(Temp / "target\\keep.txt"));
-    if (result == 0)
-    {
-        EXPECT_FALSE(Exists(link));
-    }
+    const bool removed = !Exists(Temp / c.Link);
+    EXPECT_EQ(result == 0, removed) << "result " << result;
+    EXPECT_EQ(Exists(Temp / c.Selected), !removed);
+    EXPECT_EQ(Delete.GetItemResult(0), removed ? 1 : 0);
+    EXPECT_EQ(Sink.Errors.size(), removed ? 0u : 1u);
+    if (!removed)
+        EXPECT_TRUE(Exists(Temp / c.Link + "\\keep.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, DeleteLinkTest,
+                         ::testing::Values(LinkCase{"link", "link"},
+                                           LinkCase{"holder\\link", "holder"}));
+
+// The console tools have no one to ask: an item that would need a yes stays, and the run stops
+// there.
+TEST(ConsoleSinkDelete, AnItemWithImportantAttributesIsKept)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile("plain.txt", "data");
+    temp.WriteFile("ro.txt", "data");
+    temp.WriteFile("later.txt", "data");
+    SetFileAttributesA((temp / "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    TConsoleSink sink(false);
+    TFileDelete deleter(nullptr, sink);
+    deleter.SetRecycle(false);
+    for (const char *name : {"plain.txt", "ro.txt", "later.txt"})
+        deleter.Selection->Add(temp / name);
+
+    EXPECT_EQ(deleter.Execute(), ERROR_CANCELLED);
+
+    EXPECT_FALSE(Exists(temp / "plain.txt"));
+    EXPECT_TRUE(Exists(temp / "ro.txt"));
+    EXPECT_EQ(GetFileAttributesA((temp / "ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    EXPECT_TRUE(Exists(temp / "later.txt"));
 }
 
 // ---- Recycle bin ------------------------------------------------------------------------------

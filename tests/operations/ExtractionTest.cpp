@@ -61,8 +61,8 @@ class Extraction : public ::testing::Test
     void SetUp() override
     {
         for (const char *file : {"UNZDLL.DLL", "UnRAR.dll", "UnACE.dll"})
-            if (!FileExists(ExeFolder() + file))
-                GTEST_SKIP() << file << " is not built beside the tests";
+            ASSERT_TRUE(FileExists(ExeFolder() + file))
+                << file << " is not beside the tests, which the build makes it with";
         Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
                                              UINT) {
             boxes.push_back(Text);

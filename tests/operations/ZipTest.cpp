@@ -954,8 +954,9 @@ class ZipRoundTripTest : public ZipTest
         char exe[MAX_PATH];
         AnsiString folder =
             ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
-        if (!FileExists(folder + "ZIPDLL.DLL") || !FileExists(folder + "UNZDLL.DLL"))
-            GTEST_SKIP() << "ZIPDLL.DLL and UNZDLL.DLL are not built beside the tests";
+        for (const char *library : {"ZIPDLL.DLL", "UNZDLL.DLL"})
+            ASSERT_TRUE(FileExists(folder + library))
+                << library << " is not beside the tests, which the build makes it with";
         CreateDirectoryA((temp / "src").c_str(), nullptr);
         CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);
         CreateDirectoryA((temp / "dst").c_str(), nullptr);

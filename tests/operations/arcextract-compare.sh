@@ -6,7 +6,7 @@
 # have left nothing under its name; archives the routine must extract whole (stored members,
 # deflate, every ARJ method through the ARJ program beside the tool, the RAR fixtures) must report
 # no error and exit 0, and a damaged member must give exit 1 with its name and reason. A missing
-# tool skips its part; the whole test is skipped (77) when nothing could be checked.
+# tool fails the test, named (scripts/setup installs them all); the other tools' checks still run.
 set -uo pipefail
 bin=$(cd "${1:?folder of the built programs}" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -14,7 +14,7 @@ export ARCEXTRACT_EXE="$bin/arcextract.exe"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0 checked=0
-have() { command -v "$1" >/dev/null 2>&1 || { echo "skipped: $1 is not installed"; return 1; }; }
+have() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is not installed (scripts/setup installs it)"; failed=1; return 1; }; }
 fail() { echo "FAIL: $*"; failed=1; }
 
 # check WHAT ARCHIVE REFERENCE-FOLDER WHOLE: runs arcextract into a fresh folder and compares.
@@ -179,5 +179,5 @@ lines=$("$root/scripts/arcextract" "$work/garbage.zip" "$work/out-garbage"); rc=
 if [ $rc -eq 1 ] && [[ $lines == error* ]]; then checked=$((checked + 1)); else fail "garbage.zip gave status $rc: $lines"; fi
 
 [ $failed -eq 0 ] || exit 1
-[ $checked -gt 0 ] || exit 77
+[ $checked -gt 0 ] || { echo "FAIL: nothing was checked"; exit 1; }
 echo "$checked checks passed"

@@ -154,8 +154,8 @@ class ArchiveStandins : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!Rar.Loaded())
-            GTEST_SKIP() << "UnRAR.dll is not built beside the tests";
+        ASSERT_TRUE(Rar.Loaded())
+            << "UnRAR.dll is not beside the tests, which the build makes it with";
     }
     UnRar Rar;
     TempDir Dir;
@@ -515,8 +515,8 @@ TEST(ArchiverSafety, ArjWalksPastAnyNumberOfLabels)
 TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
 {
     HMODULE module = LoadLibraryA((ExeFolder() + "\\UnACE.dll").c_str());
-    if (!module)
-        GTEST_SKIP() << "UnACE.dll is not built beside the tests";
+    ASSERT_NE(module, nullptr)
+        << "UnACE.dll is not beside the tests, which the build makes it with";
     auto open = Proc<HANDLE(WINAPI *)(ACEOpenArchiveData *)>(module, "ACEOpenArchive");
     auto close = Proc<int(WINAPI *)(HANDLE)>(module, "ACECloseArchive");
     auto read = Proc<int(WINAPI *)(HANDLE, ACEHeaderData *)>(module, "ACEReadHeader");
@@ -565,8 +565,8 @@ TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
 TEST(UnaceLibrary, ReadsArchivesLaidOutAsOtherWritersDo)
 {
     HMODULE module = LoadLibraryA((ExeFolder() + "\\UnACE.dll").c_str());
-    if (!module)
-        GTEST_SKIP() << "UnACE.dll is not built beside the tests";
+    ASSERT_NE(module, nullptr)
+        << "UnACE.dll is not beside the tests, which the build makes it with";
     auto open = Proc<HANDLE(WINAPI *)(ACEOpenArchiveData *)>(module, "ACEOpenArchive");
     auto close = Proc<int(WINAPI *)(HANDLE)>(module, "ACECloseArchive");
     auto read = Proc<int(WINAPI *)(HANDLE, ACEHeaderData *)>(module, "ACEReadHeader");

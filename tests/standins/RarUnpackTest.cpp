@@ -202,8 +202,8 @@ class RarUnpacking : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!Rar.Open || !Rar.Process || !Rar.SetProcessData)
-            GTEST_SKIP() << "UnRAR.dll is not built beside the tests";
+        ASSERT_TRUE(Rar.Open && Rar.Process && Rar.SetProcessData)
+            << "UnRAR.dll is not beside the tests, which the build makes it with";
     }
     Library Rar;
     ScratchFolder Dir{"velmora-unrar-"};

@@ -113,5 +113,5 @@ if have bsdtar; then
   check "bsdtar extracts rar.exe's volumes" bash -c "mkdir -p '$work/xbv' && cat '$work'/v.part[1-9].rar | bsdtar -xf - -C '$work/xbv' && $(declare -f same_files); expected='$expected'; work='$work'; same_files '$work/xbv'"
 fi
 [ $failed -eq 0 ] || exit 1
-[ $checked -gt 0 ] || exit 77
+[ $checked -gt 0 ] || { echo "FAIL: nothing was checked"; exit 1; }
 echo "$checked checks passed"
