@@ -223,6 +223,10 @@ class TArchive : public TObject
     // be given, a list file or target folder that could not be made). The reason was shown
     // through the sink, or the members it left unwritten are named in Failures.
     bool ArchiverFailed = false;
+    // The last Extract through a library broke off at the archive itself: it could not be opened
+    // or read to its end. The reason was shown through the sink (by the listing before it when
+    // that met the same error).
+    bool ExtractFailed = false;
     // The members the last Extract did not write, each with its reason, in the order met. A
     // member named here is not on disk under its name (a file it was to replace stays as it
     // was). Each kind clears the list when its Extract starts.

@@ -54,7 +54,8 @@ AnsiString ExtractionFailureText(const AnsiString &Archive,
     AnsiString text =
         Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(), ExtractFileName(Archive).c_str());
     for (size_t i = 0; i < Failures.size() && i < NamedFailures; ++i)
-        text += "\n" + Failures[i].Member + ": " + Failures[i].Reason;
+        text += "\n" + (Failures[i].Member.empty() ? AnsiString() : Failures[i].Member + ": ") +
+                Failures[i].Reason;
     if (Failures.size() > NamedFailures)
         text += "\n" + Format(LoadStr(IDS_EXTRACT_FAILED_MORE).c_str(),
                               static_cast<int>(Failures.size() - NamedFailures));
@@ -119,10 +120,12 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
             archive->OverwriteFlags = Flags;
         archive->Failures.clear();
         archive->ArchiverFailed = false;
+        archive->ExtractFailed = false;
         archive->Extract(Target.c_str());
         Flags = archive->OverwriteFlags;
         result.Failures = archive->Failures;
-        result.Failed = archive->ArchiverFailed || !result.Failures.empty();
+        result.Failed =
+            archive->ArchiverFailed || archive->ExtractFailed || !result.Failures.empty();
     }
     catch (const std::exception &E)
     {

@@ -609,10 +609,8 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                         member = t.substr(colon + 2);
                     else if (code == LibraryNoPassword && !FPasswordMember.empty())
                         member = FPasswordMember;
-                    // A message outside any member (the archive cannot be read) goes under
-                    // the archive's name.
-                    if (member.empty())
-                        member = ExtractFileName(FileName);
+                    // A message outside any member (the archive cannot be read) names no
+                    // member: it is the archive's failure.
                     AddFailure(member, LibraryFailureReason(code, t));
                     FCurrentMember.clear();
                     FPasswordMember.clear();

@@ -174,6 +174,9 @@
 #define IDS_MEMBER_NOT_WRITTEN 31359
 #define IDS_MEMBER_ARCHIVER_FAILED 31360 // holds "%d" for the exit code
 #define IDS_MEMBER_CANCELLED 31370
+#define IDS_MEMBER_EARLIER_VOLUME 31371
+#define IDS_MEMBER_VOLUME_MISSING 31372 // holds "%s" for the volume
+#define IDS_MEMBER_LINK_NOT_EXTRACTED 31373
 #define IDS_COMPRESS_MOVE 545
 #define IDS_COMPRESS_COPY 546
 #define IDS_NEW_FOLDER 547 // caption and first name of a new folder

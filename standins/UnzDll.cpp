@@ -284,19 +284,23 @@ Outcome Extractor::ExtractOne(const Member &M)
         return Outcome::Skipped;
     }
     const std::string full = Base_ + path;
-    if (full.size() >= MAX_PATH)
+    const bool tooLong = full.size() >= MAX_PATH;
+    if (M.IsFolder())
+    {
+        if (tooLong)
+            S_.Message(zeWrite, "The path is too long: " + full);
+        else if (P_.WithPaths && !P_.Test)
+            CreateFolders(path, true);
+        return Outcome::Skipped; // folders are not counted as files
+    }
+    // Started first, so that what goes wrong with it is told as this member's.
+    if (!S_.Send(zaNewFile, 0, M.Size, path))
+        return Outcome::Stopped;
+    if (tooLong)
     {
         S_.Message(zeWrite, "The path is too long: " + full);
         return Outcome::Skipped;
     }
-    if (M.IsFolder())
-    {
-        if (P_.WithPaths && !P_.Test)
-            CreateFolders(path, true);
-        return Outcome::Skipped; // folders are not counted as files
-    }
-    if (!S_.Send(zaNewFile, 0, M.Size, path))
-        return Outcome::Stopped;
     if ((M.Flags & FlagStrongEncryption) || (M.Method != 0 && M.Method != 8))
     {
         S_.Message(zeUnsupported, "Unsupported compression method or encryption: " + M.Name);

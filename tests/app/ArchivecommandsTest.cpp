@@ -210,6 +210,7 @@ class FakeProgress : public TArchiveProgressView
     bool Up = false;
     bool CancelAnswer = false;
     std::vector<AnsiString> Members;
+    std::vector<AnsiString> Sources; // set while the window is up
     std::uint64_t Bytes = 0, TotalBytes = 0;
     int TotalCount = 0;
 
@@ -219,7 +220,7 @@ class FakeProgress : public TArchiveProgressView
         ++Shows;
         Up = true;
     }
-    void SetSource(const AnsiString &) override {}
+    void SetSource(const AnsiString &Text) override { Sources.push_back(Text); }
     void StartMember(const AnsiString &Text) override { Members.push_back(Text); }
     void Advance(std::uint64_t Amount) override { Bytes += Amount; }
     void SetTotalCount(int Count) override { TotalCount = Count; }
@@ -688,6 +689,77 @@ TEST_F(ArchiveCommandsTest, ExtractToAChosenFolderAndNothingWithoutATargetOrAnAr
     site.Focused = MakeItem(items, "notes.txt", false);
     Commands().ExtractSelection(false);
     EXPECT_TRUE(site.Log.empty());
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// A RAR archive added in volumes extracts from its first volume, each later one shown as the
+// source while it is read. With the last volume gone, the question names it (string 525, Yes and
+// No, under "Error"): No stops, and the box names the member that goes on in it, of which
+// nothing is written; Yes, once the volume is back, goes on to the end.
+TEST_F(ArchiveCommandsTest, ExtractingVolumesShowsEachAndAsksForAMissingOne)
+{
+    std::string noise(10000, '\0');
+    uint32_t seed = 5;
+    for (char &c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    CreateDirectoryA((temp / "src").c_str(), nullptr);
+    temp.WriteFile("src\\a.txt", "alpha");
+    temp.WriteFile("src\\noise.bin", noise);
+    std::vector<std::unique_ptr<TFile>> items;
+    TStringList names;
+    names.AddObject("a.txt", MakeItem(items, "a.txt", false));
+    names.AddObject("noise.bin", MakeItem(items, "noise.bin", false));
+    site.Folder = temp / "src";
+    Commands().CreateArchive(temp / "vol", 1, false, names, false, 1, 4000, "");
+    site.Folder = temp.Path();
+    const AnsiString volumes[] = {"vol.part1.rar", "vol.part2.rar", "vol.part3.rar"};
+    for (const AnsiString &v : volumes)
+        ASSERT_TRUE(FileExists(temp / v)) << v;
+    ASSERT_FALSE(FileExists(temp / "vol.part4.rar"));
+
+    struct Asked
+    {
+        AnsiString Text, Caption;
+        UINT Flags;
+    };
+    std::vector<Asked> asked;
+    int answer = IDNO;
+    prompts.ShowMessageBox = [&](const AnsiString &Text, const AnsiString &Caption, UINT Flags) {
+        asked.push_back({Text, Caption, Flags});
+        if (answer == IDYES)
+            MoveFileA((temp / "aside.rar").c_str(), (temp / volumes[2]).c_str());
+        return answer;
+    };
+    int flags = 0;
+    EXPECT_TRUE(Commands().ExtractArchive(temp / volumes[0], temp / "whole", flags, nullptr));
+    EXPECT_EQ(noise, temp.ReadFile("whole\\noise.bin"));
+    EXPECT_EQ((std::vector<AnsiString>{volumes[1], volumes[2]}), progress.Sources);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+
+    ASSERT_TRUE(MoveFileA((temp / volumes[2]).c_str(), (temp / "aside.rar").c_str()));
+    progress.Sources.clear();
+    EXPECT_FALSE(Commands().ExtractArchive(temp / volumes[0], temp / "cut", flags, nullptr));
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(Format(LoadStr(IDS_INSERT_DISK).c_str(), (temp / volumes[2]).c_str()), asked[0].Text);
+    EXPECT_EQ(LoadStr(IDS_ERROR_CAPTION), asked[0].Caption);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONEXCLAMATION), asked[0].Flags);
+    EXPECT_EQ(std::vector<AnsiString>{volumes[1]}, progress.Sources);
+    EXPECT_FALSE(FileExists(temp / "cut\\noise.bin"));
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_NE(AnsiString::npos,
+              Boxes[0].find("noise.bin: " +
+                            Format(LoadStr(IDS_MEMBER_VOLUME_MISSING).c_str(), volumes[2].c_str())))
+        << Boxes[0];
+
+    answer = IDYES;
+    asked.clear();
+    progress.Sources.clear();
+    Boxes.clear();
+    EXPECT_TRUE(Commands().ExtractArchive(temp / volumes[0], temp / "again", flags, nullptr));
+    EXPECT_EQ(1u, asked.size());
+    EXPECT_EQ(noise, temp.ReadFile("again\\noise.bin"));
+    EXPECT_EQ(volumes[2], progress.Sources.back());
     EXPECT_TRUE(Boxes.empty()) << LastBox();
 }
 

@@ -738,10 +738,13 @@ TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
     rar.Extract((temp / "dst").c_str());
     ace.Extract((temp / "dst").c_str());
     ArchiveLibraryLoader = LoadArchiveLibrary;
-    EXPECT_EQ((std::vector<AnsiString>{
-                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file",
-                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file"}),
+    // Told once by the listing; the extraction that meets the same fault fails without a
+    // second box.
+    EXPECT_EQ((std::vector<AnsiString>{"UNRAR.DLL, Can't find Dll file",
+                                       "UNACE.DLL, Can't find Dll file"}),
               boxes);
+    EXPECT_TRUE(rar.ExtractFailed);
+    EXPECT_TRUE(ace.ExtractFailed);
     EXPECT_EQ((std::vector<int>{pkFinished, pkFinished}), kinds);
 }
 
