@@ -143,10 +143,13 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
 
 void TFileCommands::PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move)
 {
-    const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(Target));
-    if (Folders.Count() == 0 || !FileExists(targetTree))
+    if (Folders.Count() == 0)
         return;
-    // One call per source drive (a pasted list may come from several).
+    // As the tree spells the folder: a drop onto ".." names the parent through it.
+    const AnsiString target = ExcludeTrailingBackslash(ExpandFileName(Target));
+    const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(target));
+    const bool targetKnown = FileExists(targetTree);
+    // One patch per source drive (a pasted list may come from several).
     std::vector<bool> taken(Folders.Count(), false);
     for (int i = 0; i < Folders.Count(); ++i)
     {
@@ -161,9 +164,34 @@ void TFileCommands::PatchTreeFiles(const TStrings &Folders, const AnsiString &Ta
                 taken[j] = true;
             }
         const AnsiString sourceTree = FContext.GetTreeFile(drive);
-        if (FileExists(sourceTree))
-            MoveTreeInfo(sourceTree, targetTree, &group, ExcludeTrailingBackslash(Target), Move);
+        const bool sourceKnown = FileExists(sourceTree);
+        if (sourceKnown && targetKnown)
+            MoveTreeInfo(sourceTree, targetTree, &group, target, Move);
+        else if (targetKnown)
+        {
+            // No tree knows what the folders hold: the disk tells, where they are now.
+            TStringList arrived;
+            for (int j = 0; j < group.Count(); ++j)
+                arrived.Add(Fileutil::AddToPath(target, ExtractFileName(group.Strings(j))));
+            AddTreeInfo(targetTree, &arrived, FContext.TreeShowsHidden());
+        }
+        else if (sourceKnown && Move)
+            DeleteTreeInfo(sourceTree, &group);
     }
+}
+
+void TFileCommands::PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move)
+{
+    // The folders that arrived, as the folder tree will find them.
+    TStringList folders;
+    for (int i = 0; i < Copy.Selection->Count(); ++i)
+    {
+        const AnsiString source = ExcludeTrailingBackslash(Copy.Selection->Strings(i));
+        if (Copy.GetItemResult(i) == 1 &&
+            Fileutil::DirExists(Fileutil::AddToPath(Target, ExtractFileName(source))))
+            folders.Add(source);
+    }
+    PatchTreeFiles(folders, Target, Move);
 }
 
 void TFileCommands::CarryDescriptions(const TStringList &Operands,

@@ -16,6 +16,7 @@
 #include <functional>
 
 class TCommandContext;
+class TFileCopy;
 class TMainForm;
 class TObject;
 class TStringList;
@@ -41,10 +42,16 @@ class TFileCommands
     // Whether Target is the operands' own folder (by identity). Copying or moving there would
     // put every item onto itself: the commands refuse it.
     bool IsOperandFolder(const AnsiString &Target) const;
-    // After folders were copied or moved into Target: the saved tree files of their drives
-    // and of the target's drive take the change (MoveTreeInfo), so that the folder tree and the
-    // pickers show it without a rescan. Folders holds the source paths of the folders done.
+    // After folders were copied or moved into Target: the saved tree file of each drive
+    // involved that has one takes the change, so that the folder tree and the pickers show it
+    // without a rescan. Folders holds the source paths of the folders done. Where both drives
+    // have tree files the target's takes the source's entries (MoveTreeInfo); a target tree
+    // without a source tree gets the folders as a rescan finds them; on a move, a source tree
+    // without a target tree loses them.
     void PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move);
+    // PatchTreeFiles with the folders of Copy's selection that its run put into Target (the
+    // clipboard and drops, whose entries carry no list items to tell folders by).
+    void PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move);
 
     // --- Hooks ---------------------------------------------------------------------------------
     // Extraction of the selected members into a chosen folder (archive commands); unset, Copy
