@@ -25,6 +25,7 @@
 #include "services/Shellchangenotify.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -222,19 +223,39 @@ void TFileCommands::CarryDescriptions(const TStringList &Operands,
 
 void TFileCommands::RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done)
 {
+    // Each done operand takes the first entry left with its name (ignoring case), as a lookup
+    // per operand would; counted, so that one walk of the list does for all of them.
+    std::unordered_map<std::string, int> names;
+    for (int i = 0; i < Operands.Count(); ++i)
+        if (Done(i))
+            ++names[UpperCase(ExtractFileName(Operands.Strings(i)))];
+    if (names.empty())
+        return;
     TVelmoraFileView &view = *FForm.FileView;
     TFiles &files = *view.Files();
-    for (int i = 0; i < Operands.Count(); ++i)
-    {
-        if (!Done(i))
-            continue;
-        const int index = files.IndexOfName(ExtractFileName(Operands.Strings(i)));
-        if (index < 0)
-            continue;
-        const int focus = FocusAfterRemoval(view.ItemIndex(), index, files.Count() - 1);
-        files.Delete(index);
-        view.SetFocused(focus);
-    }
+    const int focus = view.ItemIndex();
+    int position = 0, kept = 0, focusAfter = -1;
+    AnsiString name;
+    const int removed = files.DeleteWhere([&](const TFile &Item) {
+        Item.GetFullName(name);
+        const auto found = names.find(UpperCase(name));
+        const bool remove = found != names.end() && found->second > 0;
+        if (remove)
+            --found->second;
+        else
+        {
+            // The focused entry, or the first one left after it.
+            if (focusAfter < 0 && position >= focus)
+                focusAfter = kept;
+            ++kept;
+        }
+        ++position;
+        return remove;
+    });
+    if (removed == 0)
+        return;
+    // Nothing left from the focus on: the last entry, if any.
+    view.SetFocused(focus < 0 ? -1 : focusAfter >= 0 ? focusAfter : kept - 1);
 }
 
 void TFileCommands::DeleteSelection()

@@ -52,6 +52,9 @@ class TFileCommands
     // PatchTreeFiles with the folders of Copy's selection that its run put into Target (the
     // clipboard and drops, whose entries carry no list items to tell folders by).
     void PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move);
+    // Removes the entry of each done operand from the list in one pass; the focus stays on its
+    // entry, or goes to the next one left when its own went (the last one when none follows).
+    void RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done);
 
     // --- Hooks ---------------------------------------------------------------------------------
     // Extraction of the selected members into a chosen folder (archive commands); unset, Copy
@@ -59,8 +62,6 @@ class TFileCommands
     std::function<void(bool Move)> ExtractSelection;
 
   private:
-    // Removes the entry of each done operand from the list, keeping the focus on its item.
-    void RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done);
     void CarryDescriptions(const TStringList &Operands, const std::function<bool(int)> &Done,
                            bool Move);
     void AfterCommand();

@@ -475,6 +475,40 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
     EXPECT_NE(nullptr, View().GetItemFocused());
 }
 
+TEST_F(FileCommandsTest, AfterADeleteTheFocusStaysOnItsEntryOrGoesToTheNextOneLeft)
+{
+    struct Case
+    {
+        std::initializer_list<const char *> Deleted;
+        const char *Focused;
+        const char *FocusedAfter; // null: the entry that followed the last one deleted
+    };
+    for (const Case &c : {
+             Case{{"a.txt", "c.txt"}, "b.dat", "b.dat"},
+             Case{{"a.txt", "b.dat"}, "a.txt", "c.txt"},
+             Case{{"b.dat", "c.txt"}, "c.txt", nullptr},
+         })
+    {
+        SCOPED_TRACE(c.Focused);
+        Temp.WriteFile("src\\a.txt", "a");
+        Temp.WriteFile("src\\b.dat", "b");
+        Temp.WriteFile("src\\c.txt", "c");
+        View().Refresh("", false);
+        const AnsiString expected = c.FocusedAfter
+                                        ? AnsiString(c.FocusedAfter)
+                                        : View().Files()->Get(IndexOf("c.txt") + 1)->GetFullName();
+        Select(c.Deleted);
+        Focus(c.Focused);
+        ConfirmAnswer = 8;
+        Commands().Delete1Click(nullptr);
+        for (const char *name : c.Deleted)
+            EXPECT_EQ(-1, IndexOf(name)) << name;
+        ASSERT_NE(nullptr, View().GetItemFocused());
+        EXPECT_EQ(expected, View().GetItemFocused()->GetFullName());
+        EXPECT_EQ(IndexOf(expected), View().ItemIndex());
+    }
+}
+
 // --- New folder and new file
 // ----------------------------------------------------------------------
 
