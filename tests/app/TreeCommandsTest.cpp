@@ -35,34 +35,72 @@
 namespace
 {
 
-// Runs an action from a timer once a condition holds: a timer's message reaches the callback
-// from whichever loop runs, also a modal window's own.
-class WhenReady
+// Answers a modal window in place of the user. A thread timer's tick reaches its callback from
+// whichever loop runs, the window's own too: Action runs once, at the first tick that finds
+// Window() up and modal. There is no time limit, so a slow machine only takes more ticks, and
+// nothing is left waiting for a user who never comes:
+// - a window that never appears leaves its command to return, and Answered() stays false;
+// - the modal loop of any other form is ended at once, and the test fails;
+// - an answer given before the window's loop began (its showing may let messages run) is reset
+//   by the loop, and is given again.
+// The timer goes with the object, at the end of its scope.
+class ModalAnswer
 {
   public:
-    static void Start(std::function<bool()> Ready, std::function<void()> Action)
+    ModalAnswer(std::function<TCustomForm *()> Window, std::function<void()> Action)
+        : FWindow(std::move(Window)), FAction(std::move(Action))
     {
-        FReady = std::move(Ready);
-        FAction = std::move(Action);
-        FTicks = 0;
-        SetTimer(nullptr, 0, 20, Tick);
+        Current = this;
+        FTimer = SetTimer(nullptr, 0, 20, Tick);
     }
+    ~ModalAnswer()
+    {
+        KillTimer(nullptr, FTimer);
+        Current = nullptr;
+    }
+    ModalAnswer(const ModalAnswer &) = delete;
+    ModalAnswer &operator=(const ModalAnswer &) = delete;
+
+    bool Answered() const { return FAnswered; }
 
   private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        const bool ready = FReady && FReady();
-        if (!ready && ++FTicks < 500)
-            return;
-        KillTimer(nullptr, Id);
-        auto action = std::move(FAction);
-        FAction = nullptr;
-        if (ready && action)
-            action();
+        if (Current)
+            Current->Check();
     }
-    inline static std::function<bool()> FReady;
-    inline static std::function<void()> FAction;
-    inline static int FTicks = 0;
+    void Check()
+    {
+        TCustomForm *window = FWindow();
+        if (window && window->Modal())
+        {
+            if (!FAnswered)
+            {
+                // Set first: the action may run the message loop, and this tick with it.
+                FAnswered = true;
+                FAction();
+                FResult = window->ModalResult();
+            }
+            else if (FResult != mrNone && window->ModalResult() == mrNone)
+                window->SetModalResult(FResult);
+            return;
+        }
+        if (FAnswered)
+            return;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm *other = Screen->Forms(i); other->Modal())
+            {
+                ADD_FAILURE() << "another window waits for the user: " << other->Caption();
+                other->SetModalResult(mrCancel);
+            }
+    }
+
+    std::function<TCustomForm *()> FWindow;
+    std::function<void()> FAction;
+    UINT_PTR FTimer = 0;
+    bool FAnswered = false;
+    TModalResult FResult = mrNone;
+    inline static ModalAnswer *Current = nullptr;
 };
 
 class TreeCommandsTest : public WindowTest
@@ -156,14 +194,17 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     ASSERT_EQ(On("Beta"), Shown());
     TRect treeBounds{}, mainBounds = Form->BoundsRect();
     AnsiString caption;
-    WhenReady::Start([] { return fTree && fTree->Modal(); },
-                     [&] {
-                         treeBounds = fTree->BoundsRect();
-                         caption = fTree->Caption();
-                         fTree->FolderView->SetFolder(On("Alpha\\Inner"));
-                         fTree->FolderViewSelect(nullptr);
-                     });
-    Key(VK_F10);
+    {
+        ModalAnswer pick([] { return fTree; },
+                         [&] {
+                             treeBounds = fTree->BoundsRect();
+                             caption = fTree->Caption();
+                             fTree->FolderView->SetFolder(On("Alpha\\Inner"));
+                             fTree->FolderViewSelect(nullptr);
+                         });
+        Key(VK_F10);
+        ASSERT_TRUE(pick.Answered());
+    }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
@@ -185,9 +226,11 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     EXPECT_NE(AnsiString::npos, text.find("FHidden=0")) << text;
 
     // Closed without a pick, the list stays where it is.
-    WhenReady::Start([] { return fTree && fTree->Modal(); },
-                     [] { fTree->SetModalResult(mrCancel); });
-    Command("Tree1");
+    {
+        ModalAnswer cancel([] { return fTree; }, [] { fTree->SetModalResult(mrCancel); });
+        Command("Tree1");
+        ASSERT_TRUE(cancel.Answered());
+    }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
 }
@@ -202,19 +245,22 @@ TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
     AnsiString fontName;
     int fontSize = 0;
     bool hidden = false, treeRoot = false;
-    WhenReady::Start([] { return fTree && fTree->Modal(); },
-                     [&] {
-                         bounds = fTree->BoundsRect();
-                         fontName = fTree->FolderView->Font()->Name();
-                         fontSize = fTree->FolderView->Font()->Size();
-                         hidden = fTree->FolderView->ShowHiddenFolder();
-                         treeRoot = fTree->FolderView->TreeRoot();
-                         // Turning hidden folders off asks nothing.
-                         fTree->ToggleHiddenFolders();
-                         fTree->SetBounds(50, 60, 480, 360);
-                         fTree->SetModalResult(mrCancel);
-                     });
-    Command("Tree1");
+    {
+        ModalAnswer look([] { return fTree; },
+                         [&] {
+                             bounds = fTree->BoundsRect();
+                             fontName = fTree->FolderView->Font()->Name();
+                             fontSize = fTree->FolderView->Font()->Size();
+                             hidden = fTree->FolderView->ShowHiddenFolder();
+                             treeRoot = fTree->FolderView->TreeRoot();
+                             // Turning hidden folders off asks nothing.
+                             fTree->ToggleHiddenFolders();
+                             fTree->SetBounds(50, 60, 480, 360);
+                             fTree->SetModalResult(mrCancel);
+                         });
+        Command("Tree1");
+        ASSERT_TRUE(look.Answered());
+    }
     EXPECT_EQ(30, bounds.left);
     EXPECT_EQ(40, bounds.top);
     EXPECT_EQ(530, bounds.right);
@@ -273,14 +319,17 @@ TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePick
     Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName("a.txt"));
     ScriptPicker(On("Beta"));
     bool secondRow = false;
-    WhenReady::Start([] { return fDrive && fDrive->Modal(); },
-                     [&] {
-                         const HWND list = fDrive->ListBox->Handle();
-                         for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
-                             secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
-                         PostMessageA(list, WM_KEYDOWN, '2', 1);
-                     });
-    Command("Copy1");
+    {
+        ModalAnswer choose([] { return fDrive; },
+                           [&] {
+                               const HWND list = fDrive->ListBox->Handle();
+                               for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
+                                   secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
+                               PostMessageA(list, WM_KEYDOWN, '2', 1);
+                           });
+        Command("Copy1");
+        ASSERT_TRUE(choose.Answered());
+    }
     EXPECT_EQ(nullptr, fDrive);
     EXPECT_TRUE(secondRow);
     EXPECT_TRUE(Asked.empty());
@@ -386,14 +435,11 @@ TEST_F(TreeCommandsTest, TheNetworkCommandShowsTheRealBrowser)
 {
     MakeForm();
     Form->FileView->SetFolder(On("Alpha"));
-    bool shown = false;
-    WhenReady::Start([] { return fNetwork && fNetwork->Modal(); },
-                     [&] {
-                         shown = true;
-                         fNetwork->SetModalResult(mrCancel);
-                     });
-    Command("Network1");
-    EXPECT_TRUE(shown);
+    {
+        ModalAnswer cancel([] { return fNetwork; }, [] { fNetwork->SetModalResult(mrCancel); });
+        Command("Network1");
+        ASSERT_TRUE(cancel.Answered());
+    }
     EXPECT_EQ(nullptr, fNetwork);
     EXPECT_EQ(On("Alpha"), Shown());
 }
