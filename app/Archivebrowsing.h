@@ -34,6 +34,18 @@ class TStringList;
 // it ("C:\dl\a.zip" at the root, "C:\dl\a.zip\src\lib" inside).
 AnsiString ArchiveViewFolder(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder);
 
+// An address that leads into an archive, as the list shows it: the archive file and the folder
+// inside it ("" for its root).
+struct TArchiveAddress
+{
+    AnsiString ArchiveFile;
+    AnsiString Folder;
+};
+// Splits Path at the first of its components that names an archive (GetArcType) which IsFile
+// finds as a file. ArchiveFile stays empty when no component does.
+TArchiveAddress SplitArchiveAddress(const AnsiString &Path,
+                                    const std::function<bool(const AnsiString &)> &IsFile);
+
 // The list's title line: the last component of the folder inside the archive, or of the
 // archive file's path at its root.
 AnsiString ArchiveTitle(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder);
@@ -88,8 +100,9 @@ class TArchiveBrowsing
     TMenuItem *Close1 = nullptr;
 
     // --- Operations --------------------------------------------------------------------------
-    // Opens an archive file as a folder of the list; a file that is no archive opens nothing.
-    void OpenArchive(const AnsiString &Path);
+    // Opens an archive file as a folder of the list, at Folder inside it ("" its root). False,
+    // with the list as it was, for a file that is no archive or a folder the archive lacks.
+    bool OpenArchive(const AnsiString &Path, const AnsiString &Folder = AnsiString());
     // Leaves the archive: the list back on the folder that holds it, the archive file focused.
     void CloseArchive();
     // Moves inside the archive: a folder entry's name, ".." or "\". ".." at the root leaves.

@@ -26,6 +26,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -123,18 +124,11 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     {
         const auto done = [&copy](int Index) { return copy.GetItemResult(Index) == 1; };
         TFilesUpdate update(*view.Files());
-        const AnsiString sourceTree = FContext.GetTreeFile(view.Drive());
-        const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(target));
-        if (FileExists(sourceTree) && FileExists(targetTree))
-        {
-            TStringList folders;
-            for (int i = 0; i < operands.Count(); ++i)
-                if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
-                    folders.Add(operands.Strings(i));
-            if (folders.Count() > 0)
-                MoveTreeInfo(sourceTree, targetTree, &folders, ExcludeTrailingBackslash(target),
-                             Move);
-        }
+        TStringList folders;
+        for (int i = 0; i < operands.Count(); ++i)
+            if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
+                folders.Add(operands.Strings(i));
+        PatchTreeFiles(folders, target, Move);
         if (view.HasDescript())
             CarryDescriptions(operands, done, Move);
         if (Move)
@@ -145,6 +139,31 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
                     view.Deselect(static_cast<TFile *>(operands.Objects(i))->Index());
     }
     AfterCommand();
+}
+
+void TFileCommands::PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move)
+{
+    const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(Target));
+    if (Folders.Count() == 0 || !FileExists(targetTree))
+        return;
+    // One call per source drive (a pasted list may come from several).
+    std::vector<bool> taken(Folders.Count(), false);
+    for (int i = 0; i < Folders.Count(); ++i)
+    {
+        if (taken[i])
+            continue;
+        const AnsiString drive = ExtractFileDrive(Folders.Strings(i));
+        TStringList group;
+        for (int j = i; j < Folders.Count(); ++j)
+            if (!taken[j] && SameText(ExtractFileDrive(Folders.Strings(j)), drive))
+            {
+                group.Add(Folders.Strings(j));
+                taken[j] = true;
+            }
+        const AnsiString sourceTree = FContext.GetTreeFile(drive);
+        if (FileExists(sourceTree))
+            MoveTreeInfo(sourceTree, targetTree, &group, ExcludeTrailingBackslash(Target), Move);
+    }
 }
 
 void TFileCommands::CarryDescriptions(const TStringList &Operands,

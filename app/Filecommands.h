@@ -19,6 +19,7 @@ class TCommandContext;
 class TMainForm;
 class TObject;
 class TStringList;
+class TStrings;
 
 class TFileCommands
 {
@@ -40,6 +41,10 @@ class TFileCommands
     // Whether Target is the operands' own folder (by identity). Copying or moving there would
     // put every item onto itself: the commands refuse it.
     bool IsOperandFolder(const AnsiString &Target) const;
+    // After folders were copied or moved into Target: the saved tree files of their drives
+    // and of the target's drive take the change (MoveTreeInfo), so that the folder tree and the
+    // pickers show it without a rescan. Folders holds the source paths of the folders done.
+    void PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move);
 
     // --- Hooks ---------------------------------------------------------------------------------
     // Extraction of the selected members into a chosen folder (archive commands); unset, Copy

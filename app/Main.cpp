@@ -72,6 +72,10 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
     }
 }
 
+// The address line: its label, then the box.
+constexpr int AddressLabelWidth = 54;
+constexpr int AddressBoxLeft = 6 + AddressLabelWidth + 2;
+
 // Each channel of Color reduced by Share of itself, truncated toward zero.
 TColor DarkenColor(TColor Color, double Share)
 {
@@ -112,10 +116,13 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Shape2->Name = "Shape2";
     Shape3->Name = "Shape3";
 
+    Label1 = PlaceFixedLabel(AddressPanel, this, 6, 7, AddressLabelWidth, 13);
+    Label1->Name = "Label1";
+    Label1->SetCaption("Address :");
     cbAddress = new TComboBox(this);
     cbAddress->Name = "cbAddress";
     cbAddress->SetParent(AddressPanel);
-    cbAddress->SetBounds(2, 3, AddressPanel->Width() - 4, 200);
+    cbAddress->SetBounds(AddressBoxLeft, 3, AddressPanel->Width() - AddressBoxLeft - 2, 200);
 
     FCommands = std::make_unique<TCommands>(*this);
     FContext = std::make_unique<TCommandContext>(*this);
@@ -177,8 +184,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     cbAddress->OnDropDown = [&nav](TObject *Sender) { nav.cbAddressDropDown(Sender); };
     cbAddress->OnClick = [&nav](TObject *Sender) { nav.cbAddressClick(Sender); };
     AddressPanel->OnResize = [this](TObject *) {
-        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() - 4);
+        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() -
+                            AddressBoxLeft - 2);
     };
+    Label1->OnClick = [&nav](TObject *Sender) { nav.Tree1Click(Sender); };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
     FileView->OnOpen = [this, &nav](TObject *Sender, bool &Handled) {
@@ -188,7 +197,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
     TArchiveBrowsing &arc = *FArchiveBrowsing;
-    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.OpenArchive = [&arc](const AnsiString &FileName, const AnsiString &Folder) {
+        return arc.OpenArchive(FileName, Folder);
+    };
     nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
     nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
     FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {
@@ -365,6 +376,7 @@ void TMainForm::FormDestroy(TObject *)
     cbAddress->OnKeyPress = nullptr;
     cbAddress->OnDropDown = nullptr;
     cbAddress->OnClick = nullptr;
+    Label1->OnClick = nullptr;
     FileView->OnOpen = nullptr;
     FileView->OnChangeDir = nullptr;
     FileView->OnChange = nullptr;
@@ -526,7 +538,10 @@ void TMainForm::ConnectKeys()
     };
     OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
     cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
-    cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
+    cbAddress->OnExit = [this, &keys](TObject *Sender) {
+        keys.cbAddressExit(Sender);
+        Navigation().cbAddressExit(Sender);
+    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)

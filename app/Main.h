@@ -48,6 +48,7 @@ class TArchiveBrowsing;
 
 class TArchiveCommands;
 class TComboBox;
+class TLabel;
 class TCommandPanel;
 class TCommandContext;
 class TCommands;
@@ -91,6 +92,8 @@ class TMainForm : public TForm
 
     TPanel *AddressPanel = nullptr;
     TComboBox *cbAddress = nullptr;
+    // "Address :" left of the box; a click on it opens the folder chooser.
+    TLabel *Label1 = nullptr;
     // Separator lines under the address panel, shaded from the button face.
     TShape *Shape1 = nullptr;
     TShape *Shape2 = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Renamecommands.h"
 
 #include "app/Commandcontext.h"
+#include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Files.h"
@@ -26,6 +27,7 @@
 #include "services/Shellmenu.h"
 #include "services/Shellutil.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -205,8 +207,30 @@ void TRenameCommands::EditAttributes()
         if (outcome.Changed && outcome.Succeeded)
             FForm.FileView->Deselect(item->Index());
     }
+    RemoveHiddenEntries(operands);
     FForm.FileView->Invalidate();
     FForm.Status().UpdateFileInfo();
+}
+
+void TRenameCommands::RemoveHiddenEntries(const TStringList &Operands)
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    if (view.ViewHidden())
+        return;
+    // From the last entry up: an index taken before a removal stays right for the entries above.
+    std::vector<int> hidden;
+    for (int i = 0; i < Operands.Count(); ++i)
+        if (ItemOf(Operands, i)->Attributes & FILE_ATTRIBUTE_HIDDEN)
+            hidden.push_back(ItemOf(Operands, i)->Index());
+    std::sort(hidden.rbegin(), hidden.rend());
+    TFiles &files = *view.Files();
+    TFilesUpdate update(files);
+    for (const int index : hidden)
+    {
+        const int focus = FocusAfterRemoval(view.ItemIndex(), index, files.Count() - 1);
+        files.Delete(index);
+        view.SetFocused(focus);
+    }
 }
 
 // --- Name case --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "app/Selectioncommands.h"
 
 #include "app/Commandcontext.h"
+#include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
@@ -261,6 +262,7 @@ void TSelectionCommands::Paste1Click(TObject *)
     vcl::ScopeExit refresh([this] {
         TFile *focused = FForm.FileView->GetItemFocused();
         FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        FForm.Status().UpdateStatus(true, false);
         FForm.PlayCompletionSound();
     });
     TCommandScope scope(FForm);
@@ -279,6 +281,16 @@ void TSelectionCommands::Paste1Click(TObject *)
     }
     else
         copy.Copy(target);
+    // The folders that arrived, as the folder tree will find them.
+    TStringList folders;
+    for (int i = 0; i < copy.Selection->Count(); ++i)
+    {
+        const AnsiString source = ExcludeTrailingBackslash(copy.Selection->Strings(i));
+        if (copy.GetItemResult(i) == 1 &&
+            Fileutil::DirExists(Fileutil::AddToPath(target, ExtractFileName(source))))
+            folders.Add(source);
+    }
+    FForm.FileCommands().PatchTreeFiles(folders, target, effect == EffectMove);
 }
 
 void TSelectionCommands::PasteShortcut1Click(TObject *)
@@ -316,7 +328,15 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
     if (!commands.Dialogs.SaveList(&FForm, fileName))
         return;
     TCommandScope scope(FForm);
-    vcl::ScopeExit refresh([&] { view.Refresh(ExtractFileName(fileName), false); });
+    vcl::ScopeExit refresh([&] {
+        // The search typed before the command is over. A file written into the shown folder
+        // joins the list, focused; written elsewhere (beside an archive shown, say), it changes
+        // nothing shown, and the focus and the marks stay where the user left them.
+        view.SetFindText("");
+        if (!view.OwnerData() &&
+            IsSameFolder(ItemFolder(ExpandFileName(fileName)), view.Folder(), DefaultFileSystem()))
+            view.Refresh(ExtractFileName(fileName), false);
+    });
     TStringList operands;
     commands.GetSelection(operands, false);
     std::vector<TListRow> rows;

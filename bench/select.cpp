@@ -9,10 +9,14 @@
 //
 // each through the menu command's handler and up to the repainted window, the median of
 // several runs, and prints the times and the ratios invert / select-all and group / select-all.
+// It also times Refresh (Ctrl+R: the folder read again, the selection kept) with nothing marked
+// and with every file marked, and prints their ratio: keeping 100,000 marks should cost little
+// beside reading the folder.
 //
 //   select folder [runs]
 #include "app/Commandcontext.h"
 #include "app/Main.h"
+#include "app/Navigation.h"
 #include "app/Selectioncommands.h"
 #include "bench/Timing.h"
 #include "controls/Velmorafileview.h"
@@ -91,8 +95,8 @@ int main(int argc, char **argv)
 
     TSelectionCommands &commands = form.SelectionCommands();
     TSelectItem selectGroup;
-    std::vector<double> all, invert, group;
-    int allMarked = 0, invertMarked = 0, groupMarked = 0;
+    std::vector<double> all, invert, group, refreshNone, refreshAll;
+    int allMarked = 0, invertMarked = 0, groupMarked = 0, refreshMarked = 0;
     // The three take turns, so that a busy machine slows them alike.
     for (int run = 0; run < runs; ++run)
     {
@@ -105,16 +109,23 @@ int main(int argc, char **argv)
         Clear(form);
         group.push_back(Timed(form, [&] { commands.SelectGroup1Click(&selectGroup); }));
         groupMarked = form.FileView->SelCount();
+        Clear(form);
+        refreshNone.push_back(Timed(form, [&] { form.Navigation().Refresh1Click(nullptr); }));
+        Clear(form);
+        commands.SelectAll1Click(nullptr);
+        refreshAll.push_back(Timed(form, [&] { form.Navigation().Refresh1Click(nullptr); }));
+        refreshMarked = form.FileView->SelCount();
     }
     Clear(form);
-    if (allMarked != files || invertMarked != files || groupMarked == 0)
+    if (allMarked != files || invertMarked != files || groupMarked == 0 || refreshMarked != files)
     {
-        std::fprintf(stderr, "select: marked %d, %d and %d of %d files\n", allMarked, invertMarked,
-                     groupMarked, files);
+        std::fprintf(stderr, "select: marked %d, %d, %d and %d of %d files\n", allMarked,
+                     invertMarked, groupMarked, refreshMarked, files);
         return 1;
     }
 
     const double a = Median(all), i = Median(invert), g = Median(group);
+    const double rn = Median(refreshNone), ra = Median(refreshAll);
     std::printf("entries:                     %d files, %d folders\n", files,
                 form.FileView->Files()->CountOf(fkFolder) - 1);
     std::printf("runs:                        %d (medians below)\n", runs);
@@ -125,5 +136,9 @@ int main(int argc, char **argv)
                 i / a <= 1.5 ? "met" : "MISSED");
     std::printf("ratio group/select-all:      %8.2f (goal <= 2.0: %s)\n", g / a,
                 g / a <= 2.0 ? "met" : "MISSED");
+    std::printf("refresh, none marked:        %8.2f ms\n", rn * 1000);
+    std::printf("refresh, all marked:         %8.2f ms (%d kept)\n", ra * 1000, refreshMarked);
+    std::printf("ratio refresh all/none:      %8.2f (goal <= 1.5: %s)\n", ra / rn,
+                ra / rn <= 1.5 ? "met" : "MISSED");
     return 0;
 }

@@ -91,6 +91,33 @@ TEST(ArchiveRules, FolderTextAndTitle)
     EXPECT_EQ("C:\\tmp\\src\\x.c", ExtractedMemberPath("C:\\tmp\\", "src\\x.c"));
 }
 
+TEST(ArchiveRules, AnAddressIsSplitAtTheFirstArchiveFile)
+{
+    // Files of the fake disk; "C:\\dl.zip" is a folder.
+    const auto isFile = [](const AnsiString &Path) {
+        return Path == "C:\\dl\\a.zip" || Path == "C:\\dl.zip\\b.zip" ||
+               Path == "C:\\dl\\notes.txt";
+    };
+    struct Case
+    {
+        const char *Path, *ArchiveFile, *Folder;
+    } cases[] = {
+        {"C:\\dl\\a.zip\\src\\lib", "C:\\dl\\a.zip", "src\\lib"},
+        {"C:\\dl\\a.zip", "C:\\dl\\a.zip", ""},
+        {"C:\\dl\\a.zip\\", "C:\\dl\\a.zip", ""},
+        {"C:\\dl.zip\\b.zip\\x", "C:\\dl.zip\\b.zip", "x"},
+        {"C:\\dl\\notes.txt\\x", "", ""},
+        {"C:\\dl\\gone.zip\\x", "", ""},
+        {"", "", ""},
+    };
+    for (const Case &c : cases)
+    {
+        const TArchiveAddress address = SplitArchiveAddress(c.Path, isFile);
+        EXPECT_EQ(c.ArchiveFile, address.ArchiveFile) << c.Path;
+        EXPECT_EQ(c.Folder, address.Folder) << c.Path;
+    }
+}
+
 TEST(ArchiveRules, OpeningAnEntry)
 {
     EXPECT_EQ(aoClose, ArchiveOpenAction(fkFolder, "..", ""));
@@ -647,6 +674,96 @@ TEST_F(ArchiveBrowsingTest, ADriveEntryAndAnAddressLeaveTheArchive)
     Key(VK_RETURN);
     EXPECT_FALSE(Form->InArchive());
     EXPECT_EQ(0u, Shown().find(letter + ":")) << Shown();
+}
+
+TEST_F(ArchiveBrowsingTest, TheAddressOfAFolderInsideAnArchiveOpensItThere)
+{
+    MakeArchive("a.zip");
+    const AnsiString archive = Temp / "a.zip";
+    const auto type = [this](const AnsiString &Address) {
+        Form->cbAddress->SetText(Address);
+        char key = '\r';
+        Form->Navigation().cbAddressKeyPress(nullptr, key);
+    };
+    struct Case
+    {
+        const char *Typed; // after the archive's path
+        const char *Shown; // after the archive's path
+        std::vector<AnsiString> Entries;
+    };
+    const Case cases[] = {
+        {"", "", {"..", "src", "readme.txt"}},
+        {"\\src\\lib", "\\src\\lib", {"..", "x.c"}},
+        {"\\src\\", "\\src", {"..", "lib", "main.c"}},
+        {"\\SRC", "\\SRC", {"..", "lib", "main.c"}},
+    };
+    for (bool fromInside : {false, true})
+        for (const Case &c : cases)
+        {
+            SCOPED_TRACE(AnsiString(c.Typed) + (fromInside ? " from inside" : ""));
+            if (fromInside)
+                type(archive + "\\src\\lib");
+            else
+                Go(Temp / "open");
+            type(archive + c.Typed);
+            ASSERT_TRUE(Form->InArchive());
+            EXPECT_EQ(archive + c.Shown, Shown());
+            EXPECT_EQ(archive + c.Shown, Form->cbAddress->Text());
+            EXPECT_EQ(c.Entries, Entries());
+        }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // A folder the archive lacks is not found, and the list stays where it was.
+    type(archive + "\\src\\none");
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_EQ(SysErrorMessage(ERROR_PATH_NOT_FOUND), Boxes[0]);
+    EXPECT_EQ(archive + "\\SRC", Shown());
+    EXPECT_EQ((std::vector<AnsiString>{"..", "lib", "main.c"}), Entries());
+
+    // Entered from another folder, the archive is left for the folder that holds it.
+    Go(Temp / "open");
+    type(archive + "\\src");
+    Enter("..");
+    Enter("..");
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ("a.zip", Focused());
+}
+
+TEST_F(ArchiveBrowsingTest, EnteringAnArchiveIsAVisitOfTheHistory)
+{
+    MakeArchive("a.zip");
+    const AnsiString archive = Temp / "a.zip";
+    TNavigation &nav = Form->Navigation();
+    Go(Temp / "open");
+    Go(Temp.Path());
+    Enter("a.zip");
+    Enter("src"); // a move inside the archive is no visit
+    nav.Back1Click(nullptr);
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(Temp.Path(), Shown());
+    nav.Foward1Click(nullptr);
+    ASSERT_TRUE(Form->InArchive());
+    EXPECT_EQ(archive, Shown());
+    EXPECT_EQ((std::vector<AnsiString>{"..", "src", "readme.txt"}), Entries());
+    nav.Back1Click(nullptr);
+    nav.Back1Click(nullptr);
+    EXPECT_EQ(Temp / "open", Shown());
+    nav.Foward1Click(nullptr);
+    nav.Foward1Click(nullptr);
+    ASSERT_TRUE(Form->InArchive());
+
+    // Leaving by ".." returns to the folder the archive was entered from: a step back, after
+    // which Forward enters the archive again.
+    Enter("..");
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ(Temp.Path(), nav.History().Current());
+    EXPECT_EQ((std::vector<AnsiString>{archive}), nav.History().ForwardEntries());
+    nav.Foward1Click(nullptr);
+    EXPECT_TRUE(Form->InArchive());
+    EXPECT_EQ(archive, Shown());
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST_F(ArchiveBrowsingTest, ThePopupMenuOpensAndLeaves)

@@ -769,6 +769,41 @@ TEST_F(FileCommandsTest, InsideAnArchiveTheListFileIsProposedBesideTheArchive)
     EXPECT_NE(std::string::npos, Read(Src + "\\list.txt").find("\r\ntop.txt"));
 }
 
+// Saving the list keeps the user's place; the search typed before it is over.
+TEST_F(FileCommandsTest, AfterSavingTheListTheFocusStaysAndTheSearchIsOver)
+{
+    const auto type = [this](char C) { View().Perform(WM_CHAR, static_cast<BYTE>(C), 1); };
+    const auto focused = [this] { return View().GetItemFocused()->GetFullName(); };
+    AnsiString target;
+    Context().Dialogs.SaveList = [&](TCustomForm *, AnsiString &Name) {
+        Name = target;
+        return true;
+    };
+
+    Temp.WriteFile("src\\pack.arj",
+                   fwtest::HandMadeArj({{"b.txt", "b"}, {"top.txt", "in the archive"}}));
+    Form->ArchiveBrowsing().OpenArchive(Src + "\\pack.arj");
+    ASSERT_TRUE(Form->InArchive());
+    View().Select(IndexOf("b.txt"));
+    type('t');
+    ASSERT_EQ("top.txt", focused());
+    target = Dst + "\\sel.txt";
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ("top.txt", focused());
+    EXPECT_TRUE(View().Files()->Get(IndexOf("b.txt"))->Selected());
+    EXPECT_EQ("", View().FindText());
+    EXPECT_NE(std::string::npos, Read(target).find("\r\nb.txt"));
+
+    // Saved into the shown folder, the new file is focused.
+    Form->ArchiveBrowsing().CloseArchive();
+    type('c');
+    ASSERT_EQ("c.txt", focused());
+    target = Src + "\\list.txt";
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ("list.txt", focused());
+    EXPECT_EQ("", View().FindText());
+}
+
 TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
 {
     TMenuItem copy(nullptr), cut(nullptr), paste(nullptr), extract(nullptr);
@@ -866,6 +901,30 @@ TEST_F(FileCommandsTest, CutThenPasteMovesOnceAndEmptiesTheClipboard)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
     Selection().Paste1Click(nullptr); // nothing left to paste
     EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(FileCommandsTest, APastedFolderTakesItsPlaceInTheTreeFileAndTheFreeSpaceIsReadAgain)
+{
+    uint64_t freeBytes = 30ull << 30;
+    Form->Status().DiskSpaceFunc = [&](const AnsiString &, uint64_t &Total, uint64_t &Free) {
+        Total = 40ull << 30;
+        Free = freeBytes;
+    };
+    Form->Status().UpdateStatus(true, false);
+    WriteTree({{0, "dst"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+    Select({"tree"});
+    Item cut(1);
+    Selection().Copy2Click(&cut);
+    Form->FileView->SetFolder(Dst);
+    freeBytes = 20ull << 30;
+    Selection().Paste1Click(nullptr);
+    ASSERT_TRUE(Exists(Dst + "\\tree\\inner\\deep.bin"));
+    const std::vector<AnsiString> tree = TreePaths();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
+    const TDiskTexts texts = DiskTexts(40ull << 30, freeBytes);
+    const AnsiString shown = Form->Status().lDiskInfo->Caption();
+    EXPECT_TRUE(shown == texts.Long || shown == texts.Medium || shown == texts.Short) << shown;
 }
 
 TEST_F(FileCommandsTest, FilesCutByAnotherProgramAreMovedHereAndShortcutsPasted)

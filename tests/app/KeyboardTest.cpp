@@ -4,6 +4,7 @@
 // into. Programs are not started: the command site's launcher records them; the text-input box
 // and the function-key editor answer through their replaceable functions.
 #include "app/Archivebrowsing.h"
+#include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
 #include "app/Commandsite.h"
 #include "app/Functionbar.h"
@@ -15,6 +16,7 @@
 #include "controls/Btnstatusbar.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpcombobox.h"
+#include "dialogs/Common.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/IniFiles.h"
@@ -448,6 +450,56 @@ TEST_F(KeyboardTest, OpenWithParametersAsksAndRunsTheFocusedFile)
     EXPECT_EQ(Temp / "a", Shown());
 }
 
+TEST_F(KeyboardTest, TheGroupKeysOfTheNumberPadNeverReachTheSearch)
+{
+    Form->Context().Dialogs.Input = [](const TInputStringParams &Params) {
+        *Params.Text = "*.txt";
+        return static_cast<int>(mrOk);
+    };
+    Key(VK_ADD);
+    EXPECT_EQ(1, Form->FileView->SelCount());
+    EXPECT_EQ("", Form->FileView->FindText());
+    Key(VK_SUBTRACT);
+    EXPECT_EQ(0, Form->FileView->SelCount());
+    EXPECT_EQ("", Form->FileView->FindText());
+    // A search being typed goes on after them.
+    Key('T');
+    Key(VK_ADD);
+    Key(VK_SUBTRACT);
+    Key('W');
+    EXPECT_EQ("tw", Form->FileView->FindText());
+    Key(VK_BACK);
+    Key(VK_BACK);
+    EXPECT_EQ(Temp.Path(), Shown());
+    // With no search left, "." goes up.
+    Key(VK_ADD);
+    Key(VK_OEM_PERIOD);
+    EXPECT_EQ(Fileutil::ExtractFileDir(Temp.Path()), Shown());
+}
+
+TEST_F(KeyboardTest, CtrlEnterOpensFoldersTheParentAndDriveRowsAsEnterDoes)
+{
+    Focus("a");
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Temp / "a", Shown());
+    Focus("..");
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Temp.Path(), Shown());
+    TFiles *files = Form->FileView->Files();
+    int drive = -1;
+    for (int i = 0; i < files->Count() && drive < 0; ++i)
+        if (files->Get(i)->GetKind() == fkDrive && files->Get(i)->Name() != "/" &&
+            Fileutil::IsDriveReady(Fileutil::RootPath(files->Get(i)->Name())) &&
+            !SameText(files->Get(i)->Name() + ":", Form->FileView->Drive()))
+            drive = i;
+    ASSERT_GE(drive, 0);
+    const AnsiString letter = files->Get(drive)->Name();
+    Form->FileView->SetFocused(drive);
+    Key(VK_RETURN, true);
+    EXPECT_TRUE(SameText(letter + ":", Form->FileView->Drive())) << Shown();
+    EXPECT_TRUE(Launches.empty());
+}
+
 // --- The command line -------------------------------------------------------------------------
 
 TEST_F(KeyboardTest, CommandLineTakesTheEditKeysAndEscGivesThemBack)
@@ -684,6 +736,21 @@ TEST_F(KeyboardTest, AMistypedAddressShowsTheLaunchersError)
     EXPECT_EQ(0u, boxes[0].find("Error|"));
     EXPECT_GT(boxes[0].size(), AnsiString("Error|").size());
     EXPECT_EQ(Temp.Path(), Shown());
+}
+
+TEST_F(KeyboardTest, LeavingTheAddressBoxWithoutEnterPutsTheShownFolderBack)
+{
+    Form->cbAddress->SetFocus();
+    Pump();
+    Form->cbAddress->SetText(Temp / "x");
+    // A click on the list takes the focus.
+    const HWND list = Form->FileView->Handle();
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 30));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(5, 30));
+    Pump();
+    ASSERT_EQ(list, GetFocus());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
 }
 
 TEST_F(KeyboardTest, AddressBoxTakesCtrlVWhileItHasTheFocus)

@@ -580,6 +580,19 @@ TEST_F(MainWindowTest, StatusPanelsShowTheFocusedItemTheSelectionAndTheDisk)
     EXPECT_EQ(Fileutil::RootPath(Form->FileView->Drive()), PropertiesShown);
 }
 
+// Another program's change (or another window's) can free space: the drive rows show it as
+// they are painted, and the disk panel reads it again with the list.
+TEST_F(MainWindowTest, AChangeSeenByTheWatcherReadsTheFreeSpaceAgain)
+{
+    TStatusPanels &s = Form->Status();
+    Form->SetBounds(0, 0, 1200, 500);
+    s.UpdateStatus(true, true);
+    ASSERT_TRUE(Form->SHChangeNotify->Active());
+    DiskFree = 5 * GiB;
+    Nav().SHChangeNotifyChange(nullptr);
+    EXPECT_EQ("5,368,709,120 bytes Free (Total 42,949,672,960 bytes)", s.lDiskInfo->Caption());
+}
+
 TEST_F(MainWindowTest, TheDiskTextShrinksWithTheWindowAndAnEmptyDriveHasNoBar)
 {
     TStatusPanels &s = Form->Status();

@@ -473,6 +473,8 @@ TEST_F(RenameCommandsTest, TheExtensionBoxStartsFromTheSavedSettingAndIsSavedAtT
 
 TEST_F(RenameCommandsTest, AttributesOkThenAllGiveTheThirdFileTheSecondAnswer)
 {
+    // Entries made hidden stay listed, with their new attributes.
+    View().SetViewHidden(true);
     Select({"a.txt", "b.txt", "c.txt"});
     int dialogs = 0;
     Answer(fAttrib, [&] {
@@ -503,8 +505,32 @@ TEST_F(RenameCommandsTest, AttributesOkThenAllGiveTheThirdFileTheSecondAnswer)
     SetFileAttributesA((Dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(RenameCommandsTest, WhatIsMadeHiddenLeavesTheListUnlessHiddenEntriesAreShown)
+{
+    ASSERT_FALSE(View().ViewHidden());
+    Select({"a.txt", "b.txt", "sub"});
+    Focus("b.txt");
+    Answer(fAttrib, [] {
+        fAttrib->Hidden->SetChecked(true);
+        fAttrib->AllClick(nullptr);
+    });
+    Command("AttributesTime1");
+    EXPECT_EQ(nullptr, ListItem("a.txt"));
+    EXPECT_EQ(nullptr, ListItem("b.txt"));
+    EXPECT_EQ(nullptr, ListItem("sub"));
+    ASSERT_NE(nullptr, View().GetItemFocused());
+    EXPECT_EQ("c.txt", View().GetItemFocused()->GetFullName());
+    EXPECT_EQ(0, View().SelCount());
+    View().SetViewHidden(true);
+    EXPECT_NE(nullptr, ListItem("b.txt"));
+    for (const char *name : {"a.txt", "b.txt"})
+        SetFileAttributesA((Dir + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA((Dir + "\\sub").c_str(), FILE_ATTRIBUTE_DIRECTORY);
+}
+
 TEST_F(RenameCommandsTest, AFolderKeepsItsFolderBitOrHasTheFilesBelowItChanged)
 {
+    View().SetViewHidden(true);
     Focus("sub");
     Answer(fAttrib, [] {
         fAttrib->Hidden->SetChecked(true);

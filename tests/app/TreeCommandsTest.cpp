@@ -12,15 +12,18 @@
 #include "controls/Xpedit.h"
 #include "dialogs/Common.h"
 #include "dialogs/Drive.h"
+#include "dialogs/Getstring.h"
 #include "dialogs/Network.h"
 #include "dialogs/Tree.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
+#include "operations/Delwarning.h"
 #include "operations/Splitdialog.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "services/Shellchangenotify.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -233,6 +236,89 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
+}
+
+TEST_F(TreeCommandsTest, AClickOnTheAddressLabelOpensTheFolderChooser)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Beta"));
+    ScriptPicker(On("Alpha\\Inner"));
+    auto *label = dynamic_cast<TLabel *>(Form->FindComponent("Label1"));
+    ASSERT_NE(nullptr, label);
+    ASSERT_EQ(Form->AddressPanel, label->Parent());
+    EXPECT_TRUE(label->Visible());
+    // The label stands left of the box.
+    EXPECT_LE(label->Left() + label->Width(), Form->cbAddress->Left());
+    const LPARAM at =
+        MAKELPARAM(label->Left() + label->Width() / 2, label->Top() + label->Height() / 2);
+    SendMessageA(Form->AddressPanel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(Form->AddressPanel->Handle(), WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_EQ(1u, Asked.size());
+    EXPECT_EQ(Drive->Drive(), Asked[0].StartDrive);
+    EXPECT_EQ(On("Alpha\\Inner"), Shown());
+}
+
+// What the tree window does to folders, the list follows: a renamed folder that the list shows
+// (the window's current folder, which the system would not let go) is shown by its new name, an
+// entry renamed, made or deleted in the list's folder is read again, and a deleted folder that
+// the list showed leaves it in the folder above.
+TEST_F(TreeCommandsTest, TheListFollowsWhatTheTreeWindowDoesToFolders)
+{
+    MakeForm();
+    const struct
+    {
+        const char *Shown;
+        const char *InTree; // the folder the key is pressed on
+        WORD Key;
+        const char *Typed; // into the name box; empty: the delete question, answered "&Delete"
+        const char *ShownAfter;
+        std::vector<AnsiString> Entries; // the folders listed afterwards
+    } cases[] = {
+        {"Beta", "Beta", VK_F2, "Omega", "Omega", {".."}},
+        {"Alpha", "Alpha\\Inner", VK_F2, "Deep", "Alpha", {"..", "Deep"}},
+        {"Alpha\\Deep", "Alpha", VK_F2, "Zeta", "Zeta\\Deep", {".."}},
+        {"Zeta", "Zeta", VK_F7, "Made", "Zeta", {"..", "Deep", "Made"}},
+        {"Zeta", "Zeta\\Deep", VK_F8, "", "Zeta", {"..", "Made"}},
+        {"Zeta\\Made", "Zeta\\Made", VK_F8, "", "Zeta", {".."}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(AnsiString(c.InTree) + " " + c.Typed);
+        Form->FileView->SetFolder(On(c.Shown));
+        ASSERT_EQ(On(c.Shown), Shown());
+        const AnsiString typed = c.Typed;
+        const AnsiString inTree = On(c.InTree);
+        const WORD key = c.Key;
+        WhenReady::Start([] { return fTree && fTree->Modal(); },
+                         [=] {
+                             fTree->FolderView->SetFolder(inTree);
+                             const HWND tree = fTree->FolderView->Handle();
+                             PostMessageA(tree, WM_KEYDOWN, key, 1);
+                             PostMessageA(tree, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+                             WhenReady::Start([] { return fGetString || fDelWarning; },
+                                              [=] {
+                                                  if (fGetString)
+                                                  {
+                                                      fGetString->Edit->SetText(typed);
+                                                      fGetString->SetModalResult(mrOk);
+                                                  }
+                                                  else
+                                                      fDelWarning->SetModalResult(mrAll);
+                                                  WhenReady::Start(
+                                                      [] { return !fGetString && !fDelWarning; },
+                                                      [] { fTree->SetModalResult(mrCancel); });
+                                              });
+                         });
+        Key(VK_F10);
+        EXPECT_EQ(nullptr, fTree);
+        EXPECT_EQ(On(c.ShownAfter), Shown());
+        std::vector<AnsiString> folders;
+        for (int i = 0; i < Form->FileView->Files()->Count(); ++i)
+            if (Form->FileView->Files()->Get(i)->GetKind() == fkFolder)
+                folders.push_back(Form->FileView->Files()->Get(i)->GetFullName());
+        EXPECT_EQ(c.Entries, folders);
+    }
 }
 
 TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
