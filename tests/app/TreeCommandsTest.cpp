@@ -34,37 +34,51 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
 
-// Answers a modal window in place of the user. A thread timer's tick reaches its callback from
-// whichever loop runs, the window's own too: Action runs once, at the first tick that finds
-// Window() up and modal. There is no time limit, so a slow machine only takes more ticks, and
-// nothing is left waiting for a user who never comes:
-// - a window that never appears leaves its command to return, and Answered() stays false;
-// - the modal loop of any other form is ended at once, and the test fails;
-// - an answer given before the window's loop began (its showing may let messages run) is reset
-//   by the loop, and is given again.
+// One answer of ModalAnswers: Action runs once Window() is the modal window the user faces.
+struct ModalStep
+{
+    std::function<TCustomForm *()> Window;
+    std::function<void()> Action;
+};
+
+// Answers modal windows in place of the user, one step after the other. A thread timer's tick
+// reaches its callback from whichever loop runs, the windows' own too; each tick looks at the
+// modal window the user faces (the innermost: a modal loop disables every window but its own)
+// and runs the next step's action when that window is the step's. There is no time limit, so a
+// slow machine only takes more ticks, and nothing is left waiting for a user who never comes:
+// - a window that never appears leaves its command to return, and Done() stays false;
+// - a modal window that is neither the next step's nor one an earlier step answered (which
+//   waits for that answer to take effect) is ended at once, and the test fails;
+// - an answer given before its window's loop began (the showing may let messages run) is
+//   reset by that loop, and is given again.
 // The timer goes with the object, at the end of its scope.
-class ModalAnswer
+class ModalAnswers
 {
   public:
-    ModalAnswer(std::function<TCustomForm *()> Window, std::function<void()> Action)
-        : FWindow(std::move(Window)), FAction(std::move(Action))
+    explicit ModalAnswers(std::vector<ModalStep> Steps) : FSteps(std::move(Steps))
     {
         Current = this;
         FTimer = SetTimer(nullptr, 0, 20, Tick);
     }
-    ~ModalAnswer()
+    ModalAnswers(std::function<TCustomForm *()> Window, std::function<void()> Action)
+        : ModalAnswers(std::vector<ModalStep>{{std::move(Window), std::move(Action)}})
+    {
+    }
+    ~ModalAnswers()
     {
         KillTimer(nullptr, FTimer);
         Current = nullptr;
     }
-    ModalAnswer(const ModalAnswer &) = delete;
-    ModalAnswer &operator=(const ModalAnswer &) = delete;
+    ModalAnswers(const ModalAnswers &) = delete;
+    ModalAnswers &operator=(const ModalAnswers &) = delete;
 
-    bool Answered() const { return FAnswered; }
+    // Every step has run.
+    bool Done() const { return FNext == FSteps.size(); }
 
   private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -72,38 +86,43 @@ class ModalAnswer
         if (Current)
             Current->Check();
     }
+    static TCustomForm *Facing()
+    {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm *form = Screen->Forms(i);
+                form->Modal() && form->HandleAllocated() && IsWindowEnabled(form->Handle()))
+                return form;
+        return nullptr;
+    }
     void Check()
     {
-        TCustomForm *window = FWindow();
-        if (window && window->Modal())
+        TCustomForm *facing = Facing();
+        if (!facing)
+            return;
+        if (FNext < FSteps.size() && facing == FSteps[FNext].Window())
         {
-            if (!FAnswered)
-            {
-                // Set first: the action may run the message loop, and this tick with it.
-                FAnswered = true;
-                FAction();
-                FResult = window->ModalResult();
-            }
-            else if (FResult != mrNone && window->ModalResult() == mrNone)
-                window->SetModalResult(FResult);
+            // Counted first: the action may run the message loop, and this tick with it.
+            const ModalStep &step = FSteps[FNext++];
+            step.Action();
+            FResult = facing->ModalResult();
             return;
         }
-        if (FAnswered)
-            return;
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (TCustomForm *other = Screen->Forms(i); other->Modal())
+        for (size_t i = 0; i < FNext; ++i)
+            if (facing == FSteps[i].Window())
             {
-                ADD_FAILURE() << "another window waits for the user: " << other->Caption();
-                other->SetModalResult(mrCancel);
+                if (i + 1 == FNext && FResult != mrNone && facing->ModalResult() == mrNone)
+                    facing->SetModalResult(FResult);
+                return;
             }
+        ADD_FAILURE() << "a window no step answers waits for the user: " << facing->Caption();
+        facing->SetModalResult(mrCancel);
     }
 
-    std::function<TCustomForm *()> FWindow;
-    std::function<void()> FAction;
-    UINT_PTR FTimer = 0;
-    bool FAnswered = false;
+    std::vector<ModalStep> FSteps;
+    size_t FNext = 0;
     TModalResult FResult = mrNone;
-    inline static ModalAnswer *Current = nullptr;
+    UINT_PTR FTimer = 0;
+    inline static ModalAnswers *Current = nullptr;
 };
 
 class TreeCommandsTest : public WindowTest
@@ -198,15 +217,15 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     TRect treeBounds{}, mainBounds = Form->BoundsRect();
     AnsiString caption;
     {
-        ModalAnswer pick([] { return fTree; },
-                         [&] {
-                             treeBounds = fTree->BoundsRect();
-                             caption = fTree->Caption();
-                             fTree->FolderView->SetFolder(On("Alpha\\Inner"));
-                             fTree->FolderViewSelect(nullptr);
-                         });
+        ModalAnswers pick([] { return fTree; },
+                          [&] {
+                              treeBounds = fTree->BoundsRect();
+                              caption = fTree->Caption();
+                              fTree->FolderView->SetFolder(On("Alpha\\Inner"));
+                              fTree->FolderViewSelect(nullptr);
+                          });
         Key(VK_F10);
-        ASSERT_TRUE(pick.Answered());
+        ASSERT_TRUE(pick.Done());
     }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
@@ -230,9 +249,9 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
 
     // Closed without a pick, the list stays where it is.
     {
-        ModalAnswer cancel([] { return fTree; }, [] { fTree->SetModalResult(mrCancel); });
+        ModalAnswers cancel([] { return fTree; }, [] { fTree->SetModalResult(mrCancel); });
         Command("Tree1");
-        ASSERT_TRUE(cancel.Answered());
+        ASSERT_TRUE(cancel.Done());
     }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
@@ -290,27 +309,32 @@ TEST_F(TreeCommandsTest, TheListFollowsWhatTheTreeWindowDoesToFolders)
         const AnsiString typed = c.Typed;
         const AnsiString inTree = On(c.InTree);
         const WORD key = c.Key;
-        WhenReady::Start([] { return fTree && fTree->Modal(); },
-                         [=] {
-                             fTree->FolderView->SetFolder(inTree);
-                             const HWND tree = fTree->FolderView->Handle();
-                             PostMessageA(tree, WM_KEYDOWN, key, 1);
-                             PostMessageA(tree, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-                             WhenReady::Start([] { return fGetString || fDelWarning; },
-                                              [=] {
-                                                  if (fGetString)
-                                                  {
-                                                      fGetString->Edit->SetText(typed);
-                                                      fGetString->SetModalResult(mrOk);
-                                                  }
-                                                  else
-                                                      fDelWarning->SetModalResult(mrAll);
-                                                  WhenReady::Start(
-                                                      [] { return !fGetString && !fDelWarning; },
-                                                      [] { fTree->SetModalResult(mrCancel); });
-                                              });
-                         });
+        ModalAnswers answers({
+            {[] { return fTree; },
+             [=] {
+                 fTree->FolderView->SetFolder(inTree);
+                 const HWND tree = fTree->FolderView->Handle();
+                 PostMessageA(tree, WM_KEYDOWN, key, 1);
+                 PostMessageA(tree, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+             }},
+            {[]() -> TCustomForm * {
+                 if (fGetString)
+                     return fGetString;
+                 return fDelWarning;
+             },
+             [=] {
+                 if (fGetString)
+                 {
+                     fGetString->Edit->SetText(typed);
+                     fGetString->SetModalResult(mrOk);
+                 }
+                 else
+                     fDelWarning->SetModalResult(mrAll);
+             }},
+            {[] { return fTree; }, [] { fTree->SetModalResult(mrCancel); }},
+        });
         Key(VK_F10);
+        EXPECT_TRUE(answers.Done());
         EXPECT_EQ(nullptr, fTree);
         EXPECT_EQ(On(c.ShownAfter), Shown());
         std::vector<AnsiString> folders;
@@ -332,20 +356,20 @@ TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
     int fontSize = 0;
     bool hidden = false, treeRoot = false;
     {
-        ModalAnswer look([] { return fTree; },
-                         [&] {
-                             bounds = fTree->BoundsRect();
-                             fontName = fTree->FolderView->Font()->Name();
-                             fontSize = fTree->FolderView->Font()->Size();
-                             hidden = fTree->FolderView->ShowHiddenFolder();
-                             treeRoot = fTree->FolderView->TreeRoot();
-                             // Turning hidden folders off asks nothing.
-                             fTree->ToggleHiddenFolders();
-                             fTree->SetBounds(50, 60, 480, 360);
-                             fTree->SetModalResult(mrCancel);
-                         });
+        ModalAnswers look([] { return fTree; },
+                          [&] {
+                              bounds = fTree->BoundsRect();
+                              fontName = fTree->FolderView->Font()->Name();
+                              fontSize = fTree->FolderView->Font()->Size();
+                              hidden = fTree->FolderView->ShowHiddenFolder();
+                              treeRoot = fTree->FolderView->TreeRoot();
+                              // Turning hidden folders off asks nothing.
+                              fTree->ToggleHiddenFolders();
+                              fTree->SetBounds(50, 60, 480, 360);
+                              fTree->SetModalResult(mrCancel);
+                          });
         Command("Tree1");
-        ASSERT_TRUE(look.Answered());
+        ASSERT_TRUE(look.Done());
     }
     EXPECT_EQ(30, bounds.left);
     EXPECT_EQ(40, bounds.top);
@@ -406,15 +430,15 @@ TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePick
     ScriptPicker(On("Beta"));
     bool secondRow = false;
     {
-        ModalAnswer choose([] { return fDrive; },
-                           [&] {
-                               const HWND list = fDrive->ListBox->Handle();
-                               for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
-                                   secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
-                               PostMessageA(list, WM_KEYDOWN, '2', 1);
-                           });
+        ModalAnswers choose([] { return fDrive; },
+                            [&] {
+                                const HWND list = fDrive->ListBox->Handle();
+                                for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
+                                    secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
+                                PostMessageA(list, WM_KEYDOWN, '2', 1);
+                            });
         Command("Copy1");
-        ASSERT_TRUE(choose.Answered());
+        ASSERT_TRUE(choose.Done());
     }
     EXPECT_EQ(nullptr, fDrive);
     EXPECT_TRUE(secondRow);
@@ -522,9 +546,9 @@ TEST_F(TreeCommandsTest, TheNetworkCommandShowsTheRealBrowser)
     MakeForm();
     Form->FileView->SetFolder(On("Alpha"));
     {
-        ModalAnswer cancel([] { return fNetwork; }, [] { fNetwork->SetModalResult(mrCancel); });
+        ModalAnswers cancel([] { return fNetwork; }, [] { fNetwork->SetModalResult(mrCancel); });
         Command("Network1");
-        ASSERT_TRUE(cancel.Answered());
+        ASSERT_TRUE(cancel.Done());
     }
     EXPECT_EQ(nullptr, fNetwork);
     EXPECT_EQ(On("Alpha"), Shown());
