@@ -2,6 +2,8 @@
 #include "app/Archivecommands.h"
 
 #include "app/Commands.h"
+#include "app/Commandsite.h"
+#include "app/Functionkeys.h"
 #include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
@@ -140,7 +142,7 @@ bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
 
 TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
 {
-    LaunchFunc = [](const AnsiString &File) { return Fileutil::ExecuteFile(File, "", "", false); };
+    LaunchFunc = [](const AnsiString &File) { return LaunchProgram(File, AnsiString()); };
     TempFolderFunc = [&Form] { return Form.ProgramTemp().Path(); };
     AskFileExistsFunc = [this](const TFile *Member, char *Path) {
         return AskFileExists(&FForm, Member, Path);
@@ -289,9 +291,11 @@ void TArchiveBrowsing::OpenArchiveMember()
     int flags = feAll | feOverwrite;
     // A fresh object of the same kind does the work; the one shown stays as it is. A member
     // that was not extracted was named in a box: nothing is started.
-    if (ExtractArchive(archive->FileName, target, flags, &names) &&
-        MemberWasExtracted(existedBefore, FileExists(extracted), flags))
-        LaunchFunc(extracted);
+    if (!ExtractArchive(archive->FileName, target, flags, &names) ||
+        !MemberWasExtracted(existedBefore, FileExists(extracted), flags))
+        return;
+    if (const unsigned long error = LaunchFunc(extracted); error != 0)
+        FForm.CommandSite().ShowErrorMessage(LaunchFailureText(extracted, error));
 }
 
 bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,

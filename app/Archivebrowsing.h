@@ -108,7 +108,8 @@ class TArchiveBrowsing
     // Moves inside the archive: a folder entry's name, ".." or "\". ".." at the root leaves.
     void ChangeArchiveFolder(const AnsiString &Name);
     // Extracts the focused member to the program's temporary folder, replacing the copy of an
-    // earlier opening, and starts it.
+    // earlier opening, and starts it; a copy that cannot be started (no program for its type,
+    // say) gets the error box naming it, as a file of the disk does.
     void OpenArchiveMember();
     // Opens the focused entry as the list's Enter or double click does inside an archive.
     void OpenFocused();
@@ -139,9 +140,9 @@ class TArchiveBrowsing
     // --- Seams -------------------------------------------------------------------------------
     // Messages, questions and progress of the archive objects; WindowOperationSink().
     TOperationSink *Sink;
-    // Starts an extracted member (Fileutil::ExecuteFile with no parameters and no folder, not
-    // waiting).
-    std::function<bool(const AnsiString &File)> LaunchFunc;
+    // Starts an extracted member (LaunchProgram with no parameters: the shell's default verb, no
+    // folder, not waiting): 0, or the Win32 error code, which the error box tells.
+    std::function<unsigned long(const AnsiString &File)> LaunchFunc;
     // The folder members are opened from and dragged out of the archive through: the program's
     // temporary folder (TMainForm::ProgramTemp).
     std::function<AnsiString()> TempFolderFunc;

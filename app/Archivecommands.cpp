@@ -1,4 +1,5 @@
 #include "app/Archivecommands.h"
+#include "app/Functionkeys.h"
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
@@ -445,8 +446,13 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
     else
         file = Fileutil::AddToPath(FSite.DiskFolder(), focused->GetFullName());
     const TProgramSettings programs = FSite.Programs();
-    if (FPrompts.Run)
-        FPrompts.Run(Edit ? programs.Edit : programs.View, TextFileParameter(file));
+    const AnsiString program = Edit ? programs.Edit : programs.View;
+    if (!FPrompts.Run)
+        return;
+    if (const unsigned long error = FPrompts.Run(program, TextFileParameter(file));
+        error != 0 && FPrompts.ShowMessageBox)
+        FPrompts.ShowMessageBox(LaunchFailureText(program, error), LoadStr(IDS_ERROR_CAPTION),
+                                MB_ICONERROR);
 }
 
 void TArchiveCommands::Extract1Click(TObject *)

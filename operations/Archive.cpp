@@ -532,6 +532,11 @@ AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password)
     return AnsiString();
 }
 
+AnsiString ArchiverVolumeRefusal(uint8_t Kind, int VolumeSize)
+{
+    return Kind == 3 && VolumeSize != 0 ? LoadStr(IDS_ACE_NO_VOLUMES) : AnsiString();
+}
+
 void TArchive::ArchiverNotStarted(unsigned long Error)
 {
     if (Error == ERROR_SUCCESS) // a short write of a list file leaves no code

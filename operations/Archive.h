@@ -294,6 +294,11 @@ bool IsCommandLinePassword(const AnsiString &Password);
 // console, and "+" or "-" as turning garbling on or off. ZIP passwords go to the library and
 // always can.
 AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password);
+// Why an archive of a kind cannot be written in volumes of VolumeSize bytes: the text to show,
+// or "" when it can (and for 0, one file). The ACE archiver writes no volumes: given a size, it
+// refuses and writes nothing, which the user would see only as an exit code. ZIP ignores the
+// size (its volume list is disabled); RAR and ARJ write volumes.
+AnsiString ArchiverVolumeRefusal(uint8_t Kind, int VolumeSize);
 
 // Path in double quotes as one argument of a command line. Trailing backslashes are doubled:
 // before a closing quote a single one would escape it.

@@ -10,6 +10,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
+#include "operations/Sizetext.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -48,6 +49,18 @@ TLabel *PlaceCaption(TWinControl *Parent, TComponent *Owner, int Left, int Top, 
     label->SetCaption(Caption);
     label->SetFocusControl(Control);
     return label;
+}
+
+// Shows Refusal, when there is one, and puts the focus on the entry it is about; true then.
+template <class TEntry> bool Refused(TfArchive &Dialog, const AnsiString &Refusal, TEntry *Entry)
+{
+    if (Refusal.empty())
+        return false;
+    Application->MessageBox(Refusal, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
+    Entry->SelectAll();
+    if (Entry->CanFocus() || !Dialog.Showing())
+        Entry->SetFocus();
+    return true;
 }
 
 } // namespace
@@ -126,23 +139,21 @@ void TfArchive::FormatChange(TObject *)
 
 void TfArchive::StartClick(TObject *)
 {
+    // What the chosen format's archiver program cannot be given is refused now, before the
+    // confirmation and before anything is written: the dialog stays open with everything
+    // typed, for another password or volume size.
     const AnsiString password = Password->Text();
+    const int format = Format->ItemIndex();
+    if (format >= 0)
+    {
+        const auto kind = static_cast<uint8_t>(format);
+        if (Refused(*this, ArchiverPasswordRefusal(kind, password), Password) ||
+            Refused(*this, ArchiverVolumeRefusal(kind, ParseSizeText(Volume->Text())), Volume))
+            return;
+    }
     if (password.empty())
     {
         SetModalResult(mrOk);
-        return;
-    }
-    // A password the chosen format's archiver program cannot be given is refused now, before
-    // the confirmation: the dialog stays open with everything typed, for another password.
-    const int format = Format->ItemIndex();
-    const AnsiString refusal =
-        format < 0 ? AnsiString() : ArchiverPasswordRefusal(static_cast<uint8_t>(format), password);
-    if (!refusal.empty())
-    {
-        Application->MessageBox(refusal, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
-        Password->SelectAll();
-        if (Password->CanFocus() || !Showing())
-            Password->SetFocus();
         return;
     }
     // A mismatch or a cancelled confirmation keeps the dialog open, without a message: the

@@ -383,7 +383,8 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         return 0;
     const int count = static_cast<int>(parts.size());
     if (!FPrompts->Confirm(Format(LoadStr(JoinQuestionText).c_str(), count,
-                                  FormatNumber(static_cast<std::int64_t>(total)).c_str())))
+                                  FormatNumber(static_cast<std::int64_t>(total)).c_str()),
+                           TDefaultAnswer::Yes))
         return 0;
 
     AnsiString name = baseName;
@@ -468,7 +469,8 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
                                      true);
                 return ERROR_ALREADY_EXISTS;
             }
-        if (!FPrompts->Confirm(Format(LoadStr(JoinReplaceText).c_str(), output.c_str())))
+        if (!FPrompts->Confirm(Format(LoadStr(JoinReplaceText).c_str(), output.c_str()),
+                               TDefaultAnswer::No))
             return 0;
     }
     if (FreeSpace(output) < total)

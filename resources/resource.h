@@ -161,6 +161,7 @@
 #define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
 #define IDS_ARCHIVER_PASSWORD_QUOTE 31203
 #define IDS_ARJ_PASSWORD_SWITCH 31210 // holds "%s" for the password
+#define IDS_ACE_NO_VOLUMES 31211
 // --- Extraction: the box naming the members that were not extracted, and the reasons.
 #define IDS_EXTRACT_FAILED_MEMBERS 31350 // holds "%s" for the archive
 #define IDS_EXTRACT_FAILED_MORE 31351    // holds "%d" for the members not named

@@ -9,6 +9,7 @@
 #include "app/Archivecommands.h"
 #include "app/Commandcontext.h"
 #include "app/Dragdrop.h"
+#include "app/Functionkeys.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Statuspanels.h"
@@ -180,7 +181,7 @@ class ArchiveBrowsingTest : public WindowTest
         Form->Show();
         Arc().LaunchFunc = [this](const AnsiString &File) {
             Launched.push_back(File);
-            return true;
+            return LaunchError;
         };
         ProgramTempFolder = Arc().TempFolderFunc;
         Arc().TempFolderFunc = [this] { return Temp / "open\\"; };
@@ -269,6 +270,7 @@ class ArchiveBrowsingTest : public WindowTest
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     std::vector<AnsiString> Boxes, Launched;
+    unsigned long LaunchError = 0; // what starting an extracted member answers
     // Where the window extracts members by itself: its temporary folder of the run.
     std::function<AnsiString()> ProgramTempFolder;
     int Asked = 0;
@@ -373,6 +375,34 @@ TEST_F(ArchiveBrowsingTest, EnterOnAMemberOfEveryKindExtractsAndStartsIt)
         EXPECT_EQ("x-content", Temp.ReadFile("open\\src\\lib\\x.c"));
         Key(VK_ESCAPE);
     }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// A member whose extracted copy cannot be started (no program for its type, say) is not left
+// without a word: the error box names the copy with the system's reason, as for a file of the
+// disk.
+TEST_F(ArchiveBrowsingTest, AMemberThatCannotBeStartedGetsTheErrorBoxNamingIt)
+{
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    const AnsiString copy = Temp / "open\\readme.txt";
+    for (const unsigned long error : {ERROR_NO_ASSOCIATION, ERROR_BAD_EXE_FORMAT})
+    {
+        SCOPED_TRACE(error);
+        Boxes.clear();
+        Launched.clear();
+        LaunchError = error;
+        Enter("readme.txt");
+        EXPECT_EQ((std::vector<AnsiString>{copy}), Launched);
+        ASSERT_EQ(1u, Boxes.size());
+        EXPECT_EQ(LaunchFailureText(copy, error), Boxes[0]);
+        EXPECT_NE(AnsiString::npos, Boxes[0].find(copy));
+        EXPECT_EQ(AnsiString::npos, Boxes[0].find("%1"));
+    }
+    // Started, it says nothing.
+    Boxes.clear();
+    LaunchError = 0;
+    Enter("readme.txt");
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 

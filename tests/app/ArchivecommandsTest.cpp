@@ -1010,6 +1010,28 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
     EXPECT_TRUE(Runs.empty());
 }
 
+// A viewer or editor that cannot be started is named in the error box with the system's reason.
+TEST_F(ArchiveCommandsTest, AViewerThatCannotBeStartedIsNamedInTheErrorBox)
+{
+    site.ProgramSet.View = "C:\\Tools\\viewer.exe";
+    std::vector<std::unique_ptr<TFile>> items;
+    temp.WriteFile("a.txt", "text");
+    site.Focused = MakeItem(items, "a.txt", false);
+    std::vector<AnsiString> asked;
+    prompts.ShowMessageBox = [&](const AnsiString &Text, const AnsiString &Caption, UINT Flags) {
+        asked.push_back(Caption + "|" + Text + "|" + IntToStr(static_cast<int>(Flags)));
+        return IDOK;
+    };
+    prompts.Run = [](const AnsiString &, const AnsiString &) {
+        return static_cast<unsigned long>(ERROR_FILE_NOT_FOUND);
+    };
+    Commands().ViewText1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ERROR_CAPTION) + "|C:\\Tools\\viewer.exe\n\n" +
+                                       SysErrorMessage(ERROR_FILE_NOT_FOUND) + "|" +
+                                       IntToStr(MB_ICONERROR)}),
+              asked);
+}
+
 TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive)
 {
     const AnsiString zip = MakeSample(0, "p");

@@ -491,6 +491,44 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
     }
 }
 
+// The ACE archiver writes no volumes: a volume size is refused with its reason before the list
+// file is written or the program runs, where it would fail with nothing but an exit code. The
+// kinds whose programs write volumes run them with the size.
+TEST_F(ArchiveKinds, AVolumeSizeTheArchiverCannotWriteIsRefusedBeforeItRuns)
+{
+    const struct
+    {
+        const char *What;
+        std::function<TArchive *()> Make;
+        int Volume;
+        bool Refused;
+    } cases[] = {
+        {"ace volumes", [] { return new TAce(WindowOperationSink()); }, 1440000, true},
+        {"ace one file", [] { return new TAce(WindowOperationSink()); }, 0, false},
+        {"rar volumes", [] { return new TRar(WindowOperationSink()); }, 1440000, false},
+        {"arj volumes", [] { return new TArj(WindowOperationSink()); }, 1440000, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        runs.clear();
+        boxes.clear();
+        lists.clear();
+        std::unique_ptr<TArchive> a(c.Make());
+        a->ArchiverPath = "prog";
+        a->FileName = temp / "new.arc";
+        a->VolumeSize = c.Volume;
+        a->Names.Add("one.txt");
+        a->Add();
+        EXPECT_EQ(c.Refused, a->ArchiverFailed);
+        EXPECT_EQ(c.Refused ? 0u : 1u, runs.size());
+        EXPECT_EQ(c.Refused ? std::vector<AnsiString>{LoadStr(IDS_ACE_NO_VOLUMES)}
+                            : std::vector<AnsiString>{},
+                  boxes);
+        EXPECT_FALSE(FileExists(Fileutil::GetTempDir() + "velmoraTempFile.$$$"));
+    }
+}
+
 TEST_F(ArchiveKinds, QuotedPathsKeepTheirClosingQuote)
 {
     EXPECT_EQ("\"C:\\a b\"", QuotedPath("C:\\a b"));

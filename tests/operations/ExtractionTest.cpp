@@ -3,9 +3,12 @@
 // under its name, and an archiver program's failure code is a failed extraction.
 #include "operations/Extraction.h"
 
+#include "controls/Xpgauge.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "libraries/UnrarParams.h"
+#include "operations/Copyprogress.h"
 #include "operations/Rar.h"
 #include "resources/resource.h"
 #include "support/HandMadeArchives.h"
@@ -251,6 +254,89 @@ TEST_F(Extraction, AVolumeSetAnnouncesItsVolumesAndNamesTheMemberAMissingOneCuts
         EXPECT_NE(AnsiString::npos, boxes[0].find(AnsiString(member) + ": "));
         EXPECT_TRUE(Tree(temp, folder + "\\out").empty());
     }
+}
+
+// The questions an extraction asks while its progress window is up are no part of the work's
+// rate: the name conflict of every kind and the next-volume question pause the window's time
+// estimate, and the work after each goes on with the estimate running again.
+TEST_F(Extraction, QuestionsAskedWhileTheProgressWindowIsUpPauseTheTimeEstimate)
+{
+    std::unique_ptr<TfCopying> ownWindow;
+    if (!fCopying)
+    {
+        ownWindow = std::make_unique<TfCopying>(nullptr);
+        fCopying = ownWindow.get();
+    }
+    vcl::ScopeExit dropWindow([&] {
+        if (ownWindow)
+            fCopying = nullptr;
+    });
+    TOperationSink &sink = WindowOperationSink();
+    const auto paused = [] { return fCopying->Gauge->Paused(); };
+    // Whether the estimate stood still: at each question, and at each member's start.
+    std::vector<bool> atQuestions, atMembers;
+    TExtractionHooks hooks;
+    hooks.ShowProgress = [&] { sink.BeginCopy(nullptr, "Extracting...", 0, 0, cpmBytes, "", ""); };
+    hooks.HideProgress = [&] { sink.EndCopy(); };
+    hooks.OnProgress = [&](TObject *, uint8_t Kind, int64_t, const char *) {
+        if (Kind == pkMemberStart)
+            atMembers.push_back(paused());
+    };
+    hooks.OnFileExists = [&](TObject *, TFile *, int *Flags, char *) {
+        atQuestions.push_back(paused());
+        *Flags = feOverwrite; // asked again for the next member
+    };
+    hooks.OnChangeVolume = [&](const char *, int *Mode) {
+        if (*Mode == 0)
+            atQuestions.push_back(paused());
+        else
+            atMembers.push_back(paused());
+    };
+
+    const struct
+    {
+        const char *File;
+        std::string Bytes;
+    } archives[] = {
+        {"two.zip", HandMadeZip({{"a.txt", "alpha"}, {"b.txt", "beta"}})},
+        {"two.rar", HandMadeRar4({{"a.txt", "alpha"}, {"b.txt", "beta"}})},
+        {"two.ace", HandMadeAce({{"a.txt", "alpha"}, {"b.txt", "beta"}})},
+    };
+    for (const auto &a : archives)
+    {
+        SCOPED_TRACE(a.File);
+        const AnsiString folder = AnsiString("over-") + a.File;
+        CreateDirectoryA((temp / folder).c_str(), nullptr);
+        temp.WriteFile(folder + "\\a.txt", "old a");
+        temp.WriteFile(folder + "\\b.txt", "old b");
+        temp.WriteFile(a.File, a.Bytes);
+        atQuestions.clear();
+        atMembers.clear();
+        int flags = 0;
+        EXPECT_FALSE(ExtractArchiveFile(temp / a.File, temp / folder, flags, nullptr, sink,
+                                        TArchiverPrograms(), hooks)
+                         .Failed);
+        EXPECT_EQ("beta", temp.ReadFile(folder + "\\b.txt"));
+        EXPECT_EQ((std::vector<bool>{true, true}), atQuestions);
+        EXPECT_EQ((std::vector<bool>{false, false}), atMembers);
+    }
+
+    // A volume set whose last volume is missing: the second is announced, the third asked for.
+    const char *const set = "rar_multivolume_single_file";
+    CreateDirectoryA((temp / "cut").c_str(), nullptr);
+    for (int part = 1; part <= 2; ++part)
+    {
+        const AnsiString volume = AnsiString(set) + ".part" + IntToStr(part) + ".rar";
+        ASSERT_TRUE(CopyFileA(StandinData("rar-volumes/" + volume).c_str(),
+                              (temp / "cut\\" + volume).c_str(), FALSE));
+    }
+    atQuestions.clear();
+    atMembers.clear();
+    int flags = 0;
+    ExtractArchiveFile(temp / "cut\\" + set + ".part1.rar", temp / "cut\\out", flags, nullptr, sink,
+                       TArchiverPrograms(), hooks);
+    EXPECT_EQ((std::vector<bool>{true}), atQuestions);
+    EXPECT_EQ((std::vector<bool>{false, false}), atMembers); // the member, then the announcement
 }
 
 // A hard link is extracted as a copy of the member it names; chosen without that member, it is

@@ -71,9 +71,11 @@ class FakePrompts : public TSplitJoinPrompts
     // The split dialog: cancelled when SplitFolder is empty.
     AnsiString SplitFolder, SplitSize;
     AnsiString AskedSource, ProposedFolder;
-    // Yes/No answers in order (Yes once they run out); the questions asked.
+    // Yes/No answers in order (Yes once they run out); the questions asked, and the default
+    // button of each.
     std::deque<bool> Answers;
     std::vector<AnsiString> Questions;
+    std::vector<TDefaultAnswer> Defaults;
     // The save dialog: cancelled when Output is empty.
     AnsiString Output, ProposedName, OutputFolder;
     int Sounds = 0;
@@ -88,9 +90,10 @@ class FakePrompts : public TSplitJoinPrompts
         SizeText = SplitSize;
         return true;
     }
-    bool Confirm(const AnsiString &Text) override
+    bool Confirm(const AnsiString &Text, TDefaultAnswer Default) override
     {
         Questions.push_back(Text);
+        Defaults.push_back(Default);
         if (Answers.empty())
             return true;
         const bool answer = Answers.front();
@@ -454,6 +457,9 @@ TEST_F(SplitJoinTest, AnExistingOutputIsReplacedOnlyAfterTheQuestion)
     EXPECT_EQ(Prompts.Questions[1], "The file \"" + Out +
                                         "\\x.bin\" already exists.\n\nDo you want to replace it "
                                         "with the joined file?");
+    // Replacing destroys the file: a hasty Enter keeps it. Joining itself harms nothing.
+    EXPECT_EQ(Prompts.Defaults,
+              (std::vector<TDefaultAnswer>{TDefaultAnswer::Yes, TDefaultAnswer::No}));
     EXPECT_EQ(Temp.ReadFile("out\\x.bin"), "precious");
     EXPECT_EQ(Names(Out), std::vector<std::string>{"x.bin"});
 
