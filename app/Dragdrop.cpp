@@ -2,8 +2,10 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Commandcontext.h"
+#include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
+#include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Handles.h"
 #include "framework/Menus.h"
@@ -459,6 +461,7 @@ int TDragDropCommands::DoDrop(int Effect)
     vcl::ScopeExit after([&] {
         const TFile *focused = view.GetItemFocused();
         view.Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        FForm.Status().UpdateStatus(true, false);
         FForm.DropTarget->ClearData();
     });
     TCommandScope scope(FForm);
@@ -485,6 +488,7 @@ int TDragDropCommands::DoDrop(int Effect)
         copy.Copy(FDropFolder);
     else
         copy.Move(FDropFolder);
+    FForm.FileCommands().PatchTreeFilesAfter(copy, FDropFolder, done == EffectMove);
     // Skipped, refused and failed entries were not copied or moved.
     return copy.GetDoneCount() > 0 ? done : 0;
 }

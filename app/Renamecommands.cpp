@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Files.h"
+#include "controls/Treeinfo.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpcheckbox.h"
 #include "dialogs/Attrib.h"
@@ -168,6 +169,8 @@ void TRenameCommands::EditAttributes()
     const int count = operands.Count();
     TModalResult answer = mrNone;
     TAttribChange change;
+    // Folders whose own hidden bit was set, and cleared.
+    TStringList hidden, shown;
     for (int i = 0; i < count; ++i)
     {
         TFile *item = ItemOf(operands, i);
@@ -203,9 +206,21 @@ void TRenameCommands::EditAttributes()
         if (outcome.TimeSet)
             item->WriteTime = change.Time;
         if (outcome.AttributesSet)
+        {
+            const DWORD hiddenBefore = item->Attributes & FILE_ATTRIBUTE_HIDDEN;
             item->Attributes = outcome.Attributes;
+            if (folder && (outcome.Attributes & FILE_ATTRIBUTE_HIDDEN) != hiddenBefore)
+                (hiddenBefore ? shown : hidden).Add(operands[i]);
+        }
         if (outcome.Changed && outcome.Succeeded)
             FForm.FileView->Deselect(item->Index());
+    }
+    // A tree that leaves hidden folders out would lose or gain these on its next rescan.
+    if (!FForm.Context().TreeShowsHidden() && (hidden.Count() > 0 || shown.Count() > 0))
+    {
+        const AnsiString treeFile = FForm.Context().GetTreeFile(FForm.FileView->Drive());
+        DeleteTreeInfo(treeFile, &hidden);
+        AddTreeInfo(treeFile, &shown, false);
     }
     RemoveHiddenEntries(operands);
     FForm.FileView->Invalidate();

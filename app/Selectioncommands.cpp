@@ -281,16 +281,7 @@ void TSelectionCommands::Paste1Click(TObject *)
     }
     else
         copy.Copy(target);
-    // The folders that arrived, as the folder tree will find them.
-    TStringList folders;
-    for (int i = 0; i < copy.Selection->Count(); ++i)
-    {
-        const AnsiString source = ExcludeTrailingBackslash(copy.Selection->Strings(i));
-        if (copy.GetItemResult(i) == 1 &&
-            Fileutil::DirExists(Fileutil::AddToPath(target, ExtractFileName(source))))
-            folders.Add(source);
-    }
-    FForm.FileCommands().PatchTreeFiles(folders, target, effect == EffectMove);
+    FForm.FileCommands().PatchTreeFilesAfter(copy, target, effect == EffectMove);
 }
 
 void TSelectionCommands::PasteShortcut1Click(TObject *)

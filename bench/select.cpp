@@ -13,8 +13,13 @@
 // and with every file marked, and prints their ratio: keeping 100,000 marks should cost little
 // beside reading the folder.
 //
+// Last, the list's update after a delete or move of every file (TFileCommands::RemoveDone with
+// all 100,000 operands done, the window repainted) against the same update with none done, and
+// their ratio: taking 100,000 entries out should cost about what the list's own update costs.
+//
 //   select folder [runs]
 #include "app/Commandcontext.h"
+#include "app/Filecommands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Selectioncommands.h"
@@ -22,6 +27,7 @@
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/Forms.h"
+#include "framework/StringList.h"
 #include "framework/SysUtils.h"
 
 #include <windows.h>
@@ -35,6 +41,7 @@ namespace
 {
 
 const char *const GroupMask = "*.txt;File01*";
+const double RemoveGoal = 3.0;
 
 // Stands for the Select Group menu item (its tag 1 marks; 0 would unmark).
 struct TSelectItem : TComponent
@@ -116,7 +123,32 @@ int main(int argc, char **argv)
         refreshAll.push_back(Timed(form, [&] { form.Navigation().Refresh1Click(nullptr); }));
         refreshMarked = form.FileView->SelCount();
     }
+    // The operands of a delete of every file: their paths, each with its entry.
+    std::vector<double> removeAll, removeNone;
+    int left = -1;
+    for (int run = 0; run < runs; ++run)
+    {
+        const auto removeDone = [&](bool Done) {
+            TStringList operands;
+            form.Context().GetSelection(operands, true);
+            return Timed(form, [&] {
+                TFilesUpdate update(*form.FileView->Files());
+                form.FileCommands().RemoveDone(operands, [Done](int) { return Done; });
+            });
+        };
+        Clear(form);
+        commands.SelectAll1Click(nullptr);
+        removeNone.push_back(removeDone(false));
+        removeAll.push_back(removeDone(true));
+        left = form.FileView->Files()->CountOf(fkFile);
+        form.Navigation().Refresh1Click(nullptr);
+    }
     Clear(form);
+    if (left != 0)
+    {
+        std::fprintf(stderr, "select: %d files left after removing all\n", left);
+        return 1;
+    }
     if (allMarked != files || invertMarked != files || groupMarked == 0 || refreshMarked != files)
     {
         std::fprintf(stderr, "select: marked %d, %d, %d and %d of %d files\n", allMarked,
@@ -140,5 +172,10 @@ int main(int argc, char **argv)
     std::printf("refresh, all marked:         %8.2f ms (%d kept)\n", ra * 1000, refreshMarked);
     std::printf("ratio refresh all/none:      %8.2f (goal <= 1.5: %s)\n", ra / rn,
                 ra / rn <= 1.5 ? "met" : "MISSED");
+    const double dn = Median(removeNone), da = Median(removeAll);
+    std::printf("remove done, none:           %8.2f ms\n", dn * 1000);
+    std::printf("remove done, all:            %8.2f ms (%d removed)\n", da * 1000, files);
+    std::printf("ratio remove all/none:       %8.2f (goal <= %.1f: %s)\n", da / dn, RemoveGoal,
+                da / dn <= RemoveGoal ? "met" : "MISSED");
     return 0;
 }

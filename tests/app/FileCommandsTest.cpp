@@ -17,6 +17,7 @@
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/ExtCtrls.h"
+#include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
@@ -24,6 +25,7 @@
 #include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 #include "support/FileDialogAnswer.h"
 #include "support/HandMadeArchives.h"
@@ -285,6 +287,74 @@ TEST_F(FileCommandsTest, MoveOfAFolderMovesItInTheTreeFile)
     EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
 }
 
+// Each drive that has a tree file keeps it current when the other drive has none: a folder
+// from such a drive joins the target's tree as a rescan finds it (hidden subfolders only when
+// the tree shows them), and one moved to such a drive leaves its own drive's tree.
+TEST_F(FileCommandsTest, ATreeFileIsPatchedAlsoWhenOnlyOneOfTheTwoDrivesHasOne)
+{
+    fwtest::WineDrive drive(Src);
+    ASSERT_TRUE(drive.Mapped());
+    ASSERT_NE(nullptr, Form->IniFile());
+    const AnsiString sourceTree = Temp / "source.dtf", targetTree = Temp / "tree.dtf";
+    Context().TreeFileOf = [&](const AnsiString &Drive) {
+        return SameText(Drive, drive.Drive()) ? sourceTree : targetTree;
+    };
+    const auto treeHas = [](const AnsiString &File, const AnsiString &Path) {
+        TTreeItems tree;
+        return tree.LoadFromFile(File) && tree.FindPath(Path) != nullptr;
+    };
+    const AnsiString copied = Dst + "\\tree", moved = drive.Root() + "tree";
+    struct Case
+    {
+        bool Move, SourceTree, TargetTree, ShowHidden;
+        bool TargetHasTree, TargetHasHidden, SourceHasTree;
+    };
+    for (const Case c : {
+             // Only the target has one: the folder and its subfolders from the disk.
+             Case{false, false, true, false, true, false, false},
+             Case{true, false, true, true, true, true, false},
+             // Only the source has one: a move takes the folder out, a copy leaves it.
+             Case{true, true, false, false, false, false, false},
+             Case{false, true, false, false, false, false, true},
+         })
+    {
+        SCOPED_TRACE(testing::Message() << "move " << c.Move << ", source tree " << c.SourceTree
+                                        << ", target tree " << c.TargetTree);
+        Fileutil::RemoveFolderTree(copied);
+        CreateDirectoryA((Src + "\\tree").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\tree\\inner").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\tree\\.hidden").c_str(), nullptr); // hidden by its dot
+        DeleteFileA(sourceTree.c_str());
+        DeleteFileA(targetTree.c_str());
+        if (c.SourceTree)
+        {
+            TStringList lines;
+            for (const AnsiString &line : {"1 0" + drive.Drive(), AnsiString("1 1tree"),
+                                           AnsiString("0 2inner"), AnsiString("1 1other")})
+                lines.Add(line);
+            lines.SaveToFile(sourceTree);
+        }
+        if (c.TargetTree)
+            WriteTree({{0, "dst"}, {0, "src"}});
+        Form->IniFile()->WriteBool("Option", "FHidden", c.ShowHidden);
+        Form->FileView->SetFolder(drive.Root());
+        Focus("tree");
+        TargetAnswer = Dst;
+
+        if (c.Move)
+            Commands().Move1Click(nullptr);
+        else
+            Commands().Copy1Click(nullptr);
+
+        ASSERT_TRUE(Exists(copied + "\\inner"));
+        EXPECT_EQ(c.TargetHasTree, treeHas(targetTree, copied + "\\inner"));
+        EXPECT_EQ(c.TargetHasHidden, treeHas(targetTree, copied + "\\.hidden"));
+        EXPECT_EQ(c.SourceHasTree, treeHas(sourceTree, moved));
+        EXPECT_EQ(c.SourceTree, treeHas(sourceTree, drive.Root() + "other"));
+    }
+    Form->FileView->SetFolder(Src);
+}
+
 TEST_F(FileCommandsTest, ATargetThatIsTheItemsOwnFolderUnderAnotherNameIsRefused)
 {
     char shortName[MAX_PATH] = {};
@@ -403,6 +473,40 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
     EXPECT_FALSE(Exists(Src + "\\c.txt"));
     EXPECT_EQ(focus, View().ItemIndex());
     EXPECT_NE(nullptr, View().GetItemFocused());
+}
+
+TEST_F(FileCommandsTest, AfterADeleteTheFocusStaysOnItsEntryOrGoesToTheNextOneLeft)
+{
+    struct Case
+    {
+        std::initializer_list<const char *> Deleted;
+        const char *Focused;
+        const char *FocusedAfter; // null: the entry that followed the last one deleted
+    };
+    for (const Case &c : {
+             Case{{"a.txt", "c.txt"}, "b.dat", "b.dat"},
+             Case{{"a.txt", "b.dat"}, "a.txt", "c.txt"},
+             Case{{"b.dat", "c.txt"}, "c.txt", nullptr},
+         })
+    {
+        SCOPED_TRACE(c.Focused);
+        Temp.WriteFile("src\\a.txt", "a");
+        Temp.WriteFile("src\\b.dat", "b");
+        Temp.WriteFile("src\\c.txt", "c");
+        View().Refresh("", false);
+        const AnsiString expected = c.FocusedAfter
+                                        ? AnsiString(c.FocusedAfter)
+                                        : View().Files()->Get(IndexOf("c.txt") + 1)->GetFullName();
+        Select(c.Deleted);
+        Focus(c.Focused);
+        ConfirmAnswer = 8;
+        Commands().Delete1Click(nullptr);
+        for (const char *name : c.Deleted)
+            EXPECT_EQ(-1, IndexOf(name)) << name;
+        ASSERT_NE(nullptr, View().GetItemFocused());
+        EXPECT_EQ(expected, View().GetItemFocused()->GetFullName());
+        EXPECT_EQ(IndexOf(expected), View().ItemIndex());
+    }
 }
 
 // --- New folder and new file
@@ -1031,6 +1135,55 @@ TEST_F(FileCommandsTest, ItemsFromADriveRootArePastedAndDroppedIntoItsSubfolder)
     Drag().DropTargetDrop(nullptr, {}, empty, effect);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ("gamma", Read(Src + "\\tree\\c.txt"));
+    Form->FileView->SetFolder(Src);
+}
+
+// A folder dropped into the list, into the shown folder or the one that ".." names, takes its
+// place in the tree file as the Copy and Move commands give it one, and the free space is read
+// again.
+TEST_F(FileCommandsTest, ADroppedFolderTakesItsPlaceInTheTreeFileAndTheFreeSpaceIsReadAgain)
+{
+    uint64_t freeBytes = 30ull << 30;
+    Form->Status().DiskSpaceFunc = [&](const AnsiString &, uint64_t &Total, uint64_t &Free) {
+        Total = 40ull << 30;
+        Free = freeBytes;
+    };
+    ASSERT_TRUE(CreateDirectoryA((Dst + "\\deeper").c_str(), nullptr));
+    struct Case
+    {
+        int Effect;
+        const char *Shown;
+        bool OverParent; // dropped onto ".."
+    };
+    for (const Case c : {Case{EffectCopy, "dst", false}, Case{EffectMove, "dst\\deeper", true}})
+    {
+        SCOPED_TRACE(c.Shown);
+        Fileutil::RemoveFolderTree(Dst + "\\tree");
+        WriteTree({{0, "dst"}, {1, "deeper"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+        Form->FileView->SetFolder(Temp / c.Shown);
+        Form->Status().UpdateStatus(true, false);
+        TPoint point{5, View().ClientHeight() - 20};
+        if (c.OverParent)
+        {
+            const TRect r = View().ItemRect(View().Files()->Get(IndexOf("..")));
+            point = TPoint{r.left + 30, (r.top + r.bottom) / 2};
+        }
+        Enter(*Form, {Src + "\\tree"});
+        int effect = 7;
+        Drag().DropTargetDragOver(nullptr, {}, point, effect);
+        freeBytes -= 1ull << 30;
+        effect = c.Effect;
+        Drag().DropTargetDrop(nullptr, {}, point, effect);
+
+        ASSERT_TRUE(Exists(Dst + "\\tree\\inner\\deep.bin"));
+        const std::vector<AnsiString> tree = TreePaths();
+        EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+        EXPECT_EQ(c.Effect == EffectCopy,
+                  tree.end() != std::find(tree.begin(), tree.end(), "src\\tree\\inner"));
+        const TDiskTexts texts = DiskTexts(40ull << 30, freeBytes);
+        const AnsiString shown = Form->Status().lDiskInfo->Caption();
+        EXPECT_TRUE(shown == texts.Long || shown == texts.Medium || shown == texts.Short) << shown;
+    }
     Form->FileView->SetFolder(Src);
 }
 

@@ -197,6 +197,20 @@ class RenameCommandsTest : public WindowTest
         return result;
     }
     bool Watching() const { return Form->SHChangeNotify->Active(); }
+    // Tree-file lines of the folders down to the shown one; the level of its subfolders.
+    int TreeDownToDir(TStringList &Tree) const
+    {
+        int level = 0;
+        for (std::size_t start = 0; start < Dir.size();)
+        {
+            std::size_t end = Dir.find('\\', start);
+            if (end == AnsiString::npos)
+                end = Dir.size();
+            Tree.Add(Format("1 %d%s", level++, Dir.substr(start, end - start).c_str()));
+            start = end + 1;
+        }
+        return level;
+    }
     bool ChangeExtSetting()
     {
         TIniFile ini(Ini);
@@ -402,16 +416,7 @@ TEST_F(RenameCommandsTest, ARenamedFolderIsRenamedInTheTreeFileAndItsDescription
 {
     // A tree file holding the folders down to the shown one, then "sub" below it.
     TStringList tree;
-    int level = 0;
-    AnsiString rest = Dir;
-    for (std::size_t start = 0; start < rest.size();)
-    {
-        std::size_t end = rest.find('\\', start);
-        if (end == AnsiString::npos)
-            end = rest.size();
-        tree.Add(Format("1 %d%s", level++, rest.substr(start, end - start).c_str()));
-        start = end + 1;
-    }
+    const int level = TreeDownToDir(tree);
     tree.Add(Format("1 %dsub", level));
     tree.SaveToFile(Temp / "tree.dtf");
     Temp.WriteFile("dir\\descript.dat", "sub=the folder\r\n");
@@ -556,6 +561,44 @@ TEST_F(RenameCommandsTest, AFolderKeepsItsFolderBitOrHasTheFilesBelowItChanged)
     EXPECT_FALSE(Attributes(Dir + "\\sub\\inner") & FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA((Dir + "\\sub\\x.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA((Dir + "\\sub\\inner\\y.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The folder tree leaves hidden folders out unless it shows them ([Option] FHidden): its saved
+// file follows a folder hidden or shown again as its rescan would, subfolders included.
+TEST_F(RenameCommandsTest, AFolderHiddenOrShownAgainLeavesOrJoinsTheTreeFileAsARescanWould)
+{
+    View().SetViewHidden(true);
+    const auto setHidden = [this](bool Hidden) {
+        Focus("sub");
+        Answer(fAttrib, [Hidden] {
+            fAttrib->Hidden->SetChecked(Hidden);
+            fAttrib->OkClick(nullptr);
+        });
+        Command("AttributesTime1");
+    };
+    const auto treeHas = [this](const AnsiString &Path) {
+        TTreeItems items;
+        return items.LoadFromFile(Temp / "tree.dtf") && items.FindPath(Path) != nullptr;
+    };
+    for (const bool treeShowsHidden : {false, true})
+    {
+        SCOPED_TRACE(treeShowsHidden);
+        TStringList tree;
+        const int level = TreeDownToDir(tree);
+        tree.Add(Format("1 %dsub", level));
+        tree.Add(Format("0 %dinner", level + 1));
+        tree.SaveToFile(Temp / "tree.dtf");
+        Form->IniFile()->WriteBool("Option", "FHidden", treeShowsHidden);
+
+        setHidden(true);
+        ASSERT_TRUE(Attributes(Dir + "\\sub") & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ(treeShowsHidden, treeHas(Dir + "\\sub"));
+        EXPECT_TRUE(treeHas(Dir));
+
+        setHidden(false);
+        ASSERT_FALSE(Attributes(Dir + "\\sub") & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_TRUE(treeHas(Dir + "\\sub\\inner"));
+    }
 }
 
 TEST_F(RenameCommandsTest, TimesGoToAFileAndRecursivelyToTheFilesBelowAFolder)
