@@ -34,7 +34,10 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
+#include "operations/Operation.h"
 #include "resources/resource.h"
+#include "services/Dropsource.h"
+#include "services/Droptarget.h"
 #include "services/Fileutil.h"
 #include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
@@ -125,7 +128,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     cbAddress->SetBounds(AddressBoxLeft, 3, AddressPanel->Width() - AddressBoxLeft - 2, 200);
 
     FCommands = std::make_unique<TCommands>(*this);
-    FContext = std::make_unique<TCommandContext>(*this);
+    FContext = MakeMainCommandContext(*this);
     FStatus = std::make_unique<TStatusPanels>(*this);
 
     FileView = new TVelmoraFileView(this);
@@ -139,19 +142,38 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     // Other programs often change a folder in bursts (an unpacker, a copy): one reload for each.
     SHChangeNotify->Delay = 2000;
 
+    // The list's drag source (also the clipboard writer) and drop target.
+    DropSource = new TDropFileSource(this);
+    DropSource->Name = "DropSource";
+    // Every drag sets the effects it allows; the source never starts with none.
+    DropSource->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
+    DropTarget = new TDropFileTarget(this);
+    DropTarget->Name = "DropTarget";
+    DropTarget->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
+    DropTarget->GetDataOnEnter = true;
+    DropTarget->SetShowImage(true);
+
     FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
     FView = std::make_unique<TViewCommands>(*this);
     FNavigation = std::make_unique<TNavigation>(*this);
-    FFileCommands = std::make_unique<TFileCommands>(*this);
-    FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
-    FDragDrop = std::make_unique<TDragDropCommands>(*this);
+    FFileCommands = std::make_unique<TFileCommands>(*FContext);
+    FSelectionCommands = std::make_unique<TSelectionCommands>(*FContext, *DropSource);
+    // Drag and drop handles the list's mouse: it takes the control itself.
+    FDragDrop = std::make_unique<TDragDropCommands>(*this, *FileView);
 
     FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
     ConnectDragDropMenus();
 
-    FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
+    TArchivePrompts archivePrompts = WindowArchivePrompts(this, nullptr);
+    // The settings file is opened after the roles are made: the add dialog looks it up when it
+    // is shown.
+    archivePrompts.AskAdd = [this](TAddArchiveAnswer &Answer) {
+        return WindowArchivePrompts(this, IniFile()).AskAdd(Answer);
+    };
+    FArchiveCommands = std::make_unique<TArchiveCommands>(*FContext, std::move(archivePrompts),
+                                                          WindowOperationSink());
     // Copy while the list shows an archive extracts the marked members (Move does nothing there).
     FFileCommands->ExtractSelection = [this](bool) { FArchiveCommands->ExtractSelection(false); };
     FFavorites = std::make_unique<TFavoritesCommands>(*this);
@@ -160,7 +182,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FRenameCommands = std::make_unique<TRenameCommands>(*this);
     FRenameCommands->ConnectStatusPanels();
-    FSplitCommands = std::make_unique<TSplitCommands>(*this);
+    FSplitCommands = std::make_unique<TSplitCommands>(*FContext);
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
     FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
@@ -231,7 +253,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
     FProgramTemp = std::make_unique<TProgramTempFolder>();
-    FLastSelection = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
     FOldFileViewProc = FileView->WindowProc;
@@ -601,11 +622,6 @@ bool TMainForm::ToolbarVisible() const
     return FMenusAndToolBar->ToolBar1->Visible();
 }
 
-void TMainForm::RecordLastSelection(const TStringList &Operands)
-{
-    FLastSelection->Assign(&Operands);
-}
-
 void TMainForm::SetToolbarVisible(bool Value)
 {
     TToolBar *bar = FMenusAndToolBar->ToolBar1;
@@ -666,7 +682,7 @@ TViewState TMainForm::ViewState() const
     s.FocusedFile = focused && focused->GetKind() == fkFile;
     s.FocusedArchive = focused && isArchive(focused);
     s.ClipboardHasFiles = ::IsClipboardFormatAvailable(CF_HDROP) != FALSE;
-    s.LastDestinationSet = !FLastDestination.empty();
+    s.LastDestinationSet = !FContext->LastDestination.empty();
     return s;
 }
 

@@ -159,11 +159,6 @@ class TMainForm : public TForm
     bool InArchive() const { return FArchive != nullptr; }
     // The archive shown in the list (nullptr outside archive mode).
     TArchive *Archive() const { return FArchive.get(); }
-    // The folder last chosen as a copy, move or extraction target; empty at start.
-    const AnsiString &LastDestination() const { return FLastDestination; }
-    void SetLastDestination(const AnsiString &Value) { FLastDestination = Value; }
-    // Remembers the operands of a command as the last selection.
-    void RecordLastSelection(const TStringList &Operands);
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
     // Setting the archive shown frees the one held before.
@@ -186,10 +181,6 @@ class TMainForm : public TForm
     // Plays "complete.wav" from the program folder when [Option] Sound is on.
     void PlayCompletionSound();
 
-    // The last folder chosen as a copy or move target (empty at start), and the operands of
-    // the last command that collected any.
-    AnsiString &LastDestination() { return FLastDestination; }
-    TStringList &LastSelection() { return *FLastSelection; }
     // The shell context menu while one is shown; the list's window procedure hands it the
     // messages its owner-drawn items need.
     vcl::ComPtr<IContextMenu2> &ShellMenu() { return FShellMenu; }
@@ -211,8 +202,6 @@ class TMainForm : public TForm
 
     std::unique_ptr<TArchive> FArchive;
     std::unique_ptr<TProgramTempFolder> FProgramTemp;
-    AnsiString FLastDestination;
-    std::unique_ptr<TStringList> FLastSelection;
     // The shell context menu while one is shown.
     vcl::ComPtr<IContextMenu2> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.

@@ -17,6 +17,7 @@
 #include <windows.h>
 #include <functional>
 
+class TCommandContext;
 class TMainForm;
 class TStringList;
 class TObject;
@@ -63,4 +64,5 @@ class TRenameCommands
     bool CanRun() const;
 
     TMainForm &FForm;
+    TCommandContext &FContext;
 };

@@ -3,6 +3,8 @@
 // through the clipboard, Copy Path Name as text; the selected-items list file ("list.txt");
 // editing the descriptions of the operands and deleting the folder's descriptions file.
 //
+// The role sees the window only through its command context (Commandcontext.h).
+//
 // Also the one place that takes the file commands' Ctrl+C, Ctrl+X and Ctrl+V off the menu items
 // and gives them back (SetFileShortcuts), for every text box that needs those keys.
 #pragma once
@@ -11,7 +13,8 @@
 
 #include <windows.h>
 
-class TMainForm;
+class TCommandContext;
+class TDropFileSource;
 class TMenuItem;
 class TObject;
 class TStrings;
@@ -36,7 +39,8 @@ bool SetClipboardText(HWND Owner, const AnsiString &Text);
 class TSelectionCommands
 {
   public:
-    explicit TSelectionCommands(TMainForm &Form);
+    // Clipboard writes the file lists of Cut and Copy (the list's drag source).
+    TSelectionCommands(TCommandContext &Context, TDropFileSource &Clipboard);
 
     // --- Handlers ------------------------------------------------------------------------------
     void SelectAll1Click(TObject *Sender);
@@ -61,5 +65,6 @@ class TSelectionCommands
     void Cut(bool Cutting);
 
   private:
-    TMainForm &FForm;
+    TCommandContext &FContext;
+    TDropFileSource &FClipboard;
 };

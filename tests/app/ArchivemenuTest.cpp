@@ -126,7 +126,7 @@ TEST_F(ArchiveMenuTest, AddThenExtractThroughTheMenus)
     Command("Extract1");
     EXPECT_EQ("alpha", Temp.ReadFile("out\\a.txt"));
     EXPECT_FALSE(FileExists(Temp / "out\\b.txt"));
-    EXPECT_EQ(Temp / "out", Form->LastDestination());
+    EXPECT_EQ(Temp / "out", Form->Context().LastDestination);
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
 
     Command("Properties2");
@@ -153,6 +153,6 @@ TEST_F(ArchiveMenuTest, CopyInsideAnArchiveExtractsTheFocusedMember)
     AnswerTargetOut();
     Command("Copy1");
     EXPECT_EQ("beta", Temp.ReadFile("out\\b.txt"));
-    EXPECT_EQ(Temp / "out", Form->LastDestination());
+    EXPECT_EQ(Temp / "out", Form->Context().LastDestination);
     EXPECT_TRUE(Form->InArchive());
 }

@@ -248,7 +248,7 @@ TEST_F(FileCommandsTest, CopyCarriesTheTreeAnswersAConflictAndPatchesTheListWith
     const std::vector<AnsiString> tree = TreePaths();
     EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
     EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree\\inner"));
-    EXPECT_EQ(Dst, Form->LastDestination());
+    EXPECT_EQ(Dst, Form->Context().LastDestination);
     EXPECT_TRUE(Watching());
 }
 
@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, NothingHappensWithoutOperandsOrATarget)
     Commands().Copy1Click(nullptr);
     EXPECT_EQ(1, TargetAsked);
     EXPECT_FALSE(Exists(Dst + "\\a.txt"));
-    EXPECT_TRUE(Form->LastDestination().empty());
+    EXPECT_TRUE(Form->Context().LastDestination.empty());
     Commands().LastDestination1Click(nullptr);
     EXPECT_EQ(Src, View().Folder());
 }
@@ -636,7 +636,7 @@ TEST_F(FileCommandsTest, TheMenusGreyTheCommandsThatWouldDoNothingAsTheyOpen)
                                    {"File1", "Delete1", true},
                                    {"File1", "Move1", true}});
     Focus("pack.arj");
-    Form->SetLastDestination(Dst);
+    Form->Context().LastDestination = Dst;
     expect("an archive focused, a target chosen", {{"Archive1", "Extract1", true},
                                                    {"Archive1", "Properties2", false},
                                                    {"Archive1", "Install1", true},

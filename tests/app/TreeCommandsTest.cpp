@@ -412,13 +412,13 @@ TEST_F(TreeCommandsTest, CopyAsksTheDriveChooserThenThePickerOnThatDriveAndCopie
     EXPECT_EQ(Form->FileView->DriveFolders(), Asked[0].DriveFolders);
     EXPECT_TRUE(Asked[0].StartFolder.empty());
     EXPECT_EQ("alpha", Disk.ReadFile("Beta\\a.txt"));
-    EXPECT_EQ(On("Beta"), Form->LastDestination());
+    EXPECT_EQ(On("Beta"), Form->Context().LastDestination);
 
     // A cancelled picker copies nothing.
     ScriptPicker("");
     Command("Move1");
     EXPECT_TRUE(FileExists(Work / "src\\a.txt"));
-    EXPECT_EQ(On("Beta"), Form->LastDestination());
+    EXPECT_EQ(On("Beta"), Form->Context().LastDestination);
 }
 
 TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePicker)
@@ -444,7 +444,7 @@ TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePick
     EXPECT_TRUE(secondRow);
     EXPECT_TRUE(Asked.empty());
     EXPECT_EQ("alpha", Disk.ReadFile("Alpha\\a.txt"));
-    EXPECT_EQ(On("Alpha"), Form->LastDestination());
+    EXPECT_EQ(On("Alpha"), Form->Context().LastDestination);
 }
 
 TEST_F(TreeCommandsTest, TheSplitDialogsFolderButtonAsksTheSamePicker)
