@@ -1,5 +1,6 @@
 #include "app/Commandpanel.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commandline.h"
 #include "app/Commands.h"
 #include "app/Commandsite.h"
@@ -82,7 +83,7 @@ void TCommandPanel::CommandLine1Click(TObject *)
 
 void TCommandPanel::LeaveCommandLine()
 {
-    FForm.FileView->SetFocus();
+    FForm.Context().FocusList();
     SetEditShortCuts(true);
 }
 

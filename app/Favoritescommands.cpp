@@ -1,10 +1,9 @@
 #include "app/Favoritescommands.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commands.h"
 #include "app/Favoritesmenu.h"
 #include "app/Main.h"
-#include "app/Mainmenu.h"
-#include "controls/Velmorafileview.h"
 #include "dialogs/Favorites.h"
 #include "dialogs/Organizefav.h"
 #include "framework/ComCtrls.h"
@@ -37,7 +36,7 @@ constexpr TColor PictureBackground = 0xFF00FF;
 
 } // namespace
 
-TFavoritesCommands::TFavoritesCommands(TMainForm &Form) : FForm(Form)
+TFavoritesCommands::TFavoritesCommands(TMainForm &Form) : FForm(Form), FContext(Form.Context())
 {
 }
 
@@ -48,35 +47,26 @@ AnsiString TFavoritesCommands::FavoritesFile() const
 
 void TFavoritesCommands::ConnectMenuItems()
 {
-    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
-    TMenuItem *items = chrome.pmFavorites->Items();
-    const auto ownerDraw = [&chrome](TMenuItem *Item) {
-        Item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
-            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
-        };
-        Item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
-            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
-        };
-    };
+    TMenuItem *items = pmFavorites->Items();
     TMenuItem *line = NewLine(&FForm);
     line->Name = "N1Favorites";
     AddtoFavorites1 = FForm.Commands().NewItem(ciAddToFavorites, "AddtoFavorites1");
     OrganizeFavorites1 = FForm.Commands().NewItem(ciOrganizeFavorites, "OrganizeFavorites1");
     for (TMenuItem *item : {line, AddtoFavorites1, OrganizeFavorites1})
     {
-        ownerDraw(item);
+        if (OwnerDraw)
+            OwnerDraw(item);
         items->Add(item);
     }
     OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
-    chrome.pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
+    pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
 }
 
 // --- The menu ---------------------------------------------------------------------------------
 
 void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
 {
-    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
-    TMenuItem *items = chrome.pmFavorites->Items();
+    TMenuItem *items = pmFavorites->Items();
     if (Rebuild)
         while (items->Count() > FixedItemCount)
             items->Delete(0);
@@ -98,12 +88,8 @@ void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
         picture->LoadFromResourceName(::GetModuleHandleA(nullptr), "DIR");
         picture->SetTransparentColor(PictureBackground);
         picture->SetTransparent(true);
-        item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
-            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
-        };
-        item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
-            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
-        };
+        if (OwnerDraw)
+            OwnerDraw(item);
         items->Insert(0, item);
     }
 }
@@ -116,19 +102,19 @@ void TFavoritesCommands::pmFavoritesPopup(TObject *)
 
 void TFavoritesCommands::Favorites1Click(TObject *)
 {
-    FForm.MenusAndToolBar().tbFavorites->CheckMenuDropdown();
+    tbFavorites->CheckMenuDropdown();
 }
 
 void TFavoritesCommands::FavoriteItemClick(TObject *Sender)
 {
     if (auto *item = dynamic_cast<TMenuItem *>(Sender); item && !item->Hint().empty())
-        FForm.FileView->SetFolder(item->Hint());
+        FContext.SetFolder(item->Hint());
 }
 
 void TFavoritesCommands::OpenFavorite(int Index)
 {
     BuildFavoritesMenu(false);
-    TMenuItem *items = FForm.MenusAndToolBar().pmFavorites->Items();
+    TMenuItem *items = pmFavorites->Items();
     // The fixed items have no folder, so an index past the favourites does nothing.
     if (Index >= 0 && Index < items->Count())
         FavoriteItemClick(items->Items(Index));
@@ -138,7 +124,7 @@ void TFavoritesCommands::OpenFavorite(int Index)
 
 void TFavoritesCommands::AddtoFavorites1Click(TObject *)
 {
-    const AnsiString folder = FForm.FileView->Folder();
+    const AnsiString folder = FContext.Folder();
     if (folder.empty())
         return;
     AnsiString name = ProposedFavoriteName(folder);

@@ -3,6 +3,8 @@
 // the program, Add to Favorites, Organize Favorites, and Shift+F1..Shift+F12, which go to the
 // favourite at that position.
 //
+// The menu and its tool button are made with the window's tool bar; the form hands them to this
+// role (pmFavorites, tbFavorites), with the owner drawing its items share with the other menus.
 // The menu is read from the file once, the first time it is needed; adding and organising
 // rebuild it. Each favourite item goes to its own folder (items are made by position, so two
 // favourites with one display name stay two). The file's format and its rules are in
@@ -18,8 +20,11 @@
 
 #include <functional>
 
+class TCommandContext;
 class TMainForm;
 class TMenuItem;
+class TPopupMenu;
+class TToolButton;
 
 // Shows the favourites organiser modally over Owner; its modal result (1 when it wrote the file).
 using TOrganizeFavoritesFunc = TModalResult (*)(TCustomForm *Owner);
@@ -29,6 +34,12 @@ class TFavoritesCommands
 {
   public:
     explicit TFavoritesCommands(TMainForm &Form);
+
+    // The favourites' pop-up menu and its drop-down tool button, and what makes an item of the
+    // menu drawn as the window's menus are; handed in by the form before ConnectMenuItems.
+    TPopupMenu *pmFavorites = nullptr;
+    TToolButton *tbFavorites = nullptr;
+    std::function<void(TMenuItem *Item)> OwnerDraw;
 
     // The fixed items at the end of pmFavorites (made here, owned by the form).
     TMenuItem *AddtoFavorites1 = nullptr;
@@ -62,4 +73,5 @@ class TFavoritesCommands
 
   private:
     TMainForm &FForm;
+    TCommandContext &FContext;
 };

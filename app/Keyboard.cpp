@@ -1,5 +1,6 @@
 #include "app/Keyboard.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
 #include "app/Commands.h"
 #include "app/Commandsite.h"
@@ -44,6 +45,7 @@ void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     if (const char c = NumberPadCharacter(Key); c != 0 && action.Command != kcNone)
     {
         MSG pending;
+        // The character waits in the list control's own queue.
         const HWND list = FForm.FileView->Handle();
         if (::PeekMessageA(&pending, list, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
             pending.wParam == static_cast<BYTE>(c))
@@ -96,7 +98,7 @@ void TKeyboard::RunKeyAction(const TKeyAction &Action)
 
 void TKeyboard::ParentKey()
 {
-    switch (ParentKeyAction(FForm.InArchive(), FForm.FileView->FindText().empty()))
+    switch (ParentKeyAction(FForm.InArchive(), FForm.Context().TypeAheadText().empty()))
     {
     case paNothing:
         break;
@@ -105,7 +107,7 @@ void TKeyboard::ParentKey()
             FForm.Navigation().ArchiveChangeFolder("..");
         break;
     case paParentFolder:
-        FForm.FileView->SetFolder("..");
+        FForm.Context().SetFolder("..");
         break;
     }
 }
@@ -113,7 +115,7 @@ void TKeyboard::ParentKey()
 void TKeyboard::RootKey()
 {
     if (!FForm.InArchive())
-        FForm.FileView->SetFolder("\\");
+        FForm.Context().SetFolder("\\");
     else if (FForm.Navigation().ArchiveChangeFolder)
         FForm.Navigation().ArchiveChangeFolder("\\");
 }
@@ -138,18 +140,21 @@ void TKeyboard::EscapeKey()
         Application->Minimize();
         break;
     case eaDeselectAll:
-        FForm.FileView->DeselectAll(true);
+        FForm.Context().DeselectAll(true);
         break;
     }
 }
 
 void TKeyboard::FocusedItemContextMenu()
 {
-    const TFile *item = FForm.FileView->GetItemFocused();
+    const TFile *item = FForm.Context().FocusedItem();
     if (!item)
         return;
-    const TRect r = FForm.FileView->ItemRect(item);
-    FForm.FileView->Perform(WM_RBUTTONUP, 0, MAKELPARAM(r.left + 10, r.top + 10));
+    // A right click on the entry, given to the list control itself: its mouse handling shows
+    // the menu a click there shows.
+    TVelmoraFileView &list = *FForm.FileView;
+    const TRect r = list.ItemRect(item);
+    list.Perform(WM_RBUTTONUP, 0, MAKELPARAM(r.left + 10, r.top + 10));
 }
 
 void TKeyboard::cbAddressEnter(TObject *)

@@ -153,15 +153,17 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     DropTarget->GetDataOnEnter = true;
     DropTarget->SetShowImage(true);
 
-    FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
-    FView = std::make_unique<TViewCommands>(*this);
+    // The view and the per-folder settings set how the list looks: they take the control.
+    FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this, *FileView);
+    FView = std::make_unique<TViewCommands>(*this, *FileView);
     FNavigation = std::make_unique<TNavigation>(*this);
     FFileCommands = std::make_unique<TFileCommands>(*FContext);
     FSelectionCommands = std::make_unique<TSelectionCommands>(*FContext, *DropSource);
     // Drag and drop handles the list's mouse: it takes the control itself.
     FDragDrop = std::make_unique<TDragDropCommands>(*this, *FileView);
 
-    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
+    // Archive browsing fills the list in its owner-data mode: it takes the control.
+    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this, *FileView);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
     ConnectDragDropMenus();
@@ -177,7 +179,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     // Copy while the list shows an archive extracts the marked members (Move does nothing there).
     FFileCommands->ExtractSelection = [this](bool) { FArchiveCommands->ExtractSelection(false); };
     FFavorites = std::make_unique<TFavoritesCommands>(*this);
-    FFavorites->ConnectMenuItems();
+    ConnectFavoritesMenu();
     FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
 
     FRenameCommands = std::make_unique<TRenameCommands>(*this);
@@ -598,6 +600,23 @@ void TMainForm::ConnectDragDropMenus()
     drag.Menus.pmColumn = chrome.pmColumn;
     drag.Menus.pmArrange = chrome.pmArrange;
     drag.Menus.pmArchive = FArchiveBrowsing->pmArchive;
+}
+
+void TMainForm::ConnectFavoritesMenu()
+{
+    TFavoritesCommands &favorites = *FFavorites;
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    favorites.pmFavorites = chrome.pmFavorites;
+    favorites.tbFavorites = chrome.tbFavorites;
+    favorites.OwnerDraw = [&chrome](TMenuItem *Item) {
+        Item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
+            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
+        };
+        Item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
+            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
+        };
+    };
+    favorites.ConnectMenuItems();
 }
 
 void TMainForm::FormResize(TObject *Sender)

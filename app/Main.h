@@ -196,6 +196,8 @@ class TMainForm : public TForm
     void FileViewWndProc(TMessage &Message);
     // Hands the drag-and-drop role the menus it shows.
     void ConnectDragDropMenus();
+    // Hands the favourites role its menu and tool button, and the menus' owner drawing.
+    void ConnectFavoritesMenu();
     void ColorShapes();
     // The file list's keys, the form's shortcut event and the address box's focus events.
     void ConnectKeys();

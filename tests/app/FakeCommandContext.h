@@ -39,9 +39,8 @@ class FakeCommandContext : public TCommandContext
     {
         const bool folder = !Name.empty() && Name.back() == '\\';
         const AnsiString name = folder ? Name.substr(0, Name.size() - 1) : Name;
-        TFile *item = Entries.AddFile(name, folder ? 0 : 100,
-                                      folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE,
-                                      {});
+        TFile *item = Entries.AddFile(
+            name, folder ? 0 : 100, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE, {});
         return item;
     }
     TFile *Item(const AnsiString &Name) const
@@ -69,7 +68,8 @@ class FakeCommandContext : public TCommandContext
     {
         std::vector<AnsiString> names;
         for (int i = 0; i < Entries.Count(); ++i)
-            names.push_back(Entries.Get(i)->GetFullName() + (Entries.Get(i)->Selected() ? "*" : ""));
+            names.push_back(Entries.Get(i)->GetFullName() +
+                            (Entries.Get(i)->Selected() ? "*" : ""));
         return names;
     }
     AnsiString FocusedName() const
