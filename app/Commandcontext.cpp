@@ -18,18 +18,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-// --- TCommandDialogs ----------------------------------------------------------------------------
-
-AnsiString TCommandDialogs::PickFolderIn(const AnsiString &Caption, const AnsiString &StartDrive,
-                                         TStrings *DriveFolders,
-                                         const AnsiString &StartFolder) const
-{
-    AnsiString folder;
-    if (PickFolder)
-        PickFolder({&folder, StartDrive, DriveFolders, Caption, StartFolder});
-    return folder;
-}
-
 // --- TCommandScope ------------------------------------------------------------------------------
 
 TCommandScope::TCommandScope(TCommandContext &Context)
@@ -204,7 +192,8 @@ bool TCommandContext::SelectTarget()
     else if (answer.size() == 1 && !letter)
         target = ResolveTargetAnswer(answer, workFolders);
     else
-        target = Dialogs.PickFolderIn(LoadStr(IDS_SELECT_FOLDER), answer, DriveFolders());
+        target =
+            PickFolder(Dialogs.FolderPicker, LoadStr(IDS_SELECT_FOLDER), answer, DriveFolders());
     if (target.empty())
         return false;
     // A work folder may have gone since it was set; the picker only gives folders that exist.

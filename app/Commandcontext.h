@@ -34,7 +34,6 @@
 
 class TArchive;
 class TCustomForm;
-class TCommonDialog;
 class TFile;
 class TFileCopy;
 class TFiles;
@@ -45,7 +44,8 @@ class TStrings;
 struct TInputStringParams;
 struct TSelectFolderParams;
 
-// The dialogs of the commands. Each is the program's own unless a test replaces it.
+// The dialogs of the commands. Each is the program's own unless a test replaces it; they belong
+// to one window's context, so nothing a test scripts outlives that window.
 struct TCommandDialogs
 {
     // The drive chooser (SelectDrive, centred, no rows left out) with the three work folders
@@ -53,17 +53,17 @@ struct TCommandDialogs
     // work-folder digit or a share). The modal result: 1 when a row was chosen.
     std::function<int(TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders)>
         SelectDrive;
-    // The folder picker (the folder tree window): the target of copy, move and extract after
-    // the drive chooser, the split dialog's "..." button and the Tree command. Writes the
-    // picked folder, or nothing, into *Params.Folder.
-    std::function<void(const TSelectFolderParams &Params)> PickFolder;
+    // The folder picker (the folder tree window, SelectFolder) of the commands: the target of
+    // copy, move and extract after the drive chooser, the split dialog's "..." button, the Tree
+    // command and the favourites organiser. PickFolder (dialogs/Common.h) asks it.
+    std::function<void(const TSelectFolderParams &Params)> FolderPicker;
     // The three-button delete question (ConfirmDialog): 8 "&Delete", 6 "&Yes", 7 "&No", 2 Esc.
     std::function<int(TCustomForm *Owner, const AnsiString &Text, int DefaultButton)> Confirm;
     // The name-conflict question (AskFileExists, whose Rename button asks AskNewName): the
     // answer bits; a rename writes the new full path into Target.
     std::function<int(TCustomForm *Owner, const AnsiString &Source, char *Target)> FileExists;
-    // The new name of the conflict question's Rename button: Name in, the answer out; true
-    // when confirmed.
+    // The new name of the conflict question's Rename button (the text-input box): Name in, the
+    // answer out; true when confirmed.
     std::function<bool(TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
                        AnsiString &Name)>
         AskNewName;
@@ -74,20 +74,6 @@ struct TCommandDialogs
     // The favourites organiser over Owner: its modal result (1 when it wrote the file). Unset,
     // Organize Favorites stands in the menu disabled.
     std::function<int(TCustomForm *Owner)> OrganizeFavorites;
-    // A common dialog (colour, font, open, save) of the preferences: true on OK, with the
-    // dialog's properties holding the answer.
-    std::function<bool(TCommonDialog *Dialog)> ExecuteCommon;
-    // The system's dialogs that connect and disconnect a network drive (WNetConnectionDialog,
-    // WNetDisconnectDialog), as the drive chooser's buttons call them: NO_ERROR after a change.
-    std::function<unsigned long(HWND Owner, unsigned long Type)> ConnectNetworkDrive;
-    std::function<unsigned long(HWND Owner, unsigned long Type)> DisconnectNetworkDrive;
-
-    // PickFolder under Caption, starting at StartFolder when it is not empty, else on StartDrive
-    // ("C:", or a letter alone); DriveFolders as in TSelectFolderParams. The picked folder,
-    // empty when none was picked.
-    AnsiString PickFolderIn(const AnsiString &Caption, const AnsiString &StartDrive,
-                            TStrings *DriveFolders,
-                            const AnsiString &StartFolder = AnsiString()) const;
 };
 
 class TCommandContext

@@ -5,25 +5,9 @@
 #include "app/Favoritesmenu.h"
 #include "app/Main.h"
 #include "dialogs/Favorites.h"
-#include "dialogs/Organizefav.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
-
-namespace
-{
-
-// The organiser over the main window; it writes "favorite.dat" itself on OK.
-TModalResult RunFavoritesOrganiser(TCustomForm *Owner)
-{
-    return RunModalForm(
-        fOrganizeFav, [Owner](TfOrganizeFav *Dialog) { CenterForm(Dialog, Owner); },
-        [](TfOrganizeFav *, TModalResult) {});
-}
-
-} // namespace
-
-TOrganizeFavoritesFunc OrganizeFavoritesDialog = RunFavoritesOrganiser;
 
 namespace
 {
@@ -58,7 +42,7 @@ void TFavoritesCommands::ConnectMenuItems()
             OwnerDraw(item);
         items->Add(item);
     }
-    OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
+    OrganizeFavorites1->SetEnabled(static_cast<bool>(FContext.Dialogs.OrganizeFavorites));
     pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
 }
 
@@ -97,7 +81,7 @@ void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
 void TFavoritesCommands::pmFavoritesPopup(TObject *)
 {
     BuildFavoritesMenu(false);
-    OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
+    OrganizeFavorites1->SetEnabled(static_cast<bool>(FContext.Dialogs.OrganizeFavorites));
 }
 
 void TFavoritesCommands::Favorites1Click(TObject *)
@@ -135,7 +119,7 @@ void TFavoritesCommands::AddtoFavorites1Click(TObject *)
     params.Text = &name;
     params.SelectAll = true;
     params.CharCase = ecNormal;
-    if (InputStringFunc(params) != mrOk)
+    if (FContext.Dialogs.Input(params) != mrOk)
         return;
     AddFavoriteToFile(FavoritesFile(), name, folder);
     BuildFavoritesMenu(true);
@@ -143,8 +127,8 @@ void TFavoritesCommands::AddtoFavorites1Click(TObject *)
 
 void TFavoritesCommands::OrganizeFavorites1Click(TObject *)
 {
-    if (!OrganizeFavoritesDialog)
+    if (!FContext.Dialogs.OrganizeFavorites)
         return;
-    if (OrganizeFavoritesDialog(&FForm) == mrOk)
+    if (FContext.Dialogs.OrganizeFavorites(&FForm) == mrOk)
         BuildFavoritesMenu(true);
 }

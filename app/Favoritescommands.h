@@ -10,8 +10,8 @@
 // favourites with one display name stay two). The file's format and its rules are in
 // dialogs/Favorites.h, the menu's items as data in Favoritesmenu.h.
 //
-// The organiser dialog is reached through OrganizeFavoritesDialog: until a program sets it,
-// Organize Favorites stands in the menu disabled.
+// The organiser is the command context's dialog (TCommandDialogs::OrganizeFavorites): without
+// one, Organize Favorites stands in the menu disabled.
 #pragma once
 
 #include "dialogs/Common.h"
@@ -25,10 +25,6 @@ class TMainForm;
 class TMenuItem;
 class TPopupMenu;
 class TToolButton;
-
-// Shows the favourites organiser modally over Owner; its modal result (1 when it wrote the file).
-using TOrganizeFavoritesFunc = TModalResult (*)(TCustomForm *Owner);
-extern TOrganizeFavoritesFunc OrganizeFavoritesDialog;
 
 class TFavoritesCommands
 {
@@ -66,10 +62,6 @@ class TFavoritesCommands
 
     // Adds the fixed items (Add to Favorites, Organize Favorites) to pmFavorites.
     void ConnectMenuItems();
-
-    // --- Seams ---------------------------------------------------------------------------------
-    // The text-input box of Add to Favorites.
-    std::function<TModalResult(TInputStringParams Params)> InputStringFunc = InputString;
 
   private:
     TMainForm &FForm;

@@ -8,11 +8,12 @@
 #include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
+#include "dialogs/Organizefav.h"
+#include "framework/Dialogs.h"
 #include "framework/IniFiles.h"
 #include "operations/Archive.h"
 #include "operations/Delwarning.h"
 #include "operations/Fileexists.h"
-#include "operations/Splitdialog.h"
 #include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 
@@ -88,27 +89,48 @@ class TMainCommandContext : public TCommandContext
     TMainForm &FForm;
 };
 
+// The save dialog of the list file.
+bool SaveListDialog(TCustomForm *Owner, AnsiString &FileName)
+{
+    TSaveDialog dialog(Owner);
+    dialog.FileName = FileName;
+    dialog.Filter = "Text(*.txt)|*.txt";
+    dialog.DefaultExt = "txt";
+    dialog.Options << ofNoChangeDir;
+    if (!dialog.Execute())
+        return false;
+    FileName = dialog.FileName;
+    return true;
+}
+
 TMainCommandContext::TMainCommandContext(TMainForm &Form) : FForm(Form)
 {
     Dialogs.SelectDrive = [](TCustomForm *Owner, AnsiString &Drive, const AnsiString *WorkFolders) {
         return static_cast<int>(::SelectDrive(Owner, Drive, WorkFolders, 0, 0, nullptr));
     };
-    Dialogs.PickFolder = [](const TSelectFolderParams &Params) {
-        if (FolderPickerSlot())
-            FolderPickerSlot()(Params);
-    };
-    // The split dialog's "..." asks the folder picker the copy and move commands use.
-    SplitSelectFolderFunc = [](TCustomForm *, const AnsiString &Caption, char StartDrive) {
-        return PickFolder(Caption, StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(),
-                          nullptr);
-    };
+    Dialogs.FolderPicker = SelectFolder;
     Dialogs.Confirm = [](TCustomForm *Owner, const AnsiString &Text, int DefaultButton) {
         return ConfirmDialog(Owner, Text, DefaultButton, false);
     };
-    Dialogs.FileExists = [](TCustomForm *Owner, const AnsiString &Source, char *Target) {
-        return AskFileExists(Owner, Source, Target);
+    Dialogs.FileExists = [this](TCustomForm *Owner, const AnsiString &Source, char *Target) {
+        return AskFileExists(Owner, Source, Target, Dialogs.AskNewName);
+    };
+    Dialogs.AskNewName = [](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
+                            AnsiString &Name) {
+        return InputString({Owner, Caption, Prompt, &Name, true, ecNormal}) == mrOk;
     };
     Dialogs.Input = [](const TInputStringParams &Params) { return InputString(Params); };
+    Dialogs.SaveList = SaveListDialog;
+    // The organiser writes "favorite.dat" itself on OK; its folders come from the same picker.
+    Dialogs.OrganizeFavorites = [this](TCustomForm *Owner) {
+        return static_cast<int>(RunModalForm(
+            fOrganizeFav,
+            [this, Owner](TfOrganizeFav *Dialog) {
+                Dialog->FolderPicker = Dialogs.FolderPicker;
+                CenterForm(Dialog, Owner);
+            },
+            [](TfOrganizeFav *, TModalResult) {}));
+    };
 }
 
 } // namespace

@@ -318,8 +318,8 @@ void TNavigation::Open1Click(TObject *)
 
 void TNavigation::Tree1Click(TObject *)
 {
-    const AnsiString folder = FContext.Dialogs.PickFolderIn(
-        LoadStr(IDS_SELECT_FOLDER), FContext.Drive(), FContext.DriveFolders());
+    const AnsiString folder = PickFolder(FContext.Dialogs.FolderPicker, LoadStr(IDS_SELECT_FOLDER),
+                                         FContext.Drive(), FContext.DriveFolders());
     if (!folder.empty() && CheckUsableNames(folder, false))
         EnterFolder(folder);
 }

@@ -32,19 +32,6 @@ TFile *ItemOf(const TStrings &List, int Index)
     return static_cast<TFile *>(List.Objects(Index));
 }
 
-bool SaveListDialog(TCustomForm *Owner, AnsiString &FileName)
-{
-    TSaveDialog dialog(Owner);
-    dialog.FileName = FileName;
-    dialog.Filter = "Text(*.txt)|*.txt";
-    dialog.DefaultExt = "txt";
-    dialog.Options << ofNoChangeDir;
-    if (!dialog.Execute())
-        return false;
-    FileName = dialog.FileName;
-    return true;
-}
-
 } // namespace
 
 void SetFileShortcuts(const TFileShortcutItems &Items, bool CtrlX, bool On)
@@ -88,8 +75,6 @@ bool SetClipboardText(HWND Owner, const AnsiString &Text)
 TSelectionCommands::TSelectionCommands(TCommandContext &Context, TDropFileSource &Clipboard)
     : FContext(Context), FClipboard(Clipboard)
 {
-    if (!FContext.Dialogs.SaveList)
-        FContext.Dialogs.SaveList = SaveListDialog;
 }
 
 // --- Selection ----------------------------------------------------------------------------------

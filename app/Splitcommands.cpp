@@ -2,6 +2,7 @@
 
 #include "app/Commandcontext.h"
 #include "controls/Files.h"
+#include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "operations/Splitdialog.h"
 #include "operations/Splitfile.h"
@@ -17,6 +18,11 @@ class TMainSplitJoinPrompts : public TWindowSplitJoinPrompts
         : TWindowSplitJoinPrompts(Context.Owner()), FCommands(Commands)
     {
         OnCompletionSound = [&Context] { Context.PlayCompletionSound(); };
+        // The split dialog's "..." asks the folder picker of the copy and move commands.
+        SelectFolder = [&Context](TCustomForm *, const AnsiString &Caption, char StartDrive) {
+            return PickFolder(Context.Dialogs.FolderPicker, Caption,
+                              StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(), nullptr);
+        };
     }
     bool AskOutputName(const AnsiString &Folder, const AnsiString &Name, AnsiString &Path) override
     {

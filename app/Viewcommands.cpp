@@ -1,5 +1,6 @@
 #include "app/Viewcommands.h"
 
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
@@ -20,9 +21,7 @@ int TagOf(const TObject *Sender)
 
 bool TViewCommands::Ask(const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text)
 {
-    if (AskText)
-        return AskText(Caption, Prompt, Text);
-    return InputString({&FForm, Caption, Prompt, &Text, true, ecNormal}) == mrOk;
+    return FForm.Context().Dialogs.Input({&FForm, Caption, Prompt, &Text, true, ecNormal}) == mrOk;
 }
 
 void TViewCommands::List1Click(TObject *Sender)

@@ -45,12 +45,8 @@ class TViewCommands
     bool FindActive() const { return FFindActive; }
     const AnsiString &FindText() const { return FFindText; }
 
-    // Asks for one line of text (caption, prompt, the text in and out); true on OK. The
-    // text-input box by default; tests answer here.
-    std::function<bool(const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text)>
-        AskText;
-
   private:
+    // One line of text through the command context's text-input box; true on OK.
     bool Ask(const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text);
     // From the item after the focused one: focuses the first name part containing the find
     // text and sets FFindActive when there is one.

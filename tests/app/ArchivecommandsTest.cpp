@@ -163,7 +163,7 @@ class FakeSite : public FakeCommandContext
             Drive = "C";
             return static_cast<int>(mrOk);
         };
-        Dialogs.PickFolder = [this](const TSelectFolderParams &Params) {
+        Dialogs.FolderPicker = [this](const TSelectFolderParams &Params) {
             *Params.Folder = TargetAnswer;
         };
     }

@@ -74,7 +74,9 @@ class ArchiveMenuTest : public ModalTest
             Drive = Temp.Path().substr(0, 1);
             return static_cast<int>(mrOk);
         };
-        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
+        Form->Context().Dialogs.FolderPicker = [this](const TSelectFolderParams &Params) {
+            *Params.Folder = Temp / "out";
+        };
     }
 
     fwtest::TempFolder Temp;
@@ -82,9 +84,6 @@ class ArchiveMenuTest : public ModalTest
     fwtest::TempFolder Program;
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
-    fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
-    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepFolderPicker{
-        FolderPickerSlot()};
 };
 
 } // namespace

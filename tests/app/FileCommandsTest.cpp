@@ -98,7 +98,9 @@ class FileCommandsTest : public WindowTest
             Drive = TargetAnswer.substr(0, 1);
             return static_cast<int>(mrOk);
         };
-        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = TargetAnswer; };
+        Context().Dialogs.FolderPicker = [this](const TSelectFolderParams &Params) {
+            *Params.Folder = TargetAnswer;
+        };
         Context().Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int Button) {
             Questions.push_back(Text);
             DefaultButton = Button;
@@ -125,7 +127,6 @@ class FileCommandsTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
-        FolderPickerSlot() = SelectFolder;
         fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
