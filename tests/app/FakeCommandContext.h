@@ -34,6 +34,12 @@ class FakeCommandContext : public TCommandContext
     int Repaints = 0;
     int MarkBrackets = 0;
 
+    // No entries, no focus.
+    void Clear()
+    {
+        Entries.Clear();
+        Focused = -1;
+    }
     // A new entry at the end of the list; a folder when its name ends in "\".
     TFile *Add(const AnsiString &Name)
     {
