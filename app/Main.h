@@ -9,8 +9,10 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
-//   Commandcontext.h what every role's commands share: operands, target, tree files, dialogs,
-//                    the engines' sink, the protected block of a command
+//   Commandcontext.h how every role sees the file list (entries, marks, focus, folder,
+//                    archive) and what their commands share: operands, target, tree files,
+//                    dialogs, the engines' sink, the protected block of a command; the
+//                    window's own context is in Maincontext.cpp
 //   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
 //   Selectioncommands.h selection, clipboard, list file and description commands
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
@@ -98,6 +100,8 @@ class TMainForm : public TForm
     TShape *Shape1 = nullptr;
     TShape *Shape2 = nullptr;
     TShape *Shape3 = nullptr;
+    // The file list. The roles see it through Context(); the few that adapt the control itself
+    // (its look, its mouse, its owner-data filling) are handed it when they are made.
     TVelmoraFileView *FileView = nullptr;
     // Watches the shown folder, so the list follows changes made by other programs.
     TShellChangeNotify *SHChangeNotify = nullptr;
@@ -108,7 +112,8 @@ class TMainForm : public TForm
     // The command table's binding: every menu item, key and tool button runs its command
     // through it.
     TCommands &Commands() { return *FCommands; }
-    // What the commands of every role share: operands, target, tree files, dialogs, the sink.
+    // How every role sees the list, and what their commands share: operands, target, tree
+    // files, dialogs, the sink.
     TCommandContext &Context() { return *FContext; }
     // The roles.
     TNavigation &Navigation() { return *FNavigation; }
