@@ -25,8 +25,7 @@ class SelectionCommandsTest : public ::testing::Test
     void SetUp() override
     {
         // As the list has them: "..", the folders, the files, then the drive entries.
-        for (const char *name :
-             {"..\\", "tree\\", "x.txt\\", "a.txt", "abc.dll", "b.dat", "c.txt"})
+        for (const char *name : {"..\\", "tree\\", "x.txt\\", "a.txt", "abc.dll", "b.dat", "c.txt"})
             Site.Add(name);
         Site.Files().AddDrive("C", "");
         Site.Dialogs.Input = [this](const TInputStringParams &Params) {
