@@ -183,7 +183,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
 
     FRenameCommands = std::make_unique<TRenameCommands>(*this);
-    FRenameCommands->ConnectStatusPanels();
+    // A click on the file panel of the status area opens the attribute dialog.
+    for (TControl *part :
+         std::initializer_list<TControl *>{FStatus->pFileInfo, FStatus->Image2, FStatus->lFileInfo})
+        part->OnClick = [this](TObject *Sender) { RenameCommands().AttributesTime1Click(Sender); };
     FSplitCommands = std::make_unique<TSplitCommands>(*FContext);
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);

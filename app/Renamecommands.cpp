@@ -2,7 +2,6 @@
 
 #include "app/Commandcontext.h"
 #include "app/Main.h"
-#include "app/Statuspanels.h"
 #include "controls/Files.h"
 #include "controls/Treeinfo.h"
 #include "controls/Xpcheckbox.h"
@@ -12,7 +11,6 @@
 #include "dialogs/Common.h"
 #include "dialogs/Rename.h"
 #include "dialogs/Renamecommand.h"
-#include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
@@ -101,14 +99,6 @@ TRenameCommands::TRenameCommands(TMainForm &Form) : FForm(Form), FContext(Form.C
         return Shellmenu::ShowFilesProperties(Window, Folder, Names);
     };
     ShowPropertiesFunc = [](const AnsiString &Path) { return Fileutil::ShowProperties(Path); };
-}
-
-void TRenameCommands::ConnectStatusPanels()
-{
-    TStatusPanels &status = FForm.Status();
-    for (TControl *part :
-         std::initializer_list<TControl *>{status.pFileInfo, status.Image2, status.lFileInfo})
-        part->OnClick = [this](TObject *Sender) { AttributesTime1Click(Sender); };
 }
 
 bool TRenameCommands::CanRun() const

@@ -28,9 +28,6 @@ class TRenameCommands
   public:
     explicit TRenameCommands(TMainForm &Form);
 
-    // The file panel of the status area opens the attribute dialog on a click.
-    void ConnectStatusPanels();
-
     // --- Handlers ------------------------------------------------------------------------------
     void Rename1Click(TObject *Sender);
     void AttributesTime1Click(TObject *Sender);
