@@ -186,22 +186,30 @@ unsigned long LaunchProgram(const AnsiString &Program, const AnsiString &Params)
     return error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND;
 }
 
+std::optional<AnsiString> ExpandParameters(TCommandSite &Site, const TMacroContext &Context,
+                                           const AnsiString &Params)
+{
+    if (Params.empty())
+        return Params;
+    const TMacroResult expanded = ExpandMacros(Params, Context);
+    switch (expanded.Status)
+    {
+    case TMacroStatus::Done:
+        return expanded.Text;
+    case TMacroStatus::Cancelled:
+        return std::nullopt;
+    case TMacroStatus::TooLong:
+        Site.ShowErrorMessage(CommandLineTooLongText());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void RunWithParameters(TCommandSite &Site, const AnsiString &Program, const AnsiString &Params)
 {
-    AnsiString params = Params;
-    if (!params.empty())
-    {
-        const TMacroResult expanded = ExpandMacros(params, Site.MacroContext());
-        if (expanded.Status == TMacroStatus::Cancelled)
-            return;
-        if (expanded.Status == TMacroStatus::TooLong)
-        {
-            Site.ShowErrorMessage(CommandLineTooLongText());
-            return;
-        }
-        params = expanded.Text;
-    }
-    LaunchReported(Site, Program, params);
+    if (const std::optional<AnsiString> params =
+            ExpandParameters(Site, Site.MacroContext(), Params))
+        LaunchReported(Site, Program, *params);
 }
 
 void RunFunctionString(TCommandSite &Site, const AnsiString &S)

@@ -80,6 +80,12 @@ class TCommandSite
     virtual void ShowErrorMessage(const AnsiString &Text) = 0;
 };
 
+// The parameters of a command line with their macros expanded in Context: nothing when the user
+// cancelled the parameter box or the result is longer than a command line can be (said through
+// ShowErrorMessage). Empty parameters stay empty and ask nothing.
+std::optional<AnsiString> ExpandParameters(TCommandSite &Site, const TMacroContext &Context,
+                                           const AnsiString &Params);
+
 // Runs the internal command of a name (with or without "#"); unknown names do nothing.
 void RunCommand(TCommandSite &Site, const AnsiString &Name);
 // Runs a function-key string: "#name" as an internal command, else the program with its
