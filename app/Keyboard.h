@@ -1,10 +1,8 @@
 // The keys the file list hands to the main window (FileViewKeyDown) and the address box's
-// edit shortcuts. Which key runs which command is the table of Keymap.h; this unit runs it.
-//
-// Keys whose commands belong to other parts of the window run that command of the command table
-// (KeyCommandTarget in Commands.h: Ins copy, Del delete, Num * invert, Num +/- select and
-// deselect a group, F11 favourites, Shift+/ network, "/" command line), as its menu item does.
-// The favourites of Shift+F1..F12 and closing an archive with Esc come through the hooks below.
+// edit shortcuts. Which key runs which command is the key table of Keymap.h; this unit runs it:
+// a key of a command runs that command of the command table as its menu item does, the other
+// keys (favourites, drives, user function keys, Esc, Apps) are done here. The keys of an archive
+// shown in the list are the archive's own (Archivebrowsing.h): they come first.
 #pragma once
 
 #include "framework/Controls.h"
@@ -33,13 +31,9 @@ class TKeyboard
     // --- Hooks for the parts of the window made elsewhere ---------------------------------------
     // Opens favourite Index (0 for Shift+F1); unset, the keys do nothing.
     std::function<void(int Index)> OpenFavorite;
-    // Leaves the archive shown (Esc in an archive); unset, Esc there does nothing.
-    std::function<void()> CloseArchive;
 
   private:
     void EscapeKey();
-    void ParentKey();
-    void RootKey();
     // The context menu of the focused item, as a right-button release over it.
     void FocusedItemContextMenu();
 

@@ -532,7 +532,6 @@ void TMainForm::ConnectKeys()
         if (Key != 0)
             keys.FileViewKeyDown(Sender, Key, Shift);
     };
-    keys.CloseArchive = [&arc] { arc.CloseArchive(); };
     FileView->OnKeyUp = [&bar](TObject *Sender, WORD &Key, TShiftState Shift) {
         bar.FileViewKeyUp(Sender, Key, Shift);
     };

@@ -563,8 +563,7 @@ void TMenusAndToolBar::SetMenuCaptions()
 
 void TMenusAndToolBar::ApplyCtrlX(bool CtrlX)
 {
-    FForm.Commands().Item(ciExtract)->SetShortCut(ExtractShortCut(CtrlX));
-    FForm.Commands().Item(ciCut)->SetShortCut(CutShortCut(CtrlX));
+    FForm.Commands().ApplyShortCuts(CtrlX);
 }
 
 // --- History ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // shortcut.
 #include "app/Commands.h"
 #include "app/Archivebrowsing.h"
+#include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
 #include "controls/Velmorafileview.h"
@@ -20,7 +21,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 
 TEST(CommandTable, EveryEntryStandsAtItsIdWithAHandlerAndACaption)
 {
@@ -109,23 +109,6 @@ TEST(CommandTable, CommandsAreDisabledWhereTheyWouldDoNothing)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.Disabled, DisabledIn(c.State)) << c.What;
-}
-
-// Every key command is run in place by the keyboard or by a command of the table; a value that
-// is no key command has no target and says so.
-TEST(CommandTable, EveryKeyCommandHasItsTarget)
-{
-    const std::set<TKeyCommand> inPlace = {kcNone,        kcWorkFolder,  kcFavourite,
-                                           kcChangeDrive, kcFunctionKey, kcParentFolder,
-                                           kcEscape,      kcContextMenu, kcRootFolder};
-    for (int key = kcNone; key < kcCount; ++key)
-    {
-        const auto command = static_cast<TKeyCommand>(key);
-        TCommandId id = ciNone;
-        ASSERT_NO_THROW(id = KeyCommandTarget(command)) << key;
-        EXPECT_EQ(inPlace.count(command) != 0, id == ciNone) << key;
-    }
-    EXPECT_THROW(KeyCommandTarget(kcCount), std::logic_error);
 }
 
 namespace
@@ -219,9 +202,8 @@ TEST_F(CommandBindingTest, EveryMenuItemIsBoundAndEveryCommandIsShown)
 
 TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
 {
-    for (int key = kcNone; key < kcCount; ++key)
-        if (const TCommandId id = KeyCommandTarget(static_cast<TKeyCommand>(key)); id != ciNone)
-            ExpectBound(id, "key command");
+    for (const TKeyBinding &binding : KeyTable())
+        ExpectBound(binding.Command, "key");
     for (int fc = 0; fc < fcNone; ++fc)
     {
         const TCommandId id = FunctionCommandTarget(static_cast<TFunctionCommand>(fc));
@@ -233,8 +215,8 @@ TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
     }
     // A key runs the item's handler with the item as its sender: the tag tells Select Group
     // from Deselect Group.
-    EXPECT_EQ(1, Commands().Item(KeyCommandTarget(kcSelectGroup))->Tag);
-    EXPECT_EQ(0, Commands().Item(KeyCommandTarget(kcUnselectGroup))->Tag);
+    EXPECT_EQ(1, Commands().Item(FileViewKeyAction(VK_ADD, {}, false).Command)->Tag);
+    EXPECT_EQ(0, Commands().Item(FileViewKeyAction(VK_SUBTRACT, {}, false).Command)->Tag);
 }
 
 TEST_F(CommandBindingTest, NoTwoMenuBarItemsAnswerTheSameShortcut)

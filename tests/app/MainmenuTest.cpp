@@ -57,18 +57,13 @@ TEST(ChromeRules, ToolButtonPictureSitsBesideTheCaptionOrCentred)
     EXPECT_EQ(290, FindPanelWidth(500, 200));
 }
 
-TEST(ChromeRules, MenuItemTextsAndTheCtrlXKeys)
+TEST(ChromeRules, MenuItemTexts)
 {
     const TShortCut ctrlR = ShortCut('R', TShiftState{ssCtrl});
     EXPECT_EQ("&Open", MenuItemTexts("&Open\tEnter", ctrlR).Caption);
     EXPECT_EQ("Enter", MenuItemTexts("&Open\tEnter", ctrlR).Right); // the tab text wins
     EXPECT_EQ("Ctrl+R", MenuItemTexts("&Refresh", ctrlR).Right);
     EXPECT_EQ("", MenuItemTexts("&Refresh", scNone).Right);
-
-    EXPECT_EQ(ShortCut('E', TShiftState{ssCtrl}), ExtractShortCut(false));
-    EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), CutShortCut(false));
-    EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), ExtractShortCut(true));
-    EXPECT_EQ(ShortCut('T', TShiftState{ssCtrl}), CutShortCut(true));
 }
 
 // --- The window -------------------------------------------------------------------------------
