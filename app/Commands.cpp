@@ -527,37 +527,33 @@ const TCommandInfo &CommandInfo(TCommandId Id)
 
 TCommandId FunctionCommandTarget(TFunctionCommand Command)
 {
-    switch (Command)
+    // Refresh is not here: the command site does it, keeping the focused item but not the
+    // selection (the Refresh item keeps the selection).
+    static constexpr struct
     {
-    case fcCopy:
-        return ciCopy;
-    case fcMove:
-        return ciMove;
-    case fcDelete:
-        return ciDelete;
-    case fcRename:
-        return ciRename;
-    case fcNewFolder:
-        return ciCreateNewFolder;
-    case fcSelectAll:
-        return ciSelectAll;
-    case fcTextView:
-        return ciViewText;
-    case fcAttrib:
-        return ciAttributes;
-    case fcAddCopy:
-        return ciAddToArchive;
-    case fcExtract:
-        return ciExtract;
-    case fcFindNext:
-        return ciFindNext;
-    case fcTextEdit:
-        return ciEditText;
-    case fcAddMove:
-        return ciMoveToArchive;
-    default:
-        return ciNone;
-    }
+        TFunctionCommand Function;
+        TCommandId Command;
+    } targets[] = {
+        {fcCopy, ciCopy},
+        {fcMove, ciMove},
+        {fcDelete, ciDelete},
+        {fcRename, ciRename},
+        {fcNewFolder, ciCreateNewFolder},
+        {fcSelectAll, ciSelectAll},
+        {fcTextView, ciViewText},
+        {fcAttrib, ciAttributes},
+        {fcAddCopy, ciAddToArchive},
+        {fcExtract, ciExtract},
+        {fcDesktop, ciDesktop},
+        {fcMyDoc, ciMyDocuments},
+        {fcFindNext, ciFindNext},
+        {fcTextEdit, ciEditText},
+        {fcAddMove, ciMoveToArchive},
+    };
+    for (const auto &target : targets)
+        if (target.Function == Command)
+            return target.Command;
+    return ciNone;
 }
 
 // --- Binding ----------------------------------------------------------------------------------

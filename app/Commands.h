@@ -97,8 +97,8 @@ struct TCommandInfo
 std::span<const TCommandInfo> CommandTable();
 const TCommandInfo &CommandInfo(TCommandId Id);
 
-// The command an internal function-key command runs; ciNone for those done by the command site
-// itself (desktop, My Documents, refresh) and for fcNone.
+// The command an internal function-key command runs; ciNone for refresh, which the command site
+// does itself, and for fcNone.
 TCommandId FunctionCommandTarget(TFunctionCommand Command);
 
 // One item of a menu layout.

@@ -1,6 +1,5 @@
 #include "app/Functionkeys.h"
 
-#include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
@@ -47,16 +46,6 @@ AnsiString SelectedNamesText(const TMacroContext &Context)
         text += '"' + name + '"';
     }
     return text;
-}
-
-std::vector<AnsiString> ResourceLines(int Ident)
-{
-    TStringList lines;
-    lines.SetText(LoadStr(Ident));
-    std::vector<AnsiString> items;
-    for (int i = 0; i < lines.Count(); ++i)
-        items.push_back(lines.Strings(i));
-    return items;
 }
 
 } // namespace
@@ -227,64 +216,4 @@ void RunFunctionString(TCommandSite &Site, const AnsiString &S)
     if (program.empty())
         return;
     RunWithParameters(Site, program, params);
-}
-
-std::vector<AnsiString> NormalFunctionBarItems(const AnsiString (&Bindings)[7])
-{
-    std::vector<AnsiString> items;
-    for (int n = 2; n <= 8; ++n)
-        items.push_back(Format("F%d=%s", n, GetFunctionCaption(Bindings[n - 2]).c_str()));
-    return items;
-}
-
-std::vector<AnsiString> AltFunctionBarItems()
-{
-    return ResourceLines(IDS_FUNCTION_BAR_ALT);
-}
-
-std::vector<AnsiString> CtrlFunctionBarItems(bool ExtractOnCtrlE)
-{
-    std::vector<AnsiString> items = ResourceLines(IDS_FUNCTION_BAR_CTRL);
-    if (ExtractOnCtrlE && items.size() > 2)
-        items[2] = "E=Extract";
-    return items;
-}
-
-TBarClick FunctionBarClick(TFunctionBarState State, int Index)
-{
-    TBarClick click;
-    if (State == fbNormal)
-    {
-        if (Index >= 0 && Index < 7)
-            click.FunctionKey = Index;
-        return click;
-    }
-    // The Alt row runs ids 0..6, the Ctrl row ids 7..12, as their captions say.
-    const int rowSize = State == fbAlt ? 7 : 6;
-    if (Index >= 0 && Index < rowSize)
-        click.Command = State * 7 + Index - 7;
-    return click;
-}
-
-bool TFunctionBarStateMachine::ShortCut(unsigned Key)
-{
-    TFunctionBarState next;
-    if (Key == VK_MENU)
-        next = fbAlt;
-    else if (Key == VK_CONTROL)
-        next = fbCtrl;
-    else
-        next = fbNormal;
-    if (next == FState)
-        return false;
-    FState = next;
-    return true;
-}
-
-bool TFunctionBarStateMachine::KeyUp(unsigned Key)
-{
-    if (Key != VK_CONTROL && Key != VK_MENU)
-        return false;
-    FState = fbNormal;
-    return true;
 }

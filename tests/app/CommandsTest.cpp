@@ -210,8 +210,8 @@ TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
         if (id != ciNone)
             ExpectBound(id, "function command");
         else
-            // The command site does these itself: nothing else may fall through to nothing.
-            EXPECT_TRUE(fc == fcDesktop || fc == fcMyDoc || fc == fcRefresh) << fc;
+            // The command site does refresh itself: nothing else may fall through to nothing.
+            EXPECT_EQ(fcRefresh, fc);
     }
     // A key runs the item's handler with the item as its sender: the tag tells Select Group
     // from Deselect Group.

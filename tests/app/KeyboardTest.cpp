@@ -410,6 +410,58 @@ TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
     EXPECT_TRUE(exceptions.empty());
 }
 
+// Each caption of the Alt and Ctrl rows names the key of its command: the click on the caption
+// and the key it names reach the same menu item, whichever item [Option] CtrlX gives Ctrl+X.
+TEST_F(KeyboardTest, TheBarsRowsAndTheShortcutsAgree)
+{
+    std::vector<AnsiString> ran;
+    const std::function<void(TMenuItem *)> record = [&](TMenuItem *Parent) {
+        for (int i = 0; i < Parent->Count(); ++i)
+        {
+            TMenuItem *item = Parent->Items(i);
+            if (item->Count() == 0)
+                item->OnClick = [&ran, name = item->Name](TObject *) { ran.push_back(name); };
+            record(item);
+        }
+    };
+    record(Form->Menu()->Items());
+    // With an archive file focused every command of the rows is enabled.
+    Temp.WriteFile("pack.zip", "");
+    Form->FileView->SetFolder(Temp.Path());
+    Focus("pack.zip");
+    const HWND list = Form->FileView->Handle();
+    for (const char *ctrlX : {"0", "1"})
+    {
+        Form->IniFile()->WriteString("Option", "CtrlX", ctrlX);
+        Form->LoadOptions();
+        for (const bool alt : {true, false})
+        {
+            const auto hold = [&] {
+                if (alt)
+                    PostMessageA(list, WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+                else
+                    PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+                Pump();
+            };
+            hold();
+            const int count = Bar()->Items()->Count();
+            ASSERT_EQ(alt ? 7 : 6, count);
+            for (int i = 0; i < count; ++i)
+            {
+                hold();
+                const AnsiString caption = Bar()->Items()->Strings(i);
+                ClickBar(i);
+                ASSERT_EQ(1u, ran.size()) << caption;
+                Key(static_cast<BYTE>(caption[0]), !alt, alt);
+                ASSERT_EQ(2u, ran.size()) << caption;
+                EXPECT_EQ(ran[0], ran[1]) << caption << " CtrlX " << ctrlX;
+                ran.clear();
+            }
+        }
+    }
+    EXPECT_TRUE(Launches.empty());
+}
+
 TEST_F(KeyboardTest, RightClickOnACaptionEditsThatKey)
 {
     Bind("F4", "#refresh");
