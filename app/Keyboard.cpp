@@ -4,7 +4,6 @@
 #include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Functionbar.h"
-#include "app/Keymap.h"
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Menus.h"
@@ -127,10 +126,51 @@ void TKeyboard::FocusedItemContextMenu()
 
 void TKeyboard::cbAddressEnter(TObject *)
 {
-    FForm.Commands().Item(ciPaste)->SetShortCut(scNone);
+    SetEditBox(ebAddress);
 }
 
 void TKeyboard::cbAddressExit(TObject *)
 {
-    FForm.Commands().Item(ciPaste)->SetShortCut(ShortCut('V', TShiftState{ssCtrl}));
+    SetEditBox(ebNone);
+}
+
+void TKeyboard::SetEditBox(TEditBox Box)
+{
+    FEditBox = Box;
+    ApplyShortCuts();
+}
+
+void TKeyboard::ApplyShortCuts()
+{
+    FForm.Commands().ApplyShortCuts(FForm.Options().CtrlX, EditBoxKeys(FEditBox));
+}
+
+bool TKeyboard::IsShortCut(TWMKey &Key, const std::function<bool(TWMKey &Key)> &FormIsShortCut)
+{
+    const TShiftState shift = KeyDataToShiftState(Key.KeyData);
+    if (IsTextEditingKey(Key.CharCode, shift))
+    {
+        const HWND focus = ::GetFocus();
+        char className[16] = {};
+        if (focus && ::IsChild(FForm.Handle(), focus) &&
+            ::GetClassNameA(focus, className, sizeof className) > 0 &&
+            lstrcmpiA(className, "Edit") == 0)
+        {
+            // The function bar still follows the keys; it takes none of them.
+            bool handled = false;
+            if (FForm.OnShortCut)
+                FForm.OnShortCut(Key, handled);
+            // The box itself has no key for selecting all of its text.
+            if (Key.CharCode == 'A')
+            {
+                ::SendMessageA(focus, EM_SETSEL, 0, -1);
+                return true;
+            }
+            return handled;
+        }
+    }
+    // The item a shortcut reaches is enabled as its menu would show it now: the menus set
+    // their items' states only as they open.
+    FForm.Commands().PrepareShortCut(ShortCut(Key.CharCode, shift));
+    return FormIsShortCut(Key);
 }

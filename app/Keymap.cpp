@@ -150,6 +150,21 @@ TShortCut MenuShortCut(TCommandId Id, bool CtrlX)
     return scNone;
 }
 
+std::span<const TShortCut> EditBoxKeys(TEditBox Box)
+{
+    static constexpr TShortCut address[] = {Ctrl | 'V'};
+    static constexpr TShortCut commandLine[] = {Ctrl | 'C', Ctrl | 'V', Ctrl | 'X'};
+    switch (Box)
+    {
+    case ebAddress:
+        return address;
+    case ebCommandLine:
+        return commandLine;
+    default:
+        return {};
+    }
+}
+
 bool IsTextEditingKey(unsigned Key, TShiftState Shift)
 {
     if (Shift.Contains(ssAlt))

@@ -78,6 +78,17 @@ struct TKeyAction
 // WindowsKeyDown is the state of either Windows key at that moment.
 TKeyAction FileViewKeyAction(unsigned Key, TShiftState Shift, bool WindowsKeyDown);
 
+// The edit boxes of the main window that take keys of the menu bar while they have the focus.
+enum TEditBox
+{
+    ebNone,
+    ebAddress,    // the address box: Ctrl+V pastes into it
+    ebCommandLine // the command line: Ctrl+C, Ctrl+V and Ctrl+X edit its text
+};
+// The menu keys an edit box takes for its text: meanwhile the items that have them show and
+// answer none.
+std::span<const TShortCut> EditBoxKeys(TEditBox Box);
+
 // A key that edits text or moves in it while an edit box has the focus, and so is no menu
 // shortcut there: Ctrl+A, C, V, X and Z; Home, End, Delete, Backspace, Insert and the arrows with
 // any of Ctrl and Shift (Shift+Delete, Ctrl+Insert and Shift+Insert are the clipboard keys). With

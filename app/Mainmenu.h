@@ -79,8 +79,6 @@ class TMenusAndToolBar
     // --- Operations ----------------------------------------------------------------------------
     // The seven captions that come from the string table.
     void SetMenuCaptions();
-    // The menu bar's keys from the key table under [Option] CtrlX (Ctrl+X on Extract1 or Cut1).
-    void ApplyCtrlX(bool CtrlX);
     // The history menus' items: Back oldest first, Forward next first; each shows its folder.
     void RebuildHistoryMenus(const std::vector<AnsiString> &Back,
                              const std::vector<AnsiString> &Forward);

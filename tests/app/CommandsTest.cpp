@@ -223,7 +223,7 @@ TEST_F(CommandBindingTest, NoTwoMenuBarItemsAnswerTheSameShortcut)
 {
     for (bool ctrlX : {false, true})
     {
-        Chrome().ApplyCtrlX(ctrlX);
+        Form->Commands().ApplyShortCuts(ctrlX);
         std::map<TShortCut, AnsiString> owners;
         Leaves(Chrome().MainMenu1->Items(), [&](TMenuItem *item) {
             if (item->ShortCut() == scNone)

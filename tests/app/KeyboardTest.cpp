@@ -591,6 +591,49 @@ TEST_F(KeyboardTest, CommandLineTakesTheEditKeysAndEscGivesThemBack)
     EXPECT_FALSE(Panel().CommandPanel->Visible());
 }
 
+// The options can be applied while the command line keeps the focus (the preferences dialog
+// gives it back): the edit keys stay off the menu bar's items, and leaving (twice over) gives
+// every item its own key, Ctrl+X to one item only.
+TEST_F(KeyboardTest, CommandLineKeepsTheEditKeysWhenTheOptionsChange)
+{
+    const TShortCut ctrlC = ShortCut('C', TShiftState{ssCtrl});
+    const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
+    const TShortCut ctrlX = ShortCut('X', TShiftState{ssCtrl});
+    const TShortCut ctrlE = ShortCut('E', TShiftState{ssCtrl});
+    const TShortCut ctrlT = ShortCut('T', TShiftState{ssCtrl});
+    const struct
+    {
+        const char *CtrlX;
+        const char *HolderOfCtrlX, *Other;
+        TShortCut OtherKey;
+    } cases[] = {{"1", "Extract1", "Cut1", ctrlT}, {"0", "Cut1", "Extract1", ctrlE}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.CtrlX);
+        Key(VK_OEM_2); // "/"
+        ASSERT_TRUE(Panel().CommandPanel->Visible());
+        Form->IniFile()->WriteString("Option", "CtrlX", c.CtrlX);
+        Form->LoadOptions();
+        Panel().CommandLine1Click(nullptr); // opened again: nothing changes
+        EXPECT_EQ(scNone, Item("Copy2")->ShortCut());
+        EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
+        EXPECT_EQ(scNone, Item(c.HolderOfCtrlX)->ShortCut());
+        EXPECT_EQ(c.OtherKey, Item(c.Other)->ShortCut());
+
+        PostMessageA(GetFocus(), WM_CHAR, 27, 1);
+        Pump();
+        ASSERT_FALSE(Panel().CommandPanel->Visible());
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(ctrlC, Item("Copy2")->ShortCut());
+            EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+            EXPECT_EQ(ctrlX, Item(c.HolderOfCtrlX)->ShortCut());
+            EXPECT_EQ(c.OtherKey, Item(c.Other)->ShortCut());
+            Panel().LeaveCommandLine();
+        }
+    }
+}
+
 TEST_F(KeyboardTest, CommandLineWordsMakeAndChangeFoldersAndRunPrograms)
 {
     RunLine("md \"New Folder\"");

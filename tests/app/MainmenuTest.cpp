@@ -4,6 +4,7 @@
 // commands still to come stand disabled. The drawing rules are checked as plain functions.
 #include "app/Mainmenu.h"
 #include "app/Chromerules.h"
+#include "app/Commands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "controls/Velmorafileview.h"
@@ -366,7 +367,7 @@ TEST_F(MainMenuTest, CaptionsShortcutsAndTagsAsTheMenusShowThem)
     // CtrlX off (the default): Extract Ctrl+E, Cut Ctrl+X; on: Ctrl+X and Ctrl+T.
     EXPECT_EQ(ShortCut('E', TShiftState{ssCtrl}), Item("Extract1")->ShortCut());
     EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), Item("Cut1")->ShortCut());
-    Chrome().ApplyCtrlX(true);
+    Form->Commands().ApplyShortCuts(true);
     EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), Item("Extract1")->ShortCut());
     EXPECT_EQ(ShortCut('T', TShiftState{ssCtrl}), Item("Cut1")->ShortCut());
 }
