@@ -1,8 +1,8 @@
 // The command table and its binding in the real window: every entry has its handler and is
 // shown by an item; every item of the menu bar and of the pop-up menus is bound to a command
-// and found under its name; the tool buttons, the file list's keys and the function keys'
-// internal commands reach bound commands; no two items of the menu bar answer the same
-// shortcut.
+// and found under its name; the tool buttons, the key table's keys and the function keys'
+// internal commands reach bound commands; the menu bar shows the key table's keys, no key on two
+// items.
 #include "app/Commands.h"
 #include "app/Archivebrowsing.h"
 #include "app/Keymap.h"
@@ -219,13 +219,42 @@ TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
     EXPECT_EQ(0, Commands().Item(FileViewKeyAction(VK_SUBTRACT, {}, false).Command)->Tag);
 }
 
-TEST_F(CommandBindingTest, NoTwoMenuBarItemsAnswerTheSameShortcut)
+// A key of the file list that a caption names after its tab runs that item's command.
+TEST_F(CommandBindingTest, KeysNamedInCaptionsRunTheirItems)
+{
+    const struct
+    {
+        const char *Item;
+        const char *KeyText;
+        unsigned Key;
+        bool Win;
+    } cases[] = {
+        {"CommandLine1", "/", VK_OEM_2, false}, {"InvertSelection1", "*", VK_MULTIPLY, false},
+        {"SelectGroup1", "+", VK_ADD, false},   {"UnselectGroup1", "-", VK_SUBTRACT, false},
+        {"Up1", ".", VK_OEM_PERIOD, false},     {"Top1", "\\", VK_OEM_5, false},
+        {"WorkFolder12", "Win+1", '1', true},   {"WorkFolder32", "Win+3", '3', true},
+    };
+    for (const auto &c : cases)
+    {
+        auto *item = dynamic_cast<TMenuItem *>(Form->FindComponent(c.Item));
+        ASSERT_NE(nullptr, item) << c.Item;
+        const AnsiString caption = item->Caption();
+        EXPECT_EQ(c.KeyText, caption.substr(caption.find('\t') + 1)) << c.Item;
+        EXPECT_EQ(Commands().CommandOf(item), FileViewKeyAction(c.Key, {}, c.Win).Command)
+            << c.Item;
+    }
+}
+
+// The menu bar shows the key table's keys, each on one item only.
+TEST_F(CommandBindingTest, MenuBarItemsShowTheKeyTablesKeysEachOnOneItem)
 {
     for (bool ctrlX : {false, true})
     {
         Form->Commands().ApplyShortCuts(ctrlX);
         std::map<TShortCut, AnsiString> owners;
         Leaves(Chrome().MainMenu1->Items(), [&](TMenuItem *item) {
+            EXPECT_EQ(MenuShortCut(Commands().CommandOf(item), ctrlX), item->ShortCut())
+                << item->Name << " (CtrlX " << ctrlX << ")";
             if (item->ShortCut() == scNone)
                 return;
             const auto [at, added] = owners.emplace(item->ShortCut(), item->Name);
