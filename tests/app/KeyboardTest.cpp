@@ -848,13 +848,39 @@ TEST_F(KeyboardTest, LeavingTheAddressBoxWithoutEnterPutsTheShownFolderBack)
     EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
 }
 
+// Whether the focus comes by a click into the box's text or from the program, and goes by a
+// click on the list or from the program: Ctrl+V is the box's meanwhile, and the box shows the
+// folder again after it (nothing typed there was entered).
 TEST_F(KeyboardTest, AddressBoxTakesCtrlVWhileItHasTheFocus)
 {
     const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
-    Form->cbAddress->SetFocus();
-    Pump();
-    EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
-    Form->FileView->SetFocus();
-    Pump();
-    EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+    const HWND edit = FindWindowExA(Form->cbAddress->Handle(), nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    const HWND list = Form->FileView->Handle();
+    const auto click = [this](HWND Window, int X, int Y) {
+        SendMessageA(Window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
+        SendMessageA(Window, WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+        Pump();
+    };
+    for (const bool byMouse : {false, true})
+    {
+        SCOPED_TRACE(byMouse ? "by mouse" : "by the program");
+        if (byMouse)
+            click(edit, 5, 5);
+        else
+            Form->cbAddress->SetFocus();
+        Pump();
+        ASSERT_EQ(edit, GetFocus());
+        EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
+        SetWindowTextA(edit, (Temp / "x").c_str());
+        if (byMouse)
+            click(list, 5, 30);
+        else
+            Form->FileView->SetFocus();
+        Pump();
+        ASSERT_EQ(list, GetFocus());
+        EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+        EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
+        EXPECT_EQ(Temp.Path(), Shown());
+    }
 }
