@@ -1,5 +1,6 @@
 #include "app/Archivebrowsing.h"
 #include "app/Archivecommands.h"
+#include "app/Commandcontext.h"
 
 #include "app/Commands.h"
 #include "app/Commandsite.h"
@@ -140,7 +141,8 @@ bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
 
 // --- The role --------------------------------------------------------------------------------
 
-TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
+TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form, TVelmoraFileView &List)
+    : Sink(&WindowOperationSink()), FForm(Form), FContext(Form.Context()), FList(List)
 {
     LaunchFunc = [](const AnsiString &File) { return LaunchProgram(File, AnsiString()); };
     TempFolderFunc = [&Form] { return Form.ProgramTemp().Path(); };
@@ -191,22 +193,20 @@ bool TArchiveBrowsing::OpenArchive(const AnsiString &Path, const AnsiString &Fol
         return false;
     FForm.SHChangeNotify->SetActive(false);
     FForm.SetArchive(std::move(archive));
-    TVelmoraFileView *view = FForm.FileView;
-    view->SetOwnerData(true);
+    FList.SetOwnerData(true);
     // The selection of the disk folder means nothing among the members.
-    view->Refresh("", false);
+    FContext.Refresh("", false);
     // Entering an archive is a visit of the history; moving inside it is not.
     FForm.Navigation().EnteringArchive();
-    view->SetFolder(ArchiveViewFolder(Path, FForm.Archive()->CurrentFolder));
+    FContext.SetFolder(ArchiveViewFolder(Path, FForm.Archive()->CurrentFolder));
     return true;
 }
 
 void TArchiveBrowsing::CloseArchive()
 {
-    TVelmoraFileView *view = FForm.FileView;
     const AnsiString archiveFile = FForm.Archive() ? FForm.Archive()->FileName : AnsiString();
     {
-        TFilesUpdate update(*view->Files());
+        TFilesUpdate update(FContext.Files());
         // The archive goes first: the folder change below is then an ordinary one of the disk.
         FForm.CloseArchiveObject();
         // Back to the folder that holds the archive (the archive may have been entered from
@@ -215,7 +215,7 @@ void TArchiveBrowsing::CloseArchive()
         TNavigation &navigation = FForm.Navigation();
         if (archiveFile.empty() || !navigation.LeaveArchiveFor(ExtractFilePath(archiveFile)))
             navigation.ShowFolderUnrecorded(navigation.LastFolder());
-        view->SetFocused(view->Files()->IndexOfName(ExtractFileName(archiveFile)));
+        FContext.Focus(FContext.Files().IndexOfName(ExtractFileName(archiveFile)));
     }
     FForm.SHChangeNotify->SetActive(true);
 }
@@ -235,17 +235,16 @@ void TArchiveBrowsing::ChangeArchiveFolder(const AnsiString &Name)
     const AnsiString focus = ArchiveFocusAfter(archive->CurrentFolder, Name);
     if (!archive->ChangeFolder(Name.c_str()))
         return;
-    TVelmoraFileView *view = FForm.FileView;
     // Selections belong to the folder they were made in: the entries of another folder of the
     // archive are never kept selected by name.
-    view->Refresh(focus, false);
-    view->SetFolder(ArchiveViewFolder(archive->FileName, archive->CurrentFolder));
+    FContext.Refresh(focus, false);
+    FContext.SetFolder(ArchiveViewFolder(archive->FileName, archive->CurrentFolder));
 }
 
 void TArchiveBrowsing::OpenFocused()
 {
     TArchive *archive = FForm.Archive();
-    const TFile *item = FForm.FileView->GetItemFocused();
+    const TFile *item = FContext.FocusedItem();
     if (!archive || !item)
         return;
     const AnsiString name = item->GetFullName();
@@ -260,7 +259,7 @@ void TArchiveBrowsing::OpenFocused()
     case aoCloseAndDrive: {
         const AnsiString drive = item->Name();
         CloseArchive();
-        FForm.FileView->SetDrive(drive);
+        FContext.SetDrive(drive);
         break;
     }
     case aoOpenMember:
@@ -276,7 +275,7 @@ void TArchiveBrowsing::OpenFocused()
 void TArchiveBrowsing::OpenArchiveMember()
 {
     TArchive *archive = FForm.Archive();
-    TFile *item = FForm.FileView->GetItemFocused();
+    TFile *item = FContext.FocusedItem();
     if (!archive || !item || item->GetKind() != fkFile)
         return;
     const AnsiString target = TempFolderFunc();
@@ -327,7 +326,6 @@ bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
 
 void TArchiveBrowsing::FileViewOwnerData(TObject *, bool &Handled)
 {
-    TVelmoraFileView *view = FForm.FileView;
     TArchive *archive = FForm.Archive();
     if (!archive)
     {
@@ -336,7 +334,7 @@ void TArchiveBrowsing::FileViewOwnerData(TObject *, bool &Handled)
         Handled = false;
         return;
     }
-    TFiles *files = view->Files();
+    TFiles *files = FList.Files();
     files->Clear();
     // ".." leads back to the archive file: it shows that file's time.
     WIN32_FILE_ATTRIBUTE_DATA archiveFile{};
@@ -344,8 +342,8 @@ void TArchiveBrowsing::FileViewOwnerData(TObject *, bool &Handled)
         archiveFile.ftLastWriteTime = FILETIME{};
     files->Add(ParentName, "", FILE_ATTRIBUTE_DIRECTORY, archiveFile.ftLastWriteTime, 0);
     archive->FillFiles(files);
-    if (view->SortType() != fstNone)
-        files->Sort(view->SortType(), view->Descend());
+    if (FList.SortType() != fstNone)
+        files->Sort(FList.SortType(), FList.Descend());
 }
 
 void TArchiveBrowsing::FileViewGetTitle(TObject *, AnsiString &TextInfo)
@@ -362,7 +360,7 @@ void TArchiveBrowsing::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     if (action.Command == ciUp)
     {
         // While a type-ahead search is being typed the key belongs to it.
-        if (!FForm.FileView->FindText().empty())
+        if (!FContext.TypeAheadText().empty())
             return;
         Key = 0;
         ChangeArchiveFolder(ParentName);

@@ -10,7 +10,9 @@
 //
 // The pure rules (paths inside the archive, where a move goes and what it focuses, the title,
 // what opening an item does) are the free functions below; the class translates them into
-// calls on the list.
+// calls on the list, through the command context (Commandcontext.h). The owner-data mode and
+// the filling of the list with the members are the list control's own: the role holds the
+// control for them.
 #pragma once
 
 #include "framework/Controls.h"
@@ -21,12 +23,14 @@
 #include <memory>
 
 class TArchive;
+class TCommandContext;
 class TFile;
 class TMainForm;
 class TMenuItem;
 class TOperationSink;
 class TPopupMenu;
 class TStringList;
+class TVelmoraFileView;
 
 // --- Rules -----------------------------------------------------------------------------------
 
@@ -90,7 +94,7 @@ bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
 class TArchiveBrowsing
 {
   public:
-    explicit TArchiveBrowsing(TMainForm &Form);
+    TArchiveBrowsing(TMainForm &Form, TVelmoraFileView &List);
     ~TArchiveBrowsing();
 
     // The list's pop-up menu while an archive is shown: "&Open", "&Extract", "E&xit".
@@ -153,4 +157,6 @@ class TArchiveBrowsing
 
   private:
     TMainForm &FForm;
+    TCommandContext &FContext;
+    TVelmoraFileView &FList;
 };

@@ -1,4 +1,5 @@
 #include "app/Archivecommands.h"
+#include "app/Commandcontext.h"
 #include "app/Functionkeys.h"
 
 #include "controls/Files.h"
@@ -173,9 +174,9 @@ int CarriedFlags(int Flags)
 
 // ---- The role ----------------------------------------------------------------------------------
 
-TArchiveCommands::TArchiveCommands(TArchiveCommandSite &Site, TArchivePrompts Prompts,
+TArchiveCommands::TArchiveCommands(TCommandContext &Context, TArchivePrompts Prompts,
                                    TOperationSink &Sink)
-    : FSite(Site), FPrompts(std::move(Prompts)), FSink(Sink)
+    : FContext(Context), FPrompts(std::move(Prompts)), FSink(Sink)
 {
 }
 
@@ -196,13 +197,14 @@ bool TArchiveCommands::ExtractArchive(const AnsiString &Path, const AnsiString &
     if (FPrompts.Progress)
     {
         hooks.ShowProgress = [&] {
-            FPrompts.Progress->Show(FSite.Owner(), LoadStr(IDS_EXTRACTING), ExtractFileName(Path),
+            FPrompts.Progress->Show(FContext.Owner(), LoadStr(IDS_EXTRACTING),
+                                    ExtractFileName(Path),
                                     ExtractFileName(ExcludeTrailingBackslash(Target)), 0);
         };
         hooks.HideProgress = [this] { FPrompts.Progress->Close(); };
     }
     return !ExtractArchiveFile(Path, Target, Flags, Names, FSink,
-                               ArchiverPrograms(FSite.Programs()), hooks)
+                               ArchiverPrograms(FContext.Programs()), hooks)
                 .Failed;
 }
 
@@ -266,12 +268,12 @@ void TArchiveCommands::ArchiveFileExists(TObject *, TFile *Member, int *Flags, c
 
 void TArchiveCommands::ExtractSelection(bool ToFolders)
 {
-    if (!FSite.HasOperands())
+    if (!FContext.HasOperands())
         return;
-    TArchive *shown = FSite.ShownArchive();
-    if (!shown && FSite.SelectedCount() == 0)
+    TArchive *shown = FContext.ShownArchive();
+    if (!shown && FContext.SelectedCount() == 0)
     {
-        TFile *focused = FSite.FocusedItem();
+        TFile *focused = FContext.FocusedItem();
         if (!focused || focused->GetKind() != fkFile ||
             !Fileutil::IsArchiveName(focused->GetFullName()))
             return;
@@ -279,28 +281,28 @@ void TArchiveCommands::ExtractSelection(bool ToFolders)
     // Inside an archive there is no folder of its own to extract to: without a target chosen
     // earlier, Extract To asks like Extract (else the members would land in whatever folder is
     // current).
-    if ((!ToFolders || (shown && FSite.LastDestination().empty())) && !FSite.SelectTarget())
+    if ((!ToFolders || (shown && FContext.LastDestination.empty())) && !FContext.SelectTarget())
         return;
 
     int flags = 0;
     TStringList operands;
-    FSite.GetSelection(operands, true);
-    TFile *focused = FSite.FocusedItem();
+    FContext.GetSelection(operands, true);
+    TFile *focused = FContext.FocusedItem();
     const AnsiString focusName = focused ? focused->GetFullName() : AnsiString();
-    vcl::ScopeExit refresh([&] { FSite.RefreshList(focusName); });
+    vcl::ScopeExit refresh([&] { FContext.Refresh(focusName, false); });
 
     if (shown)
     {
-        ExtractArchive(shown->FileName, FSite.LastDestination(), flags, &operands);
+        ExtractArchive(shown->FileName, FContext.LastDestination, flags, &operands);
         return;
     }
-    const AnsiString folder = FSite.DiskFolder();
+    const AnsiString folder = FContext.DiskFolder();
     for (int i = 0; i < operands.Count(); ++i)
     {
         const AnsiString &operand = operands.Strings(i);
         if (!Fileutil::IsArchiveName(operand))
             continue;
-        AnsiString target = FSite.LastDestination();
+        AnsiString target = FContext.LastDestination;
         if (ToFolders)
         {
             // An existing folder is used as it is; one that cannot be made is not reported:
@@ -320,13 +322,13 @@ AnsiString TArchiveCommands::CreateArchive(const AnsiString &FileName, int Forma
     if (Failed)
         *Failed = false;
     const AnsiString finalName = ArchiveFileNameFor(FileName, Format);
-    const AnsiString folder = FSite.DiskFolder();
+    const AnsiString folder = FContext.DiskFolder();
     // The names are relative to the folder shown; so is a typed archive name.
     const AnsiString path = ExtractFileDrive(finalName).empty() && !finalName.starts_with("\\")
                                 ? Fileutil::AddToPath(folder, finalName)
                                 : finalName;
     std::unique_ptr<TArchive> archive =
-        MakeArchive(static_cast<std::uint8_t>(Format), FSink, FSite.Programs());
+        MakeArchive(static_cast<std::uint8_t>(Format), FSink, FContext.Programs());
     if (!archive)
         return finalName;
     bool shown = false;
@@ -343,7 +345,7 @@ AnsiString TArchiveCommands::CreateArchive(const AnsiString &FileName, int Forma
         };
         if (FPrompts.Progress)
         {
-            FPrompts.Progress->Show(FSite.Owner(), LoadStr(IDS_COMPRESSING), folder, path, 1);
+            FPrompts.Progress->Show(FContext.Owner(), LoadStr(IDS_COMPRESSING), folder, path, 1);
             shown = true;
         }
     }
@@ -368,10 +370,10 @@ AnsiString TArchiveCommands::CreateArchive(const AnsiString &FileName, int Forma
 
 void TArchiveCommands::AddToArchive(bool Move)
 {
-    if (FSite.ShownArchive() || !FSite.HasOperands() || !FPrompts.AskAdd)
+    if (FContext.ShownArchive() || !FContext.HasOperands() || !FPrompts.AskAdd)
         return;
     TStringList operands;
-    FSite.GetSelection(operands, false);
+    FContext.GetSelection(operands, false);
 
     TAddArchiveAnswer answer;
     answer.Caption = LoadStr(Move ? IDS_COMPRESS_MOVE : IDS_COMPRESS_COPY);
@@ -379,22 +381,22 @@ void TArchiveCommands::AddToArchive(bool Move)
         if (auto *item = dynamic_cast<TFile *>(operands.Objects(i));
             item && item->GetKind() == fkFolder)
             answer.Recursive = true;
-    answer.FileName = ProposedArchiveName(FSite.FocusedItem(), FSite.DiskFolder());
-    const TArchiveSettings settings = FSite.ArchiveSettings();
+    answer.FileName = ProposedArchiveName(FContext.FocusedItem(), FContext.DiskFolder());
+    const TArchiveSettings settings = FContext.ArchiveSettings();
     answer.Format = settings.Type;
     answer.Compression = settings.Compression;
     if (!FPrompts.AskAdd(answer))
         return;
 
     AnsiString finalName = ArchiveFileNameFor(answer.FileName, answer.Format);
-    FSite.SetWatcherActive(false);
+    FContext.SetWatcherActive(false);
     // The completion sound is for an archive that was made: not after a failure.
     bool done = false;
     vcl::ScopeExit after([&] {
-        FSite.RefreshList(ExtractFileName(finalName));
-        FSite.SetWatcherActive(true);
+        FContext.Refresh(ExtractFileName(finalName), false);
+        FContext.SetWatcherActive(true);
         if (done)
-            FSite.PlayCompletionSound();
+            FContext.PlayCompletionSound();
     });
     bool failed = false;
     finalName =
@@ -423,13 +425,13 @@ void TArchiveCommands::ShowUnsafeTempFolder(const AnsiString &Path)
 
 void TArchiveCommands::ViewOrEditText(bool Edit)
 {
-    TFile *focused = FSite.FocusedItem();
+    TFile *focused = FContext.FocusedItem();
     if (!focused || focused->GetKind() != fkFile)
         return;
     AnsiString file;
-    if (TArchive *shown = FSite.ShownArchive())
+    if (TArchive *shown = FContext.ShownArchive())
     {
-        const AnsiString temp = FSite.ProgramTempFolder();
+        const AnsiString temp = FContext.ProgramTempFolder();
         if (temp.empty())
             return;
         const AnsiString member = Fileutil::AddToPath(shown->CurrentFolder, focused->GetFullName());
@@ -444,8 +446,8 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
         file = Fileutil::AddToPath(temp, member);
     }
     else
-        file = Fileutil::AddToPath(FSite.DiskFolder(), focused->GetFullName());
-    const TProgramSettings programs = FSite.Programs();
+        file = Fileutil::AddToPath(FContext.DiskFolder(), focused->GetFullName());
+    const TProgramSettings programs = FContext.Programs();
     const AnsiString program = Edit ? programs.Edit : programs.View;
     if (!FPrompts.Run)
         return;
@@ -484,20 +486,21 @@ void TArchiveCommands::ViewText1Click(TObject *Sender)
 
 void TArchiveCommands::Install1Click(TObject *)
 {
-    TFile *focused = FSite.FocusedItem();
+    TFile *focused = FContext.FocusedItem();
     if (!focused || focused->GetKind() != fkFile)
         return;
-    TArchive *shown = FSite.ShownArchive();
+    TArchive *shown = FContext.ShownArchive();
     const AnsiString archive =
-        shown ? shown->FileName : Fileutil::AddToPath(FSite.DiskFolder(), focused->GetFullName());
+        shown ? shown->FileName
+              : Fileutil::AddToPath(FContext.DiskFolder(), focused->GetFullName());
     if (!shown && !Fileutil::IsArchiveName(archive))
         return;
     const AnsiString temp = CheckedTempFolder();
     if (temp.empty())
         return;
 
-    FSite.SetWatcherActive(false);
-    vcl::ScopeExit watcherOn([&] { FSite.SetWatcherActive(true); });
+    FContext.SetWatcherActive(false);
+    vcl::ScopeExit watcherOn([&] { FContext.SetWatcherActive(true); });
     const AnsiString folder = Fileutil::AddToPath(temp, "$Velmora$");
     CreateDirectoryA(folder.c_str(), nullptr);
     if (!Fileutil::DirExists(folder))
@@ -505,7 +508,7 @@ void TArchiveCommands::Install1Click(TObject *)
     {
         // The unpacked package goes on every path, an exception included.
         vcl::ScopeExit cleanUp([&] {
-            SetCurrentDir(FSite.DiskFolder());
+            SetCurrentDir(FContext.DiskFolder());
             if (FPrompts.DeleteItems)
             {
                 TStringList paths;
@@ -547,7 +550,7 @@ void TArchiveCommands::Install1Click(TObject *)
 
 void TArchiveCommands::Properties2Click(TObject *)
 {
-    TArchive *shown = FSite.ShownArchive();
+    TArchive *shown = FContext.ShownArchive();
     if (!shown || !FPrompts.ShowProperties)
         return;
     TArchiveTotals totals;
@@ -570,7 +573,7 @@ void TArchiveCommands::EmptyTempFolder1Click(TObject *)
     // The question names the folder: the user sees what is about to go.
     const int answer = FPrompts.Confirm
                            ? FPrompts.Confirm(LoadStr(IDS_EMPTY_TEMP_QUESTION) + "\n\n" + temp,
-                                              FSite.DeleteButton())
+                                              FContext.Options().DelBtn)
                            : mrCancel;
     if (answer != mrAll && answer != mrYes)
         return;
@@ -581,5 +584,5 @@ void TArchiveCommands::EmptyTempFolder1Click(TObject *)
     });
     if (paths.Count() != 0 && FPrompts.DeleteItems)
         FPrompts.DeleteItems(paths, answer != mrAll);
-    FSite.UpdateDiskPanel();
+    FContext.UpdateStatus(true, false);
 }

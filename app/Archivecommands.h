@@ -8,8 +8,9 @@
 // window is closed again (and the main window enabled) on every path, and the members that
 // failed are named in one box.
 //
-// The role reaches the main window through TArchiveCommandSite and asks the user through
-// TArchivePrompts, so that tests drive the commands with scripted answers. Its rules (the
+// The role sees the main window's list, settings and services through the command context
+// (Commandcontext.h) and asks the user through TArchivePrompts, so that tests drive the
+// commands with a fake context and scripted answers. Its rules (the
 // temporary-folder check, the archive class of a kind, names and targets, the setup program)
 // are free functions below.
 #pragma once
@@ -24,8 +25,8 @@
 #include <memory>
 
 class TArchive;
+class TCommandContext;
 class TCustomForm;
-class TMainForm;
 class TFile;
 class TIniFile;
 class TObject;
@@ -75,42 +76,6 @@ AnsiString ProposedArchiveName(const TFile *Focused, const AnsiString &ShownFold
 // Conflict answers carried from one archive of a run to the next: an "All" answer to
 // overwrite or skip stays; anything else (a Cancel too) is asked again.
 int CarriedFlags(int Flags);
-
-// ---- What the role needs of the main window -------------------------------------------------
-
-class TArchiveCommandSite
-{
-  public:
-    virtual ~TArchiveCommandSite() = default;
-    // The main window: owner of the dialogs and the progress window.
-    virtual TCustomForm *Owner() = 0;
-    // Something selected, or a focused item that is neither a drive item nor "..".
-    virtual bool HasOperands() = 0;
-    // The archive shown in the list, nullptr while the list shows a disk folder.
-    virtual TArchive *ShownArchive() = 0;
-    // The disk folder shown, or the one holding the shown archive.
-    virtual AnsiString DiskFolder() = 0;
-    virtual TFile *FocusedItem() = 0;
-    virtual int SelectedCount() = 0;
-    // The operands in list order (the selection, else the focused item), as full paths (member
-    // paths inside an archive) or names, each with its TFile; recorded as the last selection.
-    virtual void GetSelection(TStringList &List, bool FullPaths) = 0;
-    // Asks for a target folder (remembered as the last destination); false when cancelled.
-    virtual bool SelectTarget() = 0;
-    virtual AnsiString LastDestination() = 0;
-    // Reloads the list, focusing Name, without keeping the selection.
-    virtual void RefreshList(const AnsiString &Name) = 0;
-    virtual void SetWatcherActive(bool Active) = 0;
-    virtual void PlayCompletionSound() = 0;
-    virtual void UpdateDiskPanel() = 0;
-    // The settings the commands read.
-    virtual TProgramSettings Programs() = 0;
-    virtual TArchiveSettings ArchiveSettings() = 0;
-    virtual int DeleteButton() = 0; // [Option] DelBtn
-    // The program's own temporary folder (made when asked for, removed at exit) that members
-    // are extracted to for View and Edit; empty when it cannot be made.
-    virtual AnsiString ProgramTempFolder() = 0;
-};
 
 // ---- What the role asks the user -------------------------------------------------------------
 
@@ -191,10 +156,7 @@ TArchivePrompts WindowArchivePrompts(TCustomForm *Owner, TIniFile *IniFile);
 class TArchiveCommands
 {
   public:
-    TArchiveCommands(TArchiveCommandSite &Site, TArchivePrompts Prompts, TOperationSink &Sink);
-    // The main window's commands: over its own site (Archivesite.cpp), its windows and the
-    // program's operation sink.
-    explicit TArchiveCommands(TMainForm &Form);
+    TArchiveCommands(TCommandContext &Context, TArchivePrompts Prompts, TOperationSink &Sink);
     ~TArchiveCommands();
 
     // Extracts Names (member paths with their TFile; nullptr: everything) of the archive at
@@ -234,8 +196,7 @@ class TArchiveCommands
     AnsiString CheckedTempFolder();
     void ShowUnsafeTempFolder(const AnsiString &Path);
 
-    std::unique_ptr<TArchiveCommandSite> FOwnSite;
-    TArchiveCommandSite &FSite;
+    TCommandContext &FContext;
     TArchivePrompts FPrompts;
     TOperationSink &FSink;
 };

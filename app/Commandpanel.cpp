@@ -1,5 +1,6 @@
 #include "app/Commandpanel.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commandline.h"
 #include "app/Commandsite.h"
 #include "app/Keyboard.h"
@@ -70,7 +71,7 @@ void TCommandPanel::CommandLine1Click(TObject *)
 
 void TCommandPanel::LeaveCommandLine()
 {
-    FForm.FileView->SetFocus();
+    FForm.Context().FocusList();
     FForm.Keyboard().SetEditBox(ebNone);
 }
 

@@ -1,9 +1,10 @@
 #include "app/Commandsite.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
-#include "controls/Velmorafileview.h"
+#include "controls/Files.h"
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
@@ -31,7 +32,7 @@ std::optional<AnsiString> AskWithInputString(const AnsiString &Caption, const An
 
 } // namespace
 
-TMainCommandSite::TMainCommandSite(TMainForm &Form) : FForm(Form)
+TMainCommandSite::TMainCommandSite(TMainForm &Form) : FForm(Form), FContext(Form.Context())
 {
     LaunchFunc = LaunchProgram;
     AskTextFunc = AskWithInputString;
@@ -40,15 +41,14 @@ TMainCommandSite::TMainCommandSite(TMainForm &Form) : FForm(Form)
 std::vector<AnsiString> TMainCommandSite::SelectedNames()
 {
     std::vector<AnsiString> names;
-    TVelmoraFileView *list = FForm.FileView;
-    if (list->SelCount() > 0)
+    if (FContext.SelectedCount() > 0)
     {
-        TFiles *files = list->Files();
-        for (int i = 0; i < files->Count(); ++i)
-            if (files->Get(i)->Selected())
-                names.push_back(files->Get(i)->GetFullName());
+        const TFiles &files = FContext.Files();
+        for (int i = 0; i < files.Count(); ++i)
+            if (files.Get(i)->Selected())
+                names.push_back(files.Get(i)->GetFullName());
     }
-    else if (const TFile *item = list->GetItemFocused())
+    else if (const TFile *item = FContext.FocusedItem())
     {
         names.push_back(item->GetFullName());
     }
@@ -58,8 +58,8 @@ std::vector<AnsiString> TMainCommandSite::SelectedNames()
 TMacroContext TMainCommandSite::MacroContext()
 {
     TMacroContext context;
-    context.Folder = FForm.FileView->Folder();
-    if (const TFile *item = FForm.FileView->GetItemFocused())
+    context.Folder = FContext.Folder();
+    if (const TFile *item = FContext.FocusedItem())
     {
         context.FocusedName = item->GetFullName();
         if (item->GetKind() == fkFile)
@@ -83,12 +83,12 @@ TMacroContext TMainCommandSite::MacroContext()
 
 void TMainCommandSite::OpenFocusedFile(bool &Handled)
 {
-    const TFile *item = FForm.FileView->GetItemFocused();
+    const TFile *item = FContext.FocusedItem();
     // The members of an archive shown in the list are not files of the disk.
-    if (!item || item->GetKind() != fkFile || FForm.FileView->OwnerData())
+    if (!item || item->GetKind() != fkFile || FContext.InArchive())
         return;
     Handled = true;
-    LaunchReported(*this, FForm.FileView->GetFileName(), "");
+    LaunchReported(*this, FContext.FocusedPath(), "");
 }
 
 void TMainCommandSite::RunInternalCommand(TFunctionCommand Id)
@@ -98,8 +98,7 @@ void TMainCommandSite::RunInternalCommand(TFunctionCommand Id)
     if (Id == fcRefresh)
     {
         // The same item stays focused; the selection does not survive.
-        const TFile *item = FForm.FileView->GetItemFocused();
-        FForm.FileView->Refresh(item ? item->GetFullName() : AnsiString(), false);
+        FContext.RefreshKeepingFocus(false);
         return;
     }
     FForm.Commands().Run(FunctionCommandTarget(Id));
@@ -117,13 +116,13 @@ void TMainCommandSite::ShowErrorMessage(const AnsiString &Text)
 
 void TMainCommandSite::ChangeDrive(char Letter)
 {
-    FForm.FileView->SetDrive(Format("%c:\\", Letter));
+    FContext.SetDrive(Format("%c:\\", Letter));
 }
 
 void TMainCommandSite::ShowFolder(const AnsiString &Folder)
 {
     if (!Folder.empty())
-        FForm.FileView->SetFolder(Folder);
+        FContext.SetFolder(Folder);
 }
 
 void TMainCommandSite::FormatDrive(char Letter, bool Quick)

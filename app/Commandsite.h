@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class TCommandContext;
 class TMainForm;
 class TStrings;
 
@@ -51,4 +52,5 @@ class TMainCommandSite : public TCommandLineSite
 
   private:
     TMainForm &FForm;
+    TCommandContext &FContext;
 };

@@ -2,10 +2,8 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Commandcontext.h"
-#include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
-#include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Handles.h"
 #include "framework/Menus.h"
@@ -58,19 +56,10 @@ int DropMenuEffect(int Tag)
 
 } // namespace
 
-TDragDropCommands::TDragDropCommands(TMainForm &Form) : FForm(Form)
+TDragDropCommands::TDragDropCommands(TMainForm &Form, TVelmoraFileView &List)
+    : FForm(Form), FContext(Form.Context()), FList(List)
 {
-    Form.DropSource = new TDropFileSource(&Form);
-    Form.DropSource->Name = "DropSource";
-    // Every drag sets the effects it allows; the source never starts with none.
-    Form.DropSource->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
-
-    TDropFileTarget *target = new TDropFileTarget(&Form);
-    Form.DropTarget = target;
-    target->Name = "DropTarget";
-    target->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
-    target->GetDataOnEnter = true;
-    target->SetShowImage(true);
+    TDropFileTarget *target = Form.DropTarget;
     target->OnEnter = [this](TObject *Sender, TShiftState Shift, TPoint Point, int &Effect) {
         DropTargetEnter(Sender, Shift, Point, Effect);
     };
@@ -86,13 +75,12 @@ TDragDropCommands::TDragDropCommands(TMainForm &Form) : FForm(Form)
     };
     target->OnLeave = [this](TObject *Sender) { DropTargetLeave(Sender); };
 
-    TVelmoraFileView *view = Form.FileView;
-    view->OnMouseDown = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
+    FList.OnMouseDown = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
                                int Y) { FileViewMouseDown(Sender, Button, Shift, X, Y); };
-    view->OnMouseMove = [this](TObject *Sender, TShiftState Shift, int X, int Y) {
+    FList.OnMouseMove = [this](TObject *Sender, TShiftState Shift, int X, int Y) {
         FileViewMouseMove(Sender, Shift, X, Y);
     };
-    view->OnMouseUp = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
+    FList.OnMouseUp = [this](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
                              int Y) { FileViewMouseUp(Sender, Button, Shift, X, Y); };
 }
 
@@ -107,14 +95,14 @@ TDragDropCommands::~TDragDropCommands()
         FForm.DropTarget->OnDrop = nullptr;
         FForm.DropTarget->OnLeave = nullptr;
     }
-    FForm.FileView->OnMouseDown = nullptr;
-    FForm.FileView->OnMouseMove = nullptr;
-    FForm.FileView->OnMouseUp = nullptr;
+    FList.OnMouseDown = nullptr;
+    FList.OnMouseMove = nullptr;
+    FList.OnMouseUp = nullptr;
 }
 
 void TDragDropCommands::RegisterTarget()
 {
-    FForm.DropTarget->Register(FForm.FileView);
+    FForm.DropTarget->Register(&FList);
 }
 
 void TDragDropCommands::UnregisterTarget()
@@ -134,7 +122,7 @@ void TDragDropCommands::UnregisterTarget()
 
 void TDragDropCommands::ShowPopup(TPopupMenu *Menu, int X, int Y)
 {
-    const TPoint screen = FForm.FileView->ClientToScreen(TPoint{X, Y});
+    const TPoint screen = FList.ClientToScreen(TPoint{X, Y});
     if (PopupFunc)
         PopupFunc(Menu, screen.x, screen.y);
     else
@@ -161,20 +149,20 @@ void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, i
     const bool left = Shift.Contains(ssLeft), right = Shift.Contains(ssRight);
     if (!FPressed || FDragging || !(left || right))
         return;
-    TVelmoraFileView &view = *FForm.FileView;
     // A press in a selection area sweeps the selection instead.
-    if (view.SelectAreaAt(FDownPoint.x, FDownPoint.y) != -1)
+    if (FList.SelectAreaAt(FDownPoint.x, FDownPoint.y) != -1)
         return;
     if (!DragThresholdPassed(FDownPoint.x, FDownPoint.y, X, Y))
         return;
-    if (view.SelCount() == 0)
+    if (FContext.SelectedCount() == 0)
     {
-        const TFile *item = view.GetItemAt(FDownPoint.x, FDownPoint.y);
+        const TFile *item = FList.GetItemAt(FDownPoint.x, FDownPoint.y);
         if (!item || item->IsParent())
             return;
     }
-    const TFile *focused = view.GetItemFocused();
-    const bool driveAlone = view.SelCount() == 0 && focused && focused->GetKind() == fkDrive;
+    const TFile *focused = FContext.FocusedItem();
+    const bool driveAlone =
+        FContext.SelectedCount() == 0 && focused && focused->GetKind() == fkDrive;
     const int effects =
         DragStartEffects(right, driveAlone, Shift.Contains(ssCtrl), Shift.Contains(ssShift));
 
@@ -185,14 +173,14 @@ void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, i
         FDragging = false;
         source.Files()->Clear();
     });
-    if (FForm.Context().InArchive())
+    if (FContext.InArchive())
     {
         DragOutOfArchive();
         return;
     }
     source.Dragtypes = DragTypesOf(effects);
     TStringList operands;
-    FForm.Context().GetSelection(operands, true);
+    FContext.GetSelection(operands, true);
     source.SetFiles(&operands);
     if (ExecuteDragFunc)
         ExecuteDragFunc();
@@ -202,7 +190,7 @@ void TDragDropCommands::FileViewMouseMove(TObject *, TShiftState Shift, int X, i
 
 void TDragDropCommands::DragOutOfArchive()
 {
-    TArchive *archive = FForm.Archive();
+    TArchive *archive = FContext.ShownArchive();
     TArchiveBrowsing &browsing = FForm.ArchiveBrowsing();
     const AnsiString temp = browsing.TempFolderFunc ? browsing.TempFolderFunc() : AnsiString();
     if (!archive || temp.empty())
@@ -216,7 +204,7 @@ void TDragDropCommands::DragOutOfArchive()
     if (!::CreateDirectoryA(folder.c_str(), nullptr))
         return;
     TStringList members;
-    FForm.Context().GetSelection(members, true);
+    FContext.GetSelection(members, true);
     int flags = 0;
     browsing.ExtractArchive(archive->FileName, folder, flags, &members);
     TStringList files;
@@ -241,34 +229,33 @@ void TDragDropCommands::DragOutOfArchive()
 void TDragDropCommands::FileViewMouseUp(TObject *, TMouseButton Button, TShiftState, int X, int Y)
 {
     FPressed = false;
-    TVelmoraFileView &view = *FForm.FileView;
-    const bool archive = FForm.Context().InArchive();
+    const bool archive = FContext.InArchive();
     if (Button == mbRight)
     {
         if (FSkipPopup)
             return;
         FPopupPoint = TPoint{X, Y};
-        const TFile *focused = view.GetItemFocused();
-        if (view.GetItemAt(X, Y) && focused && !focused->IsParent())
+        const TFile *focused = FContext.FocusedItem();
+        if (FList.GetItemAt(X, Y) && focused && !focused->IsParent())
         {
             if (archive)
             {
                 if (Menus.pmArchive)
                     ShowPopup(Menus.pmArchive, X, Y);
             }
-            else if ((view.SelCount() > 0 || focused->GetKind() != fkDrive) &&
+            else if ((FContext.SelectedCount() > 0 || focused->GetKind() != fkDrive) &&
                      !FForm.Options().ExplorerMenu)
                 ShowFilePopup(X, Y, false);
             else
                 ShowShellMenu(X, Y);
         }
-        else if (X > 0 && X < view.Width() && Y > 0 && Y < 24 && !archive && Menus.pmFolder)
+        else if (X > 0 && X < FList.Width() && Y > 0 && Y < 24 && !archive && Menus.pmFolder)
             ShowPopup(Menus.pmFolder, X, Y);
         return;
     }
     if (Button != mbLeft)
         return;
-    switch (TitleZoneAt(X, Y, view.ClientWidth()))
+    switch (TitleZoneAt(X, Y, FList.ClientWidth()))
     {
     case tzColumn:
         if (Menus.pmColumn)
@@ -279,7 +266,7 @@ void TDragDropCommands::FileViewMouseUp(TObject *, TMouseButton Button, TShiftSt
             ShowPopup(Menus.pmArrange, X, Y);
         break;
     case tzSortDirection:
-        view.SetDescend(!view.Descend());
+        FList.SetDescend(!FList.Descend());
         break;
     case tzNone:
         break;
@@ -297,15 +284,14 @@ void TDragDropCommands::ShowFilePopup(int X, int Y, bool Explorer)
         FSkipPopup = true;
         return;
     }
-    TVelmoraFileView &view = *FForm.FileView;
     if (Menus.Paste2)
         Menus.Paste2->SetEnabled(::IsClipboardFormatAvailable(CF_HDROP) != FALSE);
-    const TFile *focused = view.GetItemFocused();
+    const TFile *focused = FContext.FocusedItem();
     if (Menus.OpenWith1)
-        Menus.OpenWith1->SetVisible(view.SelCount() == 0 && focused &&
+        Menus.OpenWith1->SetVisible(FContext.SelectedCount() == 0 && focused &&
                                     focused->GetKind() == fkFile);
     TStringList names;
-    FForm.Context().GetSelection(names, false);
+    FContext.GetSelection(names, false);
     bool archives = false;
     for (int i = 0; i < names.Count() && !archives; ++i)
         archives = Fileutil::IsArchiveName(names.Strings(i));
@@ -314,7 +300,7 @@ void TDragDropCommands::ShowFilePopup(int X, int Y, bool Explorer)
     if (Menus.Extractto2)
     {
         Menus.Extractto2->SetVisible(archives);
-        if (view.SelCount() > 0)
+        if (FContext.SelectedCount() > 0)
             Menus.Extractto2->SetCaption(LoadStr(IDS_EXTRACT_TO_FOLDERS));
         else if (focused)
             Menus.Extractto2->SetCaption(LoadStr(IDS_EXTRACT_TO) + " \"" +
@@ -325,19 +311,18 @@ void TDragDropCommands::ShowFilePopup(int X, int Y, bool Explorer)
 
 void TDragDropCommands::ShowShellMenu(int X, int Y)
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    const TFile *focused = view.GetItemFocused();
-    if (FForm.Context().InArchive() && !(focused && focused->GetKind() == fkDrive))
+    const TFile *focused = FContext.FocusedItem();
+    if (FContext.InArchive() && !(focused && focused->GetKind() == fkDrive))
         return;
-    const TPoint screen = view.ClientToScreen(TPoint{X, Y});
+    const TPoint screen = FList.ClientToScreen(TPoint{X, Y});
     TStringList names;
-    FForm.Context().GetSelection(names, false);
-    if (view.SelCount() == 0)
-        Shellmenu::ShowPathContextMenu(view.Handle(), view.GetFileName(), screen.x, screen.y,
+    FContext.GetSelection(names, false);
+    if (FContext.SelectedCount() == 0)
+        Shellmenu::ShowPathContextMenu(FList.Handle(), FContext.FocusedPath(), screen.x, screen.y,
                                        FForm.ShellMenu());
     else
-        Shellmenu::ShowFilesContextMenu(view.Handle(), view.Folder(), &names, screen.x, screen.y,
-                                        FForm.ShellMenu());
+        Shellmenu::ShowFilesContextMenu(FList.Handle(), FContext.Folder(), &names, screen.x,
+                                        screen.y, FForm.ShellMenu());
 }
 
 void TDragDropCommands::ExplorerMenu1Click(TObject *)
@@ -351,7 +336,7 @@ void TDragDropCommands::DropTargetEnter(TObject *, TShiftState Shift, TPoint, in
 {
     const TStrings &files = *FForm.DropTarget->Files();
     FDropSourceFolder = files.Count() > 0 ? ItemFolder(files.Strings(0)) : "";
-    FDropSavedFocus = FForm.FileView->ItemIndex();
+    FDropSavedFocus = FContext.FocusIndex();
     FRightDrag = !Shift.Contains(ssLeft);
     FDropFolder.clear();
     FOwnFolder = false;
@@ -359,26 +344,24 @@ void TDragDropCommands::DropTargetEnter(TObject *, TShiftState Shift, TPoint, in
 
 void TDragDropCommands::RestoreSavedFocus()
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    if (FDropSavedFocus >= 0 && FDropSavedFocus < view.Files()->Count())
-        view.SetFocused(FDropSavedFocus);
+    if (FDropSavedFocus >= 0 && FDropSavedFocus < FContext.Files().Count())
+        FContext.Focus(FDropSavedFocus);
 }
 
 void TDragDropCommands::DropTargetDragOver(TObject *, TShiftState, TPoint Point, int &)
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    TFile *item = view.GetItemAt(Point.x, Point.y);
+    TFile *item = FList.GetItemAt(Point.x, Point.y);
     AnsiString folder;
-    if (item && item->GetKind() == fkFolder && (!item->Selected() || view.SelCount() == 0))
+    if (item && item->GetKind() == fkFolder && (!item->Selected() || FContext.SelectedCount() == 0))
     {
-        view.SetItemFocused(item);
-        folder = Fileutil::AddToPath(view.Folder(), item->GetFullName());
+        FContext.Focus(item->Index());
+        folder = Fileutil::AddToPath(FContext.Folder(), item->GetFullName());
     }
     else if (item && item->GetKind() == fkFolder)
         folder = FDropFolder; // a selected folder is no target: nothing changes
     else
     {
-        folder = view.Folder();
+        folder = FContext.Folder();
         RestoreSavedFocus();
     }
     if (folder != FDropFolder || FDropFolder.empty())
@@ -397,13 +380,13 @@ void TDragDropCommands::DropTargetGetDropEffect(TObject *, TShiftState Shift, TP
     TDropContext context;
     context.RightDrag = FRightDrag;
     context.OwnFolder = FOwnFolder;
-    context.Archive = FForm.FileView->OwnerData();
+    context.Archive = FContext.InArchive();
     context.Shift = Shift.Contains(ssShift);
     context.Ctrl = Shift.Contains(ssCtrl);
     context.SameDrive =
-        SameText(ExtractFileDrive(FDropSourceFolder), ExtractFileDrive(FForm.FileView->Folder()));
+        SameText(ExtractFileDrive(FDropSourceFolder), ExtractFileDrive(FContext.Folder()));
     Effect = ChooseDropEffect(context, Effect) |
-             static_cast<int>(DropScrollBit(Point.y, FForm.FileView->ClientHeight()));
+             static_cast<int>(DropScrollBit(Point.y, FList.ClientHeight()));
 }
 
 void TDragDropCommands::DropTargetDrop(TObject *, TShiftState, TPoint Point, int &Effect)
@@ -413,7 +396,7 @@ void TDragDropCommands::DropTargetDrop(TObject *, TShiftState, TPoint Point, int
     // Only the copy, move and link bits say what to do; scrolling is no drop.
     const int offered = Effect & EffectMask;
     Effect = 0;
-    if (FForm.FileView->OwnerData() || offered == 0)
+    if (FContext.InArchive() || offered == 0)
         return;
     FDropped.Assign(FForm.DropTarget->Files());
     // The menu's choice is carried out before the drop returns: the source may take its files
@@ -433,7 +416,7 @@ int TDragDropCommands::ChooseDropMenuEffect(int Offered, TPoint Point)
         if (effect != 0)
             item->SetVisible((Offered & effect) != 0 && (effect == EffectLink || !FOwnFolder));
     }
-    const TPoint screen = FForm.FileView->ClientToScreen(Point);
+    const TPoint screen = FList.ClientToScreen(Point);
     TMenuItem *chosen = ChooseFunc ? ChooseFunc(pmDrop, screen.x, screen.y)
                                    : pmDrop->PopupChoice(screen.x, screen.y);
     return chosen && chosen->Visible() ? DropMenuEffect(chosen->Tag) : 0;
@@ -456,15 +439,12 @@ int TDragDropCommands::DoDrop(int Effect)
     Effect &= EffectMask;
     if (Effect == 0 || FDropFolder.empty())
         return 0;
-    TVelmoraFileView &view = *FForm.FileView;
-    TCommandContext &commands = FForm.Context();
     vcl::ScopeExit after([&] {
-        const TFile *focused = view.GetItemFocused();
-        view.Refresh(focused ? focused->GetFullName() : AnsiString(), true);
-        FForm.Status().UpdateStatus(true, false);
+        FContext.RefreshKeepingFocus(true);
+        FContext.UpdateStatus(true, false);
         FForm.DropTarget->ClearData();
     });
-    TCommandScope scope(FForm);
+    TCommandScope scope(FContext);
     if (Effect & EffectLink)
     {
         int made = 0;
@@ -473,9 +453,9 @@ int TDragDropCommands::DoDrop(int Effect)
                 ++made;
         return made > 0 ? EffectLink : 0;
     }
-    TFileCopy copy(&FForm, *commands.Sink);
-    copy.OnFileExists = [&commands](TObject *Sender, const char *Source, int *Flags, char *Name) {
-        commands.CopyFileExists(Sender, Source, Flags, Name);
+    TFileCopy copy(FContext.Owner(), *FContext.Sink);
+    copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
+        FContext.CopyFileExists(Sender, Source, Flags, Name);
     };
     // Files already in the drop folder would land on themselves: they stay where they are.
     for (int i = 0; i < FDropped.Count(); ++i)
@@ -488,7 +468,7 @@ int TDragDropCommands::DoDrop(int Effect)
         copy.Copy(FDropFolder);
     else
         copy.Move(FDropFolder);
-    FForm.FileCommands().PatchTreeFilesAfter(copy, FDropFolder, done == EffectMove);
+    FContext.PatchTreeFilesAfter(copy, FDropFolder, done == EffectMove);
     // Skipped, refused and failed entries were not copied or moved.
     return copy.GetDoneCount() > 0 ? done : 0;
 }

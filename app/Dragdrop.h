@@ -9,6 +9,10 @@
 // The program's own pop-up menus (PopupMenu, pmArchive, pmFolder, pmColumn, pmArrange) belong
 // to the menus of the window: they are handed in through Menus. Until PopupMenu is given, a
 // right click shows the shell's menu.
+//
+// The role handles the list control's mouse, so it holds the control for what only the control
+// knows: which entry lies under a point, screen positions, its size. The entries, the operands,
+// the folder and every change to them go through the command context (Commandcontext.h).
 #pragma once
 
 #include "framework/Controls.h"
@@ -17,9 +21,11 @@
 
 #include <functional>
 
+class TCommandContext;
 class TMainForm;
 class TMenuItem;
 class TPopupMenu;
+class TVelmoraFileView;
 
 // The window's pop-up menus that the file list shows, with the items ShowFilePopup prepares.
 struct TFileListMenus
@@ -38,8 +44,8 @@ struct TFileListMenus
 class TDragDropCommands
 {
   public:
-    // Makes DropSource and DropTarget (owned by the form) and hooks the list's mouse.
-    explicit TDragDropCommands(TMainForm &Form);
+    // Hooks the list's mouse and the form's drop target (DropTarget).
+    TDragDropCommands(TMainForm &Form, TVelmoraFileView &List);
     ~TDragDropCommands();
 
     // The menu at the end of a right-button drag (made with the window's menus), and the other
@@ -103,6 +109,8 @@ class TDragDropCommands
     void RestoreSavedFocus();
 
     TMainForm &FForm;
+    TCommandContext &FContext;
+    TVelmoraFileView &FList;
     TPoint FDownPoint{0, 0};
     TPoint FPopupPoint{0, 0};
     bool FPressed = false; // a button went down in the list and is not released yet

@@ -1,30 +1,13 @@
 #include "app/Favoritescommands.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commands.h"
 #include "app/Favoritesmenu.h"
 #include "app/Main.h"
-#include "app/Mainmenu.h"
-#include "controls/Velmorafileview.h"
 #include "dialogs/Favorites.h"
-#include "dialogs/Organizefav.h"
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "framework/SysUtils.h"
-
-namespace
-{
-
-// The organiser over the main window; it writes "favorite.dat" itself on OK.
-TModalResult RunFavoritesOrganiser(TCustomForm *Owner)
-{
-    return RunModalForm(
-        fOrganizeFav, [Owner](TfOrganizeFav *Dialog) { CenterForm(Dialog, Owner); },
-        [](TfOrganizeFav *, TModalResult) {});
-}
-
-} // namespace
-
-TOrganizeFavoritesFunc OrganizeFavoritesDialog = RunFavoritesOrganiser;
 
 namespace
 {
@@ -37,7 +20,7 @@ constexpr TColor PictureBackground = 0xFF00FF;
 
 } // namespace
 
-TFavoritesCommands::TFavoritesCommands(TMainForm &Form) : FForm(Form)
+TFavoritesCommands::TFavoritesCommands(TMainForm &Form) : FForm(Form), FContext(Form.Context())
 {
 }
 
@@ -48,35 +31,26 @@ AnsiString TFavoritesCommands::FavoritesFile() const
 
 void TFavoritesCommands::ConnectMenuItems()
 {
-    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
-    TMenuItem *items = chrome.pmFavorites->Items();
-    const auto ownerDraw = [&chrome](TMenuItem *Item) {
-        Item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
-            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
-        };
-        Item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
-            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
-        };
-    };
+    TMenuItem *items = pmFavorites->Items();
     TMenuItem *line = NewLine(&FForm);
     line->Name = "N1Favorites";
     AddtoFavorites1 = FForm.Commands().NewItem(ciAddToFavorites, "AddtoFavorites1");
     OrganizeFavorites1 = FForm.Commands().NewItem(ciOrganizeFavorites, "OrganizeFavorites1");
     for (TMenuItem *item : {line, AddtoFavorites1, OrganizeFavorites1})
     {
-        ownerDraw(item);
+        if (OwnerDraw)
+            OwnerDraw(item);
         items->Add(item);
     }
-    OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
-    chrome.pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
+    OrganizeFavorites1->SetEnabled(static_cast<bool>(FContext.Dialogs.OrganizeFavorites));
+    pmFavorites->OnPopup = [this](TObject *Sender) { pmFavoritesPopup(Sender); };
 }
 
 // --- The menu ---------------------------------------------------------------------------------
 
 void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
 {
-    TMenusAndToolBar &chrome = FForm.MenusAndToolBar();
-    TMenuItem *items = chrome.pmFavorites->Items();
+    TMenuItem *items = pmFavorites->Items();
     if (Rebuild)
         while (items->Count() > FixedItemCount)
             items->Delete(0);
@@ -98,12 +72,8 @@ void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
         picture->LoadFromResourceName(::GetModuleHandleA(nullptr), "DIR");
         picture->SetTransparentColor(PictureBackground);
         picture->SetTransparent(true);
-        item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
-            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
-        };
-        item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
-            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
-        };
+        if (OwnerDraw)
+            OwnerDraw(item);
         items->Insert(0, item);
     }
 }
@@ -111,24 +81,24 @@ void TFavoritesCommands::BuildFavoritesMenu(bool Rebuild)
 void TFavoritesCommands::pmFavoritesPopup(TObject *)
 {
     BuildFavoritesMenu(false);
-    OrganizeFavorites1->SetEnabled(OrganizeFavoritesDialog != nullptr);
+    OrganizeFavorites1->SetEnabled(static_cast<bool>(FContext.Dialogs.OrganizeFavorites));
 }
 
 void TFavoritesCommands::Favorites1Click(TObject *)
 {
-    FForm.MenusAndToolBar().tbFavorites->CheckMenuDropdown();
+    tbFavorites->CheckMenuDropdown();
 }
 
 void TFavoritesCommands::FavoriteItemClick(TObject *Sender)
 {
     if (auto *item = dynamic_cast<TMenuItem *>(Sender); item && !item->Hint().empty())
-        FForm.FileView->SetFolder(item->Hint());
+        FContext.SetFolder(item->Hint());
 }
 
 void TFavoritesCommands::OpenFavorite(int Index)
 {
     BuildFavoritesMenu(false);
-    TMenuItem *items = FForm.MenusAndToolBar().pmFavorites->Items();
+    TMenuItem *items = pmFavorites->Items();
     // The fixed items have no folder, so an index past the favourites does nothing.
     if (Index >= 0 && Index < items->Count())
         FavoriteItemClick(items->Items(Index));
@@ -138,7 +108,7 @@ void TFavoritesCommands::OpenFavorite(int Index)
 
 void TFavoritesCommands::AddtoFavorites1Click(TObject *)
 {
-    const AnsiString folder = FForm.FileView->Folder();
+    const AnsiString folder = FContext.Folder();
     if (folder.empty())
         return;
     AnsiString name = ProposedFavoriteName(folder);
@@ -149,7 +119,7 @@ void TFavoritesCommands::AddtoFavorites1Click(TObject *)
     params.Text = &name;
     params.SelectAll = true;
     params.CharCase = ecNormal;
-    if (InputStringFunc(params) != mrOk)
+    if (FContext.Dialogs.Input(params) != mrOk)
         return;
     AddFavoriteToFile(FavoritesFile(), name, folder);
     BuildFavoritesMenu(true);
@@ -157,8 +127,8 @@ void TFavoritesCommands::AddtoFavorites1Click(TObject *)
 
 void TFavoritesCommands::OrganizeFavorites1Click(TObject *)
 {
-    if (!OrganizeFavoritesDialog)
+    if (!FContext.Dialogs.OrganizeFavorites)
         return;
-    if (OrganizeFavoritesDialog(&FForm) == mrOk)
+    if (FContext.Dialogs.OrganizeFavorites(&FForm) == mrOk)
         BuildFavoritesMenu(true);
 }

@@ -3,13 +3,15 @@
 // the program, Add to Favorites, Organize Favorites, and Shift+F1..Shift+F12, which go to the
 // favourite at that position.
 //
+// The menu and its tool button are made with the window's tool bar; the form hands them to this
+// role (pmFavorites, tbFavorites), with the owner drawing its items share with the other menus.
 // The menu is read from the file once, the first time it is needed; adding and organising
 // rebuild it. Each favourite item goes to its own folder (items are made by position, so two
 // favourites with one display name stay two). The file's format and its rules are in
 // dialogs/Favorites.h, the menu's items as data in Favoritesmenu.h.
 //
-// The organiser dialog is reached through OrganizeFavoritesDialog: until a program sets it,
-// Organize Favorites stands in the menu disabled.
+// The organiser is the command context's dialog (TCommandDialogs::OrganizeFavorites): without
+// one, Organize Favorites stands in the menu disabled.
 #pragma once
 
 #include "dialogs/Common.h"
@@ -18,17 +20,22 @@
 
 #include <functional>
 
+class TCommandContext;
 class TMainForm;
 class TMenuItem;
-
-// Shows the favourites organiser modally over Owner; its modal result (1 when it wrote the file).
-using TOrganizeFavoritesFunc = TModalResult (*)(TCustomForm *Owner);
-extern TOrganizeFavoritesFunc OrganizeFavoritesDialog;
+class TPopupMenu;
+class TToolButton;
 
 class TFavoritesCommands
 {
   public:
     explicit TFavoritesCommands(TMainForm &Form);
+
+    // The favourites' pop-up menu and its drop-down tool button, and what makes an item of the
+    // menu drawn as the window's menus are; handed in by the form before ConnectMenuItems.
+    TPopupMenu *pmFavorites = nullptr;
+    TToolButton *tbFavorites = nullptr;
+    std::function<void(TMenuItem *Item)> OwnerDraw;
 
     // The fixed items at the end of pmFavorites (made here, owned by the form).
     TMenuItem *AddtoFavorites1 = nullptr;
@@ -56,10 +63,7 @@ class TFavoritesCommands
     // Adds the fixed items (Add to Favorites, Organize Favorites) to pmFavorites.
     void ConnectMenuItems();
 
-    // --- Seams ---------------------------------------------------------------------------------
-    // The text-input box of Add to Favorites.
-    std::function<TModalResult(TInputStringParams Params)> InputStringFunc = InputString;
-
   private:
     TMainForm &FForm;
+    TCommandContext &FContext;
 };

@@ -2,32 +2,22 @@
 
 #include "app/Commandcontext.h"
 #include "app/Filerules.h"
-#include "app/Main.h"
-#include "app/Navigation.h"
-#include "app/Statuspanels.h"
 #include "controls/Descript.h"
+#include "controls/Files.h"
 #include "controls/Treeinfo.h"
 #include "controls/Ttreeitems.h"
-#include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Archive.h"
 #include "operations/Copy.h"
-#include "operations/Delwarning.h"
-#include "operations/Fileexists.h"
-#include "operations/Splitdialog.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Errors.h"
 #include "services/Fileutil.h"
-#include "services/Shellchangenotify.h"
 
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 namespace
 {
@@ -61,7 +51,7 @@ bool RefuseNewName(const AnsiString &Name)
 
 // --- TFileCommands ------------------------------------------------------------------------------
 
-TFileCommands::TFileCommands(TMainForm &Form) : FForm(Form), FContext(Form.Context())
+TFileCommands::TFileCommands(TCommandContext &Context) : FContext(Context)
 {
 }
 
@@ -97,7 +87,7 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     }
     if (!FContext.SelectTarget())
         return;
-    const AnsiString target = FForm.LastDestination();
+    const AnsiString target = FContext.LastDestination;
     // Every item would land on itself: the engine would report each one; one refusal instead.
     if (IsOperandFolder(target))
     {
@@ -105,13 +95,12 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
         return;
     }
 
-    TVelmoraFileView &view = *FForm.FileView;
-    TCommandScope scope(FForm);
-    TFileCopy copy(&FForm, *FContext.Sink);
+    TCommandScope scope(FContext);
+    TFileCopy copy(FContext.Owner(), *FContext.Sink);
     copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
         FContext.CopyFileExists(Sender, Source, Flags, Name);
     };
-    if (FForm.Options().RemRead && Fileutil::GetDriveTypeA(view.Drive()) == DRIVE_CDROM)
+    if (FContext.Options().RemRead && Fileutil::GetDriveTypeA(FContext.Drive()) == DRIVE_CDROM)
         copy.ClearReadOnly = true;
     TStringList operands;
     FContext.GetSelection(operands, true);
@@ -124,81 +113,28 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     if (copy.GetDoneCount() > 0)
     {
         const auto done = [&copy](int Index) { return copy.GetItemResult(Index) == 1; };
-        TFilesUpdate update(*view.Files());
+        TFilesUpdate update(FContext.Files());
         TStringList folders;
         for (int i = 0; i < operands.Count(); ++i)
             if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
                 folders.Add(operands.Strings(i));
-        PatchTreeFiles(folders, target, Move);
-        if (view.HasDescript())
+        FContext.PatchTreeFiles(folders, target, Move);
+        if (FContext.HasDescriptions())
             CarryDescriptions(operands, done, Move);
         if (Move)
-            RemoveDone(operands, done);
+            FContext.RemoveDone(operands, done);
         else
             for (int i = 0; i < operands.Count(); ++i)
                 if (done(i))
-                    view.Deselect(static_cast<TFile *>(operands.Objects(i))->Index());
+                    FContext.Deselect(static_cast<TFile *>(operands.Objects(i))->Index());
     }
     AfterCommand();
-}
-
-void TFileCommands::PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move)
-{
-    if (Folders.Count() == 0)
-        return;
-    // As the tree spells the folder: a drop onto ".." names the parent through it.
-    const AnsiString target = ExcludeTrailingBackslash(ExpandFileName(Target));
-    const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(target));
-    const bool targetKnown = FileExists(targetTree);
-    // One patch per source drive (a pasted list may come from several).
-    std::vector<bool> taken(Folders.Count(), false);
-    for (int i = 0; i < Folders.Count(); ++i)
-    {
-        if (taken[i])
-            continue;
-        const AnsiString drive = ExtractFileDrive(Folders.Strings(i));
-        TStringList group;
-        for (int j = i; j < Folders.Count(); ++j)
-            if (!taken[j] && SameText(ExtractFileDrive(Folders.Strings(j)), drive))
-            {
-                group.Add(Folders.Strings(j));
-                taken[j] = true;
-            }
-        const AnsiString sourceTree = FContext.GetTreeFile(drive);
-        const bool sourceKnown = FileExists(sourceTree);
-        if (sourceKnown && targetKnown)
-            MoveTreeInfo(sourceTree, targetTree, &group, target, Move);
-        else if (targetKnown)
-        {
-            // No tree knows what the folders hold: the disk tells, where they are now.
-            TStringList arrived;
-            for (int j = 0; j < group.Count(); ++j)
-                arrived.Add(Fileutil::AddToPath(target, ExtractFileName(group.Strings(j))));
-            AddTreeInfo(targetTree, &arrived, FContext.TreeShowsHidden());
-        }
-        else if (sourceKnown && Move)
-            DeleteTreeInfo(sourceTree, &group);
-    }
-}
-
-void TFileCommands::PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move)
-{
-    // The folders that arrived, as the folder tree will find them.
-    TStringList folders;
-    for (int i = 0; i < Copy.Selection->Count(); ++i)
-    {
-        const AnsiString source = ExcludeTrailingBackslash(Copy.Selection->Strings(i));
-        if (Copy.GetItemResult(i) == 1 &&
-            Fileutil::DirExists(Fileutil::AddToPath(Target, ExtractFileName(source))))
-            folders.Add(source);
-    }
-    PatchTreeFiles(folders, Target, Move);
 }
 
 void TFileCommands::CarryDescriptions(const TStringList &Operands,
                                       const std::function<bool(int)> &Done, bool Move)
 {
-    const AnsiString target = FForm.LastDestination();
+    const AnsiString target = FContext.LastDestination;
     const AnsiString targetFile = Fileutil::AddToPath(target, DescriptFileName);
     TStringList lines;
     if (FileExists(targetFile))
@@ -216,69 +152,32 @@ void TFileCommands::CarryDescriptions(const TStringList &Operands,
     }
     if (!carried)
         return;
-    FForm.FileView->SaveDescript();
-    FForm.FileView->LoadDescript();
+    FContext.SaveDescriptions();
+    FContext.LoadDescriptions();
     WriteDescriptFile(target, lines);
-}
-
-void TFileCommands::RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done)
-{
-    // Each done operand takes the first entry left with its name (ignoring case), as a lookup
-    // per operand would; counted, so that one walk of the list does for all of them.
-    std::unordered_map<std::string, int> names;
-    for (int i = 0; i < Operands.Count(); ++i)
-        if (Done(i))
-            ++names[UpperCase(ExtractFileName(Operands.Strings(i)))];
-    if (names.empty())
-        return;
-    TVelmoraFileView &view = *FForm.FileView;
-    TFiles &files = *view.Files();
-    const int focus = view.ItemIndex();
-    int position = 0, kept = 0, focusAfter = -1;
-    AnsiString name;
-    const int removed = files.DeleteWhere([&](const TFile &Item) {
-        Item.GetFullName(name);
-        const auto found = names.find(UpperCase(name));
-        const bool remove = found != names.end() && found->second > 0;
-        if (remove)
-            --found->second;
-        else
-        {
-            // The focused entry, or the first one left after it.
-            if (focusAfter < 0 && position >= focus)
-                focusAfter = kept;
-            ++kept;
-        }
-        ++position;
-        return remove;
-    });
-    if (removed == 0)
-        return;
-    // Nothing left from the focus on: the last entry, if any.
-    view.SetFocused(focus < 0 ? -1 : focusAfter >= 0 ? focusAfter : kept - 1);
 }
 
 void TFileCommands::DeleteSelection()
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    if (view.OwnerData() || !FContext.HasOperands())
+    if (FContext.InArchive() || !FContext.HasOperands())
         return;
     AnsiString question;
-    if (view.SelCount() > 0)
+    if (FContext.SelectedCount() > 0)
         question = LoadStr(IDS_RECYCLE_ALL_QUESTION);
     else
     {
-        const TFile *item = view.GetItemFocused();
+        const TFile *item = FContext.FocusedItem();
         const int text =
             item->GetKind() == fkFolder ? IDS_RECYCLE_FOLDER_QUESTION : IDS_RECYCLE_FILE_QUESTION;
         question = Format(LoadStr(text).c_str(), item->GetFullName().c_str());
     }
-    const int answer = FContext.Dialogs.Confirm(&FForm, question, FForm.Options().DelBtn);
+    const int answer =
+        FContext.Dialogs.Confirm(FContext.Owner(), question, FContext.Options().DelBtn);
     if (answer != AnswerAll && answer != AnswerYes)
         return;
 
-    TCommandScope scope(FForm);
-    TFileDelete remover(&FForm, *FContext.Sink);
+    TCommandScope scope(FContext);
+    TFileDelete remover(FContext.Owner(), *FContext.Sink);
     remover.SetRecycle(answer != AnswerAll);
     TStringList operands;
     FContext.GetSelection(operands, true);
@@ -288,14 +187,14 @@ void TFileCommands::DeleteSelection()
     if (remover.GetDoneCount() > 0)
     {
         const auto done = [&remover](int Index) { return remover.GetItemResult(Index) == 1; };
-        TFilesUpdate update(*view.Files());
+        TFilesUpdate update(FContext.Files());
         TStringList folders;
         for (int i = 0; i < operands.Count(); ++i)
             if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
                 folders.Add(operands.Strings(i));
         if (folders.Count() > 0)
-            DeleteTreeInfo(FContext.GetTreeFile(view.Drive()), &folders);
-        if (view.HasDescript())
+            DeleteTreeInfo(FContext.GetTreeFile(FContext.Drive()), &folders);
+        if (FContext.HasDescriptions())
         {
             bool cleared = false;
             for (int i = 0; i < operands.Count(); ++i)
@@ -308,32 +207,31 @@ void TFileCommands::DeleteSelection()
                 }
             }
             if (cleared)
-                view.SaveDescript();
+                FContext.SaveDescriptions();
         }
-        RemoveDone(operands, done);
+        FContext.RemoveDone(operands, done);
     }
     AfterCommand();
 }
 
 void TFileCommands::AfterCommand()
 {
-    FForm.PlayCompletionSound();
-    FForm.Status().UpdateStatus(true, true);
+    FContext.PlayCompletionSound();
+    FContext.UpdateStatus(true, true);
 }
 
 void TFileCommands::CreateNewFolder1Click(TObject *)
 {
     // The typed name is made relative to the shown folder, which an archive listing is not.
-    if (FContext.InArchive() || FForm.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
     AnsiString name = LoadStr(IDS_NEW_FOLDER);
-    if (FContext.Dialogs.Input({&FForm, LoadStr(IDS_NEW_FOLDER), LoadStr(IDS_NEW_FOLDER_PROMPT),
-                                &name, true, ecNormal}) != mrOk)
+    if (FContext.Dialogs.Input({FContext.Owner(), LoadStr(IDS_NEW_FOLDER),
+                                LoadStr(IDS_NEW_FOLDER_PROMPT), &name, true, ecNormal}) != mrOk)
         return;
     if (RefuseNewName(name))
         return;
-    TCommandScope scope(FForm);
-    TVelmoraFileView &view = *FForm.FileView;
+    TCommandScope scope(FContext);
     if (!::CreateDirectoryA(name.c_str(), nullptr))
     {
         ShowError(static_cast<int>(::GetLastError()), LoadStr(IDS_ERROR_CAPTION));
@@ -346,25 +244,25 @@ void TFileCommands::CreateNewFolder1Click(TObject *)
     const AnsiString created = find ? AnsiString(found.cFileName) : name;
     if (IsPlainFolderName(name))
     {
-        const AnsiString treeFile = FContext.GetTreeFile(view.Drive());
+        const AnsiString treeFile = FContext.GetTreeFile(FContext.Drive());
         if (FileExists(treeFile))
         {
             TTreeItems tree;
             if (tree.LoadFromFile(treeFile))
-                if (TTreeItem *parent = tree.FindPath(ExcludeTrailingBackslash(view.Folder())))
+                if (TTreeItem *parent = tree.FindPath(ExcludeTrailingBackslash(FContext.Folder())))
                     if (tree.AddChild(parent, created))
                         tree.SaveToFile(treeFile);
         }
     }
-    view.Refresh(IsPlainFolderName(name) ? created : ExtractFileName(name), true);
+    FContext.Refresh(IsPlainFolderName(name) ? created : ExtractFileName(name), true);
 }
 
 void TFileCommands::CreateNew1Click(TObject *)
 {
-    if (FContext.InArchive() || FForm.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
     AnsiString name;
-    if (FContext.Dialogs.Input({&FForm, LoadStr(IDS_CREATE_NEW_CAPTION),
+    if (FContext.Dialogs.Input({FContext.Owner(), LoadStr(IDS_CREATE_NEW_CAPTION),
                                 LoadStr(IDS_CREATE_NEW_PROMPT), &name, true, ecNormal}) != mrOk)
         return;
     if (RefuseNewName(name))
@@ -380,36 +278,32 @@ void TFileCommands::CreateNew1Click(TObject *)
         return;
     }
     file.reset();
-    FForm.FileView->Refresh(ExtractFileName(name), true);
+    FContext.Refresh(ExtractFileName(name), true);
 }
 
 void TFileCommands::LastDestination1Click(TObject *)
 {
-    if (!FForm.LastDestination().empty())
-        FForm.FileView->SetFolder(FForm.LastDestination());
+    if (!FContext.LastDestination.empty())
+        FContext.SetFolder(FContext.LastDestination);
 }
 
 void TFileCommands::Restorelastselection1Click(TObject *)
 {
-    const TStringList &last = FForm.LastSelection();
+    const TStringList &last = FContext.LastSelection;
     if (last.Count() == 0)
         return;
-    TVelmoraFileView &view = *FForm.FileView;
     // One pass over the list against the names, which compare without regard to case.
     std::unordered_set<std::string> names;
     for (int i = 0; i < last.Count(); ++i)
         names.insert(UpperCase(ExtractFileName(last.Strings(i))));
-    const TFiles &files = *view.Files();
+    const TFiles &files = FContext.Files();
     AnsiString name;
+    TMarksUpdate update(FContext);
+    FContext.DeselectAll(true);
+    for (int i = 0; i < files.Count(); ++i)
     {
-        TSelectionUpdate update(view);
-        view.DeselectAll(true);
-        for (int i = 0; i < files.Count(); ++i)
-        {
-            files.Get(i)->GetFullName(name);
-            if (names.count(UpperCase(name)))
-                view.Select(i);
-        }
+        files.Get(i)->GetFullName(name);
+        if (names.count(UpperCase(name)))
+            FContext.Select(i);
     }
-    view.Invalidate();
 }

@@ -12,7 +12,7 @@ bool HasOperandsOf(int SelCount, const TFile *Focused)
 {
     if (SelCount > 0)
         return true;
-    return Focused && Focused->GetKind() != fkDrive && Focused->Name() != "..";
+    return Focused && Focused->GetKind() != fkDrive && Focused->GetFullName() != "..";
 }
 
 int FocusAfterRemoval(int Focus, int Removed, int CountAfter)

@@ -52,7 +52,7 @@ void RemoveFolderSettings(const AnsiString &Folder, bool Recursive)
 
 void TFolderSettingsCommands::ApplyFolderSettings(bool Exists)
 {
-    TVelmoraFileView *view = FForm.FileView;
+    TVelmoraFileView *view = &FList;
     if (Exists)
     {
         // The file may have gone between the scan and now.
@@ -100,7 +100,7 @@ void TFolderSettingsCommands::ApplyFolderSettings(bool Exists)
 
 TFolderSettings TFolderSettingsCommands::CurrentSettings() const
 {
-    const TVelmoraFileView *view = FForm.FileView;
+    const TVelmoraFileView *view = &FList;
     TFolderSettings s;
     s.LargeIcons = view->ViewStyle() == vsIcon;
     s.SortType = view->SortType();
@@ -131,7 +131,7 @@ bool TFolderSettingsCommands::RunDialog(const AnsiString &FolderName, TFolderSet
 
 void TFolderSettingsCommands::CustomizeThisFolder1Click(TObject *)
 {
-    const AnsiString folder = FForm.FileView->Folder();
+    const AnsiString folder = FList.Folder();
     TFolderSettings settings = CurrentSettings();
     bool recursive = false;
     const AnsiString name = Fileutil::ExtractFileName(Fileutil::StripLastSlash(folder));
@@ -153,6 +153,6 @@ void TFolderSettingsCommands::ClearCustomizeSetting1Click(TObject *)
         Application->MessageBox(LoadStr(IDS_CLEAR_SUBFOLDERS_QUESTION), "",
                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     TScreenCursor hourglass;
-    RemoveFolderSettings(FForm.FileView->Folder(), recursive);
+    RemoveFolderSettings(FList.Folder(), recursive);
     ApplyFolderSettings(false);
 }

@@ -3,7 +3,8 @@
 // without one puts the saved view back. The two commands write the file (optionally into every
 // subfolder) through the customising dialog, and remove it again.
 //
-// The file's format and the dialog are in dialogs/Customizefolder.h.
+// The file's format and the dialog are in dialogs/Customizefolder.h. The view is the list
+// control's own state, so the role holds the control itself.
 #pragma once
 
 #include "controls/Customfileview.h"
@@ -15,6 +16,7 @@
 class TMainForm;
 class TObject;
 class TStrings;
+class TVelmoraFileView;
 
 // Writes Lines as Folder's settings file (replacing a hidden or read-only copy; the file ends
 // archive and hidden) and, when Recursive, into every subfolder, depth first. Subfolders that
@@ -38,7 +40,7 @@ struct TSavedView
 class TFolderSettingsCommands
 {
   public:
-    explicit TFolderSettingsCommands(TMainForm &Form) : FForm(Form) {}
+    TFolderSettingsCommands(TMainForm &Form, TVelmoraFileView &List) : FForm(Form), FList(List) {}
 
     // After a folder change outside an archive, and after the two commands. Exists: whether the
     // folder's settings file was there when the change happened.
@@ -61,6 +63,7 @@ class TFolderSettingsCommands
     TFolderSettings CurrentSettings() const;
 
     TMainForm &FForm;
+    TVelmoraFileView &FList;
     bool FInForce = false;
     TSavedView FSavedView;
 };

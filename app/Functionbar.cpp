@@ -1,5 +1,6 @@
 #include "app/Functionbar.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Functionkeys.h"
@@ -244,7 +245,7 @@ void TFunctionBar::EditFunctionKey(int Index)
 
 void TFunctionBar::OpenWithParam1Click(TObject *Sender)
 {
-    const TFile *item = FForm.FileView->GetItemFocused();
+    const TFile *item = FForm.Context().FocusedItem();
     if (!item)
         return;
     if (item->GetKind() != fkFile)
@@ -255,5 +256,5 @@ void TFunctionBar::OpenWithParam1Click(TObject *Sender)
     const std::optional<AnsiString> params =
         FSite.AskTextFunc(LoadStr(IDS_FUNCTION_OPEN_WITH_PARAMETERS), item->GetFullName(), "");
     if (params)
-        RunWithParameters(FSite, FForm.FileView->GetFileName(), *params);
+        RunWithParameters(FSite, FForm.Context().FocusedPath(), *params);
 }

@@ -1,5 +1,6 @@
 #include "app/Keyboard.h"
 
+#include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
 #include "app/Commands.h"
 #include "app/Commandsite.h"
@@ -39,7 +40,7 @@ void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     // Backspace and "." belong to a type-ahead search while one is being typed: the list edits
     // it with their characters.
     const bool parentKey = action.Command == ciUp;
-    if (parentKey && !FForm.FileView->FindText().empty())
+    if (parentKey && !FForm.Context().TypeAheadText().empty())
     {
         if (Key == VK_BACK)
             Key = 0;
@@ -51,6 +52,7 @@ void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     if (const char c = NumberPadCharacter(Key); c != 0 && action != TKeyAction{})
     {
         MSG pending;
+        // The character waits in the list control's own queue.
         const HWND list = FForm.FileView->Handle();
         if (::PeekMessageA(&pending, list, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
             pending.wParam == static_cast<BYTE>(c))
@@ -110,18 +112,21 @@ void TKeyboard::EscapeKey()
         Application->Minimize();
         break;
     case eaDeselectAll:
-        FForm.FileView->DeselectAll(true);
+        FForm.Context().DeselectAll(true);
         break;
     }
 }
 
 void TKeyboard::FocusedItemContextMenu()
 {
-    const TFile *item = FForm.FileView->GetItemFocused();
+    const TFile *item = FForm.Context().FocusedItem();
     if (!item)
         return;
-    const TRect r = FForm.FileView->ItemRect(item);
-    FForm.FileView->Perform(WM_RBUTTONUP, 0, MAKELPARAM(r.left + 10, r.top + 10));
+    // A right click on the entry, given to the list control itself: its mouse handling shows
+    // the menu a click there shows.
+    TVelmoraFileView &list = *FForm.FileView;
+    const TRect r = list.ItemRect(item);
+    list.Perform(WM_RBUTTONUP, 0, MAKELPARAM(r.left + 10, r.top + 10));
 }
 
 void TKeyboard::cbAddressEnter(TObject *)

@@ -33,7 +33,10 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
+#include "operations/Operation.h"
 #include "resources/resource.h"
+#include "services/Dropsource.h"
+#include "services/Droptarget.h"
 #include "services/Fileutil.h"
 #include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
@@ -124,7 +127,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     cbAddress->SetBounds(AddressBoxLeft, 3, AddressPanel->Width() - AddressBoxLeft - 2, 200);
 
     FCommands = std::make_unique<TCommands>(*this);
-    FContext = std::make_unique<TCommandContext>(*this);
+    FContext = MakeMainCommandContext(*this);
     FStatus = std::make_unique<TStatusPanels>(*this);
 
     FileView = new TVelmoraFileView(this);
@@ -138,28 +141,52 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     // Other programs often change a folder in bursts (an unpacker, a copy): one reload for each.
     SHChangeNotify->Delay = 2000;
 
-    FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this);
-    FView = std::make_unique<TViewCommands>(*this);
-    FNavigation = std::make_unique<TNavigation>(*this);
-    FFileCommands = std::make_unique<TFileCommands>(*this);
-    FSelectionCommands = std::make_unique<TSelectionCommands>(*this);
-    FDragDrop = std::make_unique<TDragDropCommands>(*this);
+    // The list's drag source (also the clipboard writer) and drop target.
+    DropSource = new TDropFileSource(this);
+    DropSource->Name = "DropSource";
+    // Every drag sets the effects it allows; the source never starts with none.
+    DropSource->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
+    DropTarget = new TDropFileTarget(this);
+    DropTarget->Name = "DropTarget";
+    DropTarget->Dragtypes = TDragTypes{dtCopy, dtMove, dtLink};
+    DropTarget->GetDataOnEnter = true;
+    DropTarget->SetShowImage(true);
 
-    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this);
+    // The view and the per-folder settings set how the list looks: they take the control.
+    FFolderSettings = std::make_unique<TFolderSettingsCommands>(*this, *FileView);
+    FView = std::make_unique<TViewCommands>(*this, *FileView);
+    FNavigation = std::make_unique<TNavigation>(*this);
+    FFileCommands = std::make_unique<TFileCommands>(*FContext);
+    FSelectionCommands = std::make_unique<TSelectionCommands>(*FContext, *DropSource);
+    // Drag and drop handles the list's mouse: it takes the control itself.
+    FDragDrop = std::make_unique<TDragDropCommands>(*this, *FileView);
+
+    // Archive browsing fills the list in its owner-data mode: it takes the control.
+    FArchiveBrowsing = std::make_unique<TArchiveBrowsing>(*this, *FileView);
 
     FMenusAndToolBar = std::make_unique<TMenusAndToolBar>(*this);
     ConnectDragDropMenus();
 
-    FArchiveCommands = std::make_unique<TArchiveCommands>(*this);
+    TArchivePrompts archivePrompts = WindowArchivePrompts(this, nullptr);
+    // The settings file is opened after the roles are made: the add dialog looks it up when it
+    // is shown.
+    archivePrompts.AskAdd = [this](TAddArchiveAnswer &Answer) {
+        return WindowArchivePrompts(this, IniFile()).AskAdd(Answer);
+    };
+    FArchiveCommands = std::make_unique<TArchiveCommands>(*FContext, std::move(archivePrompts),
+                                                          WindowOperationSink());
     // Copy while the list shows an archive extracts the marked members (Move does nothing there).
     FFileCommands->ExtractSelection = [this](bool) { FArchiveCommands->ExtractSelection(false); };
     FFavorites = std::make_unique<TFavoritesCommands>(*this);
-    FFavorites->ConnectMenuItems();
+    ConnectFavoritesMenu();
     FSystemMenu = std::make_unique<TSystemMenuCommands>(*this);
 
     FRenameCommands = std::make_unique<TRenameCommands>(*this);
-    FRenameCommands->ConnectStatusPanels();
-    FSplitCommands = std::make_unique<TSplitCommands>(*this);
+    // A click on the file panel of the status area opens the attribute dialog.
+    for (TControl *part :
+         std::initializer_list<TControl *>{FStatus->pFileInfo, FStatus->Image2, FStatus->lFileInfo})
+        part->OnClick = [this](TObject *Sender) { RenameCommands().AttributesTime1Click(Sender); };
+    FSplitCommands = std::make_unique<TSplitCommands>(*FContext);
     FCommandSite = std::make_unique<TMainCommandSite>(*this);
     FKeyboard = std::make_unique<TKeyboard>(*this, *FCommandSite);
     FFunctionBar = std::make_unique<TFunctionBar>(*this, *FCommandSite);
@@ -230,7 +257,6 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
     FProgramTemp = std::make_unique<TProgramTempFolder>();
-    FLastSelection = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
     FOldFileViewProc = FileView->WindowProc;
@@ -554,6 +580,23 @@ void TMainForm::ConnectDragDropMenus()
     drag.Menus.pmArchive = FArchiveBrowsing->pmArchive;
 }
 
+void TMainForm::ConnectFavoritesMenu()
+{
+    TFavoritesCommands &favorites = *FFavorites;
+    TMenusAndToolBar &chrome = *FMenusAndToolBar;
+    favorites.pmFavorites = chrome.pmFavorites;
+    favorites.tbFavorites = chrome.tbFavorites;
+    favorites.OwnerDraw = [&chrome](TMenuItem *Item) {
+        Item->OnDrawItem = [&chrome](TObject *Sender, TCanvas *Canvas, TRect R, bool Selected) {
+            chrome.DrawMenuItem(Sender, Canvas, R, Selected);
+        };
+        Item->OnMeasureItem = [&chrome](TObject *Sender, TCanvas *Canvas, int &Width, int &Height) {
+            chrome.MeasureMenuItem(Sender, Canvas, Width, Height);
+        };
+    };
+    favorites.ConnectMenuItems();
+}
+
 void TMainForm::FormResize(TObject *Sender)
 {
     if (FStatus && FileView)
@@ -574,11 +617,6 @@ void TMainForm::SetArchive(std::unique_ptr<TArchive> Value)
 bool TMainForm::ToolbarVisible() const
 {
     return FMenusAndToolBar->ToolBar1->Visible();
-}
-
-void TMainForm::RecordLastSelection(const TStringList &Operands)
-{
-    FLastSelection->Assign(&Operands);
 }
 
 void TMainForm::SetToolbarVisible(bool Value)
@@ -641,7 +679,7 @@ TViewState TMainForm::ViewState() const
     s.FocusedFile = focused && focused->GetKind() == fkFile;
     s.FocusedArchive = focused && isArchive(focused);
     s.ClipboardHasFiles = ::IsClipboardFormatAvailable(CF_HDROP) != FALSE;
-    s.LastDestinationSet = !FLastDestination.empty();
+    s.LastDestinationSet = !FContext->LastDestination.empty();
     return s;
 }
 

@@ -9,8 +9,10 @@
 //   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
 //   Foldersettings.h per-folder view settings
 //   Statuspanels.h   the status area: focused item, selection, disk usage
-//   Commandcontext.h what every role's commands share: operands, target, tree files, dialogs,
-//                    the engines' sink, the protected block of a command
+//   Commandcontext.h how every role sees the file list (entries, marks, focus, folder,
+//                    archive) and what their commands share: operands, target, tree files,
+//                    dialogs, the engines' sink, the protected block of a command; the
+//                    window's own context is in Maincontext.cpp
 //   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
 //   Selectioncommands.h selection, clipboard, list file and description commands
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
@@ -98,6 +100,8 @@ class TMainForm : public TForm
     TShape *Shape1 = nullptr;
     TShape *Shape2 = nullptr;
     TShape *Shape3 = nullptr;
+    // The file list. The roles see it through Context(); the few that adapt the control itself
+    // (its look, its mouse, its owner-data filling) are handed it when they are made.
     TVelmoraFileView *FileView = nullptr;
     // Watches the shown folder, so the list follows changes made by other programs.
     TShellChangeNotify *SHChangeNotify = nullptr;
@@ -108,7 +112,8 @@ class TMainForm : public TForm
     // The command table's binding: every menu item, key and tool button runs its command
     // through it.
     TCommands &Commands() { return *FCommands; }
-    // What the commands of every role share: operands, target, tree files, dialogs, the sink.
+    // How every role sees the list, and what their commands share: operands, target, tree
+    // files, dialogs, the sink.
     TCommandContext &Context() { return *FContext; }
     // The roles.
     TNavigation &Navigation() { return *FNavigation; }
@@ -158,11 +163,6 @@ class TMainForm : public TForm
     bool InArchive() const { return FArchive != nullptr; }
     // The archive shown in the list (nullptr outside archive mode).
     TArchive *Archive() const { return FArchive.get(); }
-    // The folder last chosen as a copy, move or extraction target; empty at start.
-    const AnsiString &LastDestination() const { return FLastDestination; }
-    void SetLastDestination(const AnsiString &Value) { FLastDestination = Value; }
-    // Remembers the operands of a command as the last selection.
-    void RecordLastSelection(const TStringList &Operands);
     // Leaves archive mode: the list back to the disk, the archive object freed.
     void CloseArchiveObject();
     // Setting the archive shown frees the one held before.
@@ -185,10 +185,6 @@ class TMainForm : public TForm
     // Plays "complete.wav" from the program folder when [Option] Sound is on.
     void PlayCompletionSound();
 
-    // The last folder chosen as a copy or move target (empty at start), and the operands of
-    // the last command that collected any.
-    AnsiString &LastDestination() { return FLastDestination; }
-    TStringList &LastSelection() { return *FLastSelection; }
     // The shell context menu while one is shown; the list's window procedure hands it the
     // messages its owner-drawn items need.
     vcl::ComPtr<IContextMenu2> &ShellMenu() { return FShellMenu; }
@@ -204,14 +200,14 @@ class TMainForm : public TForm
     void FileViewWndProc(TMessage &Message);
     // Hands the drag-and-drop role the menus it shows.
     void ConnectDragDropMenus();
+    // Hands the favourites role its menu and tool button, and the menus' owner drawing.
+    void ConnectFavoritesMenu();
     void ColorShapes();
     // The file list's keys, the form's shortcut event and the address box's focus events.
     void ConnectKeys();
 
     std::unique_ptr<TArchive> FArchive;
     std::unique_ptr<TProgramTempFolder> FProgramTemp;
-    AnsiString FLastDestination;
-    std::unique_ptr<TStringList> FLastSelection;
     // The shell context menu while one is shown.
     vcl::ComPtr<IContextMenu2> FShellMenu;
     // The file list's own window procedure, called for every message the form does not take.

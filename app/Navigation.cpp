@@ -1,6 +1,7 @@
 #include "app/Navigation.h"
 
 #include "app/Archivebrowsing.h"
+#include "app/Commandcontext.h"
 #include "app/Commandsite.h"
 #include "app/Filerules.h"
 #include "app/Foldersettings.h"
@@ -9,7 +10,7 @@
 #include "app/Sound.h"
 #include "app/Statuspanels.h"
 #include "app/Treewindow.h"
-#include "controls/Velmorafileview.h"
+#include "controls/Files.h"
 #include "dialogs/Common.h"
 #include "dialogs/Customizefolder.h"
 #include "framework/Buttons.h"
@@ -57,7 +58,8 @@ bool TNavigation::OpensAsArchive(const AnsiString &Path) const
 }
 
 TNavigation::TNavigation(TMainForm &Form)
-    : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form)),
+    : FForm(Form), FContext(Form.Context()),
+      FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form)),
       FTreeFolderEvents(std::make_unique<TTreeFolderEventsBinding>(Form))
 {
     FHistory.OnChange = [this] { RebuildHistoryMenus(); };
@@ -101,7 +103,7 @@ bool TNavigation::ShowFolder(const AnsiString &Folder)
     // disk may go to it.
     if (FForm.InArchive() && !Fileutil::DirExists(Folder))
         return OpenArchiveAddress(Folder);
-    return FForm.FileView->SetFolder(Folder) || OpenArchiveAddress(Folder);
+    return FContext.SetFolder(Folder) || OpenArchiveAddress(Folder);
 }
 
 bool TNavigation::OpenArchiveAddress(const AnsiString &Path)
@@ -118,7 +120,7 @@ bool TNavigation::EnterFolder(const AnsiString &Folder)
 {
     if (Folder.empty())
         return false;
-    if (FForm.FileView->SetFolder(Folder))
+    if (FContext.SetFolder(Folder))
         return true;
     const DWORD error = ::GetLastError();
     ShowErrorText(SysErrorMessage(error != 0 ? error : ERROR_PATH_NOT_FOUND));
@@ -174,13 +176,13 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
         {
             // The list takes the keys next: arrows move in the folder just entered.
             if (EnterFolder(path))
-                FForm.FileView->SetFocus();
+                FContext.FocusList();
         }
         else if (OpensAsArchive(path))
         {
             // The address the list shows inside an archive: the archive opened at that folder.
             if (OpenArchiveAddress(path))
-                FForm.FileView->SetFocus();
+                FContext.FocusList();
             else
                 ShowErrorText(SysErrorMessage(ERROR_PATH_NOT_FOUND));
         }
@@ -190,7 +192,7 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
             LaunchReported(FForm.CommandSite(), path, AnsiString());
         }
     }
-    FForm.cbAddress->SetText(FForm.FileView->Folder());
+    FForm.cbAddress->SetText(FContext.Folder());
 }
 
 void TNavigation::cbAddressDropDown(TObject *)
@@ -200,7 +202,7 @@ void TNavigation::cbAddressDropDown(TObject *)
 
 void TNavigation::cbAddressExit(TObject *)
 {
-    FForm.cbAddress->SetText(FForm.FileView->Folder());
+    FForm.cbAddress->SetText(FContext.Folder());
 }
 
 void TNavigation::FillDriveList()
@@ -224,30 +226,30 @@ void TNavigation::cbAddressClick(TObject *)
     const int count = Fileutil::GetDriveList(letters);
     if (index >= 0 && index < count)
     {
-        FForm.FileView->SetDrive(Format("%c:", letters[index]));
+        FContext.SetDrive(Format("%c:", letters[index]));
     }
     else if (index == count && BrowseNetwork)
     {
         const AnsiString path = BrowseNetwork("");
         if (!path.empty())
-            FForm.FileView->SetDrive(ExtractFileDrive(path));
+            FContext.SetDrive(ExtractFileDrive(path));
     }
     // The box shows the chosen item's text until the folder puts its own back.
-    FForm.cbAddress->SetText(FForm.FileView->Folder());
+    FForm.cbAddress->SetText(FContext.Folder());
 }
 
 // --- Opening ----------------------------------------------------------------------------------
 
 void TNavigation::FileViewOpen(TObject *, bool &Handled)
 {
-    const TFile *item = FForm.FileView->GetItemFocused();
+    const TFile *item = FContext.FocusedItem();
     if (!item)
         return;
     if (item->GetKind() == fkDrive && !item->Name().empty() && item->Name()[0] == '/')
     {
         if (BrowseNetwork)
         {
-            ShowFolder(BrowseNetwork(ExtractFileDrive(FForm.FileView->Folder())));
+            ShowFolder(BrowseNetwork(ExtractFileDrive(FContext.Folder())));
             Handled = true;
         }
         return;
@@ -262,7 +264,7 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
         return;
     // An entry whose listed name would open another entry or a device is refused with a word
     // to the user, before anything below can open it by that name.
-    const AnsiString fileName = FForm.FileView->GetFileName();
+    const AnsiString fileName = FContext.FocusedPath();
     if (!CheckUsableNames(fileName, false))
     {
         Handled = true;
@@ -310,14 +312,14 @@ void TNavigation::Open1Click(TObject *)
 {
     // The list's own opening, as Enter runs it; the key itself would be read with the keys held
     // now (Ctrl of Ctrl+Enter), and the list opens only on a plain Enter.
-    FForm.FileView->SetFocus();
-    FForm.FileView->Open();
+    FContext.FocusList();
+    FContext.OpenFocused();
 }
 
 void TNavigation::Tree1Click(TObject *)
 {
-    const AnsiString folder = PickFolder(LoadStr(IDS_SELECT_FOLDER), FForm.FileView->Drive(),
-                                         FForm.FileView->DriveFolders());
+    const AnsiString folder = PickFolder(FContext.Dialogs.FolderPicker, LoadStr(IDS_SELECT_FOLDER),
+                                         FContext.Drive(), FContext.DriveFolders());
     if (!folder.empty() && CheckUsableNames(folder, false))
         EnterFolder(folder);
 }
@@ -325,12 +327,12 @@ void TNavigation::Tree1Click(TObject *)
 void TNavigation::Network1Click(TObject *)
 {
     if (BrowseNetwork)
-        ShowFolder(BrowseNetwork(ExtractFileDrive(FForm.FileView->Folder())));
+        ShowFolder(BrowseNetwork(ExtractFileDrive(FContext.Folder())));
 }
 
 void TNavigation::Refresh1Click(TObject *)
 {
-    FForm.FileView->Refresh("", true);
+    FContext.Refresh("", true);
 }
 
 void TNavigation::Up1Click(TObject *)
@@ -343,7 +345,7 @@ void TNavigation::Up1Click(TObject *)
             ArchiveChangeFolder("..");
         return;
     }
-    FForm.FileView->SetFolder("..");
+    FContext.SetFolder("..");
 }
 
 void TNavigation::Top1Click(TObject *)
@@ -354,7 +356,7 @@ void TNavigation::Top1Click(TObject *)
             ArchiveChangeFolder("\\");
         return;
     }
-    FForm.FileView->SetFolder("\\");
+    FContext.SetFolder("\\");
 }
 
 // --- History ----------------------------------------------------------------------------------
@@ -386,7 +388,7 @@ void TNavigation::ShowFolderUnrecorded(const AnsiString &Folder)
 bool TNavigation::LeaveArchiveFor(const AnsiString &Folder)
 {
     FHistory.StepBackTo(Folder);
-    const bool shown = !Folder.empty() && FForm.FileView->SetFolder(Folder);
+    const bool shown = !Folder.empty() && FContext.SetFolder(Folder);
     FHistory.MoveAttempted();
     BackForwardChanged();
     return shown;
@@ -414,7 +416,7 @@ void TNavigation::BackForwardChanged()
 void TNavigation::ColorWorkButtons()
 {
     for (int i = 0; i < 3; ++i)
-        bWork[i]->Font()->SetColor(WorkFolderColor(FWorkFolders.Get(i), FForm.FileView->Folder()));
+        bWork[i]->Font()->SetColor(WorkFolderColor(FWorkFolders.Get(i), FContext.Folder()));
 }
 
 bool TNavigation::AssignWorkFolder(int Index, const AnsiString &Path)
@@ -438,9 +440,9 @@ void TNavigation::bWork1Click(TObject *Sender)
         return;
     if (IsWorkFolderColor(bWork[slot]->Font()->Color()))
         GoToWorkFolder(slot);
-    else if (AssignWorkFolder(slot, FForm.FileView->Folder()))
+    else if (AssignWorkFolder(slot, FContext.Folder()))
         bWork[slot]->Font()->SetColor(WorkFolderHereColor);
-    FForm.FileView->SetFocus();
+    FContext.FocusList();
 }
 
 void TNavigation::bWork1MouseUp(TObject *Sender, TMouseButton Button, TShiftState, int, int)
@@ -461,7 +463,7 @@ void TNavigation::SetWorkFolder(TObject *Sender)
     if (FWorkFolders.IsSet(slot))
         FWorkFolders.Clear(slot); // the button's colour follows at the next folder change
     else
-        AssignWorkFolder(slot, FForm.FileView->Folder());
+        AssignWorkFolder(slot, FContext.Folder());
 }
 
 void TNavigation::GoWorkFolder(TObject *Sender)
@@ -475,14 +477,13 @@ void TNavigation::GoWorkFolder(TObject *Sender)
 
 void TNavigation::FileViewChangeDir(TObject *)
 {
-    TVelmoraFileView *view = FForm.FileView;
-    const AnsiString folder = view->Folder();
+    const AnsiString folder = FContext.Folder();
     if (FForm.InArchive() && Fileutil::DirExists(folder))
     {
         // A folder of the disk was chosen from outside the archive: leave archive mode and show
         // the folder again, which comes back here as an ordinary change.
         FForm.CloseArchiveObject();
-        view->SetFolder(folder);
+        FContext.SetFolder(folder);
         FForm.SHChangeNotify->SetActive(true);
         return;
     }
@@ -514,8 +515,7 @@ void TNavigation::SHChangeNotifyChange(TObject *)
 {
     if (FForm.InArchive() || !FForm.SHChangeNotify->Active())
         return;
-    const TFile *focused = FForm.FileView->GetItemFocused();
-    FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+    FContext.RefreshKeepingFocus(true);
     // Whoever changed the folder may have changed the free space too.
     FForm.Status().UpdateStatus(true, false);
 }
@@ -537,22 +537,21 @@ void TNavigation::TreeFolderReleasing(const AnsiString &Path, const std::functio
 
 void TNavigation::TreeFolderRenamed(const AnsiString &OldPath, const AnsiString &NewPath)
 {
-    TVelmoraFileView *view = FForm.FileView;
     if (!FForm.InArchive())
     {
-        const TFile *focused = view->GetItemFocused();
+        const TFile *focused = FContext.FocusedItem();
         AnsiString focus = focused ? focused->GetFullName() : AnsiString();
-        const AnsiString moved = RenamedPath(view->Folder(), OldPath, NewPath);
+        const AnsiString moved = RenamedPath(FContext.Folder(), OldPath, NewPath);
         if (!moved.empty())
         {
-            view->SetFolder(moved);
-            view->SetFocused(view->Files()->IndexOfName(focus));
+            FContext.SetFolder(moved);
+            FContext.Focus(FContext.Files().IndexOfName(focus));
         }
-        else if (IsSameFolder(ItemFolder(OldPath), view->Folder(), DefaultFileSystem()))
+        else if (IsSameFolder(ItemFolder(OldPath), FContext.Folder(), DefaultFileSystem()))
         {
             if (SameText(focus, ExtractFileName(OldPath)))
                 focus = ExtractFileName(NewPath);
-            view->Refresh(focus, true);
+            FContext.Refresh(focus, true);
         }
     }
     FForm.Status().UpdateStatus(true, false);
@@ -560,10 +559,9 @@ void TNavigation::TreeFolderRenamed(const AnsiString &OldPath, const AnsiString 
 
 void TNavigation::TreeFolderChanged(const AnsiString &Path)
 {
-    TVelmoraFileView *view = FForm.FileView;
     if (!FForm.InArchive())
     {
-        const AnsiString shown = view->Folder();
+        const AnsiString shown = FContext.Folder();
         if (!Fileutil::DirExists(shown))
         {
             AnsiString above = shown;
@@ -573,10 +571,7 @@ void TNavigation::TreeFolderChanged(const AnsiString &Path)
             ShowFolder(above);
         }
         else if (IsSameFolder(ItemFolder(Path), shown, DefaultFileSystem()))
-        {
-            const TFile *focused = view->GetItemFocused();
-            view->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
-        }
+            FContext.RefreshKeepingFocus(true);
     }
     FForm.Status().UpdateStatus(true, false);
 }

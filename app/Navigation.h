@@ -2,8 +2,8 @@
 // list, and what the window does after every change. The address box, opening the focused
 // item, Refresh, Up and Root, Back and Forward with their history menus, and the three work
 // folders, the folder tree window (Tree) and the network browser. Every change goes through the
-// list's SetFolder, whose change-folder event comes back to FileViewChangeDir, the one place that
-// updates the rest of the window.
+// list's SetFolder (through the command context, Commandcontext.h), whose change-folder event
+// comes back to FileViewChangeDir, the one place that updates the rest of the window.
 //
 // Handlers keep the names the menu items and buttons will call; items that share a handler
 // carry their value in their Tag (work folders: buttons 1..3, menu items 0..2).
@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class TCommandContext;
 class TMainForm;
 class TPanel;
 class TShape;
@@ -136,6 +137,7 @@ class TNavigation
     void BackForwardChanged();
 
     TMainForm &FForm;
+    TCommandContext &FContext;
     TNavigationHistory FHistory;
     TWorkFolders FWorkFolders;
     AnsiString FLastFolder;

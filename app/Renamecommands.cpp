@@ -1,12 +1,9 @@
 #include "app/Renamecommands.h"
 
 #include "app/Commandcontext.h"
-#include "app/Filerules.h"
 #include "app/Main.h"
-#include "app/Statuspanels.h"
 #include "controls/Files.h"
 #include "controls/Treeinfo.h"
-#include "controls/Velmorafileview.h"
 #include "controls/Xpcheckbox.h"
 #include "dialogs/Attrib.h"
 #include "dialogs/Attribapply.h"
@@ -14,7 +11,6 @@
 #include "dialogs/Common.h"
 #include "dialogs/Rename.h"
 #include "dialogs/Renamecommand.h"
-#include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
@@ -41,7 +37,7 @@ class TMainRenameSite : public TRenameCommandSite
 {
   public:
     TMainRenameSite(TMainForm &Form, TfRename &Box, std::vector<TFile *> Items)
-        : FForm(Form), FBox(Box), FItems(std::move(Items))
+        : FForm(Form), FContext(Form.Context()), FBox(Box), FItems(std::move(Items))
     {
     }
 
@@ -59,15 +55,15 @@ class TMainRenameSite : public TRenameCommandSite
     {
         TFile *item = FItems[Index];
         item->SetFileName(NewName);
-        FForm.FileView->Deselect(item->Index());
+        FContext.Deselect(item->Index());
     }
     void ShowError(int Code) override { ::ShowError(Code, LoadStr(IDS_ERROR_CAPTION), true); }
     void ShowErrorText(const AnsiString &Text) override
     {
         Application->MessageBox(Text, LoadStr(IDS_ERROR_CAPTION), MB_ICONSTOP | MB_OK);
     }
-    bool HasDescript() override { return FForm.FileView->HasDescript(); }
-    void SaveDescript() override { FForm.FileView->SaveDescript(); }
+    bool HasDescript() override { return FContext.HasDescriptions(); }
+    void SaveDescript() override { FContext.SaveDescriptions(); }
     bool ReadChangeExt() override { return FForm.IniFile()->ReadBool("Rename", "ChangeExt", true); }
     void WriteChangeExt(bool Value) override
     {
@@ -76,12 +72,13 @@ class TMainRenameSite : public TRenameCommandSite
     }
     void Finish() override
     {
-        FForm.FileView->Invalidate();
-        FForm.SHChangeNotify->SetActive(true);
+        FContext.Repaint();
+        FContext.SetWatcherActive(true);
     }
 
   private:
     TMainForm &FForm;
+    TCommandContext &FContext;
     TfRename &FBox;
     std::vector<TFile *> FItems;
 };
@@ -93,7 +90,7 @@ TFile *ItemOf(const TStringList &Operands, int Index)
 
 } // namespace
 
-TRenameCommands::TRenameCommands(TMainForm &Form) : FForm(Form)
+TRenameCommands::TRenameCommands(TMainForm &Form) : FForm(Form), FContext(Form.Context())
 {
     CreateShortcutFunc = [](const AnsiString &Target, const AnsiString &Folder) {
         return Fileutil::CreateShortcut(Target, Folder);
@@ -104,17 +101,9 @@ TRenameCommands::TRenameCommands(TMainForm &Form) : FForm(Form)
     ShowPropertiesFunc = [](const AnsiString &Path) { return Fileutil::ShowProperties(Path); };
 }
 
-void TRenameCommands::ConnectStatusPanels()
-{
-    TStatusPanels &status = FForm.Status();
-    for (TControl *part :
-         std::initializer_list<TControl *>{status.pFileInfo, status.Image2, status.lFileInfo})
-        part->OnClick = [this](TObject *Sender) { AttributesTime1Click(Sender); };
-}
-
 bool TRenameCommands::CanRun() const
 {
-    return !FForm.FileView->OwnerData() && FForm.Context().HasOperands();
+    return !FContext.InArchive() && FContext.HasOperands();
 }
 
 // --- Rename -----------------------------------------------------------------------------------
@@ -123,12 +112,12 @@ void TRenameCommands::Rename1Click(TObject *)
 {
     if (!CanRun())
         return;
-    TCommandScope scope(FForm);
+    TCommandScope scope(FContext);
     TStringList operands;
-    FForm.Context().GetSelection(operands, false);
+    FContext.GetSelection(operands, false);
 
     TRenameCommandParams params;
-    params.Folder = FForm.FileView->Folder();
+    params.Folder = FContext.Folder();
     std::vector<TFile *> items;
     for (int i = 0; i < operands.Count(); ++i)
     {
@@ -136,7 +125,7 @@ void TRenameCommands::Rename1Click(TObject *)
         items.push_back(item);
         params.Operands.push_back({operands[i], item->GetKind() == fkFolder});
     }
-    params.TreeFile = FForm.Context().GetTreeFile(FForm.FileView->Drive());
+    params.TreeFile = FContext.GetTreeFile(FContext.Drive());
     params.LogFile = LogFile.empty() ? AnsiString(ProgramFolder) + "error.log" : LogFile;
 
     Application->CreateForm(fRename);
@@ -145,7 +134,7 @@ void TRenameCommands::Rename1Click(TObject *)
     CenterForm(box.get(), &FForm);
     TMainRenameSite site(FForm, *box, std::move(items));
     RunRenameCommand(site, params);
-    FForm.Status().UpdateFileInfo();
+    FContext.UpdateFileInfo();
 }
 
 // --- Attributes and time ----------------------------------------------------------------------
@@ -163,8 +152,8 @@ void TRenameCommands::EditAttributes()
     std::unique_ptr<TfAttrib> dialog(fAttrib);
     CenterForm(dialog.get(), &FForm);
     TStringList operands;
-    FForm.Context().GetSelection(operands, true);
-    TCommandScope scope(FForm);
+    FContext.GetSelection(operands, true);
+    TCommandScope scope(FContext);
 
     const int count = operands.Count();
     TModalResult answer = mrNone;
@@ -213,39 +202,29 @@ void TRenameCommands::EditAttributes()
                 (hiddenBefore ? shown : hidden).Add(operands[i]);
         }
         if (outcome.Changed && outcome.Succeeded)
-            FForm.FileView->Deselect(item->Index());
+            FContext.Deselect(item->Index());
     }
     // A tree that leaves hidden folders out would lose or gain these on its next rescan.
-    if (!FForm.Context().TreeShowsHidden() && (hidden.Count() > 0 || shown.Count() > 0))
+    if (!FContext.TreeShowsHidden() && (hidden.Count() > 0 || shown.Count() > 0))
     {
-        const AnsiString treeFile = FForm.Context().GetTreeFile(FForm.FileView->Drive());
+        const AnsiString treeFile = FContext.GetTreeFile(FContext.Drive());
         DeleteTreeInfo(treeFile, &hidden);
         AddTreeInfo(treeFile, &shown, false);
     }
     RemoveHiddenEntries(operands);
-    FForm.FileView->Invalidate();
-    FForm.Status().UpdateFileInfo();
+    FContext.Repaint();
+    FContext.UpdateFileInfo();
 }
 
 void TRenameCommands::RemoveHiddenEntries(const TStringList &Operands)
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    if (view.ViewHidden())
+    if (FContext.ShowsHidden())
         return;
-    // From the last entry up: an index taken before a removal stays right for the entries above.
     std::vector<int> hidden;
     for (int i = 0; i < Operands.Count(); ++i)
         if (ItemOf(Operands, i)->Attributes & FILE_ATTRIBUTE_HIDDEN)
             hidden.push_back(ItemOf(Operands, i)->Index());
-    std::sort(hidden.rbegin(), hidden.rend());
-    TFiles &files = *view.Files();
-    TFilesUpdate update(files);
-    for (const int index : hidden)
-    {
-        const int focus = FocusAfterRemoval(view.ItemIndex(), index, files.Count() - 1);
-        files.Delete(index);
-        view.SetFocused(focus);
-    }
+    FContext.RemoveEntries(std::move(hidden));
 }
 
 // --- Name case --------------------------------------------------------------------------------
@@ -267,8 +246,8 @@ void TRenameCommands::CharCaseFilename(TObject *Sender)
     const bool recursive = dialog->Recursive->Checked();
 
     TStringList operands;
-    FForm.Context().GetSelection(operands, true);
-    TCommandScope scope(FForm);
+    FContext.GetSelection(operands, true);
+    TCommandScope scope(FContext);
     for (int i = 0; i < operands.Count(); ++i)
     {
         TFile *item = ItemOf(operands, i);
@@ -286,14 +265,14 @@ void TRenameCommands::CharCaseFilename(TObject *Sender)
             item->SetFileName(result.CurrentName);
         if (result.Succeeded())
         {
-            FForm.FileView->Deselect(item->Index());
+            FContext.Deselect(item->Index());
             continue;
         }
         if (!::ShowError(static_cast<int>(result.Error), LoadStr(IDS_ERROR_CAPTION), last))
             break;
     }
-    FForm.FileView->Invalidate();
-    FForm.Status().UpdateFileInfo();
+    FContext.Repaint();
+    FContext.UpdateFileInfo();
 }
 
 // --- Shortcuts and properties -----------------------------------------------------------------
@@ -303,13 +282,13 @@ void TRenameCommands::CreateShortcut1Click(TObject *)
     if (!CanRun())
         return;
     TStringList operands;
-    FForm.Context().GetSelection(operands, true);
-    const AnsiString folder = FForm.FileView->Folder();
-    TCommandScope scope(FForm);
-    const TFile *focused = FForm.FileView->GetItemFocused();
+    FContext.GetSelection(operands, true);
+    const AnsiString folder = FContext.Folder();
+    TCommandScope scope(FContext);
+    const TFile *focused = FContext.FocusedItem();
     const AnsiString focusedName = focused ? focused->GetFullName() : AnsiString();
     // The new shortcuts appear, also when a later one failed with an exception.
-    vcl::ScopeExit refresh([&] { FForm.FileView->Refresh(focusedName, false); });
+    vcl::ScopeExit refresh([&] { FContext.Refresh(focusedName, false); });
     for (int i = 0; i < operands.Count(); ++i)
         CreateShortcutFunc(operands[i], folder);
 }
@@ -321,10 +300,10 @@ void TRenameCommands::Properties1Click(TObject *)
 
 void TRenameCommands::ShowSelectionProperties()
 {
-    if (FForm.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
-    const TFile *focused = FForm.FileView->GetItemFocused();
-    if (FForm.FileView->SelCount() == 0)
+    const TFile *focused = FContext.FocusedItem();
+    if (FContext.SelectedCount() == 0)
     {
         if (!focused)
             return;
@@ -335,13 +314,13 @@ void TRenameCommands::ShowSelectionProperties()
         }
     }
     TStringList names;
-    FForm.Context().GetSelection(names, false);
-    ShowFilesPropertiesFunc(FForm.Handle(), FForm.FileView->Folder(), &names);
+    FContext.GetSelection(names, false);
+    ShowFilesPropertiesFunc(FForm.Handle(), FContext.Folder(), &names);
 }
 
 void TRenameCommands::Properties4Click(TObject *)
 {
-    if (FForm.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
-    ShowPropertiesFunc(FForm.FileView->Folder());
+    ShowPropertiesFunc(FContext.Folder());
 }

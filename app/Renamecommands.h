@@ -17,6 +17,7 @@
 #include <windows.h>
 #include <functional>
 
+class TCommandContext;
 class TMainForm;
 class TStringList;
 class TObject;
@@ -26,9 +27,6 @@ class TRenameCommands
 {
   public:
     explicit TRenameCommands(TMainForm &Form);
-
-    // The file panel of the status area opens the attribute dialog on a click.
-    void ConnectStatusPanels();
 
     // --- Handlers ------------------------------------------------------------------------------
     void Rename1Click(TObject *Sender);
@@ -63,4 +61,5 @@ class TRenameCommands
     bool CanRun() const;
 
     TMainForm &FForm;
+    TCommandContext &FContext;
 };

@@ -1,12 +1,9 @@
 #include "app/Selectioncommands.h"
 
 #include "app/Commandcontext.h"
-#include "app/Filecommands.h"
 #include "app/Filerules.h"
-#include "app/Main.h"
-#include "app/Statuspanels.h"
 #include "controls/Descript.h"
-#include "controls/Velmorafileview.h"
+#include "controls/Files.h"
 #include "dialogs/Common.h"
 #include "framework/Dialogs.h"
 #include "framework/Handles.h"
@@ -17,6 +14,7 @@
 #include "operations/Copy.h"
 #include "resources/resource.h"
 #include "services/Complumbing.h"
+#include "services/Dropsource.h"
 #include "services/Droptarget.h"
 #include "services/Errors.h"
 #include "services/Fileutil.h"
@@ -31,19 +29,6 @@ namespace
 TFile *ItemOf(const TStrings &List, int Index)
 {
     return static_cast<TFile *>(List.Objects(Index));
-}
-
-bool SaveListDialog(TCustomForm *Owner, AnsiString &FileName)
-{
-    TSaveDialog dialog(Owner);
-    dialog.FileName = FileName;
-    dialog.Filter = "Text(*.txt)|*.txt";
-    dialog.DefaultExt = "txt";
-    dialog.Options << ofNoChangeDir;
-    if (!dialog.Execute())
-        return false;
-    FileName = dialog.FileName;
-    return true;
 }
 
 } // namespace
@@ -70,42 +55,36 @@ bool SetClipboardText(HWND Owner, const AnsiString &Text)
     return true;
 }
 
-TSelectionCommands::TSelectionCommands(TMainForm &Form) : FForm(Form)
+TSelectionCommands::TSelectionCommands(TCommandContext &Context, TDropFileSource &Clipboard)
+    : FContext(Context), FClipboard(Clipboard)
 {
-    if (!FForm.Context().Dialogs.SaveList)
-        FForm.Context().Dialogs.SaveList = SaveListDialog;
 }
 
 // --- Selection ----------------------------------------------------------------------------------
 
 void TSelectionCommands::SelectAll1Click(TObject *)
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    if (view.SelCount() == 0)
-        view.SelectAll(FForm.Options().SelDir);
+    if (FContext.SelectedCount() == 0)
+        FContext.SelectAll(FContext.Options().SelDir);
     else
-        view.DeselectAll(FForm.Options().SelDir);
+        FContext.DeselectAll(FContext.Options().SelDir);
 }
 
 void TSelectionCommands::InvertSelection1Click(TObject *)
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    const TFiles &files = *view.Files();
-    const bool withFolders = FForm.Options().SelDir;
+    const TFiles &files = FContext.Files();
+    const bool withFolders = FContext.Options().SelDir;
+    TMarksUpdate update(FContext);
+    for (int i = 0; i < files.Count(); ++i)
     {
-        TSelectionUpdate update(view);
-        for (int i = 0; i < files.Count(); ++i)
-        {
-            const TFile *item = files.Get(i);
-            if (item->GetKind() == fkFolder && !withFolders)
-                continue;
-            if (item->Selected())
-                view.Deselect(i);
-            else if (!item->IsParent())
-                view.Select(i);
-        }
+        const TFile *item = files.Get(i);
+        if (item->GetKind() == fkFolder && !withFolders)
+            continue;
+        if (item->Selected())
+            FContext.Deselect(i);
+        else if (!item->IsParent())
+            FContext.Select(i);
     }
-    view.Invalidate();
 }
 
 void TSelectionCommands::SelectGroup1Click(TObject *Sender)
@@ -113,8 +92,8 @@ void TSelectionCommands::SelectGroup1Click(TObject *Sender)
     const auto *component = dynamic_cast<const TComponent *>(Sender);
     const bool selecting = component && component->Tag == 1;
     AnsiString text;
-    if (FForm.Context().Dialogs.Input(
-            {&FForm, LoadStr(selecting ? IDS_MENU_SELECT_GROUP : IDS_MENU_DESELECT_GROUP),
+    if (FContext.Dialogs.Input(
+            {FContext.Owner(), LoadStr(selecting ? IDS_MENU_SELECT_GROUP : IDS_MENU_DESELECT_GROUP),
              LoadStr(IDS_FILTER_PROMPT), &text, true, ecNormal}) != mrOk ||
         text.empty())
         return;
@@ -131,46 +110,38 @@ void TSelectionCommands::SelectGroup1Click(TObject *Sender)
         if (!pattern.empty())
             masks.emplace_back(pattern);
     }
-    TVelmoraFileView &view = *FForm.FileView;
-    const TFiles &files = *view.Files();
+    const TFiles &files = FContext.Files();
     AnsiString name;
+    TMarksUpdate update(FContext);
+    for (int i = 0; i < files.Count(); ++i)
     {
-        TSelectionUpdate update(view);
-        for (int i = 0; i < files.Count(); ++i)
-        {
-            const TFile *item = files.Get(i);
-            if (item->GetKind() != fkFile || item->Selected() == selecting)
-                continue;
-            item->GetFullName(name);
-            for (const TMask &mask : masks)
-                if (mask.Matches(name))
-                {
-                    if (selecting)
-                        view.Select(i);
-                    else
-                        view.Deselect(i);
-                    break;
-                }
-        }
+        const TFile *item = files.Get(i);
+        if (item->GetKind() != fkFile || item->Selected() == selecting)
+            continue;
+        item->GetFullName(name);
+        for (const TMask &mask : masks)
+            if (mask.Matches(name))
+            {
+                if (selecting)
+                    FContext.Select(i);
+                else
+                    FContext.Deselect(i);
+                break;
+            }
     }
-    view.Invalidate();
 }
 
 void TSelectionCommands::SelectSameExtension1Click(TObject *)
 {
-    TVelmoraFileView &view = *FForm.FileView;
-    const TFile *focused = view.GetItemFocused();
+    const TFile *focused = FContext.FocusedItem();
     if (!focused || focused->GetKind() != fkFile)
         return;
     const AnsiString ext = focused->Ext();
-    const TFiles &files = *view.Files();
-    {
-        TSelectionUpdate update(view);
-        for (int i = 0; i < files.Count(); ++i)
-            if (SameText(files.Get(i)->Ext(), ext) && files.Get(i)->GetKind() != fkDrive)
-                view.Select(i);
-    }
-    view.Invalidate();
+    const TFiles &files = FContext.Files();
+    TMarksUpdate update(FContext);
+    for (int i = 0; i < files.Count(); ++i)
+        if (SameText(files.Get(i)->Ext(), ext) && files.Get(i)->GetKind() != fkDrive)
+            FContext.Select(i);
 }
 
 // --- Clipboard ----------------------------------------------------------------------------------
@@ -183,25 +154,24 @@ void TSelectionCommands::Copy2Click(TObject *Sender)
 
 void TSelectionCommands::Cut(bool Cutting)
 {
-    TCommandContext &commands = FForm.Context();
-    if (FForm.FileView->OwnerData() || !commands.HasOperands())
+    if (FContext.InArchive() || !FContext.HasOperands())
         return;
-    TCommandScope scope(FForm);
+    TCommandScope scope(FContext);
     TStringList operands;
-    commands.GetSelection(operands, true);
-    FForm.DropSource->SetFiles(&operands);
-    vcl::ScopeExit clear([this] { FForm.DropSource->Files()->Clear(); });
+    FContext.GetSelection(operands, true);
+    FClipboard.SetFiles(&operands);
+    vcl::ScopeExit clear([this] { FClipboard.Files()->Clear(); });
     if (Cutting)
     {
-        if (FForm.DropSource->CutToClipboard())
+        if (FClipboard.CutToClipboard())
         {
             for (int i = 0; i < operands.Count(); ++i)
                 ItemOf(operands, i)->Dimmed = true;
-            FForm.FileView->Invalidate();
+            FContext.Repaint();
         }
     }
     else
-        FForm.DropSource->CopyToClipboard();
+        FClipboard.CopyToClipboard();
 }
 
 int TSelectionCommands::ReadClipboardFiles(TStrings &List, bool KeepCut)
@@ -222,15 +192,14 @@ int TSelectionCommands::ReadClipboardFiles(TStrings &List, bool KeepCut)
 
 void TSelectionCommands::Paste1Click(TObject *)
 {
-    TCommandContext &commands = FForm.Context();
-    if (FForm.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
-    TFileCopy copy(&FForm, *commands.Sink);
+    TFileCopy copy(FContext.Owner(), *FContext.Sink);
     TStringList pasted;
     const int effect = ReadClipboardFiles(pasted, true);
     if (effect == 0)
         return;
-    const AnsiString target = FForm.FileView->Folder();
+    const AnsiString target = FContext.Folder();
     // Items of the shown folder itself would land on themselves: they are left out, and when
     // nothing is left the paste is refused (a cut stays on the clipboard).
     for (int i = 0; i < pasted.Count(); ++i)
@@ -243,14 +212,13 @@ void TSelectionCommands::Paste1Click(TObject *)
     }
 
     vcl::ScopeExit refresh([this] {
-        TFile *focused = FForm.FileView->GetItemFocused();
-        FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
-        FForm.Status().UpdateStatus(true, false);
-        FForm.PlayCompletionSound();
+        FContext.RefreshKeepingFocus(true);
+        FContext.UpdateStatus(true, false);
+        FContext.PlayCompletionSound();
     });
-    TCommandScope scope(FForm);
-    copy.OnFileExists = [&commands](TObject *Sender, const char *Source, int *Flags, char *Name) {
-        commands.CopyFileExists(Sender, Source, Flags, Name);
+    TCommandScope scope(FContext);
+    copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
+        FContext.CopyFileExists(Sender, Source, Flags, Name);
     };
     if (effect == EffectMove)
     {
@@ -264,55 +232,52 @@ void TSelectionCommands::Paste1Click(TObject *)
     }
     else
         copy.Copy(target);
-    FForm.FileCommands().PatchTreeFilesAfter(copy, target, effect == EffectMove);
+    FContext.PatchTreeFilesAfter(copy, target, effect == EffectMove);
 }
 
 void TSelectionCommands::PasteShortcut1Click(TObject *)
 {
     // The shortcuts go into the shown folder, which an archive listing is not.
-    if (FForm.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
     TStringList paths;
     if (ReadClipboardFiles(paths) == 0)
         return;
     for (int i = 0; i < paths.Count(); ++i)
-        Fileutil::CreateShortcut(paths.Strings(i), FForm.FileView->Folder());
-    TFile *focused = FForm.FileView->GetItemFocused();
-    FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        Fileutil::CreateShortcut(paths.Strings(i), FContext.Folder());
+    FContext.RefreshKeepingFocus(true);
 }
 
 void TSelectionCommands::CopyPathName1Click(TObject *)
 {
-    SetClipboardText(Application->Handle(), FForm.FileView->GetFileName());
+    SetClipboardText(Application->Handle(), FContext.FocusedPath());
 }
 
 // --- List file ----------------------------------------------------------------------------------
 
 void TSelectionCommands::SaveSelectedList1Click(TObject *)
 {
-    TCommandContext &commands = FForm.Context();
-    TVelmoraFileView &view = *FForm.FileView;
-    if (!commands.HasOperands())
+    if (!FContext.HasOperands())
         return;
     // Inside an archive the list file is proposed beside the archive file: the folder shown
     // there is no folder on disk.
-    const TArchive *archive = FForm.Archive();
+    const TArchive *archive = FContext.ShownArchive();
     AnsiString fileName = archive ? ExtractFilePath(archive->FileName) + "list.txt"
-                                  : Fileutil::AddToPath(view.Folder(), "list.txt");
-    if (!commands.Dialogs.SaveList(&FForm, fileName))
+                                  : Fileutil::AddToPath(FContext.Folder(), "list.txt");
+    if (!FContext.Dialogs.SaveList(FContext.Owner(), fileName))
         return;
-    TCommandScope scope(FForm);
+    TCommandScope scope(FContext);
     vcl::ScopeExit refresh([&] {
         // The search typed before the command is over. A file written into the shown folder
         // joins the list, focused; written elsewhere (beside an archive shown, say), it changes
         // nothing shown, and the focus and the marks stay where the user left them.
-        view.SetFindText("");
-        if (!view.OwnerData() &&
-            IsSameFolder(ItemFolder(ExpandFileName(fileName)), view.Folder(), DefaultFileSystem()))
-            view.Refresh(ExtractFileName(fileName), false);
+        FContext.EndTypeAhead();
+        if (!FContext.InArchive() && IsSameFolder(ItemFolder(ExpandFileName(fileName)),
+                                                  FContext.Folder(), DefaultFileSystem()))
+            FContext.Refresh(ExtractFileName(fileName), false);
     });
     TStringList operands;
-    commands.GetSelection(operands, false);
+    FContext.GetSelection(operands, false);
     std::vector<TListRow> rows;
     for (int i = 0; i < operands.Count(); ++i)
     {
@@ -326,7 +291,7 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
         rows.push_back(row);
     }
     TStringList lines;
-    for (const AnsiString &line : SelectedListLines(view.Folder(), rows))
+    for (const AnsiString &line : SelectedListLines(FContext.Folder(), rows))
         lines.Add(line);
     lines.SaveToFile(fileName);
 }
@@ -335,24 +300,22 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
 
 void TSelectionCommands::Description1Click(TObject *)
 {
-    TCommandContext &commands = FForm.Context();
-    TVelmoraFileView &view = *FForm.FileView;
-    if (view.OwnerData() || !commands.HasOperands())
+    if (FContext.InArchive() || !FContext.HasOperands())
         return;
     TStringList operands;
-    commands.GetSelection(operands, false);
-    TCommandScope scope(FForm);
+    FContext.GetSelection(operands, false);
+    TCommandScope scope(FContext);
     for (int i = 0; i < operands.Count(); ++i)
     {
         TFile *item = ItemOf(operands, i);
         AnsiString text = item->Description();
         const AnsiString prompt =
             Format(LoadStr(IDS_DESCRIPTION_PROMPT).c_str(), operands.Strings(i).c_str());
-        if (commands.Dialogs.Input(
-                {&FForm, LoadStr(IDS_DESCRIPTION_CAPTION), prompt, &text, true, ecNormal}) == mrOk)
+        if (FContext.Dialogs.Input({FContext.Owner(), LoadStr(IDS_DESCRIPTION_CAPTION), prompt,
+                                    &text, true, ecNormal}) == mrOk)
         {
             item->SetDescription(TrimRight(text));
-            view.Deselect(item->Index());
+            FContext.Deselect(item->Index());
         }
         else if (i < operands.Count() - 1 &&
                  Application->MessageBox(LoadStr(IDS_ERROR_PROCESS_REST),
@@ -360,18 +323,17 @@ void TSelectionCommands::Description1Click(TObject *)
                                          MB_YESNO | MB_ICONSTOP) == IDNO)
             break;
     }
-    view.SaveDescript();
-    view.Invalidate();
-    FForm.Status().UpdateFileInfo();
+    FContext.SaveDescriptions();
+    FContext.Repaint();
+    FContext.UpdateFileInfo();
 }
 
 void TSelectionCommands::DeleteAllDescriptions1Click(TObject *)
 {
-    TVelmoraFileView &view = *FForm.FileView;
     // The file belongs to the shown folder, which an archive listing is not.
-    if (view.OwnerData())
+    if (FContext.InArchive())
         return;
-    const AnsiString file = Fileutil::AddToPath(view.Folder(), DescriptFileName);
+    const AnsiString file = Fileutil::AddToPath(FContext.Folder(), DescriptFileName);
     if (!FileExists(file))
         return;
     // No is the default button, as in every question that destroys data.
@@ -383,9 +345,9 @@ void TSelectionCommands::DeleteAllDescriptions1Click(TObject *)
     ::DeleteFileA(file.c_str());
     // Loading keeps the descriptions of entries without a line: they go first, or a later
     // save would write them all back.
-    TFiles &files = *view.Files();
+    TFiles &files = FContext.Files();
     for (int i = 0; i < files.Count(); ++i)
         files.Get(i)->SetDescription(AnsiString());
-    view.LoadDescript();
-    view.Invalidate();
+    FContext.LoadDescriptions();
+    FContext.Repaint();
 }

@@ -2,13 +2,16 @@
 // Unselect Group, Select Same Extension; Cut, Copy, Paste and Paste Shortcut of file lists
 // through the clipboard, Copy Path Name as text; the selected-items list file ("list.txt");
 // editing the descriptions of the operands and deleting the folder's descriptions file.
+//
+// The role sees the window only through its command context (Commandcontext.h).
 #pragma once
 
 #include "framework/Types.h"
 
 #include <windows.h>
 
-class TMainForm;
+class TCommandContext;
+class TDropFileSource;
 class TObject;
 class TStrings;
 
@@ -18,7 +21,8 @@ bool SetClipboardText(HWND Owner, const AnsiString &Text);
 class TSelectionCommands
 {
   public:
-    explicit TSelectionCommands(TMainForm &Form);
+    // Clipboard writes the file lists of Cut and Copy (the list's drag source).
+    TSelectionCommands(TCommandContext &Context, TDropFileSource &Clipboard);
 
     // --- Handlers ------------------------------------------------------------------------------
     void SelectAll1Click(TObject *Sender);
@@ -43,5 +47,6 @@ class TSelectionCommands
     void Cut(bool Cutting);
 
   private:
-    TMainForm &FForm;
+    TCommandContext &FContext;
+    TDropFileSource &FClipboard;
 };

@@ -1,9 +1,8 @@
 #include "app/Splitcommands.h"
 
 #include "app/Commandcontext.h"
-#include "app/Main.h"
 #include "controls/Files.h"
-#include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
 #include "framework/Menus.h"
 #include "operations/Splitdialog.h"
 #include "operations/Splitfile.h"
@@ -15,10 +14,15 @@ namespace
 class TMainSplitJoinPrompts : public TWindowSplitJoinPrompts
 {
   public:
-    TMainSplitJoinPrompts(TMainForm &Form, const TSplitCommands &Commands)
-        : TWindowSplitJoinPrompts(&Form), FCommands(Commands)
+    TMainSplitJoinPrompts(TCommandContext &Context, const TSplitCommands &Commands)
+        : TWindowSplitJoinPrompts(Context.Owner()), FCommands(Commands)
     {
-        OnCompletionSound = [&Form] { Form.PlayCompletionSound(); };
+        OnCompletionSound = [&Context] { Context.PlayCompletionSound(); };
+        // The split dialog's "..." asks the folder picker of the copy and move commands.
+        SelectFolder = [&Context](TCustomForm *, const AnsiString &Caption, char StartDrive) {
+            return PickFolder(Context.Dialogs.FolderPicker, Caption,
+                              StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(), nullptr);
+        };
     }
     bool AskOutputName(const AnsiString &Folder, const AnsiString &Name, AnsiString &Path) override
     {
@@ -33,46 +37,38 @@ class TMainSplitJoinPrompts : public TWindowSplitJoinPrompts
 
 } // namespace
 
-TSplitCommands::TSplitCommands(TMainForm &Form) : FForm(Form)
+TSplitCommands::TSplitCommands(TCommandContext &Context) : FContext(Context)
 {
 }
 
-namespace
+template <class F> void TSplitCommands::RunOnFocused(F Command)
 {
-
-// Runs Command on the focused item of Form's list, then reads the list again.
-template <class F> void RunOnFocused(TMainForm &Form, const TSplitCommands &Commands, F Command)
-{
-    if (Form.FileView->OwnerData())
+    if (FContext.InArchive())
         return;
-    const TFile *focused = Form.FileView->GetItemFocused();
+    const TFile *focused = FContext.FocusedItem();
     if (!focused)
         return;
     TSplitJoinItem item;
-    item.Folder = Form.FileView->Folder();
+    item.Folder = FContext.Folder();
     item.Name = focused->GetFullName();
     item.IsFile = focused->GetKind() == fkFile;
     {
-        TCommandScope scope(Form);
-        TMainSplitJoinPrompts prompts(Form, Commands);
-        TFileSplit split(&Form, *Form.Context().Sink, prompts);
+        TCommandScope scope(FContext);
+        TMainSplitJoinPrompts prompts(FContext, *this);
+        TFileSplit split(FContext.Owner(), *FContext.Sink, prompts);
         Command(split, item);
     }
-    Form.FileView->Refresh(item.Name, true);
+    FContext.Refresh(item.Name, true);
 }
-
-} // namespace
 
 void TSplitCommands::SplitFile1Click(TObject *)
 {
-    RunOnFocused(FForm, *this, [](TFileSplit &Split, const TSplitJoinItem &Item) {
-        Split.SplitFile1Click(Item);
-    });
+    RunOnFocused(
+        [](TFileSplit &Split, const TSplitJoinItem &Item) { Split.SplitFile1Click(Item); });
 }
 
 void TSplitCommands::JoinFiles1Click(TObject *)
 {
-    RunOnFocused(FForm, *this, [](TFileSplit &Split, const TSplitJoinItem &Item) {
-        Split.JoinFiles1Click(Item);
-    });
+    RunOnFocused(
+        [](TFileSplit &Split, const TSplitJoinItem &Item) { Split.JoinFiles1Click(Item); });
 }

@@ -2,7 +2,8 @@
 // of the file list. The work is the engine's (operations/Splitfile.h); this role gives it the
 // window's operation sink, the split dialog, the questions and the save dialog over the main
 // window, and the window's completion sound. Afterwards the list is read again, so that the
-// parts or the joined file show up with the focus where it was.
+// parts or the joined file show up with the focus where it was. The role sees the window only
+// through its command context (Commandcontext.h).
 //
 // Both run in a TCommandScope and do nothing while the list shows an archive.
 #pragma once
@@ -11,13 +12,13 @@
 
 #include <functional>
 
-class TMainForm;
+class TCommandContext;
 class TObject;
 
 class TSplitCommands
 {
   public:
-    explicit TSplitCommands(TMainForm &Form);
+    explicit TSplitCommands(TCommandContext &Context);
 
     void SplitFile1Click(TObject *Sender);
     void JoinFiles1Click(TObject *Sender);
@@ -29,5 +30,8 @@ class TSplitCommands
         AskOutputNameFunc;
 
   private:
-    TMainForm &FForm;
+    // Runs Command on the focused entry, then reads the list again.
+    template <class F> void RunOnFocused(F Command);
+
+    TCommandContext &FContext;
 };

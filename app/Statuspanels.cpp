@@ -1,8 +1,9 @@
 #include "app/Statuspanels.h"
 
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Statustexts.h"
-#include "controls/Velmorafileview.h"
+#include "controls/Files.h"
 #include "controls/Xpgauge.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
@@ -68,7 +69,7 @@ void SetShellIcon(TImage *Image, const AnsiString &Path, DWORD Attributes, bool 
 
 } // namespace
 
-TStatusPanels::TStatusPanels(TMainForm &Form) : FForm(Form)
+TStatusPanels::TStatusPanels(TMainForm &Form) : FForm(Form), FContext(Form.Context())
 {
     DiskSpaceFunc = [](const AnsiString &Drive, uint64_t &Total, uint64_t &Free) {
         const AnsiString root = Fileutil::RootPath(Drive);
@@ -125,7 +126,7 @@ void TStatusPanels::PlaceFileInfo()
 void TStatusPanels::UpdateFileInfo(const TFile *Item)
 {
     if (!Item)
-        Item = FForm.FileView->GetItemFocused();
+        Item = FContext.FocusedItem();
     if (!Item)
         return;
     if (Item->GetKind() == fkDrive)
@@ -184,7 +185,7 @@ void TStatusPanels::UpdateStatus(bool Requery, bool FileInfo)
 {
     if (FileInfo)
         UpdateFileInfo();
-    const AnsiString drive = FForm.FileView->Drive();
+    const AnsiString drive = FContext.Drive();
     if ((Requery || FDiskTotal == 0) && DiskSpaceFunc)
         DiskSpaceFunc(drive, FDiskTotal, FDiskFree);
     if (Requery)
@@ -211,14 +212,13 @@ void TStatusPanels::UpdateStatus(bool Requery, bool FileInfo)
 
 void TStatusPanels::UpdateSelection()
 {
-    const TVelmoraFileView *view = FForm.FileView;
-    if (view->SelCount() == 0)
+    if (FContext.SelectedCount() == 0)
     {
         pSelInfo->SetVisible(false);
     }
     else
     {
-        lSelInfo->SetCaption(SelectionText(view->SelCount(), view->SelSize()));
+        lSelInfo->SetCaption(SelectionText(FContext.SelectedCount(), FContext.SelectedSize()));
         pSelInfo->SetWidth(TextLeft + TextWidth(lSelInfo, lSelInfo->Caption()) + 6);
         pSelInfo->SetLeft(pFileInfo->Left() + pFileInfo->Width());
         pSelInfo->SetVisible(true);
@@ -239,5 +239,5 @@ void TStatusPanels::FormResize(TObject *)
 void TStatusPanels::pDiskInfoClick(TObject *)
 {
     if (ShowPropertiesFunc)
-        ShowPropertiesFunc(Fileutil::RootPath(FForm.FileView->Drive()));
+        ShowPropertiesFunc(Fileutil::RootPath(FContext.Drive()));
 }

@@ -13,6 +13,7 @@
 
 class TCanvas;
 class TImage;
+class TCommandContext;
 class TLabel;
 class TMainForm;
 class TObject;
@@ -65,6 +66,7 @@ class TStatusPanels
     void PlaceFileInfo();
 
     TMainForm &FForm;
+    TCommandContext &FContext;
     uint64_t FDiskTotal = 0;
     uint64_t FDiskFree = 0;
     int FDiskTextChoice = -1;

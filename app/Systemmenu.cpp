@@ -1,10 +1,10 @@
 #include "app/Systemmenu.h"
 
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
 #include "app/Preferencespages.h"
 #include "controls/Files.h"
-#include "controls/Velmorafileview.h"
 #include "dialogs/About.h"
 #include "dialogs/Organizefav.h"
 #include "dialogs/Preferences.h"
@@ -16,21 +16,19 @@ TSystemMenuCommands::TSystemMenuCommands(TMainForm &Form)
     : SelectDriveFunc([](TCustomForm *Owner, AnsiString &Drive, const char *Excluded) {
           return SelectDrive(Owner, Drive, nullptr, 0, 0, Excluded);
       }),
-      FForm(Form)
+      FForm(Form), FContext(Form.Context())
 {
 }
 
 void TSystemMenuCommands::ShowFolder(const AnsiString &Folder)
 {
     if (!Folder.empty())
-        FForm.FileView->SetFolder(Folder);
+        FContext.SetFolder(Folder);
 }
 
 void TSystemMenuCommands::ReloadList()
 {
-    TVelmoraFileView *view = FForm.FileView;
-    const TFile *focused = view->GetItemFocused();
-    view->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+    FContext.RefreshKeepingFocus(true);
 }
 
 // --- Folders ----------------------------------------------------------------------------------
@@ -65,13 +63,13 @@ void TSystemMenuCommands::DiskCopy1Click(TObject *)
 
 void TSystemMenuCommands::OpenWith1Click(TObject *)
 {
-    RunOpenWith(FForm.FileView->GetFileName(), Calls);
+    RunOpenWith(FContext.FocusedPath(), Calls);
 }
 
 void TSystemMenuCommands::CreateShortcuttoDesktop1Click(TObject *)
 {
     // A shortcut that could not be made is the shell's to report; the list is not touched.
-    CreateShortcutToDesktop(FForm.FileView->GetFileName(), Calls);
+    CreateShortcutToDesktop(FContext.FocusedPath(), Calls);
 }
 
 // --- Network drives, recycle bin, format ------------------------------------------------------
@@ -101,7 +99,7 @@ void TSystemMenuCommands::EmtypRecycleBin1Click(TObject *)
 void TSystemMenuCommands::Format1Click(TObject *)
 {
     const AnsiString excluded = FormatExcludedDrives(Calls);
-    AnsiString drive = FForm.FileView->Drive();
+    AnsiString drive = FContext.Drive();
     if (SelectDriveFunc(&FForm, drive, excluded.c_str()) != mrOk || drive.empty())
         return;
     FormatDriveAfterWarning(FForm.Handle(), drive[0], Calls);

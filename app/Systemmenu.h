@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class TCommandContext;
 class TMainForm;
 class TObject;
 
@@ -59,4 +60,5 @@ class TSystemMenuCommands
     void ShowFolder(const AnsiString &Folder);
 
     TMainForm &FForm;
+    TCommandContext &FContext;
 };

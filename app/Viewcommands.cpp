@@ -1,5 +1,6 @@
 #include "app/Viewcommands.h"
 
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
@@ -20,35 +21,33 @@ int TagOf(const TObject *Sender)
 
 bool TViewCommands::Ask(const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text)
 {
-    if (AskText)
-        return AskText(Caption, Prompt, Text);
-    return InputString({&FForm, Caption, Prompt, &Text, true, ecNormal}) == mrOk;
+    return FForm.Context().Dialogs.Input({&FForm, Caption, Prompt, &Text, true, ecNormal}) == mrOk;
 }
 
 void TViewCommands::List1Click(TObject *Sender)
 {
-    FForm.FileView->SetViewStyle(TagOf(Sender) == 0 ? vsList : vsIcon);
+    FList.SetViewStyle(TagOf(Sender) == 0 ? vsList : vsIcon);
 }
 
 void TViewCommands::byName1Click(TObject *Sender)
 {
     const int tag = TagOf(Sender);
     if (tag >= fstName && tag <= fstNone)
-        FForm.FileView->SetSortType(static_cast<TFileSortType>(tag));
+        FList.SetSortType(static_cast<TFileSortType>(tag));
 }
 
 void TViewCommands::Descend1Click(TObject *)
 {
-    FForm.FileView->SetDescend(!FForm.FileView->Descend());
+    FList.SetDescend(!FList.Descend());
 }
 
 void TViewCommands::Auto1Click(TObject *Sender)
 {
     const int tag = TagOf(Sender);
     if (tag == 0)
-        FForm.FileView->SetAutoColumn(true);
+        FList.SetAutoColumn(true);
     else if (tag >= 1 && tag <= 6)
-        FForm.FileView->SetColumn(tag);
+        FList.SetColumn(tag);
 }
 
 void TViewCommands::FilterClick(TObject *Sender)
@@ -57,30 +56,30 @@ void TViewCommands::FilterClick(TObject *Sender)
     const AnsiString filter = FilterText(tag);
     if (filter.empty())
         return;
-    FForm.FileView->SetFilter(filter);
+    FList.SetFilter(filter);
     FFilterTag = tag;
 }
 
 void TViewCommands::CustomFilter1Click(TObject *)
 {
-    AnsiString filter = FForm.FileView->Filter();
+    AnsiString filter = FList.Filter();
     if (!Ask(LoadStr(IDS_FILTER_CAPTION), LoadStr(IDS_FILTER_PROMPT), filter))
         return;
     // An empty filter would list no file at all; it means every file.
     if (Trim(filter).empty())
         filter = FilterText(0);
-    FForm.FileView->SetFilter(filter);
+    FList.SetFilter(filter);
     FFilterTag = -1;
 }
 
 void TViewCommands::ShowHiddenFile1Click(TObject *)
 {
-    FForm.FileView->SetViewHidden(!FForm.FileView->ViewHidden());
+    FList.SetViewHidden(!FList.ViewHidden());
 }
 
 void TViewCommands::ShowLongFilename1Click(TObject *)
 {
-    FForm.FileView->SetLongName(!FForm.FileView->LongName());
+    FList.SetLongName(!FList.LongName());
 }
 
 void TViewCommands::AutoRefreshList1Click(TObject *)
@@ -104,11 +103,10 @@ void TViewCommands::StatusBar1Click(TObject *)
 
 void TViewCommands::FindFromFocused()
 {
-    TVelmoraFileView *view = FForm.FileView;
-    const int found = FindNameAfter(*view->Files(), view->ItemIndex(), FFindText);
+    const int found = FindNameAfter(*FList.Files(), FList.ItemIndex(), FFindText);
     if (found < 0)
         return;
-    view->SetFocused(found);
+    FList.SetFocused(found);
     FFindActive = true;
 }
 
@@ -127,7 +125,7 @@ void TViewCommands::FindNext1Click(TObject *)
 {
     if (!FFindActive)
     {
-        FForm.FileView->FindNext();
+        FList.FindNext();
         return;
     }
     FFindActive = false;

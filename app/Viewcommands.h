@@ -5,6 +5,9 @@
 //
 // Items that share a handler carry their value in their Tag (see Viewrules.h for the filter
 // table); the handlers read it from the Sender.
+//
+// How the list looks is the list control's own state (its view style, sort, columns, filter and
+// the rest), so the role holds the control itself and sets it there.
 #pragma once
 
 #include "app/Viewrules.h"
@@ -14,11 +17,12 @@
 
 class TMainForm;
 class TObject;
+class TVelmoraFileView;
 
 class TViewCommands
 {
   public:
-    explicit TViewCommands(TMainForm &Form) : FForm(Form) {}
+    TViewCommands(TMainForm &Form, TVelmoraFileView &List) : FForm(Form), FList(List) {}
 
     void List1Click(TObject *Sender); // tag 0 list, 1 large icons
     void pmiListClick(TObject *Sender) { List1Click(Sender); }
@@ -41,18 +45,15 @@ class TViewCommands
     bool FindActive() const { return FFindActive; }
     const AnsiString &FindText() const { return FFindText; }
 
-    // Asks for one line of text (caption, prompt, the text in and out); true on OK. The
-    // text-input box by default; tests answer here.
-    std::function<bool(const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text)>
-        AskText;
-
   private:
+    // One line of text through the command context's text-input box; true on OK.
     bool Ask(const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text);
     // From the item after the focused one: focuses the first name part containing the find
     // text and sets FFindActive when there is one.
     void FindFromFocused();
 
     TMainForm &FForm;
+    TVelmoraFileView &FList;
     int FFilterTag = 0;
     bool FFindActive = false;
     AnsiString FFindText;

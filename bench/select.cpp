@@ -19,7 +19,6 @@
 //
 //   select folder [runs]
 #include "app/Commandcontext.h"
-#include "app/Filecommands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Selectioncommands.h"
@@ -133,7 +132,7 @@ int main(int argc, char **argv)
             form.Context().GetSelection(operands, true);
             return Timed(form, [&] {
                 TFilesUpdate update(*form.FileView->Files());
-                form.FileCommands().RemoveDone(operands, [Done](int) { return Done; });
+                form.Context().RemoveDone(operands, [Done](int) { return Done; });
             });
         };
         Clear(form);

@@ -179,17 +179,12 @@ void SelectFolder(TSelectFolderParams Params)
         *Params.Folder = answer;
 }
 
-std::function<void(TSelectFolderParams Params)> &FolderPickerSlot()
-{
-    static std::function<void(TSelectFolderParams Params)> slot = SelectFolder;
-    return slot;
-}
-
-AnsiString PickFolder(const AnsiString &Caption, const AnsiString &StartDrive,
-                      TStrings *DriveFolders, const AnsiString &StartFolder)
+AnsiString PickFolder(const TFolderPicker &Picker, const AnsiString &Caption,
+                      const AnsiString &StartDrive, TStrings *DriveFolders,
+                      const AnsiString &StartFolder)
 {
     AnsiString folder;
-    if (FolderPickerSlot())
-        FolderPickerSlot()({&folder, StartDrive, DriveFolders, Caption, StartFolder});
+    if (Picker)
+        Picker({&folder, StartDrive, DriveFolders, Caption, StartFolder});
     return folder;
 }

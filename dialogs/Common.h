@@ -102,13 +102,13 @@ struct TSelectFolderParams
 // empty text when it was closed without one) into *Params.Folder.
 void SelectFolder(TSelectFolderParams Params);
 
-// The one folder picker of the program's commands: the copy and move target, the extraction
-// target, the split dialog's "..." button and the main window's Tree command all ask here. It
-// is SelectFolder unless replaced (tests put scripted answers in it).
-std::function<void(TSelectFolderParams Params)> &FolderPickerSlot();
+// A folder picker: SelectFolder, or an answer a test scripts in its place. The commands of the
+// main window, the preferences and the favourites organiser each hold one.
+using TFolderPicker = std::function<void(const TSelectFolderParams &Params)>;
 
-// Asks FolderPickerSlot for a folder under Caption, starting at StartFolder when it is not
-// empty, else on StartDrive ("C:", or a letter alone); DriveFolders as in TSelectFolderParams.
-// Returns the picked folder, empty when none was picked.
-AnsiString PickFolder(const AnsiString &Caption, const AnsiString &StartDrive,
-                      TStrings *DriveFolders, const AnsiString &StartFolder = AnsiString());
+// Asks Picker for a folder under Caption, starting at StartFolder when it is not empty, else on
+// StartDrive ("C:", or a letter alone); DriveFolders as in TSelectFolderParams. Returns the
+// picked folder, empty when none was picked (or there is no picker).
+AnsiString PickFolder(const TFolderPicker &Picker, const AnsiString &Caption,
+                      const AnsiString &StartDrive, TStrings *DriveFolders,
+                      const AnsiString &StartFolder = AnsiString());

@@ -79,13 +79,6 @@ TDriveFacts SystemDriveFacts()
 
 TDriveFacts DriveFacts = SystemDriveFacts();
 
-TNetDriveDialog NetConnectionDialog = [](HWND Wnd, DWORD Type) {
-    return ::WNetConnectionDialog(Wnd, Type);
-};
-TNetDriveDialog NetDisconnectDialog = [](HWND Wnd, DWORD Type) {
-    return ::WNetDisconnectDialog(Wnd, Type);
-};
-
 // --- The rules --------------------------------------------------------------------------------
 
 std::vector<std::unique_ptr<TDriveItem>> BuildDriveRows(const TDriveFacts &Facts,
@@ -237,7 +230,9 @@ AnsiString DriveLabelText(const AnsiString &Label)
 
 // --- The form ---------------------------------------------------------------------------------
 
-TfDrive::TfDrive(TComponent *AOwner) : TForm(AOwner)
+TfDrive::TfDrive(TComponent *AOwner)
+    : TForm(AOwner), ConnectNetworkDrive(::WNetConnectionDialog),
+      DisconnectNetworkDrive(::WNetDisconnectDialog)
 {
     SetCaption("Select Drive");
     SetBorderStyle(bsDialog);
@@ -487,7 +482,7 @@ void TfDrive::tbPropertyClick(TObject *)
 
 void TfDrive::tbMapClick(TObject *)
 {
-    if (NetConnectionDialog(Handle(), RESOURCETYPE_DISK) == NO_ERROR)
+    if (ConnectNetworkDrive && ConnectNetworkDrive(Handle(), RESOURCETYPE_DISK) == NO_ERROR)
         FillList();
 }
 
@@ -495,7 +490,7 @@ void TfDrive::tbUnMapClick(TObject *)
 {
     if (!tbUnMap->Enabled())
         return;
-    if (NetDisconnectDialog(Handle(), RESOURCETYPE_DISK) == NO_ERROR)
+    if (DisconnectNetworkDrive && DisconnectNetworkDrive(Handle(), RESOURCETYPE_DISK) == NO_ERROR)
         FillList();
 }
 

@@ -6,8 +6,8 @@
 //
 // The rows come from plain functions over TDriveFacts (BuildDriveRows and its neighbours), so
 // that the listing and choosing rules are tested with made-up drives. The system's network
-// drive dialogs are stubs under Wine: they are called through NetConnectionDialog and
-// NetDisconnectDialog, which tests replace.
+// drive dialogs are stubs under Wine: the chooser calls them through its ConnectNetworkDrive and
+// DisconnectNetworkDrive, which tests replace.
 #pragma once
 
 #include "framework/Forms.h"
@@ -56,11 +56,9 @@ TDriveFacts SystemDriveFacts();
 // The facts the chooser uses; tests put made-up drives here.
 extern TDriveFacts DriveFacts;
 
-// The system's dialogs that map and disconnect a network drive: (owner window, resource type)
-// -> the system's result, NO_ERROR when a drive was mapped or disconnected.
+// A system dialog that maps or disconnects a network drive: (owner window, resource type) ->
+// the system's result, NO_ERROR when a drive was mapped or disconnected.
 using TNetDriveDialog = std::function<DWORD(HWND Wnd, DWORD Type)>;
-extern TNetDriveDialog NetConnectionDialog;
-extern TNetDriveDialog NetDisconnectDialog;
 
 // The rows, in order: every drive whose letter is not among Excluded (upper-case letters; a
 // removable drive is labelled "Floppy" and its medium never touched; the others get their
@@ -117,6 +115,10 @@ class TfDrive : public TForm
     // In: the caller's current drive or path. Out: the choice ("C", "2", or a network share).
     AnsiString DriveText;
     void SetWorkFolders(const AnsiString *WorkFolders) { FWorkFolders = WorkFolders; }
+    // The system's dialogs behind Map and Disconnect (WNetConnectionDialog and
+    // WNetDisconnectDialog unless replaced).
+    TNetDriveDialog ConnectNetworkDrive;
+    TNetDriveDialog DisconnectNetworkDrive;
 
     int RowCount() const { return static_cast<int>(FRows.size()); }
     TDriveItem *Row(int Index) const { return FRows.at(Index).get(); }

@@ -173,7 +173,7 @@ void TfOrganizeFav::ItemPathClick(TObject *)
     if (index < 0)
         return;
     const AnsiString folder =
-        PickFolder("Select Folder", "C:", nullptr, FFavorites.Items(index).Path);
+        PickFolder(FolderPicker, "Select Folder", "C:", nullptr, FFavorites.Items(index).Path);
     if (folder.empty())
         return;
     FFavorites.SetPath(index, folder);
@@ -184,7 +184,7 @@ void TfOrganizeFav::AddClick(TObject *)
 {
     const int index = Selected();
     const AnsiString start = index >= 0 ? FFavorites.Items(index).Path : AnsiString();
-    const AnsiString folder = PickFolder("Select Folder", "C:", nullptr, start);
+    const AnsiString folder = PickFolder(FolderPicker, "Select Folder", "C:", nullptr, start);
     if (folder.empty())
         return;
     AnsiString name = ProposedFavoriteName(folder);

@@ -5,6 +5,7 @@
 // The main window shows it modally and rebuilds its favourites menu after OK (1).
 #pragma once
 
+#include "dialogs/Common.h"
 #include "dialogs/Favorites.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
@@ -23,6 +24,8 @@ class TfOrganizeFav : public TForm
 
     // The favourites file; the constructor sets the program folder's "favorite.dat".
     AnsiString FileName;
+    // The folder picker of a favourite's folder (SelectFolder unless replaced).
+    TFolderPicker FolderPicker = SelectFolder;
 
     TListBox *ListBox = nullptr; // one row per favourite, showing its display name
     TXPButton *Delete = nullptr;

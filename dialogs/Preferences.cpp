@@ -8,7 +8,6 @@
 #include "controls/Xpradiobutton.h"
 #include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
-#include "dialogs/Prompts.h"
 #include "framework/Buttons.h"
 #include "framework/ComCtrls.h"
 #include "framework/Dialogs.h"
@@ -225,6 +224,7 @@ AnsiString FontHint(const TFont *Font)
 TfPreferences::TfPreferences(TComponent *AOwner) : TForm(AOwner)
 {
     ProgramFolder = Fileutil::ExecutableFolder();
+    ExecuteDialog = [](TCommonDialog *Dialog) { return Dialog->Execute(); };
     SetCaption("Preferences");
     SetBorderStyle(bsDialog);
     SetClientSize(FormClientWidth, FormClientHeight);
@@ -915,7 +915,8 @@ void TfPreferences::BrowsePath(TObject *Sender)
     auto *button = dynamic_cast<TComponent *>(Sender);
     char current[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, current);
-    const AnsiString folder = PickFolder("Select Folder", ExtractFileDrive(current), nullptr);
+    const AnsiString folder =
+        PickFolder(FolderPicker, "Select Folder", ExtractFileDrive(current), nullptr);
     if (folder.empty())
         return;
     (button && button->Tag == 1 ? TreePath : Start)->SetText(folder);

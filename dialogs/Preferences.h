@@ -14,12 +14,14 @@
 #pragma once
 
 #include "dialogs/Colorset.h"
+#include "dialogs/Common.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 
 #include <functional>
 
 class TColorDialog;
+class TCommonDialog;
 class TFontDialog;
 class THeaderControl;
 class TImageList;
@@ -58,6 +60,12 @@ class TfPreferences : public TForm
     AnsiString ProgramFolder;
     std::function<void(TfPreferences *Form, const AnsiString &FileName)> OnLoadSettings;
     std::function<void(TfPreferences *Form, const AnsiString &FileName)> OnSaveSettings;
+    // The system's common dialogs (colour, font, open, save) as the form shows them: true on
+    // OK, with the dialog's properties holding the answer. The form fills and reads the real
+    // dialog components; a test answers in place of the user here.
+    std::function<bool(TCommonDialog *Dialog)> ExecuteDialog;
+    // The folder picker of the start and tree folders (SelectFolder unless replaced).
+    TFolderPicker FolderPicker = SelectFolder;
     std::function<void()> OnApply;
 
     TPageControl *PageControl1 = nullptr;

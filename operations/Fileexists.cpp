@@ -15,7 +15,6 @@
 #include <shellapi.h>
 
 TfFileExists *fFileExists = nullptr;
-TAskNewNameFunc AskNewNameFunc;
 
 namespace
 {
@@ -210,7 +209,7 @@ TfFileExists::TfFileExists(TComponent *AOwner) : TForm(AOwner)
     // After the buttons, so that Overwrite comes first in tab order and has the focus.
     All = PlaceControl<TXPCheckBox>(this, 14, 146, 60, 17);
     All->SetCaption(" &All");
-    Rename->SetEnabled(static_cast<bool>(AskNewNameFunc));
+    Rename->SetEnabled(false);
     Rename->OnClick = [this](TObject *Sender) { RenameClick(Sender); };
 }
 
@@ -224,17 +223,23 @@ void TfFileExists::ShowFolderQuestion(const AnsiString &Text)
         row->SetVisible(false);
 }
 
+void TfFileExists::SetAskNewName(TAskNewNameFunc Value)
+{
+    FAskNewName = std::move(Value);
+    Rename->SetEnabled(static_cast<bool>(FAskNewName));
+}
+
 void TfFileExists::RenameClick(TObject *)
 {
-    if (!AskNewNameFunc)
+    if (!FAskNewName)
         return;
     AnsiString folder = ExtractFilePath(FNewName);
     AnsiString name = ExtractFileName(FNewName);
     for (;;)
     {
         // Cancel in the input box leaves this dialog open and unchanged.
-        if (!AskNewNameFunc(this, LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
-                            name))
+        if (!FAskNewName(this, LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
+                         name))
             return;
         if (IsValidNewName(name, folder, TargetSize))
             break;
@@ -247,10 +252,11 @@ void TfFileExists::RenameClick(TObject *)
 }
 
 int AskFileExists(TCustomForm *Owner, const AnsiString &Source, char *Target,
-                  std::size_t TargetSize)
+                  const TAskNewNameFunc &AskNewName, std::size_t TargetSize)
 {
     auto dialog = std::make_unique<TfFileExists>(Application);
     dialog->TargetSize = TargetSize;
+    dialog->SetAskNewName(AskNewName);
     AnsiString target(Target, strnlen(Target, TargetSize));
     DWORD sourceAttributes = GetFileAttributesA(Source.c_str());
     DWORD targetAttributes = GetFileAttributesA(target.c_str());

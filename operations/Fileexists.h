@@ -39,11 +39,11 @@ AnsiString FileInfoLine(uint64_t Size, const SYSTEMTIME &Time);
 AnsiString FileInfoText(const AnsiString &Path);
 
 // Asks the user for a new name: Owner, caption, prompt and the name to start from (all of it
-// selected); true with Name replaced when the user confirmed. The program installs the
-// text-input box here at start-up; while none is installed the Rename button is disabled.
+// selected); true with Name replaced when the user confirmed. The caller gives the text-input
+// box (operations cannot reach the dialogs themselves); without one the Rename button is
+// disabled.
 using TAskNewNameFunc = std::function<bool(TCustomForm *Owner, const AnsiString &Caption,
                                            const AnsiString &Prompt, AnsiString &Name)>;
-extern TAskNewNameFunc AskNewNameFunc;
 
 class TfFileExists : public TForm
 {
@@ -70,6 +70,9 @@ class TfFileExists : public TForm
     void SetNewName(const AnsiString &Value) { FNewName = Value; }
     // The size of the buffer the answer is copied into (limits a new name's length).
     std::size_t TargetSize = FileExistsPathSize;
+    // The new-name question of Rename; Rename is enabled only with one.
+    const TAskNewNameFunc &AskNewName() const { return FAskNewName; }
+    void SetAskNewName(TAskNewNameFunc Value);
 
     // Shows the folder question in place of the size lines.
     void ShowFolderQuestion(const AnsiString &Text);
@@ -77,16 +80,17 @@ class TfFileExists : public TForm
 
   private:
     AnsiString FNewName;
+    TAskNewNameFunc FAskNewName;
 };
 
 // Valid only while AskFileExists shows the dialog.
 extern TfFileExists *fFileExists;
 
 // Asks about Source (a file or folder path) meeting the existing Target (a full path in a
-// buffer of TargetSize bytes). A rename writes the new full path into Target. Returns the
-// answer bits.
+// buffer of TargetSize bytes). Rename asks AskNewName (without it Rename is disabled) and writes
+// the new full path into Target. Returns the answer bits.
 int AskFileExists(TCustomForm *Owner, const AnsiString &Source, char *Target,
-                  std::size_t TargetSize = FileExistsPathSize);
+                  const TAskNewNameFunc &AskNewName, std::size_t TargetSize = FileExistsPathSize);
 // The same for an archive member being extracted over Target; renaming is not offered.
 int AskFileExists(TCustomForm *Owner, const TFile *Member, char *Target,
                   std::size_t TargetSize = FileExistsPathSize);

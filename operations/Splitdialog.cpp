@@ -52,9 +52,7 @@ AnsiString BrowseWithShell(TCustomForm *Owner, const AnsiString &Caption, char)
 
 } // namespace
 
-TSplitSelectFolderFunc SplitSelectFolderFunc = BrowseWithShell;
-
-TfSplit::TfSplit(TComponent *AOwner) : TForm(AOwner)
+TfSplit::TfSplit(TComponent *AOwner) : TForm(AOwner), SelectFolder(BrowseWithShell)
 {
     SetCaption("Split File");
     SetBorderStyle(bsDialog);
@@ -109,11 +107,11 @@ void TfSplit::FormShow(TObject *)
 
 void TfSplit::bBrowseClick(TObject *)
 {
-    if (!SplitSelectFolderFunc)
+    if (!SelectFolder)
         return;
     const AnsiString current = GetCurrentDir();
     const char drive = current.size() >= 2 && current[1] == ':' ? current[0] : '\0';
-    const AnsiString folder = SplitSelectFolderFunc(this, LoadStr(SelectFolderText), drive);
+    const AnsiString folder = SelectFolder(this, LoadStr(SelectFolderText), drive);
     if (!folder.empty())
         Path->SetText(folder);
 }
@@ -127,6 +125,8 @@ bool TWindowSplitJoinPrompts::AskSplit(const AnsiString &Source, AnsiString &Fol
     // Deleting the form clears fSplit (the factory arranged that), also while unwinding.
     std::unique_ptr<TfSplit> dialog(fSplit);
     dialog->SetSource(Source);
+    if (SelectFolder)
+        dialog->SelectFolder = SelectFolder;
     dialog->Path->SetText(Folder);
     dialog->CenterOn(Owner);
     if (dialog->ShowModal() != mrOk)

@@ -23,11 +23,9 @@ extern const char *const SplitSizeItems[SplitSizeCount];
 // (more than 400,000,000 bytes "100 MB", down to "1440 KB" for 10,000,000 and less).
 int SplitSizeIndex(std::uint64_t Size);
 
-// Asks for a folder with Caption, starting on the drive StartDrive; empty when cancelled. The
-// program installs its folder tree window here; until then the shell's folder browser asks.
+// Asks for a folder with Caption, starting on the drive StartDrive; empty when cancelled.
 using TSplitSelectFolderFunc =
     std::function<AnsiString(TCustomForm *Owner, const AnsiString &Caption, char StartDrive)>;
-extern TSplitSelectFolderFunc SplitSelectFolderFunc;
 
 class TfSplit : public TForm
 {
@@ -48,6 +46,9 @@ class TfSplit : public TForm
     // The file to split; FormShow measures it.
     const AnsiString &Source() const { return FSource; }
     void SetSource(const AnsiString &Value) { FSource = Value; }
+    // The folder question of "...": the shell's folder browser unless the split command gives
+    // the program's own picker.
+    TSplitSelectFolderFunc SelectFolder;
 
     void FormShow(TObject *Sender);
     void bBrowseClick(TObject *Sender);
@@ -68,6 +69,8 @@ class TWindowSplitJoinPrompts : public TSplitJoinPrompts
     TCustomForm *Owner;
     // The main window's completion sound.
     std::function<void()> OnCompletionSound;
+    // The split dialog's folder question; unset, the dialog keeps its own.
+    TSplitSelectFolderFunc SelectFolder;
 
     bool AskSplit(const AnsiString &Source, AnsiString &Folder, AnsiString &SizeText) override;
     bool Confirm(const AnsiString &Text, TDefaultAnswer Default) override;

@@ -1,10 +1,8 @@
 // Program entry: the application object, the main window, the message loop.
 #include "app/Main.h"
-#include "dialogs/Common.h"
 #include "framework/SysUtils.h"
 #include "operations/Copyprogress.h"
 #include "operations/Delprogress.h"
-#include "operations/Fileexists.h"
 #include "resources/resource.h"
 
 #include <windows.h>
@@ -20,12 +18,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         // The progress windows live for the whole run, hidden until an operation shows them.
         Application->CreateForm(fCopying);
         Application->CreateForm(fDeleting);
-        // The conflict dialog asks for a new name through the text-input box (operations
-        // cannot reach the dialogs themselves).
-        AskNewNameFunc = [](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
-                            AnsiString &Name) {
-            return InputString({Owner, Caption, Prompt, &Name, true, ecNormal}) == mrOk;
-        };
         Application->Run();
     }
     catch (const std::exception &E)

@@ -817,8 +817,9 @@ TEST_F(ArchiveBrowsingTest, TheRightButtonAndTheAppsKeyShowTheArchiveMenuOverAMe
         Drive = target.substr(0, 1);
         return static_cast<int>(mrOk);
     };
-    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> picker{
-        FolderPickerSlot(), [&](TSelectFolderParams Params) { *Params.Folder = target; }};
+    Form->Context().Dialogs.FolderPicker = [&](const TSelectFolderParams &Params) {
+        *Params.Folder = target;
+    };
     Focus("readme.txt");
     Arc().Extract3->Click();
     EXPECT_TRUE(FileExists(target + "\\readme.txt"));

@@ -3,6 +3,9 @@
 // the main window replaced by a fake site and every dialog by a scripted answer.
 #include "app/Archivecommands.h"
 
+#include "FakeCommandContext.h"
+#include "dialogs/Common.h"
+
 #include "controls/Files.h"
 #include "framework/Forms.h"
 #include "framework/StringList.h"
@@ -143,63 +146,27 @@ AnsiString ExeFolder()
     return ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
 }
 
-// The main window as the commands see it: a folder, a focused item and a selection of items the
-// test makes, the archive shown (when one is), and a record of what the commands asked of it.
-class FakeSite : public TArchiveCommandSite
+// The main window as the commands see it (FakeCommandContext), with the target question
+// answered by TargetAnswer (empty: cancelled) and recorded as "SelectTarget".
+class FakeSite : public FakeCommandContext
 {
   public:
-    AnsiString Folder;
-    TArchive *Shown = nullptr;
-    TFile *Focused = nullptr;
-    std::vector<TFile *> Selected;
-    AnsiString Destination;
-    AnsiString TargetAnswer; // empty: the target question is cancelled
-    TProgramSettings ProgramSet;
-    TArchiveSettings ArchiveSet;
-    std::vector<AnsiString> Log;
+    AnsiString TargetAnswer;
 
-    TCustomForm *Owner() override { return nullptr; }
-    bool HasOperands() override
+    FakeSite()
     {
-        return !Selected.empty() ||
-               (Focused && Focused->GetKind() != fkDrive && !Focused->IsParent());
+        Option.DelBtn = 1;
+        Dialogs.SelectDrive = [this](TCustomForm *, AnsiString &Drive, const AnsiString *) {
+            Log.push_back("SelectTarget");
+            if (TargetAnswer.empty())
+                return static_cast<int>(mrCancel);
+            Drive = "C";
+            return static_cast<int>(mrOk);
+        };
+        Dialogs.FolderPicker = [this](const TSelectFolderParams &Params) {
+            *Params.Folder = TargetAnswer;
+        };
     }
-    TArchive *ShownArchive() override { return Shown; }
-    AnsiString DiskFolder() override { return Folder; }
-    TFile *FocusedItem() override { return Focused; }
-    int SelectedCount() override { return static_cast<int>(Selected.size()); }
-    void GetSelection(TStringList &List, bool FullPaths) override
-    {
-        List.Clear();
-        std::vector<TFile *> items = Selected;
-        if (items.empty() && Focused)
-            items.push_back(Focused);
-        for (TFile *item : items)
-        {
-            const AnsiString base = Shown ? Shown->CurrentFolder : Folder;
-            List.AddObject(FullPaths ? Fileutil::AddToPath(base, item->GetFullName())
-                                     : item->GetFullName(),
-                           item);
-        }
-    }
-    bool SelectTarget() override
-    {
-        Log.push_back("SelectTarget");
-        if (TargetAnswer.empty())
-            return false;
-        Destination = TargetAnswer;
-        return true;
-    }
-    AnsiString LastDestination() override { return Destination; }
-    void RefreshList(const AnsiString &Name) override { Log.push_back("Refresh " + Name); }
-    void SetWatcherActive(bool Active) override { Log.push_back(Active ? "WatchOn" : "WatchOff"); }
-    void PlayCompletionSound() override { Log.push_back("Sound"); }
-    void UpdateDiskPanel() override { Log.push_back("DiskPanel"); }
-    TProgramSettings Programs() override { return ProgramSet; }
-    TArchiveSettings ArchiveSettings() override { return ArchiveSet; }
-    int DeleteButton() override { return 1; }
-    AnsiString ProgramTempFolder() override { return RunFolder; }
-    AnsiString RunFolder; // the program's temporary folder
 };
 
 class FakeProgress : public TArchiveProgressView
@@ -272,7 +239,7 @@ class ArchiveCommandsTest : public ::testing::Test
             Boxes.push_back(Text);
             return IDOK;
         };
-        site.Folder = temp.Path();
+        site.ShownFolder = temp.Path();
         site.ProgramSet.ARJ = ExeFolder() + "arj.exe";
         site.ProgramSet.RAR = ExeFolder() + "rar.exe";
         site.ProgramSet.ACE = ExeFolder() + "ace32.exe";
@@ -365,11 +332,11 @@ class ArchiveCommandsTest : public ::testing::Test
         for (const char *n : {"a.txt", "c.txt"})
             names.AddObject(n, MakeItem(items, n, false));
         names.AddObject("sub", MakeItem(items, "sub", true));
-        const AnsiString saved = site.Folder;
-        site.Folder = temp / "src";
+        const AnsiString saved = site.ShownFolder;
+        site.ShownFolder = temp / "src";
         const AnsiString path =
             Commands().CreateArchive(temp / Name, Format, false, names, true, 1, 0, "");
-        site.Folder = saved;
+        site.ShownFolder = saved;
         return path;
     }
 
@@ -401,12 +368,11 @@ TEST_F(ArchiveCommandsTest, AddAndMoveToNewAndExistingArchivesInEachFormat)
         temp.WriteFile("f" + IntToStr(format) + "\\one.txt", "one");
         temp.WriteFile("f" + IntToStr(format) + "\\docs\\two.txt", "two");
         temp.WriteFile("f" + IntToStr(format) + "\\three.txt", "three");
-        site.Folder = folder;
-        std::vector<std::unique_ptr<TFile>> items;
-        TFile *one = MakeItem(items, "one.txt", false);
-        TFile *docs = MakeItem(items, "docs", true);
-        site.Selected = {one, docs};
-        site.Focused = one;
+        site.ShownFolder = folder;
+        TFile *one = site.Add("one.txt");
+        TFile *docs = site.Add("docs\\");
+        site.MarkOnly({one, docs});
+        site.FocusOn(one);
         site.ArchiveSet.Type = format;
         site.ArchiveSet.Compression = 2;
         site.Log.clear();
@@ -437,7 +403,7 @@ TEST_F(ArchiveCommandsTest, AddAndMoveToNewAndExistingArchivesInEachFormat)
                   site.Log);
 
         // Moved into the existing archive: the file goes in, the source goes away.
-        site.Selected = {MakeItem(items, "three.txt", false)};
+        site.MarkOnly({site.Add("three.txt")});
         AddAnswer->FileName = "packed" + ArchiveExtension(format);
         Commands().AddToArchive(true);
         EXPECT_EQ(LoadStr(IDS_COMPRESS_MOVE), AddPresets.back().Caption);
@@ -454,8 +420,7 @@ TEST_F(ArchiveCommandsTest, AddAndMoveToNewAndExistingArchivesInEachFormat)
 TEST_F(ArchiveCommandsTest, AFailedAddIsReportedWithoutTheCompletionSound)
 {
     temp.WriteFile("one.txt", "one");
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Focused = MakeItem(items, "one.txt", false);
+    site.FocusOn(site.Add("one.txt"));
     const AnsiString missing = temp / "no such archiver.exe";
     const AnsiString notStarted = LoadStr(IDS_ARCHIVER_NOT_STARTED);
     struct Case
@@ -499,8 +464,7 @@ TEST_F(ArchiveCommandsTest, AnArchiveAddedWithAPasswordAsksForItWhenExtracted)
 {
     temp.WriteFile("one.txt", "one");
     temp.WriteFile("two.txt", "two");
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Selected = {MakeItem(items, "one.txt", false), MakeItem(items, "two.txt", false)};
+    site.MarkOnly({site.Add("one.txt"), site.Add("two.txt")});
     const AnsiString wrong = LoadStr(IDS_MEMBER_WRONG_PASSWORD);
     struct Case
     {
@@ -564,9 +528,8 @@ TEST_F(ArchiveCommandsTest, AnArchiveAddedWithAPasswordAsksForItWhenExtracted)
 // Cancel in the add dialog changes nothing; inside an archive there is no add.
 TEST_F(ArchiveCommandsTest, AddCancelledOrInsideAnArchiveDoesNothing)
 {
-    std::vector<std::unique_ptr<TFile>> items;
     temp.WriteFile("one.txt", "1");
-    site.Focused = MakeItem(items, "one.txt", false);
+    site.FocusOn(site.Add("one.txt"));
     AddAnswer.reset();
     Commands().AddToArchive(false);
     EXPECT_EQ(1u, AddPresets.size());
@@ -596,11 +559,10 @@ TEST_F(ArchiveCommandsTest, ExtractSelectedMembersWithAndWithoutPathsInEachForma
         const AnsiString out = temp / ("out" + IntToStr(format));
         CreateDirectoryA(out.c_str(), nullptr);
         site.TargetAnswer = out;
-        std::vector<std::unique_ptr<TFile>> items;
 
         // At the root: a.txt alone.
-        site.Selected = {MakeItem(items, "a.txt", false)};
-        site.Focused = site.Selected[0];
+        site.FocusOn(site.Add("a.txt"));
+        site.MarkOnly({site.FocusedItem()});
         site.Log.clear();
         Commands().ExtractSelection(false);
         EXPECT_EQ("alpha", temp.ReadFile("out" + IntToStr(format) + "\\a.txt"));
@@ -609,7 +571,7 @@ TEST_F(ArchiveCommandsTest, ExtractSelectedMembersWithAndWithoutPathsInEachForma
 
         // Inside the folder sub: b.txt lands in out\sub.
         ASSERT_TRUE(shown->ChangeFolder("sub"));
-        site.Selected = {MakeItem(items, "b.txt", false)};
+        site.MarkOnly({site.Add("b.txt")});
         Commands().ExtractSelection(false);
         EXPECT_EQ("beta", temp.ReadFile("out" + IntToStr(format) + "\\sub\\b.txt"));
         EXPECT_FALSE(FileExists(out + "\\b.txt"));
@@ -619,7 +581,7 @@ TEST_F(ArchiveCommandsTest, ExtractSelectedMembersWithAndWithoutPathsInEachForma
         const AnsiString out2 = out + "2";
         CreateDirectoryA(out2.c_str(), nullptr);
         site.TargetAnswer = out2;
-        site.Selected = {MakeItem(items, "sub", true)};
+        site.MarkOnly({site.Add("sub\\")});
         Commands().ExtractSelection(false);
         EXPECT_EQ("beta", temp.ReadFile("out" + IntToStr(format) + "2\\sub\\b.txt"));
         EXPECT_FALSE(FileExists(out2 + "\\a.txt"));
@@ -643,10 +605,8 @@ TEST_F(ArchiveCommandsTest, ExtractToMakesAFolderPerArchiveAndCarriesAnAllAnswer
     CreateDirectoryA((temp / "b").c_str(), nullptr);
     temp.WriteFile("a\\a.txt", "old");
     temp.WriteFile("b\\a.txt", "old");
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Selected = {MakeItem(items, "a.zip", false), MakeItem(items, "b.rar", false),
-                     MakeItem(items, "src", true)};
-    site.Focused = site.Selected[0];
+    site.FocusOn(site.Add("a.zip"));
+    site.MarkOnly({site.FocusedItem(), site.Add("b.rar"), site.Add("src\\")});
     progress.Shows = progress.Closes = 0;
     ConflictAnswer = feOverwrite | feAll;
     Commands().ExtractSelection(true);
@@ -672,8 +632,7 @@ TEST_F(ArchiveCommandsTest, ExtractToMakesAFolderPerArchiveAndCarriesAnAllAnswer
 TEST_F(ArchiveCommandsTest, ExtractToAChosenFolderAndNothingWithoutATargetOrAnArchive)
 {
     MakeSample(3, "pack");
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Focused = MakeItem(items, "pack.ace", false);
+    site.FocusOn(site.Add("pack.ace"));
     site.TargetAnswer = "";
     Commands().ExtractSelection(false);
     EXPECT_EQ(std::vector<AnsiString>{"SelectTarget"}, site.Log);
@@ -686,7 +645,7 @@ TEST_F(ArchiveCommandsTest, ExtractToAChosenFolderAndNothingWithoutATargetOrAnAr
 
     // The focus on a file that is no archive: nothing is asked.
     site.Log.clear();
-    site.Focused = MakeItem(items, "notes.txt", false);
+    site.FocusOn(site.Add("notes.txt"));
     Commands().ExtractSelection(false);
     EXPECT_TRUE(site.Log.empty());
     EXPECT_TRUE(Boxes.empty()) << LastBox();
@@ -709,9 +668,9 @@ TEST_F(ArchiveCommandsTest, ExtractingVolumesShowsEachAndAsksForAMissingOne)
     TStringList names;
     names.AddObject("a.txt", MakeItem(items, "a.txt", false));
     names.AddObject("noise.bin", MakeItem(items, "noise.bin", false));
-    site.Folder = temp / "src";
+    site.ShownFolder = temp / "src";
     Commands().CreateArchive(temp / "vol", 1, false, names, false, 1, 4000, "");
-    site.Folder = temp.Path();
+    site.ShownFolder = temp.Path();
     const AnsiString volumes[] = {"vol.part1.rar", "vol.part2.rar", "vol.part3.rar"};
     for (const AnsiString &v : volumes)
         ASSERT_TRUE(FileExists(temp / v)) << v;
@@ -804,14 +763,14 @@ TEST_F(ArchiveCommandsTest, InstallRunsTheSetupProgramFromATemporaryCopy)
     TStringList names;
     names.AddObject("install.exe", MakeItem(items, "install.exe", false));
     names.AddObject("bin", MakeItem(items, "bin", true));
-    site.Folder = temp / "pkg";
+    site.ShownFolder = temp / "pkg";
     const AnsiString zip =
         Commands().CreateArchive(temp / "setup", 0, false, names, true, 1, 0, "");
-    site.Folder = temp.Path();
+    site.ShownFolder = temp.Path();
     const AnsiString work = temp / "tmp\\$Velmora$";
 
     // On disk: install.exe (there is no setup.exe) starts from the temporary folder.
-    site.Focused = MakeItem(items, "setup.zip", false);
+    site.FocusOn(site.Add("setup.zip"));
     Commands().Install1Click(nullptr);
     EXPECT_EQ((std::vector<AnsiString>{work + "\\install.exe||exists"}), Runs);
     EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_INSTALL_DONE)}), Messages);
@@ -825,7 +784,7 @@ TEST_F(ArchiveCommandsTest, InstallRunsTheSetupProgramFromATemporaryCopy)
     shown->Open(zip.c_str());
     ASSERT_TRUE(shown->ChangeFolder("bin"));
     site.Shown = shown.get();
-    site.Focused = MakeItem(items, "foo.exe", false);
+    site.FocusOn(site.Add("foo.exe"));
     Commands().Install1Click(nullptr);
     EXPECT_EQ((std::vector<AnsiString>{work + "\\bin\\foo.exe||exists"}), Runs);
     EXPECT_FALSE(Fileutil::DirExists(work));
@@ -835,7 +794,7 @@ TEST_F(ArchiveCommandsTest, InstallRunsTheSetupProgramFromATemporaryCopy)
     Messages.clear();
     site.Shown = nullptr;
     const AnsiString plain = MakeSample(2, "plain");
-    site.Focused = MakeItem(items, "plain.arj", false);
+    site.FocusOn(site.Add("plain.arj"));
     Commands().Install1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
     EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_INSTALL_NOTHING)}), Messages);
@@ -863,8 +822,7 @@ TEST_F(ArchiveCommandsTest, AMemberThatFailsIsNamedInOneBoxAndNeverUsed)
     EXPECT_EQ(progress.Shows, progress.Closes);
 
     Boxes.clear();
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Focused = MakeItem(items, "pkg.zip", false);
+    site.FocusOn(site.Add("pkg.zip"));
     Commands().Install1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
     EXPECT_EQ((std::vector<AnsiString>{told}), Boxes);
@@ -874,7 +832,7 @@ TEST_F(ArchiveCommandsTest, AMemberThatFailsIsNamedInOneBoxAndNeverUsed)
     std::unique_ptr<TArchive> shown = MakeArchive(0, WindowOperationSink(), site.ProgramSet);
     shown->Open((temp / "pkg.zip").c_str());
     site.Shown = shown.get();
-    site.Focused = MakeItem(items, "readme.txt", false);
+    site.FocusOn(site.Add("readme.txt"));
     Commands().ViewText1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
     EXPECT_EQ(1u, Boxes.size());
@@ -890,9 +848,9 @@ TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
     std::vector<std::unique_ptr<TFile>> items;
     TStringList names;
     names.AddObject("setup.exe", MakeItem(items, "setup.exe", false));
-    site.Folder = temp / "pkg";
+    site.ShownFolder = temp / "pkg";
     Commands().CreateArchive(temp / "broken", 0, false, names, false, 1, 0, "");
-    site.Folder = temp.Path();
+    site.ShownFolder = temp.Path();
     const AnsiString work = temp / "tmp\\$Velmora$";
     const AnsiString program = work + "\\setup.exe";
 
@@ -903,7 +861,7 @@ TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
         Runs.push_back(File);
         return error = launch(File, Parameters);
     };
-    site.Focused = MakeItem(items, "broken.zip", false);
+    site.FocusOn(site.Add("broken.zip"));
     Commands().Install1Click(nullptr);
     EXPECT_EQ(std::vector<AnsiString>{program}, Runs);
     ASSERT_NE(0ul, error);
@@ -918,8 +876,7 @@ TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
 TEST_F(ArchiveCommandsTest, AnUnsafeTemporaryFolderIsRefusedAndNamed)
 {
     const AnsiString zip = MakeSample(0, "t");
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Focused = MakeItem(items, "t.zip", false);
+    site.FocusOn(site.Add("t.zip"));
     for (const char *bad : {"", "C:\\", "C:\\windows\\", "C:\\users\\nobody", "tmp"})
     {
         SCOPED_TRACE(bad);
@@ -969,9 +926,8 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
 {
     site.ProgramSet.View = "viewer.exe";
     site.ProgramSet.Edit = "editor.exe";
-    std::vector<std::unique_ptr<TFile>> items;
     temp.WriteFile("a b.txt", "text");
-    site.Focused = MakeItem(items, "a b.txt", false);
+    site.FocusOn(site.Add("a b.txt"));
     TComponent editItem(nullptr);
     editItem.Tag = 1;
     Commands().ViewText1Click(nullptr);
@@ -986,7 +942,7 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
     shown->Open(zip.c_str());
     ASSERT_TRUE(shown->ChangeFolder("sub"));
     site.Shown = shown.get();
-    site.Focused = MakeItem(items, "b.txt", false);
+    site.FocusOn(site.Add("b.txt"));
     Commands().ViewText1Click(nullptr);
     const AnsiString copy = temp / "run\\sub\\b.txt";
     EXPECT_EQ((std::vector<AnsiString>{"viewer.exe|\"" + copy + "\"|missing"}), Runs);
@@ -1003,9 +959,9 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
 
     // Folders and nothing focused: nothing.
     Runs.clear();
-    site.Focused = MakeItem(items, "sub", true);
+    site.FocusOn(site.Add(AnsiString("sub") + "\\"));
     Commands().ViewText1Click(nullptr);
-    site.Focused = nullptr;
+    site.FocusOn(static_cast<const TFile *>(nullptr));
     Commands().ViewText1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
 }
@@ -1014,9 +970,8 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
 TEST_F(ArchiveCommandsTest, AViewerThatCannotBeStartedIsNamedInTheErrorBox)
 {
     site.ProgramSet.View = "C:\\Tools\\viewer.exe";
-    std::vector<std::unique_ptr<TFile>> items;
     temp.WriteFile("a.txt", "text");
-    site.Focused = MakeItem(items, "a.txt", false);
+    site.FocusOn(site.Add("a.txt"));
     std::vector<AnsiString> asked;
     prompts.ShowMessageBox = [&](const AnsiString &Text, const AnsiString &Caption, UINT Flags) {
         asked.push_back(Caption + "|" + Text + "|" + IntToStr(static_cast<int>(Flags)));
@@ -1066,12 +1021,11 @@ TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
     ASSERT_TRUE(disk.Shell("printf ok > src/ok.txt"));
     const auto before = disk.Snapshot("src");
 
-    site.Folder = disk / "src";
-    std::vector<std::unique_ptr<TFile>> items;
-    site.Selected = {MakeItem(items, "name", false), MakeItem(items, "ok.txt", false)};
+    site.ShownFolder = disk / "src";
+    site.FocusOn(site.Add("name"));
+    site.MarkOnly({site.FocusedItem(), site.Add("ok.txt")});
     for (const fwtest::ForeignName &n : fwtest::ForeignNames)
-        site.Selected.push_back(MakeItem(items, n.Listed, false));
-    site.Focused = site.Selected[0];
+        site.Select(site.Add(n.Listed)->Index());
     TAddArchiveAnswer answer;
     answer.FileName = "packed";
     answer.Format = 0;

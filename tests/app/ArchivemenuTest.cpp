@@ -74,7 +74,9 @@ class ArchiveMenuTest : public ModalTest
             Drive = Temp.Path().substr(0, 1);
             return static_cast<int>(mrOk);
         };
-        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = Temp / "out"; };
+        Form->Context().Dialogs.FolderPicker = [this](const TSelectFolderParams &Params) {
+            *Params.Folder = Temp / "out";
+        };
     }
 
     fwtest::TempFolder Temp;
@@ -82,9 +84,6 @@ class ArchiveMenuTest : public ModalTest
     fwtest::TempFolder Program;
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
-    fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
-    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepFolderPicker{
-        FolderPickerSlot()};
 };
 
 } // namespace
@@ -126,7 +125,7 @@ TEST_F(ArchiveMenuTest, AddThenExtractThroughTheMenus)
     Command("Extract1");
     EXPECT_EQ("alpha", Temp.ReadFile("out\\a.txt"));
     EXPECT_FALSE(FileExists(Temp / "out\\b.txt"));
-    EXPECT_EQ(Temp / "out", Form->LastDestination());
+    EXPECT_EQ(Temp / "out", Form->Context().LastDestination);
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
 
     Command("Properties2");
@@ -153,6 +152,6 @@ TEST_F(ArchiveMenuTest, CopyInsideAnArchiveExtractsTheFocusedMember)
     AnswerTargetOut();
     Command("Copy1");
     EXPECT_EQ("beta", Temp.ReadFile("out\\b.txt"));
-    EXPECT_EQ(Temp / "out", Form->LastDestination());
+    EXPECT_EQ(Temp / "out", Form->Context().LastDestination);
     EXPECT_TRUE(Form->InArchive());
 }

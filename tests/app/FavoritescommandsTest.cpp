@@ -2,9 +2,11 @@
 // fake), written to "favorite.dat" in the program folder, listed in the tool button's menu and
 // reached from that menu and by Shift+F1..F12 in the list.
 #include "app/Favoritescommands.h"
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
 #include "controls/Velmorafileview.h"
+#include "dialogs/Common.h"
 #include "dialogs/Favorites.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
@@ -48,7 +50,7 @@ class FavoritesCommandsTest : public WindowTest
         Form->Show();
         Form->FileView->SetFolder(Temp.Path());
         File = Favorites().FavoritesFile();
-        Favorites().InputStringFunc = [this](TInputStringParams Params) {
+        Form->Context().Dialogs.Input = [this](const TInputStringParams &Params) {
             Asked.push_back(Params);
             AskedText = *Params.Text;
             if (Answer == mrOk)
@@ -56,8 +58,6 @@ class FavoritesCommandsTest : public WindowTest
             return Answer;
         };
     }
-    // The program's own organiser, put back after each test.
-    fwtest::ScopedOverride<TOrganizeFavoritesFunc> keepOrganizer{OrganizeFavoritesDialog};
     void TearDown() override
     {
         Form.reset();
@@ -182,10 +182,10 @@ TEST_F(FavoritesCommandsTest, TheMenuIsReadOnceAndRebuiltByAddingAndOrganising)
     EXPECT_EQ("A>" + alpha, MenuEntries()[0]);
 
     // Without an organiser its item stays disabled and does nothing.
-    OrganizeFavoritesDialog = nullptr;
+    Form->Context().Dialogs.OrganizeFavorites = nullptr;
     Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
     EXPECT_FALSE(Favorites().OrganizeFavorites1->Enabled());
-    OrganizeFavoritesDialog = FakeOrganizer;
+    Form->Context().Dialogs.OrganizeFavorites = FakeOrganizer;
     Form->MenusAndToolBar().pmFavorites->OnPopup(nullptr);
     ASSERT_TRUE(Favorites().OrganizeFavorites1->Enabled());
     OrganizerLines = "G=" + gamma + "\r\nA=" + alpha + "\r\n";

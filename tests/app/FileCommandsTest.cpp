@@ -1,6 +1,7 @@
 // The main window's file, clipboard and drag-and-drop commands on temporary folders: the
 // window is made inside the test, dialogs answer from scripts, and the engines report to a sink
 // that records errors instead of showing windows.
+#include "FakeCommandContext.h"
 #include "ListClicks.h"
 
 #include "app/Archivebrowsing.h"
@@ -17,6 +18,7 @@
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
@@ -98,7 +100,9 @@ class FileCommandsTest : public WindowTest
             Drive = TargetAnswer.substr(0, 1);
             return static_cast<int>(mrOk);
         };
-        FolderPickerSlot() = [this](TSelectFolderParams Params) { *Params.Folder = TargetAnswer; };
+        Context().Dialogs.FolderPicker = [this](const TSelectFolderParams &Params) {
+            *Params.Folder = TargetAnswer;
+        };
         Context().Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int Button) {
             Questions.push_back(Text);
             DefaultButton = Button;
@@ -125,7 +129,6 @@ class FileCommandsTest : public WindowTest
     void TearDown() override
     {
         Form.reset();
-        FolderPickerSlot() = SelectFolder;
         fwtest::LeaveShownFolder();
         WindowTest::TearDown();
     }
@@ -248,7 +251,7 @@ TEST_F(FileCommandsTest, CopyCarriesTheTreeAnswersAConflictAndPatchesTheListWith
     const std::vector<AnsiString> tree = TreePaths();
     EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
     EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree\\inner"));
-    EXPECT_EQ(Dst, Form->LastDestination());
+    EXPECT_EQ(Dst, Form->Context().LastDestination);
     EXPECT_TRUE(Watching());
 }
 
@@ -388,7 +391,7 @@ TEST_F(FileCommandsTest, NothingHappensWithoutOperandsOrATarget)
     Commands().Copy1Click(nullptr);
     EXPECT_EQ(1, TargetAsked);
     EXPECT_FALSE(Exists(Dst + "\\a.txt"));
-    EXPECT_TRUE(Form->LastDestination().empty());
+    EXPECT_TRUE(Form->Context().LastDestination.empty());
     Commands().LastDestination1Click(nullptr);
     EXPECT_EQ(Src, View().Folder());
 }
@@ -475,38 +478,112 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
     EXPECT_NE(nullptr, View().GetItemFocused());
 }
 
-TEST_F(FileCommandsTest, AfterADeleteTheFocusStaysOnItsEntryOrGoesToTheNextOneLeft)
+// --- The role on a fake context ----------------------------------------------------------------
+
+// The file commands with the window replaced by a fake context over a folder of the test's: the
+// test makes the entries (files of the disk, "..", a drive entry at the end, as the list has
+// them), the delete question answers from a script, the engines report to a sink.
+class FileCommandsOnAContextTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Src = Temp / "src";
+        ASSERT_TRUE(CreateDirectoryA(Src.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((Src + "\\tree").c_str(), nullptr));
+        Site.ShownFolder = Src;
+        Site.Sink = &Sink;
+        Site.TreeFileOf = [this](const AnsiString &) { return Temp / "tree.dtf"; };
+        Site.Dialogs.Confirm = [this](TCustomForm *, const AnsiString &Text, int) {
+            Questions.push_back(Text);
+            return ConfirmAnswer;
+        };
+        List();
+    }
+    // The folder's files a.txt, b.dat and c.txt written again, and its listing: "..", the
+    // folder tree, the files, a drive entry.
+    void List()
+    {
+        Site.Clear();
+        Site.Add("..\\");
+        Site.Add("tree\\");
+        for (const char *name : {"a.txt", "b.dat", "c.txt"})
+        {
+            Temp.WriteFile(AnsiString("src\\") + name, name);
+            Site.Add(name);
+        }
+        Site.Files().AddDrive("C", "");
+    }
+    static bool Exists(const AnsiString &Path)
+    {
+        return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    fwtest::TempFolder Temp;
+    AnsiString Src;
+    fwtest::RecordingSink Sink;
+    FakeCommandContext Site;
+    TFileCommands Commands{Site};
+    int ConfirmAnswer = 8; // "&Delete": permanently
+    std::vector<AnsiString> Questions;
+};
+
+TEST_F(FileCommandsOnAContextTest, AfterADeleteTheFocusStaysOnItsEntryOrGoesToTheNextOneLeft)
 {
     struct Case
     {
         std::initializer_list<const char *> Deleted;
         const char *Focused;
-        const char *FocusedAfter; // null: the entry that followed the last one deleted
+        const char *FocusedAfter;
     };
     for (const Case &c : {
-             Case{{"a.txt", "c.txt"}, "b.dat", "b.dat"},
-             Case{{"a.txt", "b.dat"}, "a.txt", "c.txt"},
-             Case{{"b.dat", "c.txt"}, "c.txt", nullptr},
+             Case{{"a.txt", "c.txt"}, "b.dat", "b.dat"}, Case{{"a.txt", "b.dat"}, "a.txt", "c.txt"},
+             Case{{"b.dat", "c.txt"}, "c.txt", "C:\\"}, // the entry that followed the last one
          })
     {
         SCOPED_TRACE(c.Focused);
-        Temp.WriteFile("src\\a.txt", "a");
-        Temp.WriteFile("src\\b.dat", "b");
-        Temp.WriteFile("src\\c.txt", "c");
-        View().Refresh("", false);
-        const AnsiString expected = c.FocusedAfter
-                                        ? AnsiString(c.FocusedAfter)
-                                        : View().Files()->Get(IndexOf("c.txt") + 1)->GetFullName();
-        Select(c.Deleted);
-        Focus(c.Focused);
-        ConfirmAnswer = 8;
-        Commands().Delete1Click(nullptr);
+        List();
+        Site.Mark(c.Deleted);
+        Site.FocusOn(c.Focused);
+        Commands.Delete1Click(nullptr);
         for (const char *name : c.Deleted)
-            EXPECT_EQ(-1, IndexOf(name)) << name;
-        ASSERT_NE(nullptr, View().GetItemFocused());
-        EXPECT_EQ(expected, View().GetItemFocused()->GetFullName());
-        EXPECT_EQ(IndexOf(expected), View().ItemIndex());
+        {
+            EXPECT_EQ(nullptr, Site.Item(name)) << name;
+            EXPECT_FALSE(Exists(Src + "\\" + name)) << name;
+        }
+        EXPECT_EQ(c.FocusedAfter, Site.FocusedName());
+        EXPECT_EQ(Site.Files().IndexOfName(c.FocusedAfter), Site.FocusIndex());
     }
+}
+
+// An entry the delete could not remove stays listed; the window hears that the command is over,
+// and the watcher is on again at its end.
+TEST_F(FileCommandsOnAContextTest, AnEntryThatCouldNotBeDeletedStaysListed)
+{
+    vcl::KernelHandle held(CreateFileA((Src + "\\b.dat").c_str(), GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    Site.Mark({"a.txt", "b.dat"});
+    Site.FocusOn("c.txt");
+    Commands.Delete1Click(nullptr);
+    EXPECT_EQ(nullptr, Site.Item("a.txt"));
+    ASSERT_NE(nullptr, Site.Item("b.dat"));
+    EXPECT_TRUE(Exists(Src + "\\b.dat"));
+    EXPECT_FALSE(Sink.Errors.empty());
+    EXPECT_EQ("c.txt", Site.FocusedName());
+    EXPECT_EQ((std::vector<AnsiString>{"WatchOff", "Sound", "Status", "WatchOn"}), Site.Log);
+}
+
+TEST_F(FileCommandsOnAContextTest, RestoreSelectionSelectsTheLastOperandsStillListed)
+{
+    Site.Mark({"a.txt", "c.txt"});
+    TStringList operands;
+    Site.GetSelection(operands, true);
+    EXPECT_EQ(Src + "\\a.txt", operands.Strings(0));
+    Site.DeselectAll(true);
+    Commands.Restorelastselection1Click(nullptr);
+    EXPECT_EQ(2, Site.SelectedCount());
+    EXPECT_TRUE(Site.Item("c.txt")->Selected());
 }
 
 // --- New folder and new file
@@ -636,7 +713,7 @@ TEST_F(FileCommandsTest, TheMenusGreyTheCommandsThatWouldDoNothingAsTheyOpen)
                                    {"File1", "Delete1", true},
                                    {"File1", "Move1", true}});
     Focus("pack.arj");
-    Form->SetLastDestination(Dst);
+    Form->Context().LastDestination = Dst;
     expect("an archive focused, a target chosen", {{"Archive1", "Extract1", true},
                                                    {"Archive1", "Properties2", false},
                                                    {"Archive1", "Install1", true},
@@ -684,53 +761,8 @@ TEST_F(FileCommandsTest, AShortcutFindsItsItemAsTheMenuWouldShowItNow)
     EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
 }
 
-TEST_F(FileCommandsTest, RestoreSelectionSelectsTheLastOperandsStillListed)
-{
-    Select({"a.txt", "c.txt"});
-    TStringList operands;
-    Context().GetSelection(operands, true);
-    EXPECT_EQ(Src + "\\a.txt", operands.Strings(0));
-    View().DeselectAll(true);
-    Commands().Restorelastselection1Click(nullptr);
-    EXPECT_EQ(2, View().SelCount());
-    EXPECT_TRUE(View().Files()->Get(IndexOf("c.txt"))->Selected());
-}
-
 // --- Selection
 // --------------------------------------------------------------------------------------
-
-TEST_F(FileCommandsTest, SelectionCommands)
-{
-    Temp.WriteFile("src\\abc.dll", "d");
-    ASSERT_TRUE(CreateDirectoryA((Src + "\\x.txt").c_str(), nullptr));
-    View().Refresh("a.txt", false);
-
-    InputAnswers = {"*.txt;a??.dll"};
-    Item select(1), deselect(0);
-    Selection().SelectGroup1Click(&select);
-    EXPECT_EQ(3, View().SelCount()); // a.txt, c.txt, abc.dll; never the folder x.txt
-    EXPECT_FALSE(View().Files()->Get(IndexOf("x.txt"))->Selected());
-    InputAnswers = {"c*"};
-    Selection().SelectGroup1Click(&deselect);
-    EXPECT_EQ(2, View().SelCount());
-
-    // Invert: files only, ".." never.
-    Selection().InvertSelection1Click(nullptr);
-    EXPECT_EQ(2, View().SelCount()); // b.dat, c.txt
-    EXPECT_TRUE(View().Files()->Get(IndexOf("b.dat"))->Selected());
-    EXPECT_FALSE(View().Files()->Get(IndexOf("tree"))->Selected());
-    EXPECT_FALSE(View().Files()->Get(0)->Selected());
-
-    Selection().SelectAll1Click(nullptr); // something selected: deselects
-    EXPECT_EQ(0, View().SelCount());
-    Selection().SelectAll1Click(nullptr);
-    EXPECT_EQ(4, View().SelCount()); // the four files
-    View().DeselectAll(true);
-
-    Focus("a.txt");
-    Selection().SelectSameExtension1Click(nullptr);
-    EXPECT_EQ(2, View().SelCount());
-}
 
 // A command over many entries changes the marks in one go: the status panels are laid out
 // once, and show the totals of the end.

@@ -18,7 +18,10 @@ TEST(FilerulesTest, OperandsAreTheSelectionOrAFocusedItemThatIsNoDriveAndNoParen
     TFile *file = files.AddFile("a.txt", 1, FILE_ATTRIBUTE_ARCHIVE, {});
     TFile *parent = files.AddFile("..", 0, FILE_ATTRIBUTE_DIRECTORY, {});
     TFile *drive = files.AddDrive("C", "");
+    // A file whose name before the extension is ".." is a file like any other.
+    TFile *dots = files.AddFile("...txt", 1, FILE_ATTRIBUTE_ARCHIVE, {});
     EXPECT_TRUE(HasOperandsOf(0, file));
+    EXPECT_TRUE(HasOperandsOf(0, dots));
     EXPECT_FALSE(HasOperandsOf(0, parent));
     EXPECT_FALSE(HasOperandsOf(0, drive));
     EXPECT_FALSE(HasOperandsOf(0, nullptr));

@@ -4,6 +4,7 @@
 // the serial port), characters the code page lacks (listed with '?'), and paths beyond the
 // ANSI limit. Each must end in an error box that says why, and nothing may be opened in its
 // place: the list stays where it was.
+#include "app/Commandcontext.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Sound.h"
@@ -213,10 +214,10 @@ TEST_F(ForeignNamesWindowTest, TypedAddressesOfSuchNamesAreRefused)
 TEST_F(ForeignNamesWindowTest, AFolderPickedInTheTreeWindowIsRefusedByItsName)
 {
     AnsiString answer;
-    fwtest::ScopedOverride picker(FolderPickerSlot(), [&](TSelectFolderParams Params) {
+    Form->Context().Dialogs.FolderPicker = [&](const TSelectFolderParams &Params) {
         if (Params.Folder)
             *Params.Folder = answer;
-    });
+    };
     answer = Disk / "src\\aux";
     Nav().Tree1Click(nullptr);
     ASSERT_EQ(1u, boxes.size());

@@ -1,6 +1,7 @@
 // The main window made inside the test: navigation, work folders, per-folder settings, the
 // view commands and the status panels, driven through their handlers and through messages to
 // the real window. Dialog answers, disk figures and sounds come from fakes.
+#include "app/Commandcontext.h"
 #include "app/Foldersettings.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
@@ -9,6 +10,7 @@
 #include "app/Viewcommands.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpgauge.h"
+#include "dialogs/Common.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
@@ -473,18 +475,18 @@ TEST_F(MainWindowTest, FiltersAndHiddenFilesChangeWhatIsListed)
 
     // The custom filter: cancelling keeps the old one.
     AnsiString offered;
-    v.AskText = [&](const AnsiString &Caption, const AnsiString &, AnsiString &Text) {
-        EXPECT_EQ("Filter", Caption);
-        offered = Text;
-        Text = "*.c;*.txt";
-        return false;
+    Form->Context().Dialogs.Input = [&](const TInputStringParams &Params) {
+        EXPECT_EQ("Filter", Params.Caption);
+        offered = *Params.Text;
+        *Params.Text = "*.c;*.txt";
+        return static_cast<int>(mrCancel);
     };
     v.CustomFilter1Click(nullptr);
     EXPECT_EQ(FilterText(1), offered);
     EXPECT_EQ(FilterText(1), Form->FileView->Filter());
-    v.AskText = [&](const AnsiString &, const AnsiString &, AnsiString &Text) {
-        Text = "*.c;*.txt";
-        return true;
+    Form->Context().Dialogs.Input = [&](const TInputStringParams &Params) {
+        *Params.Text = "*.c;*.txt";
+        return static_cast<int>(mrOk);
     };
     v.CustomFilter1Click(nullptr);
     EXPECT_GE(files->IndexOfName("main.c"), 0);
@@ -519,12 +521,12 @@ TEST_F(MainWindowTest, FindMovesThroughNamesContainingTheText)
     Form->FileView->SetSortType(fstName);
     Form->FileView->Refresh("", false);
     TViewCommands &v = Form->View();
-    v.AskText = [](const AnsiString &Caption, const AnsiString &Prompt, AnsiString &Text) {
-        EXPECT_EQ("Find", Caption);
-        EXPECT_EQ("Find file/folder whose name contains following text in the list", Prompt);
-        EXPECT_EQ("", Text);
-        Text = "rep";
-        return true;
+    Form->Context().Dialogs.Input = [](const TInputStringParams &Params) {
+        EXPECT_EQ("Find", Params.Caption);
+        EXPECT_EQ("Find file/folder whose name contains following text in the list", Params.Prompt);
+        EXPECT_EQ("", *Params.Text);
+        *Params.Text = "rep";
+        return static_cast<int>(mrOk);
     };
     Focus("..");
     const auto focused = [&] { return Form->FileView->GetItemFocused()->GetFullName(); };

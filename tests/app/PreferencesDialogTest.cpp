@@ -58,6 +58,8 @@ class PreferencesDialogTest : public ModalStepsTest
     {
         ModalStepsTest::SetUp();
         form = std::make_unique<TfPreferences>(nullptr);
+        form->ExecuteDialog = ScriptedDialogs();
+        form->FolderPicker = ScriptedFolderPicker();
         form->ProgramFolder = IncludeTrailingBackslash(temp.Path());
         ConnectPreferences(form.get(), [this] { ++applied; });
     }
@@ -311,7 +313,7 @@ TEST_F(PreferencesDialogTest, BrowseButtonsFillTheirEdits)
 TEST_F(PreferencesDialogTest, TheFileDialogsLeaveTheCurrentFolderAlone)
 {
     SaveSettings(temp / "other.ini", fwtest::ChangedPreferences());
-    ExecuteDialogFunc = [](TCommonDialog *Dialog) { return Dialog->Execute(); };
+    form->ExecuteDialog = [](TCommonDialog *Dialog) { return Dialog->Execute(); };
     fwtest::TempFolder here;
     char saved[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof saved, saved);

@@ -17,6 +17,7 @@
 #include "dialogs/Attrib.h"
 #include "dialogs/Charcase.h"
 #include "dialogs/Rename.h"
+#include "framework/ExtCtrls.h"
 #include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
@@ -508,6 +509,29 @@ TEST_F(RenameCommandsTest, AttributesOkThenAllGiveTheThirdFileTheSecondAnswer)
     EXPECT_EQ(0, View().SelCount());
     EXPECT_TRUE(Watching());
     SetFileAttributesA((Dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A click on the status area's file panel (the panel, its picture or its text) opens the
+// attributes of the focused entry.
+TEST_F(RenameCommandsTest, AClickOnTheStatusAreasFilePanelOpensTheAttributes)
+{
+    Focus("a.txt");
+    TStatusPanels &status = Form->Status();
+    for (TControl *part :
+         std::initializer_list<TControl *>{status.pFileInfo, status.Image2, status.lFileInfo})
+    {
+        AnsiString shown;
+        Answer(fAttrib, [&] {
+            shown = fAttrib->FileName->Caption();
+            fAttrib->SetModalResult(mrCancel);
+        });
+        PostThreadMessageA(GetCurrentThreadId(), WM_TEST_STEP, 0, 0);
+        ASSERT_TRUE(part->OnClick) << part->Name;
+        part->OnClick(part);
+        Pump();
+        EXPECT_EQ("a.txt (1/1)", shown) << part->Name;
+    }
+    EXPECT_EQ(nullptr, fAttrib);
 }
 
 TEST_F(RenameCommandsTest, WhatIsMadeHiddenLeavesTheListUnlessHiddenEntriesAreShown)

@@ -186,7 +186,7 @@ class TreeCommandsTest : public WindowTest
     // The folder picker answers Answer and records what it was asked.
     void ScriptPicker(const AnsiString &Answer)
     {
-        FolderPickerSlot() = [this, Answer](TSelectFolderParams Params) {
+        Form->Context().Dialogs.FolderPicker = [this, Answer](const TSelectFolderParams &Params) {
             Asked.push_back(Params);
             *Params.Folder = Answer;
         };
@@ -199,8 +199,6 @@ class TreeCommandsTest : public WindowTest
     fwtest::TempFolder Program;
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     AnsiString Ini = Program / "velmora.ini";
-    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepFolderPicker{
-        FolderPickerSlot()};
     std::unique_ptr<TMainForm> Form;
     std::vector<TSelectFolderParams> Asked;
 };
@@ -412,13 +410,13 @@ TEST_F(TreeCommandsTest, CopyAsksTheDriveChooserThenThePickerOnThatDriveAndCopie
     EXPECT_EQ(Form->FileView->DriveFolders(), Asked[0].DriveFolders);
     EXPECT_TRUE(Asked[0].StartFolder.empty());
     EXPECT_EQ("alpha", Disk.ReadFile("Beta\\a.txt"));
-    EXPECT_EQ(On("Beta"), Form->LastDestination());
+    EXPECT_EQ(On("Beta"), Form->Context().LastDestination);
 
     // A cancelled picker copies nothing.
     ScriptPicker("");
     Command("Move1");
     EXPECT_TRUE(FileExists(Work / "src\\a.txt"));
-    EXPECT_EQ(On("Beta"), Form->LastDestination());
+    EXPECT_EQ(On("Beta"), Form->Context().LastDestination);
 }
 
 TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePicker)
@@ -444,22 +442,33 @@ TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePick
     EXPECT_TRUE(secondRow);
     EXPECT_TRUE(Asked.empty());
     EXPECT_EQ("alpha", Disk.ReadFile("Alpha\\a.txt"));
-    EXPECT_EQ(On("Alpha"), Form->LastDestination());
+    EXPECT_EQ(On("Alpha"), Form->Context().LastDestination);
 }
 
 TEST_F(TreeCommandsTest, TheSplitDialogsFolderButtonAsksTheSamePicker)
 {
+    Disk.WriteFile("Alpha\\data.bin", "data");
     MakeForm();
     Form->FileView->SetFolder(On("Alpha"));
+    Form->FileView->Refresh("data.bin", false);
     ScriptPicker(On("Beta"));
-    TfSplit dialog(nullptr);
-    dialog.bBrowseClick(nullptr);
+    AnsiString path;
+    {
+        ModalAnswers browse([] { return fSplit; },
+                            [&] {
+                                fSplit->bBrowseClick(nullptr);
+                                path = fSplit->Path->Text();
+                                fSplit->SetModalResult(mrCancel);
+                            });
+        Command("SplitFile1");
+        ASSERT_TRUE(browse.Done());
+    }
     ASSERT_EQ(1u, Asked.size());
     EXPECT_EQ("Select Folder", Asked[0].Caption);
     // The drive of the process's current folder, which the list keeps on the shown folder.
     EXPECT_EQ(Drive->Drive(), Asked[0].StartDrive);
     EXPECT_EQ(nullptr, Asked[0].DriveFolders);
-    EXPECT_EQ(On("Beta"), dialog.Path->Text());
+    EXPECT_EQ(On("Beta"), path);
 }
 
 // --- The address box's drive list and the network browser -------------------------------------

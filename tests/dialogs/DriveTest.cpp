@@ -71,16 +71,12 @@ class DriveTest : public DialogTest
                          {'N', {DRIVE_REMOTE, "share", true, 5 * GB, 1 * GB}}};
         savedFacts = DriveFacts;
         DriveFacts = drives.Facts();
-        savedConnect = NetConnectionDialog;
-        savedDisconnect = NetDisconnectDialog;
         savedFormat = Fileutil::FormatDriveCall;
         savedShell = NetworkShell;
     }
     void TearDown() override
     {
         DriveFacts = savedFacts;
-        NetConnectionDialog = savedConnect;
-        NetDisconnectDialog = savedDisconnect;
         Fileutil::FormatDriveCall = savedFormat;
         NetworkShell = savedShell;
         DialogTest::TearDown();
@@ -91,7 +87,6 @@ class DriveTest : public DialogTest
     FakeDrives drives;
     AnsiString work[3] = {"C:\\Work\\Letters", "", "E:\\"};
     TDriveFacts savedFacts;
-    TNetDriveDialog savedConnect, savedDisconnect;
     Fileutil::TFormatDriveCall savedFormat;
     TNetworkShell savedShell;
 };
@@ -301,12 +296,12 @@ TEST_F(DriveTest, MapDisconnectAndFormatHandTheirArgumentsToTheSystem)
 {
     std::vector<std::pair<HWND, DWORD>> connects, disconnects;
     std::vector<UINT> formatted;
-    NetConnectionDialog = [&](HWND Wnd, DWORD Type) {
+    const TNetDriveDialog connect = [&](HWND Wnd, DWORD Type) {
         connects.emplace_back(Wnd, Type);
         drives.Drives['M'] = {DRIVE_REMOTE, "mapped", true, GB, GB};
         return DWORD{NO_ERROR};
     };
-    NetDisconnectDialog = [&](HWND Wnd, DWORD Type) {
+    const TNetDriveDialog disconnect = [&](HWND Wnd, DWORD Type) {
         disconnects.emplace_back(Wnd, Type);
         return DWORD{ERROR_CANCELLED}; // cancelled: the list stays
     };
@@ -317,6 +312,8 @@ TEST_F(DriveTest, MapDisconnectAndFormatHandTheirArgumentsToTheSystem)
     bool unmapOnFixed = true, unmapOnRemote = false, formatOnFloppy = false;
     WhenShown([&] {
         dialog = fDrive->Handle();
+        fDrive->ConnectNetworkDrive = connect;
+        fDrive->DisconnectNetworkDrive = disconnect;
         // The two tool bars stand at the two ends of the strip, both in sight.
         RECT left, right;
         GetWindowRect(fDrive->ToolBar1->Handle(), &left);

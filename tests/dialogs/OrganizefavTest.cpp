@@ -22,6 +22,7 @@ class OrganizeFavTest : public ModalStepsTest
     {
         ModalStepsTest::SetUp();
         form = std::make_unique<TfOrganizeFav>(nullptr);
+        form->FolderPicker = ScriptedFolderPicker();
         form->FileName = temp / "favorite.dat";
     }
     void TearDown() override

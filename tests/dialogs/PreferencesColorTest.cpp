@@ -28,6 +28,8 @@ class PreferencesColorTest : public ModalStepsTest
     {
         ModalStepsTest::SetUp();
         form = std::make_unique<TfPreferences>(nullptr);
+        form->ExecuteDialog = ScriptedDialogs();
+        form->FolderPicker = ScriptedFolderPicker();
         form->ProgramFolder = IncludeTrailingBackslash(temp.Path());
         temp.WriteFile("sample.col", SampleSet);
         form->LoadColorSet(temp / "sample.col");

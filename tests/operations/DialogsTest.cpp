@@ -6,7 +6,6 @@
 #include "controls/Xpcheckbox.h"
 #include "framework/StdCtrls.h"
 #include "operations/Opwindow.h"
-#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
@@ -131,8 +130,6 @@ class DialogTest : public ModalTest
                std::abs(Dialog->Top() + Dialog->Height() / 2 -
                         (Over->Top() + Over->Height() / 2)) <= 1;
     }
-
-    fwtest::ScopedOverride<TAskNewNameFunc> keepAskNewName{AskNewNameFunc};
 };
 
 using ConfirmDialogTest = DialogTest;
@@ -234,11 +231,14 @@ class FileExistsTest : public DialogTest
     int Ask(std::function<void(TfFileExists *)> Act, const AnsiString &Source = AnsiString())
     {
         WhenShown([Act] { Act(fFileExists); });
-        return AskFileExists(owner.get(), Source.empty() ? from / "src\\a.txt" : Source, target);
+        return AskFileExists(owner.get(), Source.empty() ? from / "src\\a.txt" : Source, target,
+                             askNewName);
     }
 
     fwtest::TempFolder from, to;
     char target[FileExistsPathSize];
+    // The new-name question Rename asks; none: Rename cannot be used.
+    TAskNewNameFunc askNewName;
 };
 
 TEST_F(FileExistsTest, ShowsBothFilesAndAnswersWithTheButtonAndAll)
@@ -352,8 +352,8 @@ TEST_F(FileExistsTest, RenameRefusesBadNamesAndAsksAgainWithTheRefusedText)
     std::vector<AnsiString> offered;
     std::vector<AnsiString> answers = {"bad:name.txt", "..", "sub\\x.txt", "", "renamed.txt"};
     std::size_t next = 0;
-    AskNewNameFunc = [&](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
-                         AnsiString &Name) {
+    askNewName = [&](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
+                     AnsiString &Name) {
         EXPECT_EQ(Owner, fFileExists);
         EXPECT_EQ(Caption, "Rename and Copy");
         EXPECT_EQ(Prompt, "Put new name you want to change to");
@@ -376,7 +376,7 @@ TEST_F(FileExistsTest, RenameRefusesBadNamesAndAsksAgainWithTheRefusedText)
 TEST_F(FileExistsTest, CancelledRenameLeavesTheDialogOpenAndUnchanged)
 {
     int asked = 0;
-    AskNewNameFunc = [&](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &Name) {
+    askNewName = [&](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &Name) {
         ++asked;
         Name = "typed but cancelled.txt";
         return false;
@@ -398,7 +398,7 @@ TEST_F(FileExistsTest, ANewNameThatWouldOverflowTheBufferIsRefused)
 {
     AnsiString longName = AnsiString(FileExistsPathSize, 'n');
     int calls = 0;
-    AskNewNameFunc = [&](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &Name) {
+    askNewName = [&](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &Name) {
         Name = ++calls == 1 ? longName.substr(0, 250) : "ok.txt";
         return true;
     };
@@ -419,9 +419,6 @@ TEST_F(FileExistsTest, WithoutANameBoxRenameCannotBeUsed)
 
 TEST_F(FileExistsTest, ArchiveMemberShowsItsSizeAndCannotBeRenamed)
 {
-    AskNewNameFunc = [](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &) {
-        return true;
-    };
     TFile member;
     member.SetName("a");
     member.SetExt("txt");

@@ -63,7 +63,6 @@ class SplitDialogTest : public ModalTest
     }
 
     fwtest::TempFolder temp;
-    fwtest::ScopedOverride<TSplitSelectFolderFunc> keepSelectFolder{SplitSelectFolderFunc};
 };
 
 TEST_F(SplitDialogTest, ShowingProposesASizeAndNamesTheFileWithAll64Bits)
@@ -104,12 +103,12 @@ TEST_F(SplitDialogTest, BrowseReplacesThePathOnlyWithAnAnswer)
     AnsiString caption;
     char drive = 0;
     AnsiString answer = "D:\\Backup";
-    SplitSelectFolderFunc = [&](TCustomForm *, const AnsiString &Caption, char Drive) {
+    TfSplit dialog(nullptr);
+    dialog.SelectFolder = [&](TCustomForm *, const AnsiString &Caption, char Drive) {
         caption = Caption;
         drive = Drive;
         return answer;
     };
-    TfSplit dialog(nullptr);
     dialog.Path->SetText("C:\\Data");
     dialog.bBrowseClick(dialog.bBrowse);
     EXPECT_EQ(caption, "Select Folder");

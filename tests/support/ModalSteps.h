@@ -1,13 +1,11 @@
 // A fixture for tests that answer modal dialogs and the common dialogs of a form in place of the
 // user. Steps run inside the next modal loop (see ModalTest); common dialogs (colour, font, open,
-// save) and the folder picker are answered by the test's functions through the seams
-// (ExecuteDialogFunc, FolderPickerSlot), which see what the form hands over.
+// save) and the folder picker are answered by the test's functions once the form's seams are
+// given ScriptedDialogs() and ScriptedFolderPicker(), which see what the form hands over.
 #pragma once
 
 #include "dialogs/Common.h"
-#include "dialogs/Prompts.h"
 #include "framework/Dialogs.h"
-#include "support/ScopedOverride.h"
 #include "support/WindowTesting.h"
 
 #include <deque>
@@ -16,10 +14,10 @@
 class ModalStepsTest : public ModalTest
 {
   protected:
-    void SetUp() override
+    // Common dialogs answered from dialogAnswers (none left: cancelled), each recorded.
+    std::function<bool(TCommonDialog *)> ScriptedDialogs()
     {
-        ModalTest::SetUp();
-        ExecuteDialogFunc = [this](TCommonDialog *Dialog) {
+        return [this](TCommonDialog *Dialog) {
             shownDialogs.push_back(Dialog);
             if (dialogAnswers.empty())
                 return false;
@@ -27,7 +25,11 @@ class ModalStepsTest : public ModalTest
             dialogAnswers.pop_front();
             return answer(Dialog);
         };
-        FolderPickerSlot() = [this](TSelectFolderParams Params) {
+    }
+    // Folder questions answered from folderAnswers (none left: nothing picked), each recorded.
+    TFolderPicker ScriptedFolderPicker()
+    {
+        return [this](const TSelectFolderParams &Params) {
             folderPrompts.push_back(Params);
             *Params.Folder = AnsiString();
             if (folderAnswers.empty())
@@ -35,11 +37,6 @@ class ModalStepsTest : public ModalTest
             *Params.Folder = folderAnswers.front();
             folderAnswers.pop_front();
         };
-    }
-    void TearDown() override
-    {
-        ExecuteDialogFunc = nullptr;
-        ModalTest::TearDown();
     }
 
     // The next common dialog is answered by Answer (its result is the dialog's).
@@ -70,5 +67,4 @@ class ModalStepsTest : public ModalTest
     std::vector<TCommonDialog *> shownDialogs;
     std::deque<AnsiString> folderAnswers;
     std::vector<TSelectFolderParams> folderPrompts;
-    fwtest::ScopedOverride<std::function<void(TSelectFolderParams)>> keepPicker{FolderPickerSlot()};
 };
