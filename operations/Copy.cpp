@@ -135,27 +135,24 @@ int TFileCopy::Move(const AnsiString &Target)
 
 bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
 {
-    // Different indexes are different items whatever their volumes; the volumes, slow to ask
-    // for, are compared only when the indexes agree.
-    std::uint64_t indexA = 0, indexB = 0;
-    if (!Fs().GetFileIndex(A, indexA) || !Fs().GetFileIndex(B, indexB) || indexA != indexB)
-        return false;
-    TFileIdentity a, b;
-    return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
+    return IsSameItem(Fs(), A, B);
 }
 
 bool TFileCopy::SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target)
 {
+    // The index of the open source costs no second open; most targets differ in it.
     std::uint64_t indexSource = 0, indexTarget = 0;
     if (!Fs().GetFileIndex(Source, indexSource) || !Fs().GetFileIndex(Target, indexTarget) ||
         indexSource != indexTarget)
         return false;
-    return SameItem(SourcePath, Target);
+    return IsSameItem(Fs(), SourcePath, Target);
 }
 
 bool TFileCopy::SameVolume(const AnsiString &A, const AnsiString &B)
 {
-    // The letters say nothing: one volume has many (SUBST, mapped shares, Wine's Z:).
+    // The letters say nothing: one volume has many (SUBST, mapped shares, Wine's Z:). Nor can
+    // the serials be trusted: one volume seen as two is only moved by copying and deleting,
+    // which the identity rule keeps from meeting the same file on both sides.
     TFileIdentity a, b;
     if (Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b))
         return a.Volume == b.Volume;
@@ -174,7 +171,7 @@ bool TFileCopy::InsideItself(const AnsiString &Source, const AnsiString &Target)
     for (int depth = 0; depth < MAX_PATH / 2; ++depth)
     {
         TFileIdentity id;
-        if (Fs().GetIdentity(folder, id) && id == source)
+        if (Fs().GetIdentity(folder, id) && IsSameItem(Fs(), Source, source, folder, id))
             return true;
         const AnsiString parent = FullPath(ExtractFilePath(folder));
         if (parent.size() >= folder.size())

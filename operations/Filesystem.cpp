@@ -142,8 +142,14 @@ bool TFileSystem::GetIdentity(const AnsiString &Path, TFileIdentity &Identity)
     BY_HANDLE_FILE_INFORMATION info;
     if (!handle || !GetFileInformationByHandle(handle.get(), &info))
         return false;
+    auto join = [](DWORD High, DWORD Low) { return (std::uint64_t{High} << 32) | Low; };
     Identity.Volume = info.dwVolumeSerialNumber;
-    Identity.Index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    Identity.Index = join(info.nFileIndexHigh, info.nFileIndexLow);
+    Identity.Folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    Identity.Size = join(info.nFileSizeHigh, info.nFileSizeLow);
+    Identity.Created = join(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime);
+    Identity.Written =
+        join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
     return true;
 }
 
@@ -180,4 +186,65 @@ TFileSystem &DefaultFileSystem()
 {
     static TFileSystem system;
     return system;
+}
+
+namespace
+{
+
+// Whether a file made in folder A shows in folder B: 1 yes, 0 no, -1 when no probe could be
+// made there (a read-only medium, a path too long).
+int ProbeSameFolder(TFileSystem &Fs, const AnsiString &A, const AnsiString &B)
+{
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const AnsiString name = "~vp" + std::to_string(GetCurrentProcessId()) + "-" +
+                                std::to_string(GetTickCount()) + "-" + std::to_string(serial++) +
+                                ".tmp";
+        const AnsiString probe = Fileutil::AddToPath(A, name);
+        if (probe.size() >= MAX_PATH || Fileutil::AddToPath(B, name).size() >= MAX_PATH)
+            return -1;
+        const HANDLE made = Fs.CreateNew(probe);
+        if (made == INVALID_HANDLE_VALUE)
+        {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return -1;
+        }
+        Fs.Close(made);
+        const bool seen = Fs.GetAttributes(Fileutil::AddToPath(B, name)) != INVALID_FILE_ATTRIBUTES;
+        Fs.RemoveFile(probe);
+        return seen ? 1 : 0;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool IsSameItem(TFileSystem &Fs, const AnsiString &A, const TFileIdentity &IdA, const AnsiString &B,
+                const TFileIdentity &IdB)
+{
+    if (IdA.Index != IdB.Index || IdA.Folder != IdB.Folder)
+        return false;
+    if (IdA.Volume == IdB.Volume)
+        return true;
+    const bool factsAgree =
+        IdA.Size == IdB.Size && IdA.Created == IdB.Created && IdA.Written == IdB.Written;
+    if (!IdA.Folder)
+        return factsAgree;
+    // Folders are where a copy of the facts is likeliest (the roots of two media of one make
+    // may carry the same index and no times at all): a probe is asked first.
+    const int probe = ProbeSameFolder(Fs, A, B);
+    return probe < 0 ? factsAgree : probe == 1;
+}
+
+bool IsSameItem(TFileSystem &Fs, const AnsiString &A, const AnsiString &B)
+{
+    // The index is cheap to ask for and tells most items apart; the whole identity reads the
+    // volume's serial as well, which is slow.
+    std::uint64_t indexA = 0, indexB = 0;
+    if (!Fs.GetFileIndex(A, indexA) || !Fs.GetFileIndex(B, indexB) || indexA != indexB)
+        return false;
+    TFileIdentity a, b;
+    return Fs.GetIdentity(A, a) && Fs.GetIdentity(B, b) && IsSameItem(Fs, A, a, B, b);
 }

@@ -17,18 +17,19 @@
 #include <windows.h>
 #include <cstdint>
 
-// Which file or folder a path names, whatever its spelling: another drive letter for the same
-// folder (SUBST, a mapped share, Wine's Z:), an 8.3 name, a different case all give the same
-// identity.
+// What the system says about the file or folder a path names. Volume and Index are meant to
+// name it whatever the spelling (another drive letter for the same folder, an 8.3 name, a
+// different case), but the volume serial is not to be trusted: a system that cannot read a
+// disk's device (Wine without access to it) gives each drive letter of that disk a serial of
+// its own. The other facts are the item's own, the same through every spelling.
 struct TFileIdentity
 {
     DWORD Volume = 0;
     std::uint64_t Index = 0;
-
-    bool operator==(const TFileIdentity &Other) const
-    {
-        return Volume == Other.Volume && Index == Other.Index;
-    }
+    bool Folder = false;
+    std::uint64_t Size = 0;
+    std::uint64_t Created = 0; // FILETIME as one number
+    std::uint64_t Written = 0;
 };
 
 class TFileSystem
@@ -76,3 +77,16 @@ using TSeamHandle = vcl::SeamHandle<TFileSystem>;
 
 // The Win32 file system, shared by every engine that is given no other.
 TFileSystem &DefaultFileSystem();
+
+// Whether A and B name one existing file or folder: the one rule of every engine that must not
+// overwrite, delete or read back what it is writing. Different file indexes are different
+// items. Equal indexes on one volume serial are one item; on two serials they may still be one
+// (the serial cannot be trusted, see TFileIdentity), so the item's own facts decide: a file is
+// the same when its size and times agree; a folder when a probe file made through one spelling
+// is seen through the other, or, where nothing can be written, when its times agree. A wrong
+// "same" only refuses an operation; a wrong "different" loses the only copy. False when either
+// path cannot be opened.
+bool IsSameItem(TFileSystem &Fs, const AnsiString &A, const AnsiString &B);
+// The same for two identities already read of the items at A and B.
+bool IsSameItem(TFileSystem &Fs, const AnsiString &A, const TFileIdentity &IdA, const AnsiString &B,
+                const TFileIdentity &IdB);

@@ -195,8 +195,7 @@ char *TFileSplit::Block()
 
 bool TFileSplit::SameFile(const AnsiString &A, const AnsiString &B)
 {
-    TFileIdentity a, b;
-    return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
+    return IsSameItem(Fs(), A, B);
 }
 
 int TFileSplit::ReadSmallFile(const AnsiString &Path, std::size_t Limit, AnsiString &Text)
