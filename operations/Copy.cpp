@@ -194,14 +194,6 @@ int TFileCopy::OntoItself(const AnsiString &Source, const AnsiString &Target)
     return ErrorOntoItself;
 }
 
-bool TFileCopy::Gone(const AnsiString &Path)
-{
-    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
-        return false;
-    const DWORD code = GetLastError();
-    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-}
-
 int TFileCopy::Unreadable(const AnsiString &Path)
 {
     SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
@@ -287,9 +279,14 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
                 {
                     const int removed =
                         folder ? deleter.DeleteFolder(entry) : deleter.DeleteOne(entry);
-                    // A source that stayed was copied, not moved: the user has to know.
+                    const AnsiString why = deleter.TakeErrorText();
+                    // A source that stayed was copied, not moved: the user has to know which
+                    // item stayed and why.
                     if (removed > 0 && !Gone(entry))
+                    {
                         result = removed;
+                        SetErrorText(why);
+                    }
                     // One that another program took away meanwhile leaves the entry moved
                     // after all (the copy is whole); the user is told what happened instead
                     // of that the file cannot be found.
@@ -624,7 +621,7 @@ int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
         return ERROR_FILENAME_EXCED_RANGE;
     const DWORD old = Fs().GetAttributes(Target);
     if (old == INVALID_FILE_ATTRIBUTES)
-        return Fs().RenameFile(Source, Target, false) ? 0 : LastError();
+        return Fs().RenameFile(Source, Target, false) ? RenamedAway(Source, false) : LastError();
     if (old & FILE_ATTRIBUTE_DIRECTORY)
         return Clash(Source, Target, false);
     if (SameItem(Source, Target))
@@ -638,11 +635,17 @@ int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
     if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
         return LastError();
     if (Fs().RenameFile(Source, Target, true))
-        return 0;
+        return RenamedAway(Source, false);
     const int code = LastError();
     if (reset)
         Fs().SetAttributes(Target, old);
     return code;
+}
+
+int TFileCopy::RenamedAway(const AnsiString &Source, bool IsFolder)
+{
+    // A rename that was reported done and left the source made a second copy, not a move.
+    return RemovalResult(Source, true, IsFolder);
 }
 
 int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
@@ -664,12 +667,13 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
         ConflictFlags = feOverwrite | feAll;
         int result = MoveFolderContents(Source, Target);
         // What was skipped stays, and so does its folder.
-        if (result == 0 && !Fs().RemoveFolder(Source))
-            result = LastError();
+        if (result == 0)
+            result = RemovalResult(Source, Fs().RemoveFolder(Source), true);
         ConflictFlags = saved;
         return result;
     }
-    const int result = Fs().RenameFile(Source, Target, false) ? 0 : LastError();
+    const int result =
+        Fs().RenameFile(Source, Target, false) ? RenamedAway(Source, true) : LastError();
     if (ShowProgress && result < 1)
         Sink().AddCopyProgress(1);
     return result;
@@ -695,8 +699,8 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
             return LastError();
         int result = MoveFolderContents(Path, target);
         // What was skipped or not reached stays, and so does its folder.
-        if (result == 0 && !Fs().RemoveFolder(Path))
-            result = LastError();
+        if (result == 0)
+            result = RemovalResult(Path, Fs().RemoveFolder(Path), true);
         return result;
     };
     return WalkFolder(Fs(), Source, visitor);

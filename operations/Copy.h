@@ -65,8 +65,8 @@ class TFileCopy : public TFileFunction
     int Clash(const AnsiString &Source, const AnsiString &Target, bool SourceIsFolder);
     int OntoItself(const AnsiString &Source, const AnsiString &Target);
     int Unreadable(const AnsiString &Path);
-    // Whether nothing is left at Path any more (not there, nor the folder it was in).
-    bool Gone(const AnsiString &Path);
+    // 0 when a rename reported done left nothing at Source, else the error naming Source.
+    int RenamedAway(const AnsiString &Source, bool IsFolder);
 
     // One copy buffer for the whole run: a whole number of pages on a page boundary, the size
     // the file system moves fastest (a block of 0xFFFF bytes splits a page on every call).

@@ -5,6 +5,7 @@
 #include "operations/Treewalk.h"
 #include "resources/resource.h"
 #include "services/Checksum.h"
+#include "services/Errors.h"
 #include "services/Fileutil.h"
 
 #include "framework/Handles.h"
@@ -83,6 +84,39 @@ void TFileFunction::SetItemResult(int Index, int Result)
 void TFileFunction::SetErrorText(const AnsiString &Text)
 {
     FErrorText = Text;
+}
+
+AnsiString TFileFunction::TakeErrorText()
+{
+    AnsiString text;
+    text.swap(FErrorText);
+    return text;
+}
+
+bool TFileFunction::Gone(const AnsiString &Path)
+{
+    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+int TFileFunction::RemovalFailed(const AnsiString &Path, int Code)
+{
+    SetErrorText(
+        Format(LoadStr(IDS_DELETE_FAILED).c_str(), Path.c_str(), GetErrorText(Code).c_str()));
+    return Code;
+}
+
+int TFileFunction::RemovalResult(const AnsiString &Path, bool Removed, bool Folder)
+{
+    if (!Removed)
+        return RemovalFailed(Path, LastError());
+    if (Gone(Path))
+        return 0;
+    SetErrorText(Format(LoadStr(IDS_DELETE_FAILED).c_str(), Path.c_str(),
+                        LoadStr(Folder ? IDS_DELETE_FOLDER_KEPT : IDS_DELETE_FILE_KEPT).c_str()));
+    return ERROR_ACCESS_DENIED;
 }
 
 bool TFileFunction::ReportError(int Result, bool LastItem)
@@ -215,12 +249,12 @@ int TFileDelete::DeleteOne(const AnsiString &Path)
             result = RecycleOne(Path);
         else if ((attributes & ImportantAttributes) &&
                  !Fs().SetAttributes(Path, FILE_ATTRIBUTE_NORMAL))
-            result = LastError();
-        else if (!Fs().RemoveFile(Path))
+            result = RemovalResult(Path, false, false);
+        else
         {
-            result = LastError();
+            result = RemovalResult(Path, Fs().RemoveFile(Path), false);
             // The file stays: so do its attributes.
-            if (attributes & ImportantAttributes)
+            if (result != 0 && (attributes & ImportantAttributes))
                 Fs().SetAttributes(Path, attributes);
         }
     }
@@ -245,14 +279,12 @@ int TFileDelete::RecycleOne(const AnsiString &Path)
     if (rc != 0)
     {
         const DWORD code = GetLastError();
-        return code != 0 ? static_cast<int>(code) : rc;
+        return RemovalFailed(Path, code != 0 ? static_cast<int>(code) : rc);
     }
     if (aborted)
         return ERROR_CANCELLED;
     // A shell that reports success but keeps the file would otherwise count it as deleted.
-    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
-        return ERROR_ACCESS_DENIED;
-    return 0;
+    return RemovalResult(Path, true, false);
 }
 
 int TFileDelete::DeleteFolder(const AnsiString &Path)
@@ -278,13 +310,10 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
         return result;
     // Read-only, hidden and system would keep the folder from going.
     if ((Attributes & ImportantAttributes) && !Fs().SetAttributes(Path, FILE_ATTRIBUTE_DIRECTORY))
-        return LastError();
-    if (!Fs().RemoveFolder(Path))
-    {
-        result = LastError();
-        if (Attributes & ImportantAttributes)
-            Fs().SetAttributes(Path, Attributes);
-    }
+        return RemovalResult(Path, false, true);
+    result = RemovalResult(Path, Fs().RemoveFolder(Path), true);
+    if (result != 0 && (Attributes & ImportantAttributes))
+        Fs().SetAttributes(Path, Attributes);
     return result;
 }
 

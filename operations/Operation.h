@@ -182,6 +182,9 @@ class TFileFunction : public TObject
     int GetItemResult(int Index) const;
 
     TOperationSink &Sink() const { return *FSink; }
+    // The engine's own sentence for the error of the last step (empty when the code's standard
+    // sentence says it all), handed over once: a move reports its inner delete's this way.
+    AnsiString TakeErrorText();
     // The file-system calls of the run; DefaultFileSystem() after construction.
     TFileSystem *FileSystem = &DefaultFileSystem();
 
@@ -194,6 +197,15 @@ class TFileFunction : public TObject
     void SetErrorText(const AnsiString &Text);
     // The error box for an entry's result; true when the run goes on.
     bool ReportError(int Result, bool LastItem);
+    // Whether nothing is left at Path any more (not there, nor the folder it was in).
+    bool Gone(const AnsiString &Path);
+    // The result of removing the file or folder at Path, whose removal call answered Removed:
+    // 0 only when the item is gone. Otherwise the error, with a sentence that names the item
+    // and the reason: the system's, or that it is still there (a read-only mount under Wine
+    // reports a delete as done and keeps the file).
+    int RemovalResult(const AnsiString &Path, bool Removed, bool Folder);
+    // The same for a removal that failed with Code.
+    int RemovalFailed(const AnsiString &Path, int Code);
     TFileSystem &Fs() const { return *FileSystem; }
 
   private:

@@ -319,6 +319,84 @@ TEST_F(SameFolderTest, SpellingsWithDifferentVolumeSerialsAreStillOneFolder)
     ExpectNoFolderIntoItselfThrough(alias);
 }
 
+// ---- a source that stays after a move ----------------------------------------------------------
+
+TEST_F(CopySafetyTest, AMoveWhoseSourceStaysFailsNamingIt)
+{
+    // Removals that report success and keep the item, as a read-only mount does under Wine;
+    // dst is on another volume when a case moves across, else everything is on one (whatever
+    // serials the system gives the drives at the moment).
+    class SourcesKept : public TFileSystem
+    {
+      public:
+        AnsiString OtherVolume;
+        bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+        {
+            if (!TFileSystem::GetIdentity(Path, Identity))
+                return false;
+            const bool across =
+                !OtherVolume.empty() && Path.compare(0, OtherVolume.size(), OtherVolume) == 0;
+            Identity.Volume = across ? 2 : 1;
+            return true;
+        }
+        bool RemoveFile(const AnsiString &) override
+        {
+            SetLastError(0);
+            return true;
+        }
+        bool RemoveFolder(const AnsiString &) override
+        {
+            SetLastError(0);
+            return true;
+        }
+    } fs;
+    struct Case
+    {
+        const char *What;
+        bool OtherVolume;
+        const char *Entry, *Moved, *Named, *Reason;
+    } cases[] = {
+        {"file to another volume", true, "a.txt", "a.txt", "a.txt", "the file is still there"},
+        {"folder to another volume", true, "box", "box\\in.txt", "box\\in.txt",
+         "the file is still there"},
+        {"folder merged on one volume", false, "box", "box\\in.txt", "box",
+         "the folder is still there"},
+    };
+    Copy.FileSystem = &fs;
+    Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+        *Flags = feOverwrite | feAll;
+    };
+    for (const Case &c : cases)
+    {
+        RemoveTree(Src);
+        RemoveTree(Dst);
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+        WriteAll(Src + "\\a.txt", "file a");
+        CreateDirectoryA((Src + "\\box").c_str(), nullptr);
+        WriteAll(Src + "\\box\\in.txt", "in the box");
+        if (!c.OtherVolume)
+            CreateDirectoryA((Dst + "\\box").c_str(), nullptr);
+        const std::string moved = ReadAll(Src + "\\" + c.Moved);
+        fs.OtherVolume = c.OtherVolume ? Dst : AnsiString();
+        Sink.Errors.clear();
+        Sink.Texts.clear();
+        Select({Src + "\\" + c.Entry});
+
+        EXPECT_EQ(Copy.Move(Dst), ERROR_ACCESS_DENIED) << c.What;
+
+        EXPECT_EQ(Copy.GetDoneCount(), 0) << c.What;
+        EXPECT_EQ(ReadAll(Dst + "\\" + c.Moved), moved) << c.What;
+        EXPECT_TRUE(Exists(Src + "\\" + c.Named)) << c.What;
+        EXPECT_EQ(Sink.Errors, std::vector<int>{ERROR_ACCESS_DENIED}) << c.What;
+        ASSERT_EQ(Sink.Texts.size(), 1u) << c.What;
+        EXPECT_NE(Sink.Texts[0].find("\"" + Src + "\\" + c.Named + "\""), AnsiString::npos)
+            << c.What << ": " << Sink.Texts[0];
+        EXPECT_NE(Sink.Texts[0].find(c.Reason), AnsiString::npos)
+            << c.What << ": " << Sink.Texts[0];
+    }
+}
+
 // ---- a file and a folder of one name ----------------------------------------------------------
 
 TEST_F(CopySafetyTest, FileAndFolderOfOneNameEndWithAnErrorAndLoseNothing)
