@@ -140,10 +140,15 @@ bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
 
 bool TFileCopy::SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target)
 {
-    // The index of the open source costs no second open; most targets differ in it.
+    // The index of the open source costs no second open, that of a target in a merged folder
+    // was listed with the folder; most targets differ in it.
     std::uint64_t indexSource = 0, indexTarget = 0;
-    if (!Fs().GetFileIndex(Source, indexSource) || !Fs().GetFileIndex(Target, indexTarget) ||
-        indexSource != indexTarget)
+    const auto listed = FTargets.find(Target);
+    if (listed != FTargets.end())
+        indexTarget = listed->second.Index;
+    else if (!Fs().GetFileIndex(Target, indexTarget))
+        return false;
+    if (!Fs().GetFileIndex(Source, indexSource) || indexSource != indexTarget)
         return false;
     return IsSameItem(Fs(), SourcePath, Target);
 }
@@ -351,7 +356,18 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     return result;
 }
 
+DWORD TFileCopy::TargetAttributes(const AnsiString &Target)
+{
+    const auto listed = FTargets.find(Target);
+    return listed != FTargets.end() ? listed->second.Attributes : Fs().GetAttributes(Target);
+}
+
 int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
+{
+    return CopyOneFileWith(Source, Target, Fs().GetAttributes(Source));
+}
+
+int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes)
 {
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
@@ -365,12 +381,12 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     TSeamHandle source(Fs(), Fs().OpenRead(Source));
     if (!source)
         return LastError();
-    // Size and time from the open handle, attributes by name: each a cheap call (asking for
-    // the handle's whole information also reads the volume's serial number, which costs as
-    // much as copying a small file).
+    // Size and time from the open handle, attributes as the caller read them (by name or in
+    // the folder's listing): each a cheap call (asking for the handle's whole information also
+    // reads the volume's serial number, which costs as much as copying a small file).
     std::uint64_t size = 0;
     FILETIME lastWrite;
-    DWORD attributes = Fs().GetAttributes(Source);
+    DWORD attributes = Attributes;
     if (attributes == INVALID_FILE_ATTRIBUTES || !Fs().GetSize(source.get(), size) ||
         !Fs().GetLastWriteTime(source.get(), lastWrite))
         return LastError();
@@ -403,9 +419,10 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     };
 
     bool replace = false;
+    DWORD existing = INVALID_FILE_ATTRIBUTES;
     if (ConflictFlags & (feOverwrite | feSkip))
     {
-        const DWORD existing = Fs().GetAttributes(Target);
+        existing = TargetAttributes(Target);
         if (existing != INVALID_FILE_ATTRIBUTES)
         {
             const int verdict = checkExisting(existing);
@@ -443,16 +460,17 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
             // A taken name fails with 80 (a folder with 5); anything else is a real failure.
             if (!IsConflict(code) && code != ERROR_ACCESS_DENIED)
                 return code;
-            const DWORD existing = Fs().GetAttributes(Target);
-            if (existing == INVALID_FILE_ATTRIBUTES)
+            const DWORD taken = Fs().GetAttributes(Target);
+            if (taken == INVALID_FILE_ATTRIBUTES)
                 return code;
-            const int verdict = checkExisting(existing);
+            const int verdict = checkExisting(taken);
             // Overwrite needs the replace path above; only a name taken meanwhile gets here.
             return verdict != 0 ? verdict : ERROR_FILE_EXISTS;
         }
     }
 
     int result = 0;
+    bool placed = false; // the new copy has taken the old one's name
     for (;;)
     {
         DWORD read = 0;
@@ -484,34 +502,36 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         if (!Fs().SetLastWriteTime(target.get(), lastWrite))
             result = LastError();
     }
-    if (!target.Close() && result == 0)
-        result = LastError();
-    if (!source.Close() && result == 0)
-        result = LastError();
-    // Whatever stopped the copy, the partial file is ours (new target or temporary): it goes.
-    if (result != 0)
+    if (result == 0 && replace)
     {
-        Fs().RemoveFile(written);
-        return result;
-    }
-    if (replace)
-    {
-        // A read-only, hidden or system target can only be replaced with its attributes reset.
-        const DWORD old = Fs().GetAttributes(Target);
-        const bool reset = old != INVALID_FILE_ATTRIBUTES && (old & ImportantAttributes);
+        // Every byte is written: the copy takes the old file's place, through its own handle
+        // (opening it again by name, as a rename by names does, costs as much as the rest of
+        // replacing a small file). A read-only, hidden or system target can only be replaced
+        // with its attributes reset.
+        const DWORD old = existing;
+        const bool reset = (old & ImportantAttributes) != 0;
         if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
             result = LastError();
-        else if (!Fs().RenameFile(written, Target, true))
+        else if (Fs().RenameOpenFile(target.get(), Target, true))
+            placed = true;
+        else
         {
             result = LastError();
             if (reset)
                 Fs().SetAttributes(Target, old);
         }
-        if (result != 0)
-        {
+    }
+    if (!target.Close() && result == 0)
+        result = LastError();
+    if (!source.Close() && result == 0)
+        result = LastError();
+    // Whatever stopped the copy, the partial file is ours (new target or temporary): it goes.
+    // A whole copy that has taken the old one's name stays, since the old one is gone.
+    if (result != 0)
+    {
+        if (!placed)
             Fs().RemoveFile(written);
-            return result;
-        }
+        return result;
     }
     // A new file is created plain; only what it must carry beyond that needs a call.
     if ((attributes & ImportantAttributes) && !Fs().SetAttributes(Target, attributes))
@@ -575,6 +595,18 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
+    // A merge meets existing files whose identity it checks before replacing or skipping them:
+    // their indexes come in one listing. A folder inside gets its own, and this one's comes
+    // back when it is done.
+    std::unordered_map<AnsiString, TListedTarget> outer;
+    outer.swap(FTargets);
+    vcl::ScopeExit restore([&] { FTargets.swap(outer); });
+    if (ConflictFlags & (feOverwrite | feSkip))
+        Fs().ListFileIndexes(Target,
+                             [this](const AnsiString &Path, std::uint64_t Index, DWORD Attributes) {
+                                 FTargets[Path] = {Index, Attributes};
+                             });
+
     // Each file's copy polls Cancel itself, before it starts and between its blocks.
     TFolderVisitor visitor;
     visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
@@ -583,9 +615,9 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
         if (PathTooLong(target))
             return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
         if (!Entry.IsFolder())
-            return CopyOneFile(Path, target);
+            return CopyOneFileWith(Path, target, Entry.Attributes());
         const DWORD existing =
-            (ConflictFlags & feOverwrite) ? Fs().GetAttributes(target) : INVALID_FILE_ATTRIBUTES;
+            (ConflictFlags & feOverwrite) ? TargetAttributes(target) : INVALID_FILE_ATTRIBUTES;
         if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
             return Clash(Path, target, true);
         if (existing == INVALID_FILE_ATTRIBUTES && !Fs().CreateFolder(target))

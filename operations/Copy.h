@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TFileCopy : public TFileFunction
@@ -43,6 +44,10 @@ class TFileCopy : public TFileFunction
   private:
     int Run(const AnsiString &Target, bool Moving);
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
+    // CopyOneFile of a source whose attributes the caller has read already.
+    int CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes);
+    // The attributes of an existing Target as its folder's listing gave them, else as asked for.
+    DWORD TargetAttributes(const AnsiString &Target);
     int MoveOneFile(const AnsiString &Source, const AnsiString &Target);
     void ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,
                         const AnsiString &Target);
@@ -75,4 +80,13 @@ class TFileCopy : public TFileFunction
         char Bytes[0x10000];
     };
     std::unique_ptr<TCopyBlock> FBlock;
+    // The entries of the target folder whose files a merge is replacing, by full path, listed
+    // once for the folder: asking for each target's index alone opens it by name, which costs
+    // more than the rest of replacing a small file.
+    struct TListedTarget
+    {
+        std::uint64_t Index;
+        DWORD Attributes;
+    };
+    std::unordered_map<AnsiString, TListedTarget> FTargets;
 };

@@ -16,6 +16,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 
 // What the system says about the file or folder a path names. Volume and Index are meant to
 // name it whatever the spelling (another drive letter for the same folder, an 8.3 name, a
@@ -39,7 +40,8 @@ class TFileSystem
 
     // An existing file for reading, shared with readers and writers.
     virtual HANDLE OpenRead(const AnsiString &Path);
-    // A new file for writing, not shared; fails with 80 when the name is taken.
+    // A new file for writing, not shared; fails with 80 when the name is taken. It may be
+    // renamed while open (RenameOpenFile).
     virtual HANDLE CreateNew(const AnsiString &Path);
     virtual bool Read(HANDLE File, void *Buffer, DWORD Count, DWORD &Got);
     virtual bool Write(HANDLE File, const void *Buffer, DWORD Count, DWORD &Put);
@@ -52,6 +54,9 @@ class TFileSystem
     virtual bool RemoveFile(const AnsiString &Path);
     // Renames From to To; Replace lets an existing file To be replaced in one step.
     virtual bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace);
+    // The same for a file open from CreateNew: a file just written takes its new name without
+    // being opened again by its old one (under Wine every open by name is a trip to the server).
+    virtual bool RenameOpenFile(HANDLE File, const AnsiString &To, bool Replace);
     virtual bool SetAttributes(const AnsiString &Path, DWORD Attributes);
     virtual bool CreateFolder(const AnsiString &Path);
     virtual bool RemoveFolder(const AnsiString &Path);
@@ -70,6 +75,13 @@ class TFileSystem
     virtual bool GetFileIndex(const AnsiString &Path, std::uint64_t &Index);
     // The same of a file the caller has open.
     virtual bool GetFileIndex(HANDLE File, std::uint64_t &Index);
+    // The file index and attributes of every entry of Folder in one listing, each given with
+    // its full path (Fileutil::AddToPath of Folder and its name); names the ANSI functions
+    // cannot spell are left out. Returns ERROR_SUCCESS, or the error that ended the listing.
+    virtual DWORD ListFileIndexes(
+        const AnsiString &Folder,
+        const std::function<void(const AnsiString &Path, std::uint64_t Index, DWORD Attributes)>
+            &Fn);
 };
 
 // A handle of a run's file system, closed through it.
