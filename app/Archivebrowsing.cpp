@@ -2,6 +2,8 @@
 #include "app/Archivecommands.h"
 
 #include "app/Commands.h"
+#include "app/Commandsite.h"
+#include "app/Functionkeys.h"
 #include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
@@ -20,6 +22,7 @@
 #include "operations/Zip.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
 
@@ -40,6 +43,25 @@ const char *const RootName = "\\";
 AnsiString ArchiveViewFolder(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder)
 {
     return CurrentFolder.empty() ? ArchiveFile : Fileutil::AddToPath(ArchiveFile, CurrentFolder);
+}
+
+TArchiveAddress SplitArchiveAddress(const AnsiString &Path,
+                                    const std::function<bool(const AnsiString &)> &IsFile)
+{
+    for (std::size_t end = 0;; ++end)
+    {
+        end = Path.find('\\', end);
+        const AnsiString head = Path.substr(0, end);
+        if (!head.empty() && Fileutil::IsArchiveName(head) && IsFile(head))
+        {
+            AnsiString folder = end == AnsiString::npos ? AnsiString() : Path.substr(end + 1);
+            while (!folder.empty() && folder.back() == '\\')
+                folder.pop_back();
+            return {head, folder};
+        }
+        if (end == AnsiString::npos)
+            return {};
+    }
 }
 
 AnsiString ArchiveTitle(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder)
@@ -120,8 +142,8 @@ bool MemberWasExtracted(bool ExistedBefore, bool ExistsAfter, int ConflictFlags)
 
 TArchiveBrowsing::TArchiveBrowsing(TMainForm &Form) : Sink(&WindowOperationSink()), FForm(Form)
 {
-    LaunchFunc = [](const AnsiString &File) { return Fileutil::ExecuteFile(File, "", "", false); };
-    TempFolderFunc = [] { return Fileutil::GetTempDir(); };
+    LaunchFunc = [](const AnsiString &File) { return LaunchProgram(File, AnsiString()); };
+    TempFolderFunc = [&Form] { return Form.ProgramTemp().Path(); };
     AskFileExistsFunc = [this](const TFile *Member, char *Path) {
         return AskFileExists(&FForm, Member, Path);
     };
@@ -144,15 +166,13 @@ TArchiveBrowsing::~TArchiveBrowsing() = default;
 
 // --- Opening and leaving ----------------------------------------------------------------------
 
-void TArchiveBrowsing::OpenArchive(const AnsiString &Path)
+bool TArchiveBrowsing::OpenArchive(const AnsiString &Path, const AnsiString &Folder)
 {
     const uint8_t kind = Fileutil::GetArcType(Path);
     if (kind == Fileutil::NotAnArchive)
-        return;
-    FForm.SetArchive(nullptr);
+        return false;
     std::unique_ptr<TArchive> archive = NewArchive(
         kind, *Sink, ArchiverPrograms(ReadSettings(IniSettingSource(*FForm.IniFile())).Program));
-    FForm.SHChangeNotify->SetActive(false);
     try
     {
         archive->Open(Path.c_str());
@@ -166,12 +186,19 @@ void TArchiveBrowsing::OpenArchive(const AnsiString &Path)
     // names the file, so that ".." and the title lead back to it.
     archive->FileName = Path;
     archive->ChangeFolder(RootName);
+    // A folder the archive does not hold leaves the list as it was.
+    if (!Folder.empty() && !archive->ChangeFolder((RootName + Folder).c_str()))
+        return false;
+    FForm.SHChangeNotify->SetActive(false);
     FForm.SetArchive(std::move(archive));
     TVelmoraFileView *view = FForm.FileView;
     view->SetOwnerData(true);
     // The selection of the disk folder means nothing among the members.
     view->Refresh("", false);
-    view->SetFolder(ArchiveViewFolder(Path, ""));
+    // Entering an archive is a visit of the history; moving inside it is not.
+    FForm.Navigation().EnteringArchive();
+    view->SetFolder(ArchiveViewFolder(Path, FForm.Archive()->CurrentFolder));
+    return true;
 }
 
 void TArchiveBrowsing::CloseArchive()
@@ -182,13 +209,12 @@ void TArchiveBrowsing::CloseArchive()
         TFilesUpdate update(*view->Files());
         // The archive goes first: the folder change below is then an ordinary one of the disk.
         FForm.CloseArchiveObject();
-        FForm.Navigation().ShowFolderUnrecorded(FForm.Navigation().LastFolder());
-        if (view->Folder() != FForm.Navigation().LastFolder() && !archiveFile.empty())
-        {
-            // The folder went away while the archive was shown: its own folder, if it is
-            // still there.
-            FForm.Navigation().ShowFolderUnrecorded(Fileutil::ExtractFileDir(archiveFile));
-        }
+        // Back to the folder that holds the archive (the archive may have been entered from
+        // elsewhere: by its address or through the history); when that went away meanwhile,
+        // to the last folder of the disk shown.
+        TNavigation &navigation = FForm.Navigation();
+        if (archiveFile.empty() || !navigation.LeaveArchiveFor(ExtractFilePath(archiveFile)))
+            navigation.ShowFolderUnrecorded(navigation.LastFolder());
         view->SetFocused(view->Files()->IndexOfName(ExtractFileName(archiveFile)));
     }
     FForm.SHChangeNotify->SetActive(true);
@@ -261,11 +287,15 @@ void TArchiveBrowsing::OpenArchiveMember()
     const bool existedBefore = FileExists(extracted);
     TStringList names;
     names.AddObject(member, item);
-    int flags = 0;
-    // A fresh object of the same kind does the work; the one shown stays as it is.
-    ExtractArchive(archive->FileName, target, flags, &names);
-    if (MemberWasExtracted(existedBefore, FileExists(extracted), flags))
-        LaunchFunc(extracted);
+    // A copy there is the program's own, from an earlier opening: replaced without a question.
+    int flags = feAll | feOverwrite;
+    // A fresh object of the same kind does the work; the one shown stays as it is. A member
+    // that was not extracted was named in a box: nothing is started.
+    if (!ExtractArchive(archive->FileName, target, flags, &names) ||
+        !MemberWasExtracted(existedBefore, FileExists(extracted), flags))
+        return;
+    if (const unsigned long error = LaunchFunc(extracted); error != 0)
+        FForm.CommandSite().ShowErrorMessage(LaunchFailureText(extracted, error));
 }
 
 bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &Target, int &Flags,

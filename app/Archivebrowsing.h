@@ -2,7 +2,8 @@
 // The main window holds the open archive object (TMainForm::Archive); while it is set the list
 // is in owner-data mode and asks FileViewOwnerData for its entries instead of the disk. This
 // role opens the archive, walks its folders, titles the list, opens a member (extracted to the
-// temporary folder, then started), leaves the archive again, and owns the archive's pop-up menu.
+// program's temporary folder, then started), leaves the archive again, and owns the archive's
+// pop-up menu.
 //
 // Walking never goes through the list's disk folder change: inside an archive Up, Root,
 // Backspace, "\" and ".." are one ChangeArchiveFolder each, so a key never moves two levels.
@@ -33,6 +34,18 @@ class TStringList;
 // it ("C:\dl\a.zip" at the root, "C:\dl\a.zip\src\lib" inside).
 AnsiString ArchiveViewFolder(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder);
 
+// An address that leads into an archive, as the list shows it: the archive file and the folder
+// inside it ("" for its root).
+struct TArchiveAddress
+{
+    AnsiString ArchiveFile;
+    AnsiString Folder;
+};
+// Splits Path at the first of its components that names an archive (GetArcType) which IsFile
+// finds as a file. ArchiveFile stays empty when no component does.
+TArchiveAddress SplitArchiveAddress(const AnsiString &Path,
+                                    const std::function<bool(const AnsiString &)> &IsFile);
+
 // The list's title line: the last component of the folder inside the archive, or of the
 // archive file's path at its root.
 AnsiString ArchiveTitle(const AnsiString &ArchiveFile, const AnsiString &CurrentFolder);
@@ -56,7 +69,7 @@ enum TArchiveOpenAction
     aoChangeFolder,  // ChangeArchiveFolder with the entry's name
     aoClose,         // ".." at the archive's root: back to the disk folder that holds it
     aoCloseAndDrive, // a drive entry: leave the archive, then change to that drive
-    aoOpenMember     // a file: extract it to the temporary folder and open it
+    aoOpenMember     // a file: extract it to the program's temporary folder and open it
 };
 // Kind is the entry's TFileKind (0 file, 1 folder, 2 drive).
 TArchiveOpenAction ArchiveOpenAction(int Kind, const AnsiString &Name,
@@ -87,13 +100,16 @@ class TArchiveBrowsing
     TMenuItem *Close1 = nullptr;
 
     // --- Operations --------------------------------------------------------------------------
-    // Opens an archive file as a folder of the list; a file that is no archive opens nothing.
-    void OpenArchive(const AnsiString &Path);
+    // Opens an archive file as a folder of the list, at Folder inside it ("" its root). False,
+    // with the list as it was, for a file that is no archive or a folder the archive lacks.
+    bool OpenArchive(const AnsiString &Path, const AnsiString &Folder = AnsiString());
     // Leaves the archive: the list back on the folder that holds it, the archive file focused.
     void CloseArchive();
     // Moves inside the archive: a folder entry's name, ".." or "\". ".." at the root leaves.
     void ChangeArchiveFolder(const AnsiString &Name);
-    // Extracts the focused member to the temporary folder and starts it.
+    // Extracts the focused member to the program's temporary folder, replacing the copy of an
+    // earlier opening, and starts it; a copy that cannot be started (no program for its type,
+    // say) gets the error box naming it, as a file of the disk does.
     void OpenArchiveMember();
     // Opens the focused entry as the list's Enter or double click does inside an archive.
     void OpenFocused();
@@ -124,10 +140,11 @@ class TArchiveBrowsing
     // --- Seams -------------------------------------------------------------------------------
     // Messages, questions and progress of the archive objects; WindowOperationSink().
     TOperationSink *Sink;
-    // Starts an extracted member (Fileutil::ExecuteFile with no parameters and no folder, not
-    // waiting).
-    std::function<bool(const AnsiString &File)> LaunchFunc;
-    // The folder members are opened from; the system's temporary folder.
+    // Starts an extracted member (LaunchProgram with no parameters: the shell's default verb, no
+    // folder, not waiting): 0, or the Win32 error code, which the error box tells.
+    std::function<unsigned long(const AnsiString &File)> LaunchFunc;
+    // The folder members are opened from and dragged out of the archive through: the program's
+    // temporary folder (TMainForm::ProgramTemp).
     std::function<AnsiString()> TempFolderFunc;
     // The conflict question of an extraction (AskFileExists in archive mode); answer bits.
     std::function<int(const TFile *Member, char *Path)> AskFileExistsFunc;

@@ -1,4 +1,5 @@
 #include "app/Archivecommands.h"
+#include "app/Functionkeys.h"
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
@@ -235,8 +236,10 @@ void TArchiveCommands::ArchiveProgress(TObject *Sender, std::uint8_t Kind, std::
             break;
         }
     }
-    if (auto *archive = dynamic_cast<TArchive *>(Sender))
-        archive->Cancel = view && view->Cancelled();
+    // The window's Cancel is added to the archive's own: a stop the archive decided on (the user
+    // cancelled its password or conflict question) must not be undone by the report it sends.
+    if (auto *archive = dynamic_cast<TArchive *>(Sender); archive && view && view->Cancelled())
+        archive->Cancel = true;
     // Once the progress window has closed, the main window takes input again: pumping now
     // would run whatever the user types as a new command in the middle of this one, before
     // the list shows what it made.
@@ -426,13 +429,15 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
     AnsiString file;
     if (TArchive *shown = FSite.ShownArchive())
     {
-        const AnsiString temp = CheckedTempFolder();
+        const AnsiString temp = FSite.ProgramTempFolder();
         if (temp.empty())
             return;
         const AnsiString member = Fileutil::AddToPath(shown->CurrentFolder, focused->GetFullName());
         TStringList names;
         names.AddObject(member, focused);
-        int flags = 0;
+        // A copy there is the program's own, from an earlier View or Edit: replaced without a
+        // question.
+        int flags = feAll | feOverwrite;
         // A member that was not extracted was named in the box: nothing to show.
         if (!ExtractArchive(shown->FileName, temp, flags, &names))
             return;
@@ -441,8 +446,13 @@ void TArchiveCommands::ViewOrEditText(bool Edit)
     else
         file = Fileutil::AddToPath(FSite.DiskFolder(), focused->GetFullName());
     const TProgramSettings programs = FSite.Programs();
-    if (FPrompts.Run)
-        FPrompts.Run(Edit ? programs.Edit : programs.View, TextFileParameter(file));
+    const AnsiString program = Edit ? programs.Edit : programs.View;
+    if (!FPrompts.Run)
+        return;
+    if (const unsigned long error = FPrompts.Run(program, TextFileParameter(file));
+        error != 0 && FPrompts.ShowMessageBox)
+        FPrompts.ShowMessageBox(LaunchFailureText(program, error), LoadStr(IDS_ERROR_CAPTION),
+                                MB_ICONERROR);
 }
 
 void TArchiveCommands::Extract1Click(TObject *)

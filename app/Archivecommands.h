@@ -107,6 +107,9 @@ class TArchiveCommandSite
     virtual TProgramSettings Programs() = 0;
     virtual TArchiveSettings ArchiveSettings() = 0;
     virtual int DeleteButton() = 0; // [Option] DelBtn
+    // The program's own temporary folder (made when asked for, removed at exit) that members
+    // are extracted to for View and Edit; empty when it cannot be made.
+    virtual AnsiString ProgramTempFolder() = 0;
 };
 
 // ---- What the role asks the user -------------------------------------------------------------

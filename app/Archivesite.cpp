@@ -15,6 +15,7 @@
 #include "operations/Operation.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 
 namespace
@@ -85,6 +86,7 @@ class TMainArchiveSite : public TArchiveCommandSite
         return ReadSettings(IniSettingSource(*FForm.IniFile())).Archive;
     }
     int DeleteButton() override { return FForm.Options().DelBtn; }
+    AnsiString ProgramTempFolder() override { return FForm.ProgramTemp().Path(); }
 
   private:
     TMainForm &FForm;

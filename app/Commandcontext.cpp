@@ -3,6 +3,7 @@
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
+#include "app/Settings.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/StringList.h"
@@ -107,6 +108,13 @@ AnsiString TCommandContext::GetTreeFile(const AnsiString &Drive) const
         return TreeFileOf(Drive);
     return Fileutil::GetTreeInfoFile(IncludeTrailingBackslash(Drive), FForm.Options().TreePath,
                                      FForm.Options().TreeRoot);
+}
+
+bool TCommandContext::TreeShowsHidden() const
+{
+    // Read afresh: the tree window changes it behind the window's loaded options.
+    return FForm.IniFile() &&
+           ReadBoolSetting(IniSettingSource(*FForm.IniFile()), "Option", "FHidden");
 }
 
 bool TCommandContext::SelectTarget()

@@ -71,6 +71,9 @@ class TCommandContext
     AnsiString OperandFolder() const;
     // The saved tree file of a drive.
     AnsiString GetTreeFile(const AnsiString &Drive) const;
+    // Whether the folder tree lists hidden folders ([Option] FHidden, which the tree window
+    // writes when it closes): the tree files are patched as its rescan would fill them.
+    bool TreeShowsHidden() const;
     // Asks for a target folder into LastDestination: the drive chooser, then (unless a work
     // folder, or a removable drive's root with [Option] NoTreeA, was chosen) the folder picker
     // on that drive. False when cancelled or empty.

@@ -111,34 +111,41 @@ std::vector<TCommandInfo> MakeTable()
          .Handler = Call<&M::FileCommands, &Files::Move1Click>,
          .Caption = "Mo&ve",
          .ShortCut = Key('M', Alt),
-         .Image = miMove},
+         .Image = miMove,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciDelete,
          .Handler = Call<&M::FileCommands, &Files::Delete1Click>,
          .Caption = "&Delete",
          .ShortCut = Key('D', Alt),
-         .Image = miDelete},
+         .Image = miDelete,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciRename,
          .Handler = Call<&M::RenameCommands, &Ren::Rename1Click>,
          .Caption = "&Rename",
          .ShortCut = Key('R', Alt),
-         .Image = miRename},
+         .Image = miRename,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciAttributes,
          .Handler = Call<&M::RenameCommands, &Ren::AttributesTime1Click>,
          .Caption = "&Attributes/Time...",
-         .ShortCut = Key('Z', Ctrl)},
+         .ShortCut = Key('Z', Ctrl),
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciDescription,
          .Handler = Call<&M::SelectionCommands, &Sel::Description1Click>,
          .Caption = "D&escription",
-         .ShortCut = Key(VK_RETURN, Alt)},
+         .ShortCut = Key(VK_RETURN, Alt),
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciProperties,
          .Handler = Call<&M::RenameCommands, &Ren::Properties1Click>,
          .Caption = "Proper&ties",
          .ShortCut = Key(VK_F9),
-         .Image = miProperties},
+         .Image = miProperties,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciCreateNew,
          .Handler = Call<&M::FileCommands, &Files::CreateNew1Click>,
          .Caption = "Create Ne&w",
-         .ShortCut = Key('N', Ctrl)},
+         .ShortCut = Key('N', Ctrl),
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciExit,
          .Handler = [](TMainForm &Form, TObject *) { Form.Close(); },
          .Caption = "E&xit",
@@ -159,7 +166,8 @@ std::vector<TCommandInfo> MakeTable()
          .Handler = Call<&M::FileCommands, &Files::CreateNewFolder1Click>,
          .Caption = "&Create New Folder",
          .ShortCut = Key('K', Alt),
-         .Image = miNewFolder},
+         .Image = miNewFolder,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciBack,
          .Handler = Call<&M::Navigation, &Nav::Back1Click>,
          .Caption = "&Back",
@@ -185,7 +193,8 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciLastDestination,
          .Handler = Call<&M::FileCommands, &Files::LastDestination1Click>,
          .Caption = "Last &Destination",
-         .ShortCut = Key(VK_BACK, Ctrl)},
+         .ShortCut = Key(VK_BACK, Ctrl),
+         .Enabled = Flag<&TMenuState::LastDestinationEnabled>},
         {.Id = ciNetwork,
          .Handler = Call<&M::Navigation, &Nav::Network1Click>,
          .Caption = "&Network..."},
@@ -220,22 +229,26 @@ std::vector<TCommandInfo> MakeTable()
          .Handler = Call<&M::SelectionCommands, &Sel::Copy2Click>,
          .Caption = "&Copy",
          .ShortCut = Key('C', Ctrl),
-         .Image = miClipboardCopy},
+         .Image = miClipboardCopy,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         // Its shortcut follows [Option] CtrlX (TMenusAndToolBar::ApplyCtrlX).
         {.Id = ciCut,
          .Handler = Call<&M::SelectionCommands, &Sel::Copy2Click>,
          .Caption = "Cu&t",
          .Image = miCut,
-         .Tag = 1},
+         .Tag = 1,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciPaste,
          .Handler = Call<&M::SelectionCommands, &Sel::Paste1Click>,
          .Caption = "&Paste",
          .ShortCut = Key('V', Ctrl),
-         .Image = miPaste},
+         .Image = miPaste,
+         .Enabled = Flag<&TMenuState::PasteEnabled>},
         {.Id = ciPasteShortcut,
          .Handler = Call<&M::SelectionCommands, &Sel::PasteShortcut1Click>,
          .Caption = "Paste &Shortcut",
-         .ShortCut = Key('V', CtrlAlt)},
+         .ShortCut = Key('V', CtrlAlt),
+         .Enabled = Flag<&TMenuState::PasteEnabled>},
         {.Id = ciCopyPathName,
          .Handler = Call<&M::SelectionCommands, &Sel::CopyPathName1Click>,
          .Caption = "Copy Pat&h Name",
@@ -419,23 +432,28 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciAddToArchive,
          .Handler = Call<&M::ArchiveCommands, &Arc::AddToArchive1Click>,
          .Caption = "&Add to Archive",
-         .ShortCut = Key('A', Ctrl)},
+         .ShortCut = Key('A', Ctrl),
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciMoveToArchive,
          .Handler = Call<&M::ArchiveCommands, &Arc::AddToArchive1Click>,
          .Caption = "&Move to Archive",
          .ShortCut = Key('M', Ctrl),
-         .Tag = 1},
+         .Tag = 1,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         // Its shortcut follows [Option] CtrlX (TMenusAndToolBar::ApplyCtrlX).
         {.Id = ciExtract,
          .Handler = Call<&M::ArchiveCommands, &Arc::Extract1Click>,
-         .Caption = "E&xtract"},
+         .Caption = "E&xtract",
+         .Enabled = Flag<&TMenuState::ExtractEnabled>},
         {.Id = ciArchiveProperties,
          .Handler = Call<&M::ArchiveCommands, &Arc::Properties2Click>,
-         .Caption = "P&roperties"},
+         .Caption = "P&roperties",
+         .Enabled = Flag<&TMenuState::ArchivePropertiesEnabled>},
         {.Id = ciInstall,
          .Handler = Call<&M::ArchiveCommands, &Arc::Install1Click>,
          .Caption = "In&stall",
-         .ShortCut = Key('I', Ctrl)},
+         .ShortCut = Key('I', Ctrl),
+         .Enabled = Flag<&TMenuState::InstallEnabled>},
 
         // Tools
         {.Id = ciViewText,
@@ -449,25 +467,30 @@ std::vector<TCommandInfo> MakeTable()
          .Tag = 1},
         {.Id = ciDeleteAllDescriptions,
          .Handler = Call<&M::SelectionCommands, &Sel::DeleteAllDescriptions1Click>,
-         .Caption = "&Delete All Descriptions"},
+         .Caption = "&Delete All Descriptions",
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciSaveSelectedList,
          .Handler = Call<&M::SelectionCommands, &Sel::SaveSelectedList1Click>,
          .Caption = "&Save Selected List"},
         {.Id = ciLowercase,
          .Handler = Call<&M::RenameCommands, &Ren::CharCaseFilename>,
-         .Caption = "&Lowercase Filename"},
+         .Caption = "&Lowercase Filename",
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciUppercase,
          .Handler = Call<&M::RenameCommands, &Ren::CharCaseFilename>,
          .Caption = "&Uppercase Filename",
-         .Tag = 1},
+         .Tag = 1,
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciSplitFile,
          .Handler = Call<&M::SplitCommands, &TSplitCommands::SplitFile1Click>,
          .Caption = "Spli&t File...",
-         .ShortCut = Key('S', CtrlShift)},
+         .ShortCut = Key('S', CtrlShift),
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciJoinFiles,
          .Handler = Call<&M::SplitCommands, &TSplitCommands::JoinFiles1Click>,
          .Caption = "&Join Files",
-         .ShortCut = Key('A', CtrlShift)},
+         .ShortCut = Key('A', CtrlShift),
+         .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciDiskCopy,
          .Handler = Call<&M::SystemMenu, &Sys::DiskCopy1Click>,
          .Caption = "Dis&k Copy"},
@@ -567,6 +590,8 @@ const TCommandInfo &CommandInfo(TCommandId Id)
 
 TCommandId KeyCommandTarget(TKeyCommand Command)
 {
+    // Every key command is named here, so that one added without its target stops the build
+    // (the switch covers the whole enumeration) or, given a value outside it, throws.
     switch (Command)
     {
     case kcNetwork:
@@ -585,9 +610,20 @@ TCommandId KeyCommandTarget(TKeyCommand Command)
         return ciFavorites;
     case kcCommandLine:
         return ciCommandLine;
-    default:
+    case kcNone:
+    case kcWorkFolder:
+    case kcFavourite:
+    case kcChangeDrive:
+    case kcFunctionKey:
+    case kcParentFolder:
+    case kcEscape:
+    case kcContextMenu:
+    case kcRootFolder:
         return ciNone;
+    case kcCount:
+        break;
     }
+    throw std::logic_error("a key command without its target");
 }
 
 TCommandId FunctionCommandTarget(TFunctionCommand Command)
@@ -714,9 +750,15 @@ TMenuItem *TCommands::Item(TCommandId Id) const
     return Id > ciNone && Id < ciCount ? FItems[Id] : nullptr;
 }
 
+bool TCommands::IsEnabled(TCommandId Id) const
+{
+    const TCommandInfo &info = CommandInfo(Id);
+    return !info.Enabled || info.Enabled(FForm.MenuState(), info.Tag);
+}
+
 void TCommands::Run(TCommandId Id)
 {
-    if (Id <= ciNone || Id >= ciCount)
+    if (Id <= ciNone || Id >= ciCount || !IsEnabled(Id))
         return;
     if (TMenuItem *item = Item(Id))
         item->Click();
@@ -743,6 +785,16 @@ void TCommands::ApplyRules(TMenuItem *Parent, const TMenuState &State)
             if (command == id)
                 button->SetEnabled(enabled);
     }
+}
+
+void TCommands::PrepareShortCut(TShortCut Key)
+{
+    if (Key == scNone)
+        return;
+    for (int id = ciNone + 1; id < ciCount; ++id)
+        if (FMenuBarItem[id] && FItems[id]->ShortCut() == Key &&
+            CommandInfo(TCommandId(id)).Enabled)
+            FItems[id]->SetEnabled(IsEnabled(TCommandId(id)));
 }
 
 void TCommands::ApplyCaptions()

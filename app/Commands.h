@@ -101,6 +101,7 @@ const TCommandInfo &CommandInfo(TCommandId Id);
 
 // The command a key of the file list runs; ciNone for the keys the keyboard handles in place
 // (work folders, favourites, drives, function keys, parent, Esc, the context menu, Root).
+// Throws std::logic_error for a value that is no key command.
 TCommandId KeyCommandTarget(TKeyCommand Command);
 // The command an internal function-key command runs; ciNone for those done by the command site
 // itself (desktop, My Documents, refresh) and for fcNone.
@@ -140,8 +141,16 @@ class TCommands
     // The menu bar's item of a command (else the first pop-up item bound to it); nullptr when
     // no item shows it.
     TMenuItem *Item(TCommandId Id) const;
+    // Whether the command's enable rule allows it in the window's present state (true for a
+    // command without one).
+    bool IsEnabled(TCommandId Id) const;
     // Runs a command as a click on its item; without an item, its handler with no sender.
+    // Nothing while its enable rule holds it disabled, as its item would show it.
     void Run(TCommandId Id);
+    // Sets the enabled state of the menu bar's item that answers Key from its command's rule:
+    // the menus set their items' states only as they open, and a shortcut must find its item as
+    // the menu would show it now.
+    void PrepareShortCut(TShortCut Key);
 
     // The checks and enabled states of Parent's items from their commands' rules; the tool
     // buttons of a command with an enable rule follow it.

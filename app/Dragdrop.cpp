@@ -2,8 +2,10 @@
 
 #include "app/Archivebrowsing.h"
 #include "app/Commandcontext.h"
+#include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
+#include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Handles.h"
 #include "framework/Menus.h"
@@ -15,6 +17,7 @@
 #include "services/Droptarget.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
+#include "services/Programtemp.h"
 #include "services/Shellmenu.h"
 #include "services/Shellutil.h"
 
@@ -33,29 +36,24 @@ TDragTypes DragTypesOf(int Effects)
     return types;
 }
 
-// The folder under the temporary folder that members dragged out of an archive are extracted
-// into; it holds one drag's members at a time.
+// The folder under the program's temporary folder that members dragged out of an archive are
+// extracted into; it holds the last drag's members.
 const char *const DragFolderName = "$VelmoraDrag$";
 
-// Deletes Folder with everything in it, asking nothing and reporting nothing. A link inside is
-// removed as an entry, never followed.
-void RemoveTree(const AnsiString &Folder)
+// The effect of an item of the drop menu (by its Tag); none for Cancel and the line.
+int DropMenuEffect(int Tag)
 {
-    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
-        const AnsiString path = Fileutil::AddToPath(Folder, Entry.Name());
-        if (Entry.IsFolder() && !Entry.IsLink())
-            RemoveTree(path);
-        else if (Entry.IsFolder())
-            ::RemoveDirectoryA(path.c_str());
-        else
-        {
-            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(path.c_str());
-        }
-        return true;
-    });
-    ::SetFileAttributesA(Folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);
-    ::RemoveDirectoryA(Folder.c_str());
+    switch (Tag)
+    {
+    case 1:
+        return EffectCopy;
+    case 2:
+        return EffectMove;
+    case 3:
+        return EffectLink;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -210,12 +208,13 @@ void TDragDropCommands::DragOutOfArchive()
     if (!archive || temp.empty())
         return;
     // Member paths name no files: the members are extracted first and the copies are offered.
-    // They stay until the drag is over (a drop target copies them while it is handled).
+    // They stay after the drag: a drop target may take them later than the drag ends (a
+    // right-button drop asks first). The next drag's members replace them, and the program's
+    // temporary folder goes at exit.
     const AnsiString folder = Fileutil::AddToPath(temp, DragFolderName);
-    RemoveTree(folder); // left by a drag that never ended
+    Fileutil::RemoveFolderTree(folder);
     if (!::CreateDirectoryA(folder.c_str(), nullptr))
         return;
-    vcl::ScopeExit cleanUp([&] { RemoveTree(folder); });
     TStringList members;
     FForm.Context().GetSelection(members, true);
     int flags = 0;
@@ -409,17 +408,35 @@ void TDragDropCommands::DropTargetGetDropEffect(TObject *, TShiftState Shift, TP
 
 void TDragDropCommands::DropTargetDrop(TObject *, TShiftState, TPoint Point, int &Effect)
 {
-    if (FForm.FileView->OwnerData())
-        return;
+    // The source is told what was done and nothing else, on every way out: a source that
+    // deletes its files after a reported move must not hear of a move that did not happen.
     // Only the copy, move and link bits say what to do; scrolling is no drop.
-    const int effect = Effect & EffectMask;
-    if (effect == 0)
+    const int offered = Effect & EffectMask;
+    Effect = 0;
+    if (FForm.FileView->OwnerData() || offered == 0)
         return;
     FDropped.Assign(FForm.DropTarget->Files());
-    if (FRightDrag)
-        ShowPopup(pmDrop, Point.x, Point.y);
-    else
-        DoDrop(effect);
+    // The menu's choice is carried out before the drop returns: the source may take its files
+    // away as soon as it has the answer.
+    Effect = DoDrop(FRightDrag ? ChooseDropMenuEffect(offered, Point) : offered);
+}
+
+int TDragDropCommands::ChooseDropMenuEffect(int Offered, TPoint Point)
+{
+    // The items the source allows, and none that would act on the files themselves: copied or
+    // moved into their own folder they stay as they are, while a shortcut beside them is new.
+    TMenuItem *items = pmDrop->Items();
+    for (int i = 0; i < items->Count(); ++i)
+    {
+        TMenuItem *item = items->Items(i);
+        const int effect = DropMenuEffect(item->Tag);
+        if (effect != 0)
+            item->SetVisible((Offered & effect) != 0 && (effect == EffectLink || !FOwnFolder));
+    }
+    const TPoint screen = FForm.FileView->ClientToScreen(Point);
+    TMenuItem *chosen = ChooseFunc ? ChooseFunc(pmDrop, screen.x, screen.y)
+                                   : pmDrop->PopupChoice(screen.x, screen.y);
+    return chosen && chosen->Visible() ? DropMenuEffect(chosen->Tag) : 0;
 }
 
 void TDragDropCommands::DropTargetLeave(TObject *)
@@ -430,42 +447,31 @@ void TDragDropCommands::DropTargetLeave(TObject *)
 void TDragDropCommands::DropMenuClick(TObject *Sender)
 {
     const auto *component = dynamic_cast<const TComponent *>(Sender);
-    switch (component ? component->Tag : 0)
-    {
-    case 1:
-        DoDrop(EffectCopy);
-        break;
-    case 2:
-        DoDrop(EffectMove);
-        break;
-    case 3:
-        DoDrop(EffectLink);
-        break;
-    default:
-        FDropped.Clear();
-        break;
-    }
+    DoDrop(component ? DropMenuEffect(component->Tag) : 0);
 }
 
-void TDragDropCommands::DoDrop(int Effect)
+int TDragDropCommands::DoDrop(int Effect)
 {
+    vcl::ScopeExit forget([&] { FDropped.Clear(); });
     Effect &= EffectMask;
     if (Effect == 0 || FDropFolder.empty())
-        return;
+        return 0;
     TVelmoraFileView &view = *FForm.FileView;
     TCommandContext &commands = FForm.Context();
     vcl::ScopeExit after([&] {
         const TFile *focused = view.GetItemFocused();
         view.Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        FForm.Status().UpdateStatus(true, false);
         FForm.DropTarget->ClearData();
-        FDropped.Clear();
     });
     TCommandScope scope(FForm);
     if (Effect & EffectLink)
     {
+        int made = 0;
         for (int i = 0; i < FDropped.Count(); ++i)
-            Fileutil::CreateShortcut(FDropped.Strings(i), FDropFolder);
-        return;
+            if (Fileutil::CreateShortcut(FDropped.Strings(i), FDropFolder) == 1)
+                ++made;
+        return made > 0 ? EffectLink : 0;
     }
     TFileCopy copy(&FForm, *commands.Sink);
     copy.OnFileExists = [&commands](TObject *Sender, const char *Source, int *Flags, char *Name) {
@@ -476,9 +482,13 @@ void TDragDropCommands::DoDrop(int Effect)
         if (!IsSameFolder(ItemFolder(FDropped.Strings(i)), FDropFolder, DefaultFileSystem()))
             copy.Selection->Add(FDropped.Strings(i));
     if (copy.Selection->Count() == 0)
-        return;
-    if (Effect & EffectCopy)
+        return 0;
+    const int done = Effect & EffectCopy ? EffectCopy : EffectMove;
+    if (done == EffectCopy)
         copy.Copy(FDropFolder);
     else
         copy.Move(FDropFolder);
+    FForm.FileCommands().PatchTreeFilesAfter(copy, FDropFolder, done == EffectMove);
+    // Skipped, refused and failed entries were not copied or moved.
+    return copy.GetDoneCount() > 0 ? done : 0;
 }

@@ -56,7 +56,9 @@ class TDragDropCommands
     void DropTargetGetDropEffect(TObject *Sender, TShiftState Shift, TPoint Point, int &Effect);
     void DropTargetDrop(TObject *Sender, TShiftState Shift, TPoint Point, int &Effect);
     void DropTargetLeave(TObject *Sender);
-    // Items of pmDrop: Tag 1 copy, 2 move, 3 shortcuts; anything else does nothing.
+    // Items of pmDrop: Tag 1 copy, 2 move, 3 shortcuts; anything else does nothing. A drop
+    // carries out the menu's choice itself (ChooseDropMenuEffect): the items' own clicks come
+    // only when the menu is shown otherwise.
     void DropMenuClick(TObject *Sender);
     void ExplorerMenu1Click(TObject *Sender);
 
@@ -68,8 +70,10 @@ class TDragDropCommands
     // else the program's own menu, at a client point of the list.
     void ShowFilePopup(int X, int Y, bool Explorer);
     void ShowShellMenu(int X, int Y);
-    // Copies (1), moves (2) or links (4) the dropped files into the drop folder.
-    void DoDrop(int Effect);
+    // Copies (1), moves (2) or links (4) the dropped files into the drop folder; answers the
+    // effect carried out: none when nothing was copied, moved or linked (no drop folder, only
+    // files of the drop folder itself, every entry skipped or failed).
+    int DoDrop(int Effect);
 
     // Where a drop would go, and the dropped files as the drop left them.
     const AnsiString &DropFolder() const { return FDropFolder; }
@@ -82,12 +86,19 @@ class TDragDropCommands
     std::function<void(TPopupMenu *Menu, int X, int Y)> PopupFunc;
     // Runs the drag from the list (DropSource->Execute); tests stand in for the system's loop.
     std::function<void()> ExecuteDragFunc;
+    // Shows the drop menu at a screen point and answers the item chosen, nullptr for none
+    // (TPopupMenu::PopupChoice); tests pick one instead.
+    std::function<TMenuItem *(TPopupMenu *Menu, int X, int Y)> ChooseFunc;
 
   private:
     void ShowPopup(TPopupMenu *Menu, int X, int Y);
+    // The drop menu at the drop point (client), with the items of the effects Offered that
+    // can do something here; the effect chosen, none for Cancel or a closed menu.
+    int ChooseDropMenuEffect(int Offered, TPoint Point);
     // The drag from an archive shown in the list: the operands are extracted to a folder of
-    // their own under the temporary folder, and those files are offered (copy only); the
-    // folder goes when the drag is over. Nothing is dragged when nothing could be extracted.
+    // their own under the program's temporary folder, and those files are offered (copy only).
+    // They stay there until the next such drag or the end of the run, since a drop target may
+    // take them after the drag is over. Nothing is dragged when nothing could be extracted.
     void DragOutOfArchive();
     void RestoreSavedFocus();
 

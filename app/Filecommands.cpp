@@ -25,7 +25,9 @@
 #include "services/Shellchangenotify.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -123,18 +125,11 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     {
         const auto done = [&copy](int Index) { return copy.GetItemResult(Index) == 1; };
         TFilesUpdate update(*view.Files());
-        const AnsiString sourceTree = FContext.GetTreeFile(view.Drive());
-        const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(target));
-        if (FileExists(sourceTree) && FileExists(targetTree))
-        {
-            TStringList folders;
-            for (int i = 0; i < operands.Count(); ++i)
-                if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
-                    folders.Add(operands.Strings(i));
-            if (folders.Count() > 0)
-                MoveTreeInfo(sourceTree, targetTree, &folders, ExcludeTrailingBackslash(target),
-                             Move);
-        }
+        TStringList folders;
+        for (int i = 0; i < operands.Count(); ++i)
+            if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
+                folders.Add(operands.Strings(i));
+        PatchTreeFiles(folders, target, Move);
         if (view.HasDescript())
             CarryDescriptions(operands, done, Move);
         if (Move)
@@ -145,6 +140,59 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
                     view.Deselect(static_cast<TFile *>(operands.Objects(i))->Index());
     }
     AfterCommand();
+}
+
+void TFileCommands::PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move)
+{
+    if (Folders.Count() == 0)
+        return;
+    // As the tree spells the folder: a drop onto ".." names the parent through it.
+    const AnsiString target = ExcludeTrailingBackslash(ExpandFileName(Target));
+    const AnsiString targetTree = FContext.GetTreeFile(ExtractFileDrive(target));
+    const bool targetKnown = FileExists(targetTree);
+    // One patch per source drive (a pasted list may come from several).
+    std::vector<bool> taken(Folders.Count(), false);
+    for (int i = 0; i < Folders.Count(); ++i)
+    {
+        if (taken[i])
+            continue;
+        const AnsiString drive = ExtractFileDrive(Folders.Strings(i));
+        TStringList group;
+        for (int j = i; j < Folders.Count(); ++j)
+            if (!taken[j] && SameText(ExtractFileDrive(Folders.Strings(j)), drive))
+            {
+                group.Add(Folders.Strings(j));
+                taken[j] = true;
+            }
+        const AnsiString sourceTree = FContext.GetTreeFile(drive);
+        const bool sourceKnown = FileExists(sourceTree);
+        if (sourceKnown && targetKnown)
+            MoveTreeInfo(sourceTree, targetTree, &group, target, Move);
+        else if (targetKnown)
+        {
+            // No tree knows what the folders hold: the disk tells, where they are now.
+            TStringList arrived;
+            for (int j = 0; j < group.Count(); ++j)
+                arrived.Add(Fileutil::AddToPath(target, ExtractFileName(group.Strings(j))));
+            AddTreeInfo(targetTree, &arrived, FContext.TreeShowsHidden());
+        }
+        else if (sourceKnown && Move)
+            DeleteTreeInfo(sourceTree, &group);
+    }
+}
+
+void TFileCommands::PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move)
+{
+    // The folders that arrived, as the folder tree will find them.
+    TStringList folders;
+    for (int i = 0; i < Copy.Selection->Count(); ++i)
+    {
+        const AnsiString source = ExcludeTrailingBackslash(Copy.Selection->Strings(i));
+        if (Copy.GetItemResult(i) == 1 &&
+            Fileutil::DirExists(Fileutil::AddToPath(Target, ExtractFileName(source))))
+            folders.Add(source);
+    }
+    PatchTreeFiles(folders, Target, Move);
 }
 
 void TFileCommands::CarryDescriptions(const TStringList &Operands,
@@ -175,19 +223,39 @@ void TFileCommands::CarryDescriptions(const TStringList &Operands,
 
 void TFileCommands::RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done)
 {
+    // Each done operand takes the first entry left with its name (ignoring case), as a lookup
+    // per operand would; counted, so that one walk of the list does for all of them.
+    std::unordered_map<std::string, int> names;
+    for (int i = 0; i < Operands.Count(); ++i)
+        if (Done(i))
+            ++names[UpperCase(ExtractFileName(Operands.Strings(i)))];
+    if (names.empty())
+        return;
     TVelmoraFileView &view = *FForm.FileView;
     TFiles &files = *view.Files();
-    for (int i = 0; i < Operands.Count(); ++i)
-    {
-        if (!Done(i))
-            continue;
-        const int index = files.IndexOfName(ExtractFileName(Operands.Strings(i)));
-        if (index < 0)
-            continue;
-        const int focus = FocusAfterRemoval(view.ItemIndex(), index, files.Count() - 1);
-        files.Delete(index);
-        view.SetFocused(focus);
-    }
+    const int focus = view.ItemIndex();
+    int position = 0, kept = 0, focusAfter = -1;
+    AnsiString name;
+    const int removed = files.DeleteWhere([&](const TFile &Item) {
+        Item.GetFullName(name);
+        const auto found = names.find(UpperCase(name));
+        const bool remove = found != names.end() && found->second > 0;
+        if (remove)
+            --found->second;
+        else
+        {
+            // The focused entry, or the first one left after it.
+            if (focusAfter < 0 && position >= focus)
+                focusAfter = kept;
+            ++kept;
+        }
+        ++position;
+        return remove;
+    });
+    if (removed == 0)
+        return;
+    // Nothing left from the focus on: the last entry, if any.
+    view.SetFocused(focus < 0 ? -1 : focusAfter >= 0 ? focusAfter : kept - 1);
 }
 
 void TFileCommands::DeleteSelection()

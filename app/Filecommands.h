@@ -16,9 +16,11 @@
 #include <functional>
 
 class TCommandContext;
+class TFileCopy;
 class TMainForm;
 class TObject;
 class TStringList;
+class TStrings;
 
 class TFileCommands
 {
@@ -40,6 +42,19 @@ class TFileCommands
     // Whether Target is the operands' own folder (by identity). Copying or moving there would
     // put every item onto itself: the commands refuse it.
     bool IsOperandFolder(const AnsiString &Target) const;
+    // After folders were copied or moved into Target: the saved tree file of each drive
+    // involved that has one takes the change, so that the folder tree and the pickers show it
+    // without a rescan. Folders holds the source paths of the folders done. Where both drives
+    // have tree files the target's takes the source's entries (MoveTreeInfo); a target tree
+    // without a source tree gets the folders as a rescan finds them; on a move, a source tree
+    // without a target tree loses them.
+    void PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move);
+    // PatchTreeFiles with the folders of Copy's selection that its run put into Target (the
+    // clipboard and drops, whose entries carry no list items to tell folders by).
+    void PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move);
+    // Removes the entry of each done operand from the list in one pass; the focus stays on its
+    // entry, or goes to the next one left when its own went (the last one when none follows).
+    void RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done);
 
     // --- Hooks ---------------------------------------------------------------------------------
     // Extraction of the selected members into a chosen folder (archive commands); unset, Copy
@@ -47,8 +62,6 @@ class TFileCommands
     std::function<void(bool Move)> ExtractSelection;
 
   private:
-    // Removes the entry of each done operand from the list, keeping the focus on its item.
-    void RemoveDone(const TStringList &Operands, const std::function<bool(int)> &Done);
     void CarryDescriptions(const TStringList &Operands, const std::function<bool(int)> &Done,
                            bool Move);
     void AfterCommand();

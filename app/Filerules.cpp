@@ -130,10 +130,14 @@ int DragStartEffects(bool RightButton, bool DriveItemAlone, bool Ctrl, bool Shif
 int ChooseDropEffect(const TDropContext &Context, int Allowed)
 {
     Allowed &= EffectMask;
-    if (Context.OwnFolder || Context.Archive)
+    if (Context.Archive)
         return 0;
+    // A right drag ends with the drop menu, in the items' own folder too: shortcuts can be
+    // made beside them there.
     if (Context.RightDrag)
         return Allowed;
+    if (Context.OwnFolder)
+        return 0;
     if (Context.Shift && Context.Ctrl && (Allowed & EffectLink))
         return EffectLink;
     if (Context.Shift && (Allowed & EffectMove))

@@ -148,8 +148,10 @@ void TFolderSettingsCommands::CustomizeThisFolder1Click(TObject *)
 
 void TFolderSettingsCommands::ClearCustomizeSetting1Click(TObject *)
 {
-    const bool recursive = Application->MessageBox(LoadStr(IDS_CLEAR_SUBFOLDERS_QUESTION), "",
-                                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // No, the answer that removes less, is the default button.
+    const bool recursive =
+        Application->MessageBox(LoadStr(IDS_CLEAR_SUBFOLDERS_QUESTION), "",
+                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
     TScreenCursor hourglass;
     RemoveFolderSettings(FForm.FileView->Folder(), recursive);
     ApplyFolderSettings(false);

@@ -164,10 +164,16 @@ bool LaunchReported(TCommandSite &Site, const AnsiString &Program, const AnsiStr
     const unsigned long error = Site.Launch(Program, Params);
     if (error == 0)
         return true;
-    // Some system texts name the file as "%1" (for a document without a program: "Bad EXE
-    // format for %1."); the user is shown which file was meant.
-    Site.ShowErrorMessage(Fileutil::ReplaceString(SysErrorMessage(error), "%1", Program));
+    Site.ShowErrorMessage(LaunchFailureText(Program, error));
     return false;
+}
+
+AnsiString LaunchFailureText(const AnsiString &File, unsigned long Error)
+{
+    const AnsiString reason = SysErrorMessage(Error);
+    if (reason.find("%1") != AnsiString::npos)
+        return Fileutil::ReplaceString(reason, "%1", File);
+    return File + "\n\n" + reason;
 }
 
 unsigned long LaunchProgram(const AnsiString &Program, const AnsiString &Params)

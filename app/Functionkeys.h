@@ -97,6 +97,9 @@ bool LaunchReported(TCommandSite &Site, const AnsiString &Program, const AnsiStr
 // working folder, not waiting. 0 when the shell took it, else the Win32 error code (a document
 // with no program for its type gives the system's reason, not silence).
 unsigned long LaunchProgram(const AnsiString &Program, const AnsiString &Params);
+// The error box's text when File could not be started: the system's reason, naming the file
+// (in the reason itself where it has a place for it, "Bad EXE format for %1.", else above it).
+AnsiString LaunchFailureText(const AnsiString &File, unsigned long Error);
 
 // ---- The function-key bar ------------------------------------------------------------------
 

@@ -10,6 +10,27 @@
 #include "controls/Velmorafileview.h"
 #include "framework/Menus.h"
 
+namespace
+{
+
+// The character the keyboard makes for a number-pad key of the selection commands, else 0.
+char NumberPadCharacter(WORD Key)
+{
+    switch (Key)
+    {
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_MULTIPLY:
+        return '*';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 TKeyboard::TKeyboard(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSite(Site)
 {
 }
@@ -17,6 +38,17 @@ TKeyboard::TKeyboard(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSi
 void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
 {
     const TKeyAction action = FileViewKeyAction(Key, Shift, IsWindowsKeyDown());
+    // The keyboard has queued the key's character already ("+" is a search character): taken
+    // out before the command runs, or the type-ahead search would get it afterwards (or from
+    // the message loop of the command's dialog).
+    if (const char c = NumberPadCharacter(Key); c != 0 && action.Command != kcNone)
+    {
+        MSG pending;
+        const HWND list = FForm.FileView->Handle();
+        if (::PeekMessageA(&pending, list, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+            pending.wParam == static_cast<BYTE>(c))
+            ::PeekMessageA(&pending, list, WM_CHAR, WM_CHAR, PM_REMOVE);
+    }
     RunKeyAction(action);
     // The list goes to the parent on Backspace by itself too (it sees the key after this
     // handler): once is enough. Every other key goes on to the list.

@@ -32,7 +32,8 @@ enum TKeyCommand
     kcUnselectGroup,
     kcFavouritesMenu, // F11
     kcCommandLine,    // "/"
-    kcRootFolder      // "\"
+    kcRootFolder,     // "\"
+    kcCount           // the number of key commands, no command
 };
 
 struct TKeyAction

@@ -36,6 +36,7 @@
 #include "operations/Archive.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 #include "services/Shellutil.h"
 
@@ -70,6 +71,10 @@ std::optional<AnsiString> ReadTextFile(const AnsiString &FileName)
         return std::nullopt;
     }
 }
+
+// The address line: its label, then the box.
+constexpr int AddressLabelWidth = 54;
+constexpr int AddressBoxLeft = 6 + AddressLabelWidth + 2;
 
 // Each channel of Color reduced by Share of itself, truncated toward zero.
 TColor DarkenColor(TColor Color, double Share)
@@ -111,10 +116,13 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     Shape2->Name = "Shape2";
     Shape3->Name = "Shape3";
 
+    Label1 = PlaceFixedLabel(AddressPanel, this, 6, 7, AddressLabelWidth, 13);
+    Label1->Name = "Label1";
+    Label1->SetCaption("Address :");
     cbAddress = new TComboBox(this);
     cbAddress->Name = "cbAddress";
     cbAddress->SetParent(AddressPanel);
-    cbAddress->SetBounds(2, 3, AddressPanel->Width() - 4, 200);
+    cbAddress->SetBounds(AddressBoxLeft, 3, AddressPanel->Width() - AddressBoxLeft - 2, 200);
 
     FCommands = std::make_unique<TCommands>(*this);
     FContext = std::make_unique<TCommandContext>(*this);
@@ -176,8 +184,10 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     cbAddress->OnDropDown = [&nav](TObject *Sender) { nav.cbAddressDropDown(Sender); };
     cbAddress->OnClick = [&nav](TObject *Sender) { nav.cbAddressClick(Sender); };
     AddressPanel->OnResize = [this](TObject *) {
-        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() - 4);
+        cbAddress->SetWidth(AddressPanel->ClientWidth() - Navigation().pWorkFolder->Width() -
+                            AddressBoxLeft - 2);
     };
+    Label1->OnClick = [&nav](TObject *Sender) { nav.Tree1Click(Sender); };
     AddressPanel->OnResize(AddressPanel);
     FileView->OnChangeDir = [&nav](TObject *Sender) { nav.FileViewChangeDir(Sender); };
     FileView->OnOpen = [this, &nav](TObject *Sender, bool &Handled) {
@@ -187,7 +197,9 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
     };
     SHChangeNotify->OnChange = [&nav](TObject *Sender) { nav.SHChangeNotifyChange(Sender); };
     TArchiveBrowsing &arc = *FArchiveBrowsing;
-    nav.OpenArchive = [&arc](const AnsiString &FileName) { arc.OpenArchive(FileName); };
+    nav.OpenArchive = [&arc](const AnsiString &FileName, const AnsiString &Folder) {
+        return arc.OpenArchive(FileName, Folder);
+    };
     nav.ArchiveChangeFolder = [&arc](const AnsiString &Folder) { arc.ChangeArchiveFolder(Folder); };
     nav.OpenInArchive = [&arc] { arc.OpenFocused(); };
     FileView->OnOwnerData = [&arc](TObject *Sender, bool &Handled) {
@@ -218,6 +230,7 @@ TMainForm::TMainForm(TComponent *AOwner) : TForm(AOwner)
         ProgramFolder[0] = '\0';
 
     FIniFile = std::make_unique<TIniFile>(ProgramFile("velmora.ini"));
+    FProgramTemp = std::make_unique<TProgramTempFolder>();
     FLastSelection = std::make_unique<TStringList>();
     // The file list's messages pass through the form first (its context menu and drag and
     // drop take theirs there); everything else goes on to the list's own procedure.
@@ -363,6 +376,7 @@ void TMainForm::FormDestroy(TObject *)
     cbAddress->OnKeyPress = nullptr;
     cbAddress->OnDropDown = nullptr;
     cbAddress->OnClick = nullptr;
+    Label1->OnClick = nullptr;
     FileView->OnOpen = nullptr;
     FileView->OnChangeDir = nullptr;
     FileView->OnChange = nullptr;
@@ -390,6 +404,9 @@ void TMainForm::FormDestroy(TObject *)
         FMenusAndToolBar->Disconnect();
     FDragDrop.reset();
     FArchive.reset();
+    // What was extracted for viewers and drags goes with the run; a file a viewer still holds
+    // open stays.
+    FProgramTemp->Remove();
     if (Application && Application->MainForm() == this)
         Application->OnMessage = nullptr;
     FErrorMode.reset();
@@ -418,6 +435,10 @@ bool TMainForm::IsShortCut(TWMKey &Key)
             return handled;
         }
     }
+    // The item a shortcut reaches is enabled as its menu would show it now: the menus set
+    // their items' states only as they open.
+    if (FCommands)
+        FCommands->PrepareShortCut(ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)));
     return TForm::IsShortCut(Key);
 }
 
@@ -517,7 +538,10 @@ void TMainForm::ConnectKeys()
     };
     OnShortCut = [&bar](TWMKey &Msg, bool &Handled) { bar.FormShortCut(Msg, Handled); };
     cbAddress->OnEnter = [&keys](TObject *Sender) { keys.cbAddressEnter(Sender); };
-    cbAddress->OnExit = [&keys](TObject *Sender) { keys.cbAddressExit(Sender); };
+    cbAddress->OnExit = [this, &keys](TObject *Sender) {
+        keys.cbAddressExit(Sender);
+        Navigation().cbAddressExit(Sender);
+    };
 }
 
 void TMainForm::FileViewWndProc(TMessage &Message)
@@ -625,6 +649,24 @@ TViewState TMainForm::ViewState() const
         s.WorkFolderSet[i] = FNavigation->WorkFolders().IsSet(i);
     s.CanBack = FNavigation->History().CanBack();
     s.CanForward = FNavigation->History().CanForward();
+    s.InArchive = FContext->InArchive();
+    s.HasOperands = FContext->HasOperands();
+    const TFile *focused = FileView->GetItemFocused();
+    const auto isArchive = [](const TFile *Item) {
+        return Item->GetKind() == fkFile && Fileutil::IsArchiveName(Item->GetFullName());
+    };
+    if (FileView->SelCount() > 0)
+    {
+        const TFiles &files = *FileView->Files();
+        for (int i = 0; i < files.Count() && !s.ArchiveOperand; ++i)
+            s.ArchiveOperand = files.Get(i)->Selected() && isArchive(files.Get(i));
+    }
+    else
+        s.ArchiveOperand = focused && isArchive(focused);
+    s.FocusedFile = focused && focused->GetKind() == fkFile;
+    s.FocusedArchive = focused && isArchive(focused);
+    s.ClipboardHasFiles = ::IsClipboardFormatAvailable(CF_HDROP) != FALSE;
+    s.LastDestinationSet = !FLastDestination.empty();
     return s;
 }
 

@@ -48,6 +48,7 @@ class TArchiveBrowsing;
 
 class TArchiveCommands;
 class TComboBox;
+class TLabel;
 class TCommandPanel;
 class TCommandContext;
 class TCommands;
@@ -64,6 +65,7 @@ class TIniFile;
 class TMenusAndToolBar;
 class TNavigation;
 class TPanel;
+class TProgramTempFolder;
 class TRenameCommands;
 class TShape;
 class TShellChangeNotify;
@@ -90,6 +92,8 @@ class TMainForm : public TForm
 
     TPanel *AddressPanel = nullptr;
     TComboBox *cbAddress = nullptr;
+    // "Address :" left of the box; a click on it opens the folder chooser.
+    TLabel *Label1 = nullptr;
     // Separator lines under the address panel, shaded from the button face.
     TShape *Shape1 = nullptr;
     TShape *Shape2 = nullptr;
@@ -189,6 +193,9 @@ class TMainForm : public TForm
     // The shell context menu while one is shown; the list's window procedure hands it the
     // messages its owner-drawn items need.
     vcl::ComPtr<IContextMenu2> &ShellMenu() { return FShellMenu; }
+    // The run's own temporary folder: archive members opened, viewed or dragged out are
+    // extracted there; it goes when the window does.
+    TProgramTempFolder &ProgramTemp() { return *FProgramTemp; }
 
     // The smallest size the user (or the program) can give the window.
     static constexpr int MinWidth = 450;
@@ -203,6 +210,7 @@ class TMainForm : public TForm
     void ConnectKeys();
 
     std::unique_ptr<TArchive> FArchive;
+    std::unique_ptr<TProgramTempFolder> FProgramTemp;
     AnsiString FLastDestination;
     std::unique_ptr<TStringList> FLastSelection;
     // The shell context menu while one is shown.

@@ -1,6 +1,8 @@
 #include "app/Navigation.h"
 
+#include "app/Archivebrowsing.h"
 #include "app/Commandsite.h"
+#include "app/Filerules.h"
 #include "app/Foldersettings.h"
 #include "app/Functionkeys.h"
 #include "app/Main.h"
@@ -13,8 +15,10 @@
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "operations/Filesystem.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
@@ -43,8 +47,18 @@ int SlotOfItem(const TObject *Sender)
 
 } // namespace
 
+bool TNavigation::OpensAsArchive(const AnsiString &Path) const
+{
+    const TArchiveAddress address =
+        SplitArchiveAddress(Path, [](const AnsiString &Name) { return FileExists(Name); });
+    // The archive file itself goes where Enter on it goes: to the archive program when one is
+    // configured for archives. A folder inside it only the list can show.
+    return !address.ArchiveFile.empty() && (!address.Folder.empty() || !FForm.Options().ExtArcPrg);
+}
+
 TNavigation::TNavigation(TMainForm &Form)
-    : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form))
+    : FForm(Form), FTreeSettings(std::make_unique<TTreeSettingsBinding>(Form)),
+      FTreeFolderEvents(std::make_unique<TTreeFolderEventsBinding>(Form))
 {
     FHistory.OnChange = [this] { RebuildHistoryMenus(); };
     BrowseNetwork = [&Form](const AnsiString &StartPath) {
@@ -79,10 +93,25 @@ TNavigation::TNavigation(TMainForm &Form)
 
 TNavigation::~TNavigation() = default;
 
-void TNavigation::ShowFolder(const AnsiString &Folder)
+bool TNavigation::ShowFolder(const AnsiString &Folder)
 {
-    if (!Folder.empty())
-        FForm.FileView->SetFolder(Folder);
+    if (Folder.empty())
+        return false;
+    // While an archive is shown the list takes any text for its folder: only a folder of the
+    // disk may go to it.
+    if (FForm.InArchive() && !Fileutil::DirExists(Folder))
+        return OpenArchiveAddress(Folder);
+    return FForm.FileView->SetFolder(Folder) || OpenArchiveAddress(Folder);
+}
+
+bool TNavigation::OpenArchiveAddress(const AnsiString &Path)
+{
+    if (!OpenArchive)
+        return false;
+    const TArchiveAddress address =
+        SplitArchiveAddress(Path, [](const AnsiString &Name) { return FileExists(Name); });
+    return !address.ArchiveFile.empty() &&
+           OpenArchive(ExpandFileName(address.ArchiveFile), address.Folder);
 }
 
 bool TNavigation::EnterFolder(const AnsiString &Folder)
@@ -147,6 +176,14 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
             if (EnterFolder(path))
                 FForm.FileView->SetFocus();
         }
+        else if (OpensAsArchive(path))
+        {
+            // The address the list shows inside an archive: the archive opened at that folder.
+            if (OpenArchiveAddress(path))
+                FForm.FileView->SetFocus();
+            else
+                ShowErrorText(SysErrorMessage(ERROR_PATH_NOT_FOUND));
+        }
         else
         {
             // A mistyped name is told as the function keys and the command line tell it.
@@ -159,6 +196,11 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
 void TNavigation::cbAddressDropDown(TObject *)
 {
     FillDriveList();
+}
+
+void TNavigation::cbAddressExit(TObject *)
+{
+    FForm.cbAddress->SetText(FForm.FileView->Folder());
 }
 
 void TNavigation::FillDriveList()
@@ -241,7 +283,7 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
     }
     if (Fileutil::IsArchiveName(fileName) && !FForm.Options().ExtArcPrg && OpenArchive)
     {
-        OpenArchive(fileName);
+        OpenArchive(fileName, AnsiString());
         Handled = true;
         return;
     }
@@ -266,8 +308,10 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
 
 void TNavigation::Open1Click(TObject *)
 {
+    // The list's own opening, as Enter runs it; the key itself would be read with the keys held
+    // now (Ctrl of Ctrl+Enter), and the list opens only on a plain Enter.
     FForm.FileView->SetFocus();
-    FForm.FileView->Perform(WM_KEYDOWN, VK_RETURN, 1);
+    FForm.FileView->Open();
 }
 
 void TNavigation::Tree1Click(TObject *)
@@ -337,6 +381,15 @@ void TNavigation::ShowFolderUnrecorded(const AnsiString &Folder)
     FHistory.SkipNextVisit();
     ShowFolder(Folder);
     FHistory.MoveAttempted();
+}
+
+bool TNavigation::LeaveArchiveFor(const AnsiString &Folder)
+{
+    FHistory.StepBackTo(Folder);
+    const bool shown = !Folder.empty() && FForm.FileView->SetFolder(Folder);
+    FHistory.MoveAttempted();
+    BackForwardChanged();
+    return shown;
 }
 
 void TNavigation::HistoryItemClick(const AnsiString &Folder)
@@ -446,7 +499,8 @@ void TNavigation::FileViewChangeDir(TObject *)
         FLastFolder = folder;
     FForm.cbAddress->Font()->SetColor(inArchive ? TColor(0xFF0000) : clWindowText);
     FForm.cbAddress->SetText(folder);
-    FHistory.FolderShown(folder, inArchive);
+    FHistory.FolderShown(folder, inArchive && !FEnteringArchive);
+    FEnteringArchive = false;
     BackForwardChanged();
     FForm.Status().UpdateStatus(true, true);
     if (!inArchive)
@@ -462,4 +516,67 @@ void TNavigation::SHChangeNotifyChange(TObject *)
         return;
     const TFile *focused = FForm.FileView->GetItemFocused();
     FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+    // Whoever changed the folder may have changed the free space too.
+    FForm.Status().UpdateStatus(true, false);
+}
+
+// --- What the folder tree window did ----------------------------------------------------------
+
+void TNavigation::TreeFolderReleasing(const AnsiString &Path, const std::function<void()> &Change)
+{
+    TShellChangeNotify *watcher = FForm.SHChangeNotify;
+    const bool holds = watcher->Active() && !RenamedPath(watcher->Folder(), Path, Path).empty();
+    if (holds)
+        watcher->SetActive(false);
+    vcl::ScopeExit again([&] {
+        if (holds)
+            watcher->SetActive(true);
+    });
+    Change();
+}
+
+void TNavigation::TreeFolderRenamed(const AnsiString &OldPath, const AnsiString &NewPath)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    if (!FForm.InArchive())
+    {
+        const TFile *focused = view->GetItemFocused();
+        AnsiString focus = focused ? focused->GetFullName() : AnsiString();
+        const AnsiString moved = RenamedPath(view->Folder(), OldPath, NewPath);
+        if (!moved.empty())
+        {
+            view->SetFolder(moved);
+            view->SetFocused(view->Files()->IndexOfName(focus));
+        }
+        else if (IsSameFolder(ItemFolder(OldPath), view->Folder(), DefaultFileSystem()))
+        {
+            if (SameText(focus, ExtractFileName(OldPath)))
+                focus = ExtractFileName(NewPath);
+            view->Refresh(focus, true);
+        }
+    }
+    FForm.Status().UpdateStatus(true, false);
+}
+
+void TNavigation::TreeFolderChanged(const AnsiString &Path)
+{
+    TVelmoraFileView *view = FForm.FileView;
+    if (!FForm.InArchive())
+    {
+        const AnsiString shown = view->Folder();
+        if (!Fileutil::DirExists(shown))
+        {
+            AnsiString above = shown;
+            for (AnsiString up = ItemFolder(above); !Fileutil::DirExists(above) && up != above;
+                 up = ItemFolder(above))
+                above = up;
+            ShowFolder(above);
+        }
+        else if (IsSameFolder(ItemFolder(Path), shown, DefaultFileSystem()))
+        {
+            const TFile *focused = view->GetItemFocused();
+            view->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        }
+    }
+    FForm.Status().UpdateStatus(true, false);
 }

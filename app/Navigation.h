@@ -21,6 +21,7 @@ class TMainForm;
 class TPanel;
 class TShape;
 class TSpeedButton;
+class TTreeFolderEventsBinding;
 class TTreeSettingsBinding;
 
 class TNavigation
@@ -37,6 +38,8 @@ class TNavigation
     // --- Handlers ------------------------------------------------------------------------------
     void cbAddressKeyPress(TObject *Sender, char &Key);
     void cbAddressDropDown(TObject *Sender);
+    // The box lost the focus without Enter: what was typed is dropped for the folder shown.
+    void cbAddressExit(TObject *Sender);
     void cbAddressClick(TObject *Sender);
     void FileViewOpen(TObject *Sender, bool &Handled);
     void Open1Click(TObject *Sender);
@@ -57,6 +60,15 @@ class TNavigation
     void GoWorkFolder(TObject *Sender);
     void FileViewChangeDir(TObject *Sender);
     void SHChangeNotifyChange(TObject *Sender);
+    // The folder tree window renames or deletes Path by Change: while it runs, the watcher lets
+    // go of the shown folder when that is Path or inside it.
+    void TreeFolderReleasing(const AnsiString &Path, const std::function<void()> &Change);
+    // The folder tree window renamed a folder: a list that shows it (or a folder inside it)
+    // shows it by its new name, and a list that holds it as an entry is read again.
+    void TreeFolderRenamed(const AnsiString &OldPath, const AnsiString &NewPath);
+    // The folder tree window made or deleted Path: a list that holds it as an entry is read
+    // again, and a list whose folder went with it shows the nearest folder above that is left.
+    void TreeFolderChanged(const AnsiString &Path);
 
     // --- Operations ----------------------------------------------------------------------------
     void GoToWorkFolder(int Index);
@@ -73,6 +85,12 @@ class TNavigation
     const TWorkFolders &WorkFolders() const { return FWorkFolders; }
     // Shows Folder without recording it as a visit (a return to a folder already recorded).
     void ShowFolderUnrecorded(const AnsiString &Folder);
+    // The next folder change enters an archive: recorded as a visit, which moves inside the
+    // archive are not.
+    void EnteringArchive() { FEnteringArchive = true; }
+    // Shows Folder, the folder that holds the archive just left: a step back when the visit
+    // before the archive was that folder, else a visit of its own. False when it cannot be shown.
+    bool LeaveArchiveFor(const AnsiString &Folder);
     // The last folder shown outside an archive.
     const AnsiString &LastFolder() const { return FLastFolder; }
 
@@ -85,8 +103,9 @@ class TNavigation
     // Changes the folder inside the archive shown (".." up, "\" its top); while an archive is
     // shown Up and Root go through it instead of the disk.
     std::function<void(const AnsiString &Folder)> ArchiveChangeFolder;
-    // Opens an archive file as a folder of the list; unset, archives are opened as files.
-    std::function<void(const AnsiString &FileName)> OpenArchive;
+    // Opens an archive file as a folder of the list, at a folder inside it ("" its root); false
+    // when the archive does not hold that folder. Unset, archives are opened as files.
+    std::function<bool(const AnsiString &FileName, const AnsiString &Folder)> OpenArchive;
     // Opens the focused entry while an archive is shown (a folder of it, "..", a drive entry or
     // a member); unset, the list's own opening runs.
     std::function<void()> OpenInArchive;
@@ -95,7 +114,15 @@ class TNavigation
     std::function<AnsiString(const AnsiString &StartPath)> BrowseNetwork;
 
   private:
-    void ShowFolder(const AnsiString &Folder);
+    // Shows a folder of the disk, or a folder inside an archive by the address the list shows
+    // for it (C:\dl\a.zip\src). False when neither could be shown.
+    bool ShowFolder(const AnsiString &Folder);
+    // Opens the archive that Path leads into at the folder inside it; false when no component
+    // of Path is an archive file, or the archive lacks the folder.
+    bool OpenArchiveAddress(const AnsiString &Path);
+    // Whether a typed address that is no folder of the disk is one inside an archive that the
+    // list opens itself.
+    bool OpensAsArchive(const AnsiString &Path) const;
     // Shows Folder as the user asked for it (an entry opened, a typed address, a folder picked):
     // when it cannot be entered the list stays and the system's reason is shown in a box.
     bool EnterFolder(const AnsiString &Folder);
@@ -112,6 +139,8 @@ class TNavigation
     TNavigationHistory FHistory;
     TWorkFolders FWorkFolders;
     AnsiString FLastFolder;
+    bool FEnteringArchive = false;
     // The tree window keeps its settings in this window's settings file.
     std::unique_ptr<TTreeSettingsBinding> FTreeSettings;
+    std::unique_ptr<TTreeFolderEventsBinding> FTreeFolderEvents;
 };

@@ -1,6 +1,7 @@
 #include "app/Navigationrules.h"
 
 #include "framework/SysUtils.h"
+#include "services/Fileutil.h"
 #include "services/Functions.h"
 
 TNavigationHistory::TNavigationHistory() : FHistory(std::make_unique<TStringHistory>(Capacity))
@@ -27,6 +28,16 @@ AnsiString TNavigationHistory::Forward()
         return AnsiString();
     FNavigating = true;
     return FHistory->Forward();
+}
+
+bool TNavigationHistory::StepBackTo(const AnsiString &Folder)
+{
+    if (!FHistory->CanBack() ||
+        !SameText(Fileutil::StripLastSlash(FHistory->Get(FHistory->CurrentIndex() - 1)),
+                  Fileutil::StripLastSlash(Folder)))
+        return false;
+    Back();
+    return true;
 }
 
 void TNavigationHistory::FolderShown(const AnsiString &Folder, bool InArchive)

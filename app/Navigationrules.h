@@ -35,10 +35,16 @@ class TNavigationHistory
     AnsiString Forward();
     // After any attempt to show a folder: the flag is cleared.
     void MoveAttempted() { FNavigating = false; }
-    // The next folder shown is a return, not a visit (leaving an archive): not recorded.
+    // The next folder shown is a return, not a visit: not recorded.
     void SkipNextVisit() { FNavigating = true; }
-    // A folder is now shown. Recorded as a visit unless it came from Back/Forward or lies inside
-    // an archive; the flag is cleared in every case.
+    // When the entry before the current one is Folder (without regard to case or a trailing
+    // backslash): moves there as Back does and reports true. A return to the folder a visit came
+    // from (an archive left for the folder that holds it) is then a step back, and Forward leads
+    // to the visit again.
+    bool StepBackTo(const AnsiString &Folder);
+    // A folder is now shown. Recorded as a visit unless it came from Back/Forward or is a move
+    // inside an archive (InArchive; entering an archive is a visit); the flag is cleared in every
+    // case.
     void FolderShown(const AnsiString &Folder, bool InArchive);
 
     bool Navigating() const { return FNavigating; }

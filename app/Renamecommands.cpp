@@ -1,9 +1,11 @@
 #include "app/Renamecommands.h"
 
 #include "app/Commandcontext.h"
+#include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Files.h"
+#include "controls/Treeinfo.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpcheckbox.h"
 #include "dialogs/Attrib.h"
@@ -26,6 +28,7 @@
 #include "services/Shellmenu.h"
 #include "services/Shellutil.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -166,6 +169,8 @@ void TRenameCommands::EditAttributes()
     const int count = operands.Count();
     TModalResult answer = mrNone;
     TAttribChange change;
+    // Folders whose own hidden bit was set, and cleared.
+    TStringList hidden, shown;
     for (int i = 0; i < count; ++i)
     {
         TFile *item = ItemOf(operands, i);
@@ -173,13 +178,18 @@ void TRenameCommands::EditAttributes()
         {
             dialog->SetFileTime(item->WriteTime);
             dialog->SetAttributes(item->Attributes);
-            dialog->FileName->SetCaption(Format("%s (%d/%d)", operands[i].c_str(), i + 1, count));
+            const DWORD shown = dialog->GetAttributes();
+            dialog->FileName->SetCaption(
+                Format("%s (%d/%d)", item->GetFullName().c_str(), i + 1, count));
             dialog->SetModalResult(mrNone);
             answer = dialog->ShowModal();
             if (answer != mrOk && answer != mrAll)
                 break;
             change.ApplyDateTime = dialog->ApplyDateTime->Checked();
             change.Attributes = dialog->GetAttributes();
+            // Boxes changed before turning to the time were meant as well; unchanged ones are
+            // no answer (with All they would give every further item this item's attributes).
+            change.AttributesToo = change.ApplyDateTime && change.Attributes != shown;
             change.Recurse = dialog->Recurse->Checked();
             if (change.ApplyDateTime)
             {
@@ -196,12 +206,46 @@ void TRenameCommands::EditAttributes()
         if (outcome.TimeSet)
             item->WriteTime = change.Time;
         if (outcome.AttributesSet)
+        {
+            const DWORD hiddenBefore = item->Attributes & FILE_ATTRIBUTE_HIDDEN;
             item->Attributes = outcome.Attributes;
+            if (folder && (outcome.Attributes & FILE_ATTRIBUTE_HIDDEN) != hiddenBefore)
+                (hiddenBefore ? shown : hidden).Add(operands[i]);
+        }
         if (outcome.Changed && outcome.Succeeded)
             FForm.FileView->Deselect(item->Index());
     }
+    // A tree that leaves hidden folders out would lose or gain these on its next rescan.
+    if (!FForm.Context().TreeShowsHidden() && (hidden.Count() > 0 || shown.Count() > 0))
+    {
+        const AnsiString treeFile = FForm.Context().GetTreeFile(FForm.FileView->Drive());
+        DeleteTreeInfo(treeFile, &hidden);
+        AddTreeInfo(treeFile, &shown, false);
+    }
+    RemoveHiddenEntries(operands);
     FForm.FileView->Invalidate();
     FForm.Status().UpdateFileInfo();
+}
+
+void TRenameCommands::RemoveHiddenEntries(const TStringList &Operands)
+{
+    TVelmoraFileView &view = *FForm.FileView;
+    if (view.ViewHidden())
+        return;
+    // From the last entry up: an index taken before a removal stays right for the entries above.
+    std::vector<int> hidden;
+    for (int i = 0; i < Operands.Count(); ++i)
+        if (ItemOf(Operands, i)->Attributes & FILE_ATTRIBUTE_HIDDEN)
+            hidden.push_back(ItemOf(Operands, i)->Index());
+    std::sort(hidden.rbegin(), hidden.rend());
+    TFiles &files = *view.Files();
+    TFilesUpdate update(files);
+    for (const int index : hidden)
+    {
+        const int focus = FocusAfterRemoval(view.ItemIndex(), index, files.Count() - 1);
+        files.Delete(index);
+        view.SetFocused(focus);
+    }
 }
 
 // --- Name case --------------------------------------------------------------------------------

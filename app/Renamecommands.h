@@ -18,6 +18,7 @@
 #include <functional>
 
 class TMainForm;
+class TStringList;
 class TObject;
 class TStrings;
 
@@ -55,6 +56,9 @@ class TRenameCommands
     std::function<bool(const AnsiString &Path)> ShowPropertiesFunc;
 
   private:
+    // After the attributes command: the operands it made hidden leave the list, unless hidden
+    // entries are shown.
+    void RemoveHiddenEntries(const TStringList &Operands);
     // Something to work on, and the list shows the disk.
     bool CanRun() const;
 

@@ -1,6 +1,7 @@
 #include "app/Selectioncommands.h"
 
 #include "app/Commandcontext.h"
+#include "app/Filecommands.h"
 #include "app/Filerules.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
@@ -261,6 +262,7 @@ void TSelectionCommands::Paste1Click(TObject *)
     vcl::ScopeExit refresh([this] {
         TFile *focused = FForm.FileView->GetItemFocused();
         FForm.FileView->Refresh(focused ? focused->GetFullName() : AnsiString(), true);
+        FForm.Status().UpdateStatus(true, false);
         FForm.PlayCompletionSound();
     });
     TCommandScope scope(FForm);
@@ -279,6 +281,7 @@ void TSelectionCommands::Paste1Click(TObject *)
     }
     else
         copy.Copy(target);
+    FForm.FileCommands().PatchTreeFilesAfter(copy, target, effect == EffectMove);
 }
 
 void TSelectionCommands::PasteShortcut1Click(TObject *)
@@ -316,7 +319,15 @@ void TSelectionCommands::SaveSelectedList1Click(TObject *)
     if (!commands.Dialogs.SaveList(&FForm, fileName))
         return;
     TCommandScope scope(FForm);
-    vcl::ScopeExit refresh([&] { view.Refresh(ExtractFileName(fileName), false); });
+    vcl::ScopeExit refresh([&] {
+        // The search typed before the command is over. A file written into the shown folder
+        // joins the list, focused; written elsewhere (beside an archive shown, say), it changes
+        // nothing shown, and the focus and the marks stay where the user left them.
+        view.SetFindText("");
+        if (!view.OwnerData() &&
+            IsSameFolder(ItemFolder(ExpandFileName(fileName)), view.Folder(), DefaultFileSystem()))
+            view.Refresh(ExtractFileName(fileName), false);
+    });
     TStringList operands;
     commands.GetSelection(operands, false);
     std::vector<TListRow> rows;
@@ -380,9 +391,10 @@ void TSelectionCommands::DeleteAllDescriptions1Click(TObject *)
     const AnsiString file = Fileutil::AddToPath(view.Folder(), DescriptFileName);
     if (!FileExists(file))
         return;
+    // No is the default button, as in every question that destroys data.
     if (Application->MessageBox(LoadStr(IDS_DELETE_DESCRIPTIONS_QUESTION),
                                 LoadStr(IDS_DELETE_DESCRIPTIONS_CAPTION),
-                                MB_YESNO | MB_ICONQUESTION) != IDYES)
+                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     ::DeleteFileA(file.c_str());

@@ -141,8 +141,9 @@ AnsiString FormatExcludedDrives(const TSystemCalls &Calls)
 
 bool FormatDriveAfterWarning(HWND Owner, char Drive, const TSystemCalls &Calls)
 {
+    // No is the default button: a stray Enter after choosing the drive must not erase it.
     if (Calls.MessageBoxCall(LoadStr(IDS_FORMAT_QUESTION), LoadStr(IDS_FORMAT_CAPTION),
-                             MB_YESNO | MB_ICONWARNING) != IDYES)
+                             MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return false;
     Calls.FormatDrive(Owner, Drive, false);
     return true;

@@ -1,6 +1,7 @@
 #include "app/Treewindow.h"
 
 #include "app/Main.h"
+#include "app/Navigation.h"
 #include "app/Startup.h"
 #include "framework/IniFiles.h"
 
@@ -58,4 +59,25 @@ TTreeSettingsBinding::TTreeSettingsBinding(TMainForm &Form) : FPrevious(TreeSett
 TTreeSettingsBinding::~TTreeSettingsBinding()
 {
     TreeSettingsStore = FPrevious;
+}
+
+TTreeFolderEventsBinding::TTreeFolderEventsBinding(TMainForm &Form) : FPrevious(TreeFolderEvents)
+{
+    TMainForm *form = &Form;
+    TreeFolderEvents.Releasing = [form](const AnsiString &Path,
+                                        const std::function<void()> &Change) {
+        form->Navigation().TreeFolderReleasing(Path, Change);
+    };
+    TreeFolderEvents.Renamed = [form](const AnsiString &OldPath, const AnsiString &NewPath) {
+        form->Navigation().TreeFolderRenamed(OldPath, NewPath);
+    };
+    TreeFolderEvents.Created = [form](const AnsiString &Path) {
+        form->Navigation().TreeFolderChanged(Path);
+    };
+    TreeFolderEvents.Deleted = TreeFolderEvents.Created;
+}
+
+TTreeFolderEventsBinding::~TTreeFolderEventsBinding()
+{
+    TreeFolderEvents = FPrevious;
 }

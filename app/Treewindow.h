@@ -32,3 +32,17 @@ class TTreeSettingsBinding
   private:
     TTreeSettingsStore FPrevious;
 };
+
+// While it lives, what the tree window does to folders (TreeFolderEvents) reaches Form's list,
+// which follows it; when it ends, the events it replaced are back.
+class TTreeFolderEventsBinding
+{
+  public:
+    explicit TTreeFolderEventsBinding(TMainForm &Form);
+    ~TTreeFolderEventsBinding();
+    TTreeFolderEventsBinding(const TTreeFolderEventsBinding &) = delete;
+    TTreeFolderEventsBinding &operator=(const TTreeFolderEventsBinding &) = delete;
+
+  private:
+    TTreeFolderEvents FPrevious;
+};

@@ -66,5 +66,11 @@ TMenuState MenuStateOf(const TViewState &State)
     }
     m.BackEnabled = State.CanBack;
     m.ForwardEnabled = State.CanForward;
+    m.FolderShown = !State.InArchive;
+    m.PasteEnabled = !State.InArchive && State.ClipboardHasFiles;
+    m.LastDestinationEnabled = State.LastDestinationSet;
+    m.ExtractEnabled = State.HasOperands && (State.InArchive || State.ArchiveOperand);
+    m.InstallEnabled = State.FocusedFile && (State.InArchive || State.FocusedArchive);
+    m.ArchivePropertiesEnabled = State.InArchive;
     return m;
 }

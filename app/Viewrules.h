@@ -43,6 +43,19 @@ struct TViewState
     bool WorkFolderSet[3] = {false, false, false};
     bool CanBack = false;
     bool CanForward = false;
+    // The list shows the members of an archive, not a folder on disk.
+    bool InArchive = false;
+    // Something is selected, or the focused item is neither a drive item nor "..".
+    bool HasOperands = false;
+    // An archive file is among the operands (the selection, else the focused item).
+    bool ArchiveOperand = false;
+    // The focused item is a file (a member, inside an archive), and one with an archive's name.
+    bool FocusedFile = false;
+    bool FocusedArchive = false;
+    // The clipboard holds a list of files.
+    bool ClipboardHasFiles = false;
+    // A copy or move target has been chosen since the start.
+    bool LastDestinationSet = false;
 };
 
 // The checks and enabled states, by item. Radio groups give the position of the one checked
@@ -70,6 +83,21 @@ struct TMenuState
     // Back and Forward (menu items and tool buttons).
     bool BackEnabled = false;
     bool ForwardEnabled = false;
+    // The commands that work on files of the shown folder (delete, move, rename, attributes,
+    // descriptions, properties, new file and folder, the clipboard, case change, adding to an
+    // archive, split and join): a disk folder is shown.
+    bool FolderShown = false;
+    // Paste and Paste Shortcut: a disk folder is shown and the clipboard holds files.
+    bool PasteEnabled = false;
+    // Last Destination: a target was chosen before.
+    bool LastDestinationEnabled = false;
+    // Extract: members to extract inside an archive, an archive file among the operands
+    // outside one.
+    bool ExtractEnabled = false;
+    // Install: a focused member inside an archive, a focused archive file outside one.
+    bool InstallEnabled = false;
+    // Archive Properties: an archive is shown.
+    bool ArchivePropertiesEnabled = false;
 };
 constexpr int CustomFilterItem = FilterCount;
 

@@ -9,15 +9,25 @@
 //
 // each through the menu command's handler and up to the repainted window, the median of
 // several runs, and prints the times and the ratios invert / select-all and group / select-all.
+// It also times Refresh (Ctrl+R: the folder read again, the selection kept) with nothing marked
+// and with every file marked, and prints their ratio: keeping 100,000 marks should cost little
+// beside reading the folder.
+//
+// Last, the list's update after a delete or move of every file (TFileCommands::RemoveDone with
+// all 100,000 operands done, the window repainted) against the same update with none done, and
+// their ratio: taking 100,000 entries out should cost about what the list's own update costs.
 //
 //   select folder [runs]
 #include "app/Commandcontext.h"
+#include "app/Filecommands.h"
 #include "app/Main.h"
+#include "app/Navigation.h"
 #include "app/Selectioncommands.h"
 #include "bench/Timing.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/Forms.h"
+#include "framework/StringList.h"
 #include "framework/SysUtils.h"
 
 #include <windows.h>
@@ -31,6 +41,7 @@ namespace
 {
 
 const char *const GroupMask = "*.txt;File01*";
+const double RemoveGoal = 3.0;
 
 // Stands for the Select Group menu item (its tag 1 marks; 0 would unmark).
 struct TSelectItem : TComponent
@@ -91,8 +102,8 @@ int main(int argc, char **argv)
 
     TSelectionCommands &commands = form.SelectionCommands();
     TSelectItem selectGroup;
-    std::vector<double> all, invert, group;
-    int allMarked = 0, invertMarked = 0, groupMarked = 0;
+    std::vector<double> all, invert, group, refreshNone, refreshAll;
+    int allMarked = 0, invertMarked = 0, groupMarked = 0, refreshMarked = 0;
     // The three take turns, so that a busy machine slows them alike.
     for (int run = 0; run < runs; ++run)
     {
@@ -105,16 +116,48 @@ int main(int argc, char **argv)
         Clear(form);
         group.push_back(Timed(form, [&] { commands.SelectGroup1Click(&selectGroup); }));
         groupMarked = form.FileView->SelCount();
+        Clear(form);
+        refreshNone.push_back(Timed(form, [&] { form.Navigation().Refresh1Click(nullptr); }));
+        Clear(form);
+        commands.SelectAll1Click(nullptr);
+        refreshAll.push_back(Timed(form, [&] { form.Navigation().Refresh1Click(nullptr); }));
+        refreshMarked = form.FileView->SelCount();
+    }
+    // The operands of a delete of every file: their paths, each with its entry.
+    std::vector<double> removeAll, removeNone;
+    int left = -1;
+    for (int run = 0; run < runs; ++run)
+    {
+        const auto removeDone = [&](bool Done) {
+            TStringList operands;
+            form.Context().GetSelection(operands, true);
+            return Timed(form, [&] {
+                TFilesUpdate update(*form.FileView->Files());
+                form.FileCommands().RemoveDone(operands, [Done](int) { return Done; });
+            });
+        };
+        Clear(form);
+        commands.SelectAll1Click(nullptr);
+        removeNone.push_back(removeDone(false));
+        removeAll.push_back(removeDone(true));
+        left = form.FileView->Files()->CountOf(fkFile);
+        form.Navigation().Refresh1Click(nullptr);
     }
     Clear(form);
-    if (allMarked != files || invertMarked != files || groupMarked == 0)
+    if (left != 0)
     {
-        std::fprintf(stderr, "select: marked %d, %d and %d of %d files\n", allMarked, invertMarked,
-                     groupMarked, files);
+        std::fprintf(stderr, "select: %d files left after removing all\n", left);
+        return 1;
+    }
+    if (allMarked != files || invertMarked != files || groupMarked == 0 || refreshMarked != files)
+    {
+        std::fprintf(stderr, "select: marked %d, %d, %d and %d of %d files\n", allMarked,
+                     invertMarked, groupMarked, refreshMarked, files);
         return 1;
     }
 
     const double a = Median(all), i = Median(invert), g = Median(group);
+    const double rn = Median(refreshNone), ra = Median(refreshAll);
     std::printf("entries:                     %d files, %d folders\n", files,
                 form.FileView->Files()->CountOf(fkFolder) - 1);
     std::printf("runs:                        %d (medians below)\n", runs);
@@ -125,5 +168,14 @@ int main(int argc, char **argv)
                 i / a <= 1.5 ? "met" : "MISSED");
     std::printf("ratio group/select-all:      %8.2f (goal <= 2.0: %s)\n", g / a,
                 g / a <= 2.0 ? "met" : "MISSED");
+    std::printf("refresh, none marked:        %8.2f ms\n", rn * 1000);
+    std::printf("refresh, all marked:         %8.2f ms (%d kept)\n", ra * 1000, refreshMarked);
+    std::printf("ratio refresh all/none:      %8.2f (goal <= 1.5: %s)\n", ra / rn,
+                ra / rn <= 1.5 ? "met" : "MISSED");
+    const double dn = Median(removeNone), da = Median(removeAll);
+    std::printf("remove done, none:           %8.2f ms\n", dn * 1000);
+    std::printf("remove done, all:            %8.2f ms (%d removed)\n", da * 1000, files);
+    std::printf("ratio remove all/none:       %8.2f (goal <= %.1f: %s)\n", da / dn, RemoveGoal,
+                da / dn <= RemoveGoal ? "met" : "MISSED");
     return 0;
 }

@@ -57,7 +57,7 @@ class Answers : public TSplitJoinPrompts
   public:
     AnsiString Output;
     bool AskSplit(const AnsiString &, AnsiString &, AnsiString &) override { return false; }
-    bool Confirm(const AnsiString &) override { return true; }
+    bool Confirm(const AnsiString &, TDefaultAnswer) override { return true; }
     bool AskOutputName(const AnsiString &, const AnsiString &, AnsiString &Path) override
     {
         Path = Output;

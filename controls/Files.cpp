@@ -529,6 +529,25 @@ void TFiles::Delete(int Index)
     Changed();
 }
 
+int TFiles::DeleteWhere(const std::function<bool(const TFile &Item)> &Remove)
+{
+    // The entries kept move up over the gaps; what is left at the end goes with the gaps.
+    size_t kept = 0;
+    for (size_t i = 0; i < FItems.size(); ++i)
+    {
+        if (Remove(*FItems[i]))
+            continue;
+        if (kept != i)
+            FItems[kept] = std::move(FItems[i]);
+        ++kept;
+    }
+    const int removed = static_cast<int>(FItems.size() - kept);
+    FItems.erase(FItems.begin() + kept, FItems.end());
+    if (removed > 0)
+        Changed();
+    return removed;
+}
+
 int TFiles::IndexOfName(const AnsiString &Name) const
 {
     // One buffer for every candidate's full name: no allocation per entry.

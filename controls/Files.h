@@ -17,6 +17,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -156,6 +157,9 @@ class TFiles : public TObject
     TFile *AddDrive(const AnsiString &Name, const AnsiString &Label, uint64_t Size = 0);
     // Frees the entry at Index and closes the gap, then Changed. Same range check as Get.
     void Delete(int Index);
+    // Frees every entry that Remove answers true for, asked once per entry in list order, and
+    // closes the gaps in one pass; then Changed once when any went. Returns how many went.
+    int DeleteWhere(const std::function<bool(const TFile &Item)> &Remove);
 
     // First index whose full name equals Name ignoring case, else -1.
     int IndexOfName(const AnsiString &Name) const;

@@ -215,6 +215,57 @@ TSelectionTotals CountSelection(const TFiles &Files)
     return totals;
 }
 
+TSelectedNames SelectedNames(const TFiles &Files)
+{
+    TSelectedNames names;
+    AnsiString name;
+    for (int i = 0; i < Files.Count(); ++i)
+    {
+        const TFile *item = Files.Get(i);
+        if (!item->Selected())
+            continue;
+        item->GetFullName(name);
+        ++names[name];
+    }
+    return names;
+}
+
+void SelectNames(TFiles &Files, TSelectedNames Names)
+{
+    const auto take = [](TSelectedNames &From, const AnsiString &Name) {
+        const auto found = From.find(Name);
+        if (found == From.end())
+            return false;
+        if (--found->second == 0)
+            From.erase(found);
+        return true;
+    };
+    AnsiString name;
+    for (int i = 0; i < Files.Count() && !Names.empty(); ++i)
+    {
+        TFile *item = Files.Get(i);
+        if (!CanSelect(*item) || item->Selected())
+            continue;
+        item->GetFullName(name);
+        if (take(Names, name))
+            item->SetSelected(true);
+    }
+    if (Names.empty())
+        return;
+    TSelectedNames folded;
+    for (const auto &[spelling, count] : Names)
+        folded[UpperCase(spelling)] += count;
+    for (int i = 0; i < Files.Count() && !folded.empty(); ++i)
+    {
+        TFile *item = Files.Get(i);
+        if (!CanSelect(*item) || item->Selected())
+            continue;
+        item->GetFullName(name);
+        if (take(folded, UpperCase(name)))
+            item->SetSelected(true);
+    }
+}
+
 TEntryCounts CountEntries(const TFiles &Files)
 {
     TEntryCounts counts;

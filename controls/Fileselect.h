@@ -12,6 +12,7 @@
 
 #include <windows.h>
 #include <cstdint>
+#include <unordered_map>
 
 class TFile;
 class TFiles;
@@ -97,6 +98,17 @@ bool SelectEntry(TFile &Item, TSelectionTotals &Totals);
 bool DeselectEntry(TFile &Item, TSelectionTotals &Totals);
 // The totals of the entries marked now.
 TSelectionTotals CountSelection(const TFiles &Files);
+
+// The full names of the marked entries, each with the number of marked entries that carry it
+// (a file system that tells case apart may list "a.txt" beside "A.txt").
+using TSelectedNames = std::unordered_map<AnsiString, int>;
+TSelectedNames SelectedNames(const TFiles &Files);
+// After the list was read anew: marks again the entries whose names Names holds, each name as
+// many times as it was counted, in one pass over the list (a lookup per name would cost entries
+// x marked). A name marks the entry spelled exactly so; a name whose spelling is gone (another
+// program changed its case) marks the first unmarked entry that matches it without regard to
+// case, as TFiles::IndexOfName finds a name. Marks only: the caller recounts the totals.
+void SelectNames(TFiles &Files, TSelectedNames Names);
 
 // How many entries of each kind the list holds ("..", folders, files, drive items) and what the
 // files add up to: what the title bar shows and the cursor keys need on every paint and key.

@@ -1,8 +1,11 @@
 #include "controls/Treeinfo.h"
 
 #include "controls/Ttreeitems.h"
+#include "controls/Velmorafolderview.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "services/Fileutil.h"
+#include "services/Folderwalk.h"
 
 #include <utility>
 #include <vector>
@@ -99,6 +102,48 @@ bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
     if (!oneFile)
         saved = SaveTree(targetTree, TargetFile) && saved;
     return saved;
+}
+
+bool AddTreeInfo(const AnsiString &TreeFile, const TStrings *Folders, bool ShowHidden)
+{
+    if (!FileExists(TreeFile))
+        return true;
+    TTreeItems tree;
+    if (!LoadTree(tree, TreeFile))
+        return false;
+    {
+        TTreeItemsUpdate update(tree);
+        for (int i = 0; Folders && i < Folders->Count(); ++i)
+        {
+            const AnsiString folder = ExcludeTrailingBackslash(Folders->Strings(i));
+            // "D:\" to list a drive's root: "D:" is the drive's current folder.
+            const AnsiString parentPath = ExtractFilePath(folder);
+            TTreeItem *parent = tree.FindPath(ExcludeTrailingBackslash(parentPath));
+            if (!parent)
+                continue;
+            // Found as a scan of the parent finds it, by the name the file system gives it.
+            const AnsiString name = ExtractFileName(folder);
+            AnsiString listed;
+            Fileutil::ForEachEntry(
+                parentPath,
+                [&](const Fileutil::TFolderEntry &Entry) {
+                    if (!SameText(Entry.Name(), name))
+                        return true;
+                    if (IsScannedFolder(Entry, ShowHidden))
+                        listed = Entry.Name();
+                    return false;
+                },
+                name);
+            if (listed.empty())
+                continue;
+            TStringList lines;
+            ScanFolderLines(Fileutil::AddToPath(parentPath, listed), &lines, ShowHidden);
+            TTreeItems scanned;
+            if (const TTreeItem *top = scanned.LoadFromList(&lines))
+                tree.CopyItem(parent, top);
+        }
+    }
+    return SaveTree(tree, TreeFile);
 }
 
 bool RenameTreeInfo(const AnsiString &TreeFile, const TStrings *Renames)

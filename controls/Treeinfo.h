@@ -26,6 +26,14 @@ class TStrings;
 bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
                   const TStrings *Sources, const AnsiString &TargetPath, bool Move);
 
+// After folders arrived from where no tree file follows them (a drive without one), or came into
+// view: each of Folders (full paths where the folders are now) is added below its parent folder
+// in TreeFile's tree with the subfolders that a rescan of it finds on the disk, hidden ones only
+// when ShowHidden. A folder that a scan of its parent would not list (hidden, a link, gone) is
+// passed over, and so is one whose parent is not in the tree; one the parent already holds keeps
+// its subtree.
+bool AddTreeInfo(const AnsiString &TreeFile, const TStrings *Folders, bool ShowHidden);
+
 // After renames: each line "old full path=new name" renames the folder at the old path; the
 // folders below follow. All old paths are looked up before any is renamed, so renames that
 // swap names or touch a folder and its subfolders in one list all apply. A folder name may

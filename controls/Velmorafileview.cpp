@@ -1,6 +1,7 @@
 #include "controls/Velmorafileview.h"
 
 #include "controls/Descript.h"
+#include "controls/Fileselect.h"
 #include "controls/Folderscan.h"
 #include "framework/Forms.h"
 #include "framework/Handles.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <shlobj.h>
-#include <vector>
 
 namespace
 {
@@ -137,23 +137,17 @@ void TVelmoraFileView::Refresh(const AnsiString &Name, bool KeepSelection)
     try
     {
         TFilesUpdate update(*Files());
-        std::vector<AnsiString> selected;
+        TSelectedNames selected;
         if (KeepSelection)
-            for (int i = 0; i < Files()->Count(); ++i)
-                if (Files()->Get(i)->Selected())
-                    selected.push_back(Files()->Get(i)->GetFullName());
+            selected = SelectedNames(*Files());
         if (FOwnerData)
             GetOwnerData();
         else
             ScanFiles();
         if (!Name.empty())
             SetFocused(Files()->IndexOfName(Name));
-        for (const AnsiString &name : selected)
-        {
-            const int i = Files()->IndexOfName(name);
-            if (i >= 0)
-                Files()->Get(i)->SetSelected(true);
-        }
+        if (!selected.empty())
+            SelectNames(*Files(), std::move(selected));
         // A disk scan saw every name of the folder: without a descriptions file among them
         // there is nothing to read.
         if (FOwnerData || FScanFoundDescript)

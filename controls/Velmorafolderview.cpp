@@ -26,7 +26,74 @@ AnsiString FolderPath(const AnsiString &Path)
     return Path;
 }
 
+// The walk of a disk scan below the current directory: one line per folder it lists, depth
+// first, the folders down to ExpandedLevel expanded.
+struct TScanWalk
+{
+    bool ShowHidden;
+    int ExpandedLevel;
+    std::function<void(const char *Name)> OnFolder;
+
+    void Walk(TStrings *Lines, int Level) const
+    {
+        if (Level > MaxLineLevel)
+            return;
+        // The current directory is the folder being scanned (a short path for every call).
+        Fileutil::ForEachEntry("", [&](const Fileutil::TFolderEntry &Entry) {
+            if (!IsScannedFolder(Entry, ShowHidden) || !::SetCurrentDirectoryA(Entry.Name()))
+                return true;
+            if (OnFolder)
+                OnFolder(Entry.Name());
+            Lines->Add(Format("%d%2d%s", Level <= ExpandedLevel ? 1 : 0, Level, Entry.Name()));
+            Walk(Lines, Level + 1);
+            ::SetCurrentDirectoryA("..");
+            return true;
+        });
+    }
+};
+
+// Makes Path the current directory and Lines its first line alone; the level below it, the
+// scan's level, or -1 when Path cannot be entered.
+int BeginScan(const AnsiString &Path, TStrings *Lines)
+{
+    if (!::SetCurrentDirectoryA(Path.c_str()))
+        return -1;
+    const int level = Fileutil::GetDirLevel(Path);
+    const AnsiString name =
+        level == 0 ? ExtractFileDrive(Path) : ExtractFileName(Fileutil::StripLastSlash(Path));
+    Lines->Clear();
+    Lines->Add(Format("1%2d%s", level, name.c_str()));
+    return level + 1;
+}
+
 } // namespace
+
+bool IsScannedFolder(const Fileutil::TFolderEntry &Entry, bool ShowHidden)
+{
+    if (!Entry.IsFolder())
+        return false;
+    if ((Entry.Attributes() & FILE_ATTRIBUTE_HIDDEN) && !ShowHidden)
+        return false;
+    // A folder link may lead back up the tree; the scan never follows one.
+    if (Entry.IsLink())
+        return false;
+    // A name with characters shown as '?', or ending in a dot or blank that the file functions
+    // drop ("data." is "data"), cannot be entered as listed: entering it would put another
+    // folder's contents under its name.
+    const size_t length = std::strlen(Entry.Name());
+    return !std::strchr(Entry.Name(), '?') &&
+           !(length > 0 && (Entry.Name()[length - 1] == '.' || Entry.Name()[length - 1] == ' '));
+}
+
+void ScanFolderLines(const AnsiString &Path, TStrings *Lines, bool ShowHidden)
+{
+    if (!Lines)
+        return;
+    vcl::CurrentDirectoryScope restore;
+    const int scanLevel = BeginScan(Path, Lines);
+    if (scanLevel >= 0)
+        TScanWalk{ShowHidden, scanLevel, nullptr}.Walk(Lines, scanLevel);
+}
 
 TVelmoraFolderView::TVelmoraFolderView(TComponent *AOwner) : TCustomFolderView(AOwner)
 {
@@ -76,14 +143,10 @@ void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
     if (!Lines)
         return;
     vcl::CurrentDirectoryScope restore;
-    if (!::SetCurrentDirectoryA(Path.c_str()))
+    const int scanLevel = BeginScan(Path, Lines);
+    if (scanLevel < 0)
         return;
-    const int level = Fileutil::GetDirLevel(Path);
-    const AnsiString name =
-        level == 0 ? ExtractFileDrive(Path) : ExtractFileName(Fileutil::StripLastSlash(Path));
-    Lines->Clear();
-    Lines->Add(Format("1%2d%s", level, name.c_str()));
-    FScanLevel = level + 1;
+    FScanLevel = scanLevel;
     if (OnBeforeScan)
         OnBeforeScan(this);
     try
@@ -102,36 +165,13 @@ void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
 
 void TVelmoraFolderView::ScanDir(TStrings *Lines, int Level)
 {
-    if (Level > MaxLineLevel)
-        return;
-    // The current directory is the folder being scanned (a short path for every call).
-    Fileutil::ForEachEntry("", [&](const Fileutil::TFolderEntry &Entry) {
-        if (!Entry.IsFolder())
-            return true;
-        if ((Entry.Attributes() & FILE_ATTRIBUTE_HIDDEN) && !FShowHiddenFolder)
-            return true;
-        // A folder link may lead back up the tree; the scan never follows one.
-        if (Entry.IsLink())
-            return true;
-        // A name with characters shown as '?', or ending in a dot or blank that the file
-        // functions drop ("data." is "data"), cannot be entered as listed: entering it would
-        // put another folder's contents under its name.
-        const size_t length = std::strlen(Entry.Name());
-        if (std::strchr(Entry.Name(), '?') ||
-            (length > 0 && (Entry.Name()[length - 1] == '.' || Entry.Name()[length - 1] == ' ')))
-            return true;
-        if (!::SetCurrentDirectoryA(Entry.Name()))
-            return true;
-        if (OnScan)
-        {
-            AnsiString name = Entry.Name();
-            OnScan(this, name.data());
-        }
-        Lines->Add(Format("%d%2d%s", Level <= FScanLevel ? 1 : 0, Level, Entry.Name()));
-        ScanDir(Lines, Level + 1);
-        ::SetCurrentDirectoryA("..");
-        return true;
-    });
+    TScanWalk walk{FShowHiddenFolder, FScanLevel, [this](const char *Name) {
+                       if (!OnScan)
+                           return;
+                       AnsiString name = Name;
+                       OnScan(this, name.data());
+                   }};
+    walk.Walk(Lines, Level);
 }
 
 // --- Drive and folder -----------------------------------------------------------------------

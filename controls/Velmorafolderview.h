@@ -35,6 +35,17 @@ using TChangeDriveEvent = std::function<void(TObject *Sender, const AnsiString &
                                              int AFolderCount, TDriveType ADriveType)>;
 
 class TStrings;
+namespace Fileutil
+{
+struct TFolderEntry;
+}
+
+// Whether a disk scan lists a folder entry: a folder, not hidden unless ShowHidden, no link, and
+// a name the file functions can enter as it is listed.
+bool IsScannedFolder(const Fileutil::TFolderEntry &Entry, bool ShowHidden);
+// The disk scan without a control (saved tree files are patched with it): the lines of Path's
+// subtree as ScanDirectory gives them, with hidden folders only when ShowHidden, and no events.
+void ScanFolderLines(const AnsiString &Path, TStrings *Lines, bool ShowHidden);
 
 class TVelmoraFolderView : public TCustomFolderView
 {

@@ -134,6 +134,23 @@ void TRemainEstimate::Start(uint32_t Now)
     FPaused = false;
 }
 
+void TRemainEstimate::Pause(uint32_t Now)
+{
+    if (FPaused)
+        return;
+    FPaused = true;
+    FPausedAt = Now;
+}
+
+void TRemainEstimate::Restart(uint32_t Now)
+{
+    if (!FPaused)
+        return;
+    FPaused = false;
+    // The period in progress goes on as if the pause had not been (modulo 2^32 like the ticks).
+    FLastTick += Now - FPausedAt;
+}
+
 int TRemainEstimate::Tick(uint32_t Now, uint64_t Progress, uint64_t MaxValue)
 {
     if (FPaused)
@@ -287,7 +304,7 @@ void TXPGauge::Start()
     FProgress = 0;
     FTimer->OnTimer = [this](TObject *Sender) { TimerTick(Sender); };
     FTimer->SetEnabled(true);
-    FEstimate.Start(GetTickCount());
+    FEstimate.Start(Clock());
 }
 
 void TXPGauge::Stop()
@@ -304,7 +321,7 @@ void TXPGauge::Stop()
 
 void TXPGauge::TimerTick(TObject *Sender)
 {
-    const int seconds = FEstimate.Tick(GetTickCount(), FProgress, FMaxValue);
+    const int seconds = FEstimate.Tick(Clock(), FProgress, FMaxValue);
     if (seconds < 0)
         return;
     FRemainSeconds = seconds;

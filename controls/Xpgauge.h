@@ -14,6 +14,7 @@
 #include "framework/Graphics.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,10 +58,11 @@ class TRemainEstimate
 {
   public:
     void Start(uint32_t Now);
-    // Ticks while paused are ignored, so the first estimate after Restart averages over the
-    // pause as well.
-    void Pause() { FPaused = true; }
-    void Restart() { FPaused = false; }
+    // Around a question to the user. Ticks while paused are ignored, and the time of the pause
+    // is left out of the next estimate: the rate is that of the work alone. A second Pause
+    // before Restart changes nothing, nor does a Restart without a Pause.
+    void Pause(uint32_t Now);
+    void Restart(uint32_t Now);
     bool Paused() const { return FPaused; }
     // A timer tick at Now with the gauge's values. Returns the new estimate in seconds, or -1
     // when the tick gives none: paused, no time passed since the last tick, or no progress
@@ -71,6 +73,7 @@ class TRemainEstimate
     uint32_t FLastTick = 0;
     uint64_t FLastProgress = 0;
     bool FPaused = false;
+    uint32_t FPausedAt = 0;
 };
 
 // --- TXPGauge ---------------------------------------------------------------------------------
@@ -110,9 +113,10 @@ class TXPGauge : public TGraphicControl
     // Starts estimating: Progress goes back to 0 (without a repaint) and a new timer ticks every
     // three seconds.
     void Start();
-    // Around questions to the user: the time in between still counts in the next estimate.
-    void Pause() { FEstimate.Pause(); }
-    void Restart() { FEstimate.Restart(); }
+    // Around questions to the user: the time in between is left out of the estimate.
+    void Pause() { FEstimate.Pause(Clock()); }
+    void Restart() { FEstimate.Restart(Clock()); }
+    bool Paused() const { return FEstimate.Paused(); }
     // Ends estimating: RemainSeconds becomes -1 and OnRemainSeconds fires. Nothing when not
     // estimating.
     void Stop();
@@ -121,6 +125,8 @@ class TXPGauge : public TGraphicControl
 
     // Fired after each estimate and on Stop.
     TNotifyEvent OnRemainSeconds;
+    // The milliseconds the estimate is timed by (GetTickCount unless a test sets a clock).
+    std::function<uint32_t()> Clock = [] { return static_cast<uint32_t>(GetTickCount()); };
 
   protected:
     void Paint() override;

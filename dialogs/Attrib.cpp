@@ -5,6 +5,7 @@
 #include "controls/Xpgroupbox.h"
 #include "framework/StdCtrls.h"
 #include "services/Fileutil.h"
+#include "services/Localtime.h"
 
 TfAttrib *fAttrib = nullptr;
 
@@ -107,8 +108,9 @@ std::optional<FILETIME> DateTimeToFileTime(const AnsiString &Date, const AnsiStr
     local.wDay = static_cast<WORD>(day);
     local.wHour = static_cast<WORD>(hour);
     local.wMinute = static_cast<WORD>(minute);
-    FILETIME localTime, utc;
-    if (!SystemTimeToFileTime(&local, &localTime) || !LocalFileTimeToFileTime(&localTime, &utc))
+    // Back by the offset of the date typed, as the field showed it (Fileutil::GetTimeFormatA).
+    FILETIME utc;
+    if (!Localtime::LocalToUtc(local, utc))
         return std::nullopt;
     return utc;
 }

@@ -55,26 +55,30 @@ bool ApplyToFolderTree(const AnsiString &Folder, DWORD Attributes, const FILETIM
 TAttribOutcome ApplyAttribChange(const AnsiString &Path, bool Folder, const TAttribChange &Change)
 {
     TAttribOutcome outcome;
-    if (Change.ApplyDateTime)
+    outcome.Succeeded = true;
+    if (Change.ApplyDateTime && (!Folder || Change.Recurse))
     {
-        if (Folder && !Change.Recurse)
-            return outcome;
         outcome.Changed = true;
         if (Folder)
             outcome.Succeeded = ApplyToFolderTree(Path, 0, &Change.Time, true);
         else
             outcome.Succeeded = outcome.TimeSet = Fileutil::SetFileTime(Path, &Change.Time);
+    }
+    if (Change.ApplyDateTime && !Change.AttributesToo)
+    {
+        outcome.Succeeded = outcome.Succeeded && outcome.Changed;
         return outcome;
     }
     outcome.Changed = true;
+    bool set = false;
     if (Folder && Change.Recurse)
+        set = ApplyToFolderTree(Path, Change.Attributes, nullptr, false);
+    else
     {
-        outcome.Succeeded = ApplyToFolderTree(Path, Change.Attributes, nullptr, false);
-        return outcome;
+        outcome.Attributes = Change.Attributes | (Folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+        set = outcome.AttributesSet = SetFileAttributesA(Path.c_str(), outcome.Attributes) != 0;
     }
-    outcome.Attributes = Change.Attributes | (Folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
-    outcome.Succeeded = outcome.AttributesSet =
-        SetFileAttributesA(Path.c_str(), outcome.Attributes) != 0;
+    outcome.Succeeded = outcome.Succeeded && set;
     return outcome;
 }
 

@@ -22,6 +22,7 @@ bool ApplyToFolderTree(const AnsiString &Folder, DWORD Attributes, const FILETIM
 struct TAttribChange
 {
     bool ApplyDateTime = false; // change the time, not the attributes
+    bool AttributesToo = false; // with ApplyDateTime: the attributes as well
     DWORD Attributes = 0;       // archive, read-only, hidden and system bits
     FILETIME Time{};            // UTC
     bool Recurse = false;       // a folder: change the files below it instead
@@ -41,6 +42,7 @@ struct TAttribOutcome
 //   it; a folder without Recurse is left alone;
 // - attributes: a file gets them; a folder with Recurse has them set on every file below it,
 //   its own staying; a folder without Recurse gets them with the folder bit.
+// With both, the time goes first: a file made read-only would take no new time.
 TAttribOutcome ApplyAttribChange(const AnsiString &Path, bool Folder, const TAttribChange &Change);
 
 // Name in upper or lower case, as the whole program maps letters (the ANSI code page).

@@ -76,15 +76,16 @@ TModalResult InputString(TInputStringParams Params)
         });
 }
 
-bool AskArchivePasswordDialog(AnsiString &Out)
+bool AskArchivePasswordDialog(AnsiString &Out, const AnsiString &Note)
 {
     TModalResult result = RunModalForm(
         fGetString,
-        [](TfGetString *Box) {
+        [&Note](TfGetString *Box) {
             Box->SetCaption(LoadStr(IDS_PASSWORD_CONFIRM_CAPTION));
-            // The label is one line high above the check box: the line breaks the prompt
-            // starts with would push its word out of sight.
-            Box->Descript->SetCaption(TrimLeft(LoadStr(IDS_PASSWORD_PROMPT)));
+            // The label has room for two lines above the check box: the line breaks the prompt
+            // starts with would push its word out of sight, and a note takes the first line.
+            const AnsiString prompt = TrimLeft(LoadStr(IDS_PASSWORD_PROMPT));
+            Box->Descript->SetCaption(Note.empty() ? prompt : Note + "\n" + prompt);
             Box->Descript->SetHeight(24);
             Box->Edit->SetText(AnsiString());
             Box->Edit->SetPasswordChar('*');

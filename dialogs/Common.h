@@ -62,10 +62,11 @@ TModalResult InputString(TInputStringParams Params);
 // The archive password prompt: the text-input box captioned "Confirm password" (30401) with the
 // prompt "\n\npassword" (30400, 24 pixels high), an empty edit showing '*', and a check box
 // " &Hide Password Character" above the edit, checked, that shows or hides the typed text. It is
-// centred over the application's main window. Out gets the edit's text whatever the answer;
-// true only for OK. This unit installs it as the archive classes' prompt (ArchivePasswordPrompt)
-// when the program starts, so the password question of an archive reaches the user.
-bool AskArchivePasswordDialog(AnsiString &Out);
+// centred over the application's main window. A Note that is not empty (a password given before
+// was wrong) is the prompt's first line. Out gets the edit's text whatever the answer; true only
+// for OK. This unit installs it as the archive classes' prompt (ArchivePasswordPrompt) when the
+// program starts, so the password question of an archive reaches the user.
+bool AskArchivePasswordDialog(AnsiString &Out, const AnsiString &Note = AnsiString());
 
 // The add dialog's password confirmation: the text-input box captioned "Confirm Password" with
 // the prompt "Please retype password to confirm" and an empty edit showing '*', centred over

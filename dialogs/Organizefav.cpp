@@ -199,8 +199,9 @@ void TfOrganizeFav::DeleteClick(TObject *)
     const int index = Selected();
     if (index < 0)
         return;
+    // No is the default button, as in every question that destroys data.
     if (Application->MessageBox("Are you sure to delete?", "Favorites",
-                                MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     FFavorites.Delete(index);
     ShowEntries(index < FFavorites.Count() ? index : FFavorites.Count() - 1);

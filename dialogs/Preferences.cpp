@@ -744,7 +744,9 @@ bool TfPreferences::PickColor(TColor Start, TColor &Out)
 
 bool TfPreferences::AskDelete()
 {
-    return Application->MessageBox(DeleteQuestion, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    // No is the default button, as in every question that destroys data.
+    return Application->MessageBox(DeleteQuestion, "",
+                                   MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 void TfPreferences::BasicColorDblClick(TObject *)

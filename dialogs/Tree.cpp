@@ -37,8 +37,36 @@ TTreeSettingsStore TreeSettingsStore{[] {
                                      },
                                      [](const TTreeWindowSettings &) {}};
 
+TTreeFolderEvents TreeFolderEvents;
+
+AnsiString RenamedPath(const AnsiString &Path, const AnsiString &OldPath, const AnsiString &NewPath)
+{
+    const AnsiString old = Fileutil::StripLastSlash(OldPath);
+    if (old.empty() || Path.size() < old.size() || !SameText(Path.substr(0, old.size()), old))
+        return AnsiString();
+    const AnsiString rest = Path.substr(old.size());
+    if (!rest.empty() && rest[0] != '\\')
+        return AnsiString();
+    return Fileutil::StripLastSlash(NewPath) + Fileutil::StripLastSlash(rest);
+}
+
 namespace
 {
+
+// Runs Change, a rename or delete of Folder, while the other windows let go of Folder.
+void WhileReleased(const AnsiString &Folder, const std::function<void()> &Change)
+{
+    if (TreeFolderEvents.Releasing)
+        TreeFolderEvents.Releasing(Folder, Change);
+    else
+        Change();
+}
+
+// Path is Folder or lies inside it.
+bool IsFolderOrInside(const AnsiString &Path, const AnsiString &Folder)
+{
+    return !RenamedPath(Path, Folder, Folder).empty();
+}
 
 constexpr int DriveButtonWidth = 41;
 constexpr int MaxDriveButtons = 32;
@@ -671,15 +699,34 @@ void TfTree::RenameFolder()
         }
         const AnsiString oldPath = item->GetPath();
         const AnsiString newPath = Fileutil::AddToPath(Fileutil::ExtractFileDir(oldPath), name);
-        if (MoveFileA(oldPath.c_str(), newPath.c_str()))
+        // The program's current folder is the one its main window shows, and the system keeps
+        // a current folder from being renamed: it waits in the parent meanwhile, then follows
+        // the folder to its new name (also from below it, or it would name a path gone).
+        const AnsiString current = GetCurrentDir();
+        const bool holds = IsFolderOrInside(current, oldPath);
+        if (holds)
+            SetCurrentDirectoryA(ExtractFilePath(oldPath).c_str());
+        bool moved = false;
+        DWORD error = 0;
+        WhileReleased(oldPath, [&] {
+            moved = MoveFileA(oldPath.c_str(), newPath.c_str());
+            error = GetLastError();
+        });
+        if (moved)
         {
+            if (holds)
+                SetCurrentDirectoryA(RenamedPath(current, oldPath, newPath).c_str());
             item->SetName(name);
             TreeChanged();
             // The tree tells no change of the focused item for a rename: the address follows.
             Address->SetText(FolderView->GetFolder());
+            if (TreeFolderEvents.Renamed)
+                TreeFolderEvents.Renamed(oldPath, newPath);
             return;
         }
-        Application->MessageBox(SysErrorMessage(GetLastError()), Application->Title(), MB_OK);
+        if (holds)
+            SetCurrentDirectoryA(current.c_str());
+        Application->MessageBox(SysErrorMessage(error), Application->Title(), MB_OK);
     }
 }
 
@@ -703,6 +750,8 @@ void TfTree::NewFolder()
         {
             if (TTreeItem *child = FolderView->Items()->AddChild(parent, name))
                 FolderView->SetFocused(child);
+            if (TreeFolderEvents.Created)
+                TreeFolderEvents.Created(path);
             return;
         }
         ShowError(static_cast<int>(GetLastError()), LoadStr(IDS_ERROR_CAPTION), true);
@@ -719,16 +768,28 @@ void TfTree::DeleteFolder()
         false);
     if (answer != mrAll && answer != mrYes)
         return;
+    const AnsiString path = item->GetPath();
+    // As for a rename: the program's current folder may not be inside the folder deleted.
+    const AnsiString current = GetCurrentDir();
+    const bool holds = IsFolderOrInside(current, path);
+    if (holds)
+        SetCurrentDirectoryA(ExtractFilePath(path).c_str());
     TFileDelete deleter(this, *Sink);
     deleter.SetRecycle(answer == mrYes);
-    deleter.Selection->Add(item->GetPath());
-    const int result = deleter.Execute();
+    deleter.Selection->Add(path);
+    int result = 0;
+    WhileReleased(path, [&] { result = deleter.Execute(); });
     if (result == 0 || result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND)
     {
         FolderView->Items()->Delete(item);
         FolderView->SaveTree();
         FolderView->Redraw();
     }
+    // Whatever went (a delete may stop half way), the folders shown elsewhere are read again.
+    if (holds && !SetCurrentDirectoryA(current.c_str()))
+        SetCurrentDirectoryA(ExtractFilePath(path).c_str());
+    if (TreeFolderEvents.Deleted)
+        TreeFolderEvents.Deleted(path);
 }
 
 void TfTree::ShowFolderProperties()

@@ -58,6 +58,28 @@ struct TTreeSettingsStore
 };
 extern TTreeSettingsStore TreeSettingsStore;
 
+// What the window's folder commands changed on the disk, told after each change to whoever shows
+// those folders elsewhere (the main window, while it lives). Unset, nobody is told.
+struct TTreeFolderEvents
+{
+    // Runs Change, the rename or delete of the folder Path, while the windows that show Path
+    // (or a folder inside it) let go of it: a folder they hold open cannot go. Unset, Change runs
+    // alone.
+    std::function<void(const AnsiString &Path, const std::function<void()> &Change)> Releasing;
+    // A folder was renamed: its old and its new full path.
+    std::function<void(const AnsiString &OldPath, const AnsiString &NewPath)> Renamed;
+    // A folder was made, or deleted: its full path.
+    std::function<void(const AnsiString &Path)> Created;
+    std::function<void(const AnsiString &Path)> Deleted;
+};
+extern TTreeFolderEvents TreeFolderEvents;
+
+// The path that Path has after the folder OldPath was renamed to NewPath: NewPath itself, or
+// NewPath with the rest of Path below it; empty when Path is neither OldPath nor inside it.
+// Paths compare without regard to case.
+AnsiString RenamedPath(const AnsiString &Path, const AnsiString &OldPath,
+                       const AnsiString &NewPath);
+
 // --- The expand and collapse commands on the model --------------------------------------------
 
 // Tags 0..3 on the focused item: odd expands, even collapses; 2 and 3 take its subtree along.

@@ -169,16 +169,34 @@ bool TToolButton::CheckMenuDropdown()
     TRect r = bar->ButtonRect(this);
     TPoint p = bar->ClientToScreen(TPoint{r.left, r.bottom});
     SendMessageA(bar->Handle(), TB_PRESSBUTTON, FCommand, TRUE);
+    // The bar's tooltip is off while the menu is up: a hint on its way (its timer runs on in
+    // the menu's loop) would show over the menu's first items. A move away from every button
+    // drops it; deactivating alone leaves the timer running under Wine.
+    const auto tip = reinterpret_cast<HWND>(SendMessageA(bar->Handle(), TB_GETTOOLTIPS, 0, 0));
+    if (tip)
+    {
+        MSG away{};
+        away.hwnd = bar->Handle();
+        away.message = WM_MOUSEMOVE;
+        away.lParam = MAKELPARAM(-1, -1);
+        away.pt = {-1, -1};
+        SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+        SendMessageA(tip, TTM_POP, 0, 0);
+        SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
+    }
     struct Release
     {
         TToolBar *bar;
         int command;
+        HWND tip;
         ~Release()
         {
             if (bar->HandleAllocated())
                 SendMessageA(bar->Handle(), TB_PRESSBUTTON, command, FALSE);
+            if (tip && IsWindow(tip))
+                SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
         }
-    } release{bar, FCommand};
+    } release{bar, FCommand, tip};
     FDropdownMenu->SetPopupComponent(this);
     FDropdownMenu->Popup(p.x, p.y);
     return true;

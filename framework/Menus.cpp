@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -800,8 +801,12 @@ bool TMenu::DispatchMenuMessage(TMessage &Message)
         return true;
     }
     case WM_MENUCHAR: {
-        // The system finds no mnemonics in owner-drawn entries: the entry whose caption has
-        // the typed character after its "&" is chosen here.
+        // The system finds no mnemonics in owner-drawn entries: the entries whose captions
+        // have the typed character after their "&" are found here. A letter that one enabled
+        // entry has runs it. A letter that several entries share moves the highlight on to the
+        // next of them (after the highlighted one, round to the first) and runs none: Enter
+        // runs the one it is on, as with the mnemonics the system finds itself. A disabled
+        // entry's letter highlights it and never runs it.
         auto menu = reinterpret_cast<HMENU>(Message.LParam);
         TMenuItem *parent =
             menu == FItems->Handle()
@@ -810,19 +815,38 @@ bool TMenu::DispatchMenuMessage(TMessage &Message)
         if (!parent)
             return false;
         const char key = static_cast<char>(LOWORD(Message.WParam));
+        std::vector<int> matches;
+        bool enabled = false;
+        int highlighted = -1;
         int position = 0;
         for (TMenuItem *item : parent->FItems)
         {
             if (!item->Visible())
                 continue;
-            if (!item->IsLine() && item->Enabled() && ::IsAccel(key, item->Caption()))
+            if (!item->IsLine() && ::IsAccel(key, item->Caption()))
             {
-                Message.Result = MAKELRESULT(position, MNC_EXECUTE);
-                return true;
+                matches.push_back(position);
+                enabled = item->Enabled();
             }
+            if (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE)
+                highlighted = position;
             ++position;
         }
-        return false;
+        if (matches.empty())
+            return false;
+        if (matches.size() == 1 && enabled)
+        {
+            Message.Result = MAKELRESULT(matches.front(), MNC_EXECUTE);
+            return true;
+        }
+        const auto next = std::upper_bound(matches.begin(), matches.end(), highlighted);
+        const int chosen = next == matches.end() ? matches.front() : *next;
+        // Wine's menu loop takes MNC_SELECT for "no such letter" and moves nothing; the
+        // highlight set here moves in both, and Enter runs the entry it is on.
+        ::HiliteMenuItem(IsMenuBar() ? FWindowHandle : TPopupMenu::PopupWindow(), menu,
+                         static_cast<UINT>(chosen), MF_BYPOSITION | MF_HILITE);
+        Message.Result = MAKELRESULT(chosen, MNC_SELECT);
+        return true;
     }
     case WM_INITMENUPOPUP: {
         TMenuItem *item = FindItem(static_cast<UINT>(Message.WParam), fkHandle);
@@ -920,10 +944,8 @@ void TPopupMenu::SetPopupComponent(TComponent *Value)
         FreeNotification(Value);
 }
 
-void TPopupMenu::Popup(int X, int Y)
+UINT TPopupMenu::TrackFlags() const
 {
-    if (OnPopup)
-        OnPopup(this);
     UINT flags = TPM_RIGHTBUTTON;
     switch (FAlignment)
     {
@@ -937,7 +959,24 @@ void TPopupMenu::Popup(int X, int Y)
         flags |= TPM_CENTERALIGN;
         break;
     }
-    TrackPopupMenu(Handle(), flags, X, Y, 0, PopupWindow(), nullptr);
+    return flags;
+}
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    if (OnPopup)
+        OnPopup(this);
+    TrackPopupMenu(Handle(), TrackFlags(), X, Y, 0, PopupWindow(), nullptr);
+}
+
+TMenuItem *TPopupMenu::PopupChoice(int X, int Y)
+{
+    if (OnPopup)
+        OnPopup(this);
+    // With TPM_RETURNCMD the command comes back here instead of as a posted WM_COMMAND.
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(Handle(), TrackFlags() | TPM_RETURNCMD, X, Y, 0, PopupWindow(), nullptr));
+    return command != 0 ? FindItem(command, fkCommand) : nullptr;
 }
 
 // --- Building helpers -------------------------------------------------------------------------

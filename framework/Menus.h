@@ -220,6 +220,10 @@ class TPopupMenu : public TMenu
     ~TPopupMenu() override;
 
     virtual void Popup(int X, int Y);
+    // Shows the menu at a screen point and answers the item chosen, without running its OnClick;
+    // nullptr when the menu was closed without a choice. For a caller that must act on the
+    // choice before it returns (a drop, whose source waits for the outcome).
+    TMenuItem *PopupChoice(int X, int Y);
     TComponent *PopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent *Value);
     TPopupAlignment Alignment() const { return FAlignment; }
@@ -236,6 +240,8 @@ class TPopupMenu : public TMenu
     void Notification(TComponent *AComponent, TOperation Operation) override;
 
   private:
+    UINT TrackFlags() const;
+
     TComponent *FPopupComponent = nullptr;
     TPopupAlignment FAlignment = paLeft;
     bool FAutoPopup = true;

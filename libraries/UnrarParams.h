@@ -89,7 +89,8 @@ constexpr int RarCloseError = 17;
 constexpr int RarReadError = 18;
 constexpr int RarWriteError = 19;
 constexpr int RarSmallBuffer = 20;
-constexpr int RarUnknown = 21; // also: the caller asked to stop
+constexpr int RarUnknown = 21;   // also: the caller asked to stop
+constexpr int RarReference = 23; // a link to a member that was not extracted
 
 // Change-volume modes.
 constexpr int RarVolAsk = 0;    // the next volume is missing: return non-zero once it is there

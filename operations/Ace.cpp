@@ -172,5 +172,12 @@ void TAce::Extract(const char *Target)
 
 void TAce::Add()
 {
+    // Refused before the list file or the program: the program would fail with nothing written.
+    if (const AnsiString refusal = ArchiverVolumeRefusal(3, VolumeSize); !refusal.empty())
+    {
+        ArchiverFailed = true;
+        Sink().ShowMessage(refusal);
+        return;
+    }
     AddWithListFile(AnsiString(AddCommandWord(AddFlags)) + " -y");
 }

@@ -6,6 +6,8 @@
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
+#include "services/Localtime.h"
+#include "services/Programtemp.h"
 #include "services/Shellutil.h"
 
 #include <algorithm>
@@ -99,7 +101,7 @@ FILETIME EntryTimeToUtc(const FILETIME &Local)
 {
     FILETIME utc{0, 0};
     if ((Local.dwLowDateTime == 0 && Local.dwHighDateTime == 0) ||
-        !LocalFileTimeToFileTime(&Local, &utc))
+        !Localtime::LocalToUtc(Local, utc))
         return FILETIME{0, 0};
     return utc;
 }
@@ -110,7 +112,7 @@ FILETIME UnixTimeToEntryTime(uint32_t Seconds)
     const uint64_t ticks = 116444736000000000ull + uint64_t(Seconds) * 10000000ull;
     const FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     FILETIME local{0, 0};
-    if (!FileTimeToLocalFileTime(&utc, &local))
+    if (!Localtime::UtcToLocal(utc, local))
         return FILETIME{0, 0};
     return local;
 }
@@ -485,10 +487,15 @@ void AppendWildcardToFolders(TStringList *Names)
     }
 }
 
-bool AskArchivePassword(AnsiString &Out)
+bool AskArchivePassword(AnsiString &Out, const AnsiString &Note)
 {
     Out.clear();
-    return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out) : false;
+    return ArchivePasswordPrompt ? ArchivePasswordPrompt(Out, Note) : false;
+}
+
+AnsiString WrongPasswordNote(const AnsiString &Member)
+{
+    return Format(LoadStr(IDS_PASSWORD_WRONG).c_str(), MemberName(Member).c_str());
 }
 
 // --- Archiver programs and libraries ---------------------------------------------------------
@@ -512,6 +519,22 @@ TArchiverOutcome RunArchiverProgram(const AnsiString &Program, const AnsiString 
 bool IsCommandLinePassword(const AnsiString &Password)
 {
     return Password.find('"') == AnsiString::npos;
+}
+
+AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password)
+{
+    if (Kind < 1 || Kind > 3 || Password.empty())
+        return AnsiString();
+    if (!IsCommandLinePassword(Password))
+        return LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
+    if (Kind == 2 && (Password == "?" || Password == "+" || Password == "-"))
+        return Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), Password.c_str());
+    return AnsiString();
+}
+
+AnsiString ArchiverVolumeRefusal(uint8_t Kind, int VolumeSize)
+{
+    return Kind == 3 && VolumeSize != 0 ? LoadStr(IDS_ACE_NO_VOLUMES) : AnsiString();
 }
 
 void TArchive::ArchiverNotStarted(unsigned long Error)
@@ -642,21 +665,5 @@ AnsiString TempFolderIn(const AnsiString &Folder)
 
 void RemoveFolderTree(const AnsiString &Folder)
 {
-    // An empty name would list the current folder, whatever it is.
-    if (Folder.empty())
-        return;
-    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
-        const AnsiString path = Fileutil::AddToPath(Folder, Entry.Name());
-        // A folder link is removed, never followed.
-        if (Entry.IsFolder() && !Entry.IsLink())
-            RemoveFolderTree(path);
-        else
-        {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileA(path.c_str()))
-                RemoveDirectoryA(path.c_str());
-        }
-        return true;
-    });
-    RemoveDirectoryA(Fileutil::StripLastSlash(Folder).c_str());
+    Fileutil::RemoveFolderTree(Folder);
 }

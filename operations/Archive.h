@@ -221,8 +221,12 @@ class TArchive : public TObject
     // The last Add or Extract that runs an archiver program did not do its work: the program
     // could not be started, ended with a failure code, or was not run (a password it cannot
     // be given, a list file or target folder that could not be made). The reason was shown
-    // through the sink.
+    // through the sink, or the members it left unwritten are named in Failures.
     bool ArchiverFailed = false;
+    // The last Extract through a library broke off at the archive itself: it could not be opened
+    // or read to its end. The reason was shown through the sink (by the listing before it when
+    // that met the same error).
+    bool ExtractFailed = false;
     // The members the last Extract did not write, each with its reason, in the order met. A
     // member named here is not on disk under its name (a file it was to replace stays as it
     // was). Each kind clears the list when its Extract starts.
@@ -284,6 +288,17 @@ TArchiverOutcome RunArchiverProgram(const AnsiString &Program, const AnsiString 
 // Whether a password can be handed to the RAR and ACE programs on their command line: one with
 // a double quote cannot (the quote would end the switch's argument).
 bool IsCommandLinePassword(const AnsiString &Password);
+// Why the archiver program of an archive kind (1 RAR, 2 ARJ, 3 ACE) cannot be given Password:
+// the text to show, or "" when it can (an empty password too). Besides the double quote, the
+// ARJ program reads "?" after its garble switch as a request to type the password at its
+// console, and "+" or "-" as turning garbling on or off. ZIP passwords go to the library and
+// always can.
+AnsiString ArchiverPasswordRefusal(uint8_t Kind, const AnsiString &Password);
+// Why an archive of a kind cannot be written in volumes of VolumeSize bytes: the text to show,
+// or "" when it can (and for 0, one file). The ACE archiver writes no volumes: given a size, it
+// refuses and writes nothing, which the user would see only as an exit code. ZIP ignores the
+// size (its volume list is disabled); RAR and ARJ write volumes.
+AnsiString ArchiverVolumeRefusal(uint8_t Kind, int VolumeSize);
 
 // Path in double quotes as one argument of a command line. Trailing backslashes are doubled:
 // before a closing quote a single one would escape it.
@@ -322,11 +337,14 @@ bool ReplaceWithExtracted(const AnsiString &Temp, const AnsiString &Path);
 void AppendWildcardToFolders(TStringList *Names);
 
 // The password prompt: true only when the user confirmed; Out receives the typed text either
-// way. The dialog (TfGetString) lives above this layer and is installed in
+// way. Note, when not empty, is a line the prompt shows above its own (that the password given
+// before was wrong). The dialog (TfGetString) lives above this layer and is installed in
 // ArchivePasswordPrompt by the dialogs' unit (dialogs/Common.cpp) when the program links it;
 // with none installed the prompt counts as cancelled.
-bool AskArchivePassword(AnsiString &Out);
-using TArchivePasswordPrompt = std::function<bool(AnsiString &Out)>;
+bool AskArchivePassword(AnsiString &Out, const AnsiString &Note = AnsiString());
+using TArchivePasswordPrompt = std::function<bool(AnsiString &Out, const AnsiString &Note)>;
+// The note of a prompt that asks again for Member's password after a wrong one.
+AnsiString WrongPasswordNote(const AnsiString &Member);
 // The installed prompt. The slot is a function's static, so that a unit installing its prompt
 // while the program starts never runs before the slot exists; ArchivePasswordPrompt names it.
 TArchivePasswordPrompt &ArchivePasswordPromptSlot();

@@ -9,6 +9,8 @@
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "operations/Archive.h"
+#include "operations/Sizetext.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -47,6 +49,18 @@ TLabel *PlaceCaption(TWinControl *Parent, TComponent *Owner, int Left, int Top, 
     label->SetCaption(Caption);
     label->SetFocusControl(Control);
     return label;
+}
+
+// Shows Refusal, when there is one, and puts the focus on the entry it is about; true then.
+template <class TEntry> bool Refused(TfArchive &Dialog, const AnsiString &Refusal, TEntry *Entry)
+{
+    if (Refusal.empty())
+        return false;
+    Application->MessageBox(Refusal, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
+    Entry->SelectAll();
+    if (Entry->CanFocus() || !Dialog.Showing())
+        Entry->SetFocus();
+    return true;
 }
 
 } // namespace
@@ -125,7 +139,18 @@ void TfArchive::FormatChange(TObject *)
 
 void TfArchive::StartClick(TObject *)
 {
+    // What the chosen format's archiver program cannot be given is refused now, before the
+    // confirmation and before anything is written: the dialog stays open with everything
+    // typed, for another password or volume size.
     const AnsiString password = Password->Text();
+    const int format = Format->ItemIndex();
+    if (format >= 0)
+    {
+        const auto kind = static_cast<uint8_t>(format);
+        if (Refused(*this, ArchiverPasswordRefusal(kind, password), Password) ||
+            Refused(*this, ArchiverVolumeRefusal(kind, ParseSizeText(Volume->Text())), Volume))
+            return;
+    }
     if (password.empty())
     {
         SetModalResult(mrOk);

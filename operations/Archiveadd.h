@@ -1,7 +1,9 @@
 // TfArchive: the "Add" dialog of Add to Archive and Move to Archive. It collects the archive's
 // name, its format, the compression level, the volume size, a password (asked a second time
-// before the dialog closes with OK) and whether subfolders go in. The main window presets it,
-// reads the answer and makes the archive (app/Archivecommands).
+// before the dialog closes with OK) and whether subfolders go in. A password or a volume size
+// the format's archiver program cannot be given is refused at Start, and the dialog stays
+// open. The main window presets it, reads the answer and makes the archive
+// (app/Archivecommands).
 //
 // Whatever the answer, closing the dialog stores the chosen format and compression under
 // [Archive] in the settings file it was given, so the next run preselects them.

@@ -49,6 +49,8 @@ int CALLBACK TLibraryArchive::ChangeVolume(char *ArcName, int Mode)
     int mode = Mode;
     if (ExtractingArchive && ExtractingArchive->OnChangeVolume)
         ExtractingArchive->OnChangeVolume(ArcName, &mode);
+    if (ExtractingArchive && Mode == 0 && mode == 0)
+        ExtractingArchive->MissingVolume = ArcName;
     return mode;
 }
 
@@ -64,12 +66,14 @@ int CALLBACK TLibraryArchive::ProcessData(unsigned char *, int Size)
 void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
 {
     ClearEntries();
+    FListingError = 0;
     Sink().BeginBusy();
     vcl::ScopeExit busy([this] { Sink().EndBusy(); });
     if (const int opened = Library.Open(false))
     {
         Library.Close();
         ListFailed = true;
+        FListingError = opened;
         ShowError(opened);
         TArchive::List();
         return;
@@ -95,7 +99,10 @@ void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
     {
         ListFailed = true;
         if (Library.ShowsListingEnd(read))
+        {
+            FListingError = read;
             ShowError(read);
+        }
     }
     Library.Close();
     TArchive::List();
@@ -112,12 +119,17 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
     vcl::ScopeExit close([&Library] { Library.Close(); });
 
     Cancel = false;
+    ExtractFailed = false;
+    MissingVolume.clear();
+    Failures.clear();
     // Set before the library can call back: the callbacks are registered by the open.
     ExtractingArchive = this;
     if (const int opened = Library.Open(true))
     {
         Library.Close();
-        ShowError(opened);
+        ExtractFailed = true;
+        if (opened != FListingError)
+            ShowError(opened);
         return;
     }
     const AnsiString target = ExtractTargetFolder(Target);
@@ -125,15 +137,16 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
     if (OnProgress)
         ReportTotals();
 
-    Failures.clear();
     TLibraryHeader header;
     int read;
     while ((read = Library.ReadHeader(header)) == 0)
     {
-        if (header.Encrypted && (Rules.AskEveryEncrypted || Password.empty()))
+        if (header.Encrypted && !Rules.RefuseEncrypted &&
+            (Rules.AskEveryEncrypted || Password.empty()))
         {
             AnsiString typed;
-            if (Sink().AskPassword(typed) && (Rules.AskEveryEncrypted || !typed.empty()))
+            if (Sink().AskPassword(typed, AnsiString()) &&
+                (Rules.AskEveryEncrypted || !typed.empty()))
             {
                 Password = typed;
                 Library.SetPassword(Password);
@@ -156,6 +169,11 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
         else if (!safe || key.empty() || key.size() > MaxMemberPath)
         {
             AddFailure(key.empty() ? header.Stored : key, LoadStr(IDS_MEMBER_UNSAFE_NAME));
+            result = Library.Skip();
+        }
+        else if (header.Encrypted && !header.Folder && Rules.RefuseEncrypted)
+        {
+            AddFailure(key, FailureReason(0, header));
             result = Library.Skip();
         }
         else if (header.Folder)
@@ -199,8 +217,14 @@ void TLibraryArchive::ExtractThroughLibrary(TArchiveLibrary &Library, const char
         if (result != 0 && !Cancel)
             AddFailure(key.empty() ? header.Stored : key, FailureReason(result, header));
     }
-    if (read != 0 && read != Library.EndCode() && Library.ShowsExtractionEnd(read))
-        ShowError(read);
+    // The archive could not be read on. The listing that came before showed the same error when
+    // it met it too: one box for one fault.
+    if (read != 0 && read != Library.EndCode() && !Cancel)
+    {
+        ExtractFailed = true;
+        if (Library.ShowsExtractionEnd(read) && read != FListingError)
+            ShowError(read);
+    }
 }
 
 AnsiString TLibraryArchive::FailureReason(int Code, const TLibraryHeader &)

@@ -29,6 +29,7 @@ struct TLibraryHeader
     uint32_t FileAttr = 0;
     bool Folder = false;
     bool Encrypted = false;
+    bool SplitBefore = false; // the member began in an earlier volume
 };
 
 // One listing or extraction through a library. The implementation loads the library and opens
@@ -103,6 +104,9 @@ class TLibraryArchive : public TArchive
 
     // The library's callbacks, for the archive that is extracting.
     static int CALLBACK ChangeVolume(char *ArcName, int Mode);
+
+    // The volume the last extraction asked for and was told to do without ("": none).
+    AnsiString MissingVolume;
     static int CALLBACK ProcessData(unsigned char *Address, int Size);
 
   protected:
@@ -112,6 +116,9 @@ class TLibraryArchive : public TArchive
         // Ask for the password at every encrypted member (else only while Password is empty,
         // and only a typed password counts as an answer).
         bool AskEveryEncrypted = false;
+        // The library cannot decrypt: a selected encrypted member is refused by name at once,
+        // and no password is asked for.
+        bool RefuseEncrypted = false;
         // Send the member-start report for folders too.
         bool ReportFolders = false;
     };
@@ -125,6 +132,11 @@ class TLibraryArchive : public TArchive
     // Runs ArchiverPath with Operation (its command word and switches), the options common to
     // the programs, FileName and a list file of Names in the temporary folder.
     void AddWithListFile(const AnsiString &Operation);
+
+  private:
+    // The error the last listing showed (0: none): an extraction that meets it again has
+    // nothing new to say.
+    int FListingError = 0;
 };
 
 // The command word for AddFlags: "m" with afMove, else "f" with afFreshen, else "u" with

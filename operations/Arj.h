@@ -1,6 +1,11 @@
 // ARJ archives: the member list is read from the ARJ headers (Arjformat.h); extracting and
 // adding run the external ARJ program (ArchiverPath) with a command line and a list file, and
 // wait for it. A program that fails is reported and sets ArchiverFailed.
+//
+// The program extracts into a new folder inside the target, and each member it wrote is moved
+// into place from there: a member it could not write whole (a wrong password, damaged data)
+// never replaces the file of its name, and is named in Failures. Garbled (password-encrypted)
+// archives get Password through the program's garble switch; with none set the user is asked.
 #pragma once
 
 #include "operations/Archive.h"
@@ -37,6 +42,10 @@ class TArj : public TArchive
         AnsiString Key;    // the safe path it is listed under, "" when not listed
         bool Safe;         // may be written under Stored
         bool Folder;
+        bool Garbled;
     };
     std::vector<TMember> FMembers;
+    // The main header says the archive was garbled: the program wants a password to extract
+    // anything (without one it would ask at its console, where nobody answers).
+    bool FGarbled = false;
 };

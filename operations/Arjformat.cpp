@@ -128,7 +128,7 @@ bool ReadHeader(ZipDirectory::TByteSource &Source, uint64_t Offset, THeader &Hea
 }
 
 bool ReadArchive(ZipDirectory::TByteSource &Source,
-                 const std::function<void(const THeader &)> &OnMember)
+                 const std::function<void(const THeader &)> &OnMember, THeader *Main)
 {
     const int64_t first = FindFirstHeader(Source);
     if (first < 0)
@@ -136,6 +136,8 @@ bool ReadArchive(ZipDirectory::TByteSource &Source,
     THeader h;
     if (!ReadHeader(Source, static_cast<uint64_t>(first), h))
         return false;
+    if (Main)
+        *Main = h;
     // The main header may carry a comment but no data.
     uint64_t at = h.DataOffset;
     while (ReadHeader(Source, at, h))

@@ -33,6 +33,8 @@ enum : uint8_t
 // The host system of an archive made on Unix: its time stamps are Unix time (seconds since
 // 1970 UTC), not a DOS date and time.
 constexpr uint8_t hoUnix = 2;
+// The flag of a garbled member, and of an archive whose members were garbled when it was made.
+constexpr uint8_t hfGarbled = 0x01;
 // Host systems whose access mode is the DOS attribute byte.
 bool IsDosHost(uint8_t Host);
 
@@ -42,7 +44,7 @@ struct THeader
     uint8_t Version = 0;
     uint8_t MinVersion = 0;
     uint8_t HostOS = 0;
-    uint8_t Flags = 0; // 0x10: the path uses '/' separators
+    uint8_t Flags = 0; // 0x01: garbled (encrypted with a password); 0x10: '/' separators
     uint8_t Method = 0;
     uint8_t FileType = 0;
     uint32_t Time = 0; // DOS date in the high 16 bits, time in the low 16 bits (Unix: seconds)
@@ -60,7 +62,8 @@ int64_t FindFirstHeader(ZipDirectory::TByteSource &Source);
 // marker, a size out of bounds, a CRC mismatch or a header cut by the end of the file.
 bool ReadHeader(ZipDirectory::TByteSource &Source, uint64_t Offset, THeader &Header);
 // Finds the archive, then calls OnMember for every member header after the main one whose
-// data lies inside the file. True when the walk ended at the archive's end marker.
+// data lies inside the file. True when the walk ended at the archive's end marker. Main, when
+// given, receives the main header once it is read.
 bool ReadArchive(ZipDirectory::TByteSource &Source,
-                 const std::function<void(const THeader &)> &OnMember);
+                 const std::function<void(const THeader &)> &OnMember, THeader *Main = nullptr);
 } // namespace ArjFormat

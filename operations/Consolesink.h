@@ -1,7 +1,8 @@
 #pragma once
-// The operation sink of the console tools (arclist, arcextract): nothing is asked, every deletion
-// goes ahead, and the messages the program would have shown in boxes are collected in Messages
-// (and, when Echo is set, written to standard error as they come).
+// The operation sink of the console tools (arclist, arcextract): nothing is asked. A deletion
+// that would need a question (an item with important attributes) is cancelled, so such an item
+// stays without a person's yes; the messages the program would have shown in boxes are collected
+// in Messages (and, when Echo is set, written to standard error as they come).
 #include "framework/SysUtils.h"
 #include "operations/Operation.h"
 
@@ -17,7 +18,7 @@ class TConsoleSink : public TOperationSink
     bool CancelRequested() override { return false; }
     void SetDeleteItem(const AnsiString &) override {}
     void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; }
+    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; } // Cancel
     bool ShowError(int Code, bool) override
     {
         Note("error " + IntToStr(Code));

@@ -254,7 +254,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         const bool last = i == count - 1;
         if (!(ConflictFlags & feRename))
             buffer = Fileutil::AddToPath(Target, Fileutil::ExtractFileName(entry));
-        SetErrorText(AnsiString());
+        ForgetError();
         const int answer = ConflictFlags;
         bool sourceGone = false;
         const DWORD attributes = Fs().GetAttributes(entry);
@@ -284,13 +284,12 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
                 {
                     const int removed =
                         folder ? deleter.DeleteFolder(entry) : deleter.DeleteOne(entry);
-                    const AnsiString why = deleter.TakeErrorText();
                     // A source that stayed was copied, not moved: the user has to know which
                     // item stayed and why.
                     if (removed > 0 && !Gone(entry))
                     {
                         result = removed;
-                        SetErrorText(why);
+                        TakeErrorOf(deleter);
                     }
                     // One that another program took away meanwhile leaves the entry moved
                     // after all (the copy is whole); the user is told what happened instead
@@ -307,7 +306,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         if (sourceGone)
         {
             SetErrorText(Format(LoadStr(SourceGoneText).c_str(), entry.c_str(), buffer.c_str()));
-            if (!ReportError(ERROR_FILE_NOT_FOUND, last))
+            if (!ReportError(ERROR_FILE_NOT_FOUND, last, entry))
                 break;
             ++i;
             continue;
@@ -318,38 +317,20 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
             break;
         }
         // A conflict that an Overwrite or Skip answer did not end is not asked again: the
-        // same answer would meet it again, for ever.
-        if (IsConflict(result) && OnFileExists && !(answer & (feOverwrite | feSkip)))
+        // same answer would meet it again, for ever. One met inside a folder was asked about
+        // there, naming its own item.
+        if (IsConflict(result) && OnFileExists && !(answer & (feOverwrite | feSkip)) &&
+            FailedItem().empty())
         {
-            std::string target(FileExistsPathSize, '\0');
-            std::memcpy(target.data(), buffer.c_str(), buffer.size());
-            if (ShowProgress)
-                Sink().PauseCopy();
-            OnFileExists(this, entry.c_str(), &ConflictFlags, target.data());
-            if (ShowProgress)
-                Sink().RestartCopy();
-            if (ConflictFlags & feRename)
+            if (!AskOwner(entry, buffer))
             {
-                // A rename names one entry only, and a name that is taken already would only
-                // meet the same conflict.
-                ConflictFlags &= ~feAll;
-                target.back() = '\0';
-                if (lstrcmpiA(target.c_str(), buffer.c_str()) == 0)
-                    ConflictFlags = 0;
-                else
-                    buffer = target.c_str();
-            }
-            // With no answer at all the entry would be retried for ever: that counts as Cancel.
-            if ((ConflictFlags & feCancel) || !(ConflictFlags & AnswerBits))
-            {
-                ConflictFlags = 0;
                 Cancelled = true;
                 result = ERROR_CANCELLED;
                 break;
             }
             continue;
         }
-        if (result > 0 && !ReportError(result, last))
+        if (result > 0 && !ReportError(result, last, entry))
             break;
         ++i;
     }
@@ -360,6 +341,73 @@ DWORD TFileCopy::TargetAttributes(const AnsiString &Target)
 {
     const auto listed = FTargets.find(Target);
     return listed != FTargets.end() ? listed->second.Attributes : Fs().GetAttributes(Target);
+}
+
+bool TFileCopy::AskOwner(const AnsiString &Source, AnsiString &Target)
+{
+    for (;;)
+    {
+        // A one-off answer was for the try that met the conflict again.
+        if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
+            ConflictFlags = 0;
+        std::string target(FileExistsPathSize, '\0');
+        std::memcpy(target.data(), Target.c_str(), Target.size());
+        if (ShowProgress)
+            Sink().PauseCopy();
+        OnFileExists(this, Source.c_str(), &ConflictFlags, target.data());
+        if (ShowProgress)
+            Sink().RestartCopy();
+        if (ConflictFlags & feCancel)
+        {
+            ConflictFlags = 0;
+            return false;
+        }
+        if (ConflictFlags & feRename)
+        {
+            // A new name fits one entry only. Whether it is free shows when the entry is tried
+            // with it: a name that is taken (the same one, or one that differs in case only)
+            // meets the conflict again, and the owner is asked again.
+            ConflictFlags &= ~feAll;
+            target.back() = '\0';
+            Target = target.c_str();
+        }
+        if (ConflictFlags & AnswerBits)
+            return true;
+        // An answer that says nothing to do is no answer: the question is put again.
+        ConflictFlags = 0;
+    }
+}
+
+int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target,
+                              DWORD SourceAttributes)
+{
+    const bool isFolder = (SourceAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // The answer the folder is copied under holds for its other entries; one given about this
+    // entry holds for this entry only, unless it was given for all.
+    const int given = ConflictFlags;
+    AnsiString target = Target;
+    int result = 0;
+    for (;;)
+    {
+        const int answer = ConflictFlags;
+        if (IsUnreadableName(Fileutil::ExtractFileName(target).c_str()))
+            result = Unreadable(target);
+        else
+            result = isFolder ? CopyFolderInto(Source, target, TargetAttributes(target))
+                              : CopyOneFileWith(Source, target, SourceAttributes);
+        if (!IsConflict(result) || !OnFileExists || (answer & (feOverwrite | feSkip)) ||
+            target.size() >= FileExistsPathSize)
+            break;
+        if (!AskOwner(Source, target))
+        {
+            Cancelled = true;
+            result = ERROR_CANCELLED;
+            break;
+        }
+    }
+    if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
+        ConflictFlags = given;
+    return result;
 }
 
 int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
@@ -513,7 +561,11 @@ int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Targe
         if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
             result = LastError();
         else if (Fs().RenameOpenFile(target.get(), Target, true))
+        {
             placed = true;
+            // What the folder's listing said of the old file is no longer true.
+            FTargets.erase(Target);
+        }
         else
         {
             result = LastError();
@@ -565,8 +617,15 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
     DWORD existing = INVALID_FILE_ATTRIBUTES;
     if (const int refused = CheckFolderTarget(Source, Target, existing))
         return refused;
-    if (existing != INVALID_FILE_ATTRIBUTES)
+    return CopyFolderInto(Source, Target, existing);
+}
+
+int TFileCopy::CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing)
+{
+    if (Existing != INVALID_FILE_ATTRIBUTES)
     {
+        if (!(Existing & FILE_ATTRIBUTE_DIRECTORY))
+            return Clash(Source, Target, true);
         if (ConflictFlags & feSkip)
         {
             if (ShowProgress)
@@ -590,6 +649,9 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
     }
     if (!Fs().CreateFolder(Target))
         return LastError();
+    // An answer that gave the folder its name was about the folder, not about what it holds.
+    if (!(ConflictFlags & feAll))
+        ConflictFlags = 0;
     return CopyFolderContents(Source, Target);
 }
 
@@ -612,17 +674,11 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
     visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
     visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
-        if (PathTooLong(target))
-            return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
-        if (!Entry.IsFolder())
-            return CopyOneFileWith(Path, target, Entry.Attributes());
-        const DWORD existing =
-            (ConflictFlags & feOverwrite) ? TargetAttributes(target) : INVALID_FILE_ATTRIBUTES;
-        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
-            return Clash(Path, target, true);
-        if (existing == INVALID_FILE_ATTRIBUTES && !Fs().CreateFolder(target))
-            return LastError();
-        return CopyFolderContents(Path, target);
+        const int result = PathTooLong(target) ? static_cast<int>(ERROR_FILENAME_EXCED_RANGE)
+                                               : CopyInnerEntry(Path, target, Entry.Attributes());
+        if (result > 0 && result != ERROR_CANCELLED)
+            NoteFailedItem(Path);
+        return result;
     };
     // Something left out or not reached means the folder is not a full copy (a move must keep
     // its source).
@@ -718,7 +774,7 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
     if (ShowProgress)
         visitor.CancelRequested = [this] { return Sink().CopyCancelRequested(); };
     visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
-    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
+    auto move = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
         if (PathTooLong(target))
             return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
@@ -733,6 +789,12 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
         // What was skipped or not reached stays, and so does its folder.
         if (result == 0)
             result = RemovalResult(Path, Fs().RemoveFolder(Path), true);
+        return result;
+    };
+    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
+        const int result = move(Entry, Path);
+        if (result > 0 && result != ERROR_CANCELLED)
+            NoteFailedItem(Path);
         return result;
     };
     return WalkFolder(Fs(), Source, visitor);

@@ -43,6 +43,16 @@ class TFileCopy : public TFileFunction
 
   private:
     int Run(const AnsiString &Target, bool Moving);
+    // Asks the owner about Source meeting the existing Target until it gives an answer; a
+    // rename answer replaces Target. False when the user cancelled.
+    bool AskOwner(const AnsiString &Source, AnsiString &Target);
+    // Copies a file or folder met inside a folder being copied (SourceAttributes as the
+    // folder's listing gave them), asking the owner about that item itself when its name is
+    // taken.
+    int CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, DWORD SourceAttributes);
+    // Copies the folder Source as Target, where Existing are the attributes of what is there
+    // already (INVALID_FILE_ATTRIBUTES for nothing): skipped, merged or created by the answer.
+    int CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing);
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
     // CopyOneFile of a source whose attributes the caller has read already.
     int CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes);

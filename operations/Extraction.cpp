@@ -19,6 +19,29 @@ namespace
 // still fits on the screen when a whole damaged archive failed.
 constexpr size_t NamedFailures = 30;
 
+// While one of the caller's questions (a name conflict, the next volume) waits for the user, the
+// progress window's time estimate stands still: the wait is no part of the work's rate. The
+// sink's own boxes and password prompt pause it themselves.
+class TQuestionPause
+{
+  public:
+    TQuestionPause(TOperationSink &Sink, bool WindowUp) : FSink(WindowUp ? &Sink : nullptr)
+    {
+        if (FSink)
+            FSink->PauseCopy();
+    }
+    ~TQuestionPause()
+    {
+        if (FSink)
+            FSink->RestartCopy();
+    }
+    TQuestionPause(const TQuestionPause &) = delete;
+    TQuestionPause &operator=(const TQuestionPause &) = delete;
+
+  private:
+    TOperationSink *FSink;
+};
+
 } // namespace
 
 std::unique_ptr<TArchive> NewArchive(uint8_t Kind, TOperationSink &Sink,
@@ -54,7 +77,8 @@ AnsiString ExtractionFailureText(const AnsiString &Archive,
     AnsiString text =
         Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(), ExtractFileName(Archive).c_str());
     for (size_t i = 0; i < Failures.size() && i < NamedFailures; ++i)
-        text += "\n" + Failures[i].Member + ": " + Failures[i].Reason;
+        text += "\n" + (Failures[i].Member.empty() ? AnsiString() : Failures[i].Member + ": ") +
+                Failures[i].Reason;
     if (Failures.size() > NamedFailures)
         text += "\n" + Format(LoadStr(IDS_EXTRACT_FAILED_MORE).c_str(),
                               static_cast<int>(Failures.size() - NamedFailures));
@@ -98,7 +122,11 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
                 archive->Names.AddObject(Names->Strings(i), Names->Objects(i));
         // Every kind asks before it replaces a file; the ARJ program is given only the members
         // the user let through, and shows its own progress.
-        archive->OnFileExists = Hooks.OnFileExists;
+        if (Hooks.OnFileExists)
+            archive->OnFileExists = [&](TObject *Sender, TFile *Member, int *AFlags, char *APath) {
+                TQuestionPause pause(Sink, shown);
+                Hooks.OnFileExists(Sender, Member, AFlags, APath);
+            };
         if (kind != 2)
         {
             archive->OnProgress = [&](TObject *Sender, uint8_t Kind, int64_t Value,
@@ -108,7 +136,12 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
                 if (Kind == pkFinished)
                     shown = false;
             };
-            archive->OnChangeVolume = Hooks.OnChangeVolume;
+            // Mode 0 asks for the next volume; mode 1 only announces the one being opened.
+            if (Hooks.OnChangeVolume)
+                archive->OnChangeVolume = [&](const char *VolumeName, int *Mode) {
+                    TQuestionPause pause(Sink, shown && *Mode == 0);
+                    Hooks.OnChangeVolume(VolumeName, Mode);
+                };
             if (Hooks.ShowProgress)
             {
                 Hooks.ShowProgress();
@@ -119,10 +152,12 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
             archive->OverwriteFlags = Flags;
         archive->Failures.clear();
         archive->ArchiverFailed = false;
+        archive->ExtractFailed = false;
         archive->Extract(Target.c_str());
         Flags = archive->OverwriteFlags;
         result.Failures = archive->Failures;
-        result.Failed = archive->ArchiverFailed || !result.Failures.empty();
+        result.Failed =
+            archive->ArchiverFailed || archive->ExtractFailed || !result.Failures.empty();
     }
     catch (const std::exception &E)
     {

@@ -8,6 +8,7 @@
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
 #include "resources/resource.h"
+#include "services/Localtime.h"
 
 #include <cstring>
 #include <memory>
@@ -76,11 +77,20 @@ AnsiString TimeText(const SYSTEMTIME &Time)
     return text;
 }
 
-// A UTC file time as local calendar fields (the file list shows times the same way).
+// The name of the existing item at Path as the disk stores it: on a disk that ignores case
+// "Index.html" may be taken by "index.html", and the question names the file that is there.
+AnsiString StoredName(const AnsiString &Path)
+{
+    WIN32_FIND_DATAA found;
+    vcl::FindHandle find(FindFirstFileA(Path.c_str(), &found));
+    return find ? AnsiString(found.cFileName) : ExtractFileName(Path);
+}
+
+// A UTC file time as local calendar fields, by the offset of its own date, as the file list
+// shows it.
 bool LocalSystemTime(const FILETIME &Utc, SYSTEMTIME &Time)
 {
-    FILETIME local;
-    return FileTimeToLocalFileTime(&Utc, &local) && FileTimeToSystemTime(&local, &Time);
+    return Localtime::UtcToLocal(Utc, Time);
 }
 
 // Centres the dialog, runs it and turns the result into answer bits; a rename is copied into
@@ -261,7 +271,7 @@ int AskFileExists(TCustomForm *Owner, const AnsiString &Source, char *Target,
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY))
     {
-        SetMessageLine(dialog->FileName, IDS_CONFLICT_FILE_EXISTS, ExtractFileName(target));
+        SetMessageLine(dialog->FileName, IDS_CONFLICT_FILE_EXISTS, StoredName(target));
         dialog->Origin->SetCaption(FileInfoText(target));
         LoadFileIcon(dialog->Image2->Picture(), target);
     }

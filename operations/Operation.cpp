@@ -86,11 +86,23 @@ void TFileFunction::SetErrorText(const AnsiString &Text)
     FErrorText = Text;
 }
 
-AnsiString TFileFunction::TakeErrorText()
+void TFileFunction::NoteFailedItem(const AnsiString &Path)
 {
-    AnsiString text;
-    text.swap(FErrorText);
-    return text;
+    if (FFailedItem.empty())
+        FFailedItem = Path;
+}
+
+void TFileFunction::ForgetError()
+{
+    FErrorText.clear();
+    FFailedItem.clear();
+}
+
+void TFileFunction::TakeErrorOf(TFileFunction &Other)
+{
+    FErrorText.swap(Other.FErrorText);
+    FFailedItem.swap(Other.FFailedItem);
+    Other.ForgetError();
 }
 
 bool TFileFunction::Gone(const AnsiString &Path)
@@ -101,33 +113,27 @@ bool TFileFunction::Gone(const AnsiString &Path)
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
-int TFileFunction::RemovalFailed(const AnsiString &Path, int Code)
-{
-    SetErrorText(
-        Format(LoadStr(IDS_DELETE_FAILED).c_str(), Path.c_str(), GetErrorText(Code).c_str()));
-    return Code;
-}
-
 int TFileFunction::RemovalResult(const AnsiString &Path, bool Removed, bool Folder)
 {
     if (!Removed)
-        return RemovalFailed(Path, LastError());
+        return LastError();
     if (Gone(Path))
         return 0;
-    SetErrorText(Format(LoadStr(IDS_DELETE_FAILED).c_str(), Path.c_str(),
-                        LoadStr(Folder ? IDS_DELETE_FOLDER_KEPT : IDS_DELETE_FILE_KEPT).c_str()));
+    SetErrorText(
+        GetItemErrorText(Path, LoadStr(Folder ? IDS_DELETE_FOLDER_KEPT : IDS_DELETE_FILE_KEPT)));
     return ERROR_ACCESS_DENIED;
 }
 
-bool TFileFunction::ReportError(int Result, bool LastItem)
+bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Item)
 {
-    AnsiString text;
+    AnsiString text, item;
     text.swap(FErrorText);
+    item.swap(FFailedItem);
     if (Result <= 0)
         return true;
-    const bool goOn = text.empty() ? Sink().ShowError(Result, LastItem)
-                                   : Sink().ShowErrorText(Result, text, LastItem);
-    return goOn && !LastItem;
+    if (text.empty())
+        text = GetItemErrorText(item.empty() ? Item : item, Result);
+    return Sink().ShowErrorText(Result, text, LastItem) && !LastItem;
 }
 
 // ---- TFileDelete -------------------------------------------------------------------------------
@@ -179,7 +185,7 @@ int TFileDelete::Execute()
             break;
         }
         const AnsiString path = Selection->Strings(i);
-        SetErrorText(AnsiString());
+        ForgetError();
         DWORD attributes = INVALID_FILE_ATTRIBUTES;
         if (PathTooLong(path))
             result = ERROR_FILENAME_EXCED_RANGE;
@@ -198,7 +204,7 @@ int TFileDelete::Execute()
         SetItemResult(i, result);
         if (result == ERROR_CANCELLED)
             break;
-        if (result > 0 && !ReportError(result, last))
+        if (result > 0 && !ReportError(result, last, path))
             break;
     }
     return result;
@@ -279,7 +285,7 @@ int TFileDelete::RecycleOne(const AnsiString &Path)
     if (rc != 0)
     {
         const DWORD code = GetLastError();
-        return RemovalFailed(Path, code != 0 ? static_cast<int>(code) : rc);
+        return code != 0 ? static_cast<int>(code) : rc;
     }
     if (aborted)
         return ERROR_CANCELLED;
@@ -327,7 +333,11 @@ int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
         SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
     };
     visitor.Visit = [this](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
-        return Entry.IsFolder() ? DeleteFolderWith(Path, Entry.Attributes()) : DeleteOne(Path);
+        const int result =
+            Entry.IsFolder() ? DeleteFolderWith(Path, Entry.Attributes()) : DeleteOne(Path);
+        if (result > 0 && result != ERROR_CANCELLED)
+            NoteFailedItem(Path);
+        return result;
     };
     // Something skipped or not reached stays, and so does the folder.
     return WalkFolder(Fs(), Folder, visitor);

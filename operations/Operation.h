@@ -128,15 +128,15 @@ class TOperationSink
     virtual void ShowNoSpace(TCustomForm * /*Owner*/) {}
 
     // The archive classes: a plain message box, the password prompt (true only when the user
-    // confirmed; Out gets the typed text either way), and a turn of the message queue while a
-    // library works.
+    // confirmed; Out gets the typed text either way; a Note that is not empty is shown above
+    // the prompt), and a turn of the message queue while a library works.
     virtual void ShowMessage(const AnsiString & /*Text*/) {}
     // An archive library's error box: Caption ("UnRAR", "UnACE") over Text with the error icon.
     virtual void ShowArchiveError(const AnsiString & /*Caption*/, const AnsiString &Text)
     {
         ShowMessage(Text);
     }
-    virtual bool AskPassword(AnsiString & /*Out*/) { return false; }
+    virtual bool AskPassword(AnsiString & /*Out*/, const AnsiString & /*Note*/) { return false; }
     virtual void ProcessMessages() {}
     // A stretch of work without a progress window (reading an archive's list): the program
     // shows the busy cursor from BeginBusy to the matching EndBusy. Pairs may nest.
@@ -182,9 +182,6 @@ class TFileFunction : public TObject
     int GetItemResult(int Index) const;
 
     TOperationSink &Sink() const { return *FSink; }
-    // The engine's own sentence for the error of the last step (empty when the code's standard
-    // sentence says it all), handed over once: a move reports its inner delete's this way.
-    AnsiString TakeErrorText();
     // The file-system calls of the run; DefaultFileSystem() after construction.
     TFileSystem *FileSystem = &DefaultFileSystem();
 
@@ -195,22 +192,31 @@ class TFileFunction : public TObject
     // Remembers a text of the engine's own for the error of the current entry; ReportError
     // shows it in place of the code's standard sentence.
     void SetErrorText(const AnsiString &Text);
-    // The error box for an entry's result; true when the run goes on.
-    bool ReportError(int Result, bool LastItem);
+    // Remembers Path as the item the current entry's error is about, unless an item further
+    // down was remembered first: the box names the file that failed, not a folder around it.
+    void NoteFailedItem(const AnsiString &Path);
+    // The item remembered for the current entry's error; empty when none.
+    const AnsiString &FailedItem() const { return FFailedItem; }
+    // Forgets the text and the item of the previous entry's error.
+    void ForgetError();
+    // The error box for the result of the entry Item; it names the item that failed (Item
+    // itself when nothing further down was remembered). True when the run goes on.
+    bool ReportError(int Result, bool LastItem, const AnsiString &Item);
+    // Takes over Other's text and item of its last error (a move reports its inner delete's).
+    void TakeErrorOf(TFileFunction &Other);
     // Whether nothing is left at Path any more (not there, nor the folder it was in).
     bool Gone(const AnsiString &Path);
     // The result of removing the file or folder at Path, whose removal call answered Removed:
-    // 0 only when the item is gone. Otherwise the error, with a sentence that names the item
-    // and the reason: the system's, or that it is still there (a read-only mount under Wine
-    // reports a delete as done and keeps the file).
+    // 0 only when the item is gone; else the system's error, or, when the system reported the
+    // removal done and the item is still there (a read-only mount under Wine does), an error
+    // whose text names the item and says so.
     int RemovalResult(const AnsiString &Path, bool Removed, bool Folder);
-    // The same for a removal that failed with Code.
-    int RemovalFailed(const AnsiString &Path, int Code);
     TFileSystem &Fs() const { return *FileSystem; }
 
   private:
     TOperationSink *FSink;
     AnsiString FErrorText;
+    AnsiString FFailedItem;
     std::vector<std::uint8_t> FResults;
 };
 

@@ -13,6 +13,37 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// While a box waits for the user, the copy window's time estimate stands still: the wait is
+// no part of the work's rate. A pause that is on already (a question of the engine's own)
+// is left to whoever began it.
+class TPromptPause
+{
+  public:
+    TPromptPause()
+    {
+        if (fCopying && fCopying->Visible() && !fCopying->Gauge->Paused())
+        {
+            FGauge = fCopying->Gauge;
+            FGauge->Pause();
+        }
+    }
+    ~TPromptPause()
+    {
+        if (FGauge)
+            FGauge->Restart();
+    }
+    TPromptPause(const TPromptPause &) = delete;
+    TPromptPause &operator=(const TPromptPause &) = delete;
+
+  private:
+    TXPGauge *FGauge = nullptr;
+};
+
+} // namespace
+
 TOperationSink &WindowOperationSink()
 {
     static TWindowOperationSink sink;
@@ -68,12 +99,14 @@ int TWindowOperationSink::ConfirmDelete(TCustomForm *Owner, const AnsiString &Te
 
 bool TWindowOperationSink::ShowError(int Code, bool LastItem)
 {
+    TPromptPause pause;
     return ::ShowError(Code, LoadStr(IDS_ERROR_CAPTION), LastItem);
 }
 
 bool TWindowOperationSink::ShowErrorText(int, const AnsiString &Text, bool LastItem)
 {
     // The same box as ShowError's, with the engine's own sentence.
+    TPromptPause pause;
     AnsiString text = Text;
     UINT buttons = MB_OK;
     if (!LastItem)
@@ -176,6 +209,7 @@ void TWindowOperationSink::ShowNoSpace(TCustomForm *)
 
 void TWindowOperationSink::ShowMessage(const AnsiString &Text)
 {
+    TPromptPause pause;
     if (Application)
         Application->MessageBox(Text, Application->Title(), MB_OK);
     else
@@ -184,15 +218,17 @@ void TWindowOperationSink::ShowMessage(const AnsiString &Text)
 
 void TWindowOperationSink::ShowArchiveError(const AnsiString &Caption, const AnsiString &Text)
 {
+    TPromptPause pause;
     if (Application)
         Application->MessageBox(Text, Caption, MB_OK | MB_ICONERROR);
     else
         MessageBoxA(nullptr, Text.c_str(), Caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
-bool TWindowOperationSink::AskPassword(AnsiString &Out)
+bool TWindowOperationSink::AskPassword(AnsiString &Out, const AnsiString &Note)
 {
-    return AskArchivePassword(Out);
+    TPromptPause pause;
+    return AskArchivePassword(Out, Note);
 }
 
 void TWindowOperationSink::ProcessMessages()

@@ -38,7 +38,7 @@ class TWindowOperationSink : public TOperationSink
     void ShowNoSpace(TCustomForm *Owner) override;
     void ShowMessage(const AnsiString &Text) override;
     void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override;
-    bool AskPassword(AnsiString &Out) override;
+    bool AskPassword(AnsiString &Out, const AnsiString &Note) override;
     void ProcessMessages() override;
     void BeginBusy() override;
     void EndBusy() override;

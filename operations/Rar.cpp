@@ -40,7 +40,7 @@ class TUnrar : public TArchiveLibrary
             return open.OpenResult != 0 ? static_cast<int>(open.OpenResult) : RarOpenError;
         if (ForExtract && FOwner.OnChangeVolume)
             SetChangeVolProc(Archive, TLibraryArchive::ChangeVolume);
-        else
+        else if (!ForExtract)
             SetChangeVolProc(Archive, RefuseVolume);
         if (ForExtract && FOwner.OnProgress)
             SetProcessDataProc(Archive, TLibraryArchive::ProcessData);
@@ -60,6 +60,7 @@ class TUnrar : public TArchiveLibrary
         Header.Folder = (raw.FileAttr & FILE_ATTRIBUTE_DIRECTORY) ||
                         (raw.Flags & RarFlagDirectory) == RarFlagDirectory;
         Header.Encrypted = (raw.Flags & RarFlagEncrypted) != 0;
+        Header.SplitBefore = (raw.Flags & RarFlagSplitBefore) != 0;
         return read;
     }
     int Skip() override { return ProcessFile(Archive, RarSkip, nullptr, nullptr); }
@@ -162,6 +163,14 @@ AnsiString TRar::FailureReason(int Code, const TLibraryHeader &Header)
         return LoadStr(IDS_MEMBER_BAD_CRC);
     if (Code == RarUnknownFormat)
         return LoadStr(IDS_MEMBER_UNSUPPORTED);
+    if (Header.SplitBefore)
+        return LoadStr(IDS_MEMBER_EARLIER_VOLUME);
+    // A volume the member goes on in could not be had.
+    if (Code == RarOpenError && !MissingVolume.empty())
+        return Format(LoadStr(IDS_MEMBER_VOLUME_MISSING).c_str(),
+                      ExtractFileName(MissingVolume).c_str());
+    if (Code == RarReference)
+        return LoadStr(IDS_MEMBER_LINK_NOT_EXTRACTED);
     return ErrorText(Code);
 }
 
@@ -195,7 +204,9 @@ void TRar::List()
 void TRar::Extract(const char *Target)
 {
     TUnrar library(*this);
-    ExtractThroughLibrary(library, Target, TExtractRules{});
+    TExtractRules rules;
+    rules.RefuseEncrypted = true;
+    ExtractThroughLibrary(library, Target, rules);
 }
 
 void TRar::Add()

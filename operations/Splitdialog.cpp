@@ -136,9 +136,10 @@ bool TWindowSplitJoinPrompts::AskSplit(const AnsiString &Source, AnsiString &Fol
     return true;
 }
 
-bool TWindowSplitJoinPrompts::Confirm(const AnsiString &Text)
+bool TWindowSplitJoinPrompts::Confirm(const AnsiString &Text, TDefaultAnswer Default)
 {
-    return Application->MessageBox(Text, "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const UINT button = Default == TDefaultAnswer::No ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
+    return Application->MessageBox(Text, "Confirm", MB_YESNO | MB_ICONQUESTION | button) == IDYES;
 }
 
 bool TWindowSplitJoinPrompts::AskOutputName(const AnsiString &Folder, const AnsiString &Name,

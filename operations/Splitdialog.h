@@ -70,7 +70,7 @@ class TWindowSplitJoinPrompts : public TSplitJoinPrompts
     std::function<void()> OnCompletionSound;
 
     bool AskSplit(const AnsiString &Source, AnsiString &Folder, AnsiString &SizeText) override;
-    bool Confirm(const AnsiString &Text) override;
+    bool Confirm(const AnsiString &Text, TDefaultAnswer Default) override;
     bool AskOutputName(const AnsiString &Folder, const AnsiString &Name, AnsiString &Path) override;
     void PlayCompletionSound() override;
 };

@@ -5,6 +5,7 @@
 #include "operations/Sizetext.h"
 #include "services/Checksum.h"
 #include "services/Driveutil.h"
+#include "services/Errors.h"
 #include "services/Fileutil.h"
 
 #include <algorithm>
@@ -198,6 +199,11 @@ bool TFileSplit::SameFile(const AnsiString &A, const AnsiString &B)
     return IsSameItem(Fs(), A, B);
 }
 
+void TFileSplit::ShowItemError(int Code, const AnsiString &Path)
+{
+    Sink().ShowErrorText(Code, GetItemErrorText(Path, Code), true);
+}
+
 int TFileSplit::ReadSmallFile(const AnsiString &Path, std::size_t Limit, AnsiString &Text)
 {
     Text.clear();
@@ -376,7 +382,8 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         return 0;
     const int count = static_cast<int>(parts.size());
     if (!FPrompts->Confirm(Format(LoadStr(JoinQuestionText).c_str(), count,
-                                  FormatNumber(static_cast<std::int64_t>(total)).c_str())))
+                                  FormatNumber(static_cast<std::int64_t>(total)).c_str()),
+                           TDefaultAnswer::Yes))
         return 0;
 
     AnsiString name = baseName;
@@ -391,7 +398,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         const int result = ReadSmallFile(listPath, ChecksumListLimit, text);
         if (result != 0)
         {
-            Sink().ShowError(result, true);
+            ShowItemError(result, listPath);
             return result;
         }
         list = ParseChecksumList(text);
@@ -404,7 +411,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         const int result = ReadSmallFile(parts[0], JoinHeaderProbe, head);
         if (result != 0)
         {
-            Sink().ShowError(result, true);
+            ShowItemError(result, parts[0]);
             return result;
         }
         header = ParseJoinHeader(head.data(), head.size(), total);
@@ -446,7 +453,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
     {
         if (existing & FILE_ATTRIBUTE_DIRECTORY)
         {
-            Sink().ShowError(ERROR_ALREADY_EXISTS, true);
+            ShowItemError(ERROR_ALREADY_EXISTS, output);
             return ERROR_ALREADY_EXISTS;
         }
         // Whatever its spelling, the output must not be what is being read.
@@ -461,7 +468,8 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
                                      true);
                 return ERROR_ALREADY_EXISTS;
             }
-        if (!FPrompts->Confirm(Format(LoadStr(JoinReplaceText).c_str(), output.c_str())))
+        if (!FPrompts->Confirm(Format(LoadStr(JoinReplaceText).c_str(), output.c_str()),
+                               TDefaultAnswer::No))
             return 0;
     }
     if (FreeSpace(output) < total)
@@ -477,7 +485,7 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
     if (!out)
     {
         const int code = LastError();
-        Sink().ShowError(code, true);
+        ShowItemError(code, output);
         return code;
     }
     auto own = RemoveUnlessKept(Fs(), temporary, out);
@@ -486,10 +494,11 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
                      Fileutil::ExtractFileDir(output));
     vcl::ScopeExit end([this] { Sink().EndCopy(); });
 
-    auto fail = [&](int Code) {
+    // Item is the file the failed call was about: the part read or the output written.
+    auto fail = [&](int Code, const AnsiString &Item) {
         out.Close();
         if (Code != ERROR_CANCELLED)
-            Sink().ShowError(Code, true);
+            ShowItemError(Code, Item);
         return Code;
     };
     char *block = Block();
@@ -502,14 +511,14 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
                            ")");
         TSeamHandle part(Fs(), Fs().OpenRead(path));
         if (!part)
-            return fail(LastError());
+            return fail(LastError(), path);
         std::uint64_t skip = i == 0 && header.Valid ? header.Length : 0;
         std::uint32_t crc = 0xFFFFFFFF;
         for (;;)
         {
             DWORD got = 0;
             if (!Fs().Read(part.get(), block, BlockBytes(), got))
-                return fail(LastError());
+                return fail(LastError(), path);
             if (got == 0)
                 break;
             // The CRC covers the whole part file, the header included.
@@ -519,13 +528,13 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
             const DWORD count = got - from;
             DWORD put = 0;
             if (count > 0 && (!Fs().Write(out.get(), block + from, count, put) || put != count))
-                return fail(WriteError(put, count));
+                return fail(WriteError(put, count), output);
             Sink().AddCopyProgress(got);
             if (Sink().CopyCancelRequested())
-                return fail(ERROR_CANCELLED);
+                return fail(ERROR_CANCELLED, path);
         }
         if (!part.Close())
-            return fail(LastError());
+            return fail(LastError(), path);
         if (expected[i] && expected[i]->Crc != ~crc)
         {
             out.Close();
@@ -533,20 +542,20 @@ int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
         }
     }
     if (!out.Close())
-        return fail(LastError());
+        return fail(LastError(), output);
 
     // A read-only, hidden or system file of the name can only be replaced with its attributes
     // reset; they come back when the replacing fails.
     const DWORD old = Fs().GetAttributes(output);
     const bool reset = old != INVALID_FILE_ATTRIBUTES && (old & ImportantAttributes);
     if (reset && !Fs().SetAttributes(output, FILE_ATTRIBUTE_ARCHIVE))
-        return fail(LastError());
+        return fail(LastError(), output);
     if (!Fs().RenameFile(temporary, output, true))
     {
         const int code = LastError();
         if (reset)
             Fs().SetAttributes(output, old);
-        return fail(code);
+        return fail(code, output);
     }
     own.Dismiss();
     FPrompts->PlayCompletionSound();

@@ -101,6 +101,14 @@ constexpr std::size_t JoinHeaderProbe = 512;
 
 // ---- the commands -----------------------------------------------------------------------------
 
+// The button a Yes/No question has as its default: No where Yes destroys data (a file replaced),
+// so that a hasty Enter keeps it.
+enum class TDefaultAnswer
+{
+    Yes,
+    No
+};
+
 // What the split and join commands ask the user; the program's windows are one implementation
 // (WindowSplitJoinPrompts, Splitdialog.h), a test passes a fake.
 class TSplitJoinPrompts
@@ -110,8 +118,8 @@ class TSplitJoinPrompts
     // The split dialog for Source. Folder comes in as the proposed target folder and receives
     // the chosen one, SizeText the size per file as typed or picked. True on OK.
     virtual bool AskSplit(const AnsiString &Source, AnsiString &Folder, AnsiString &SizeText) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool Confirm(const AnsiString &Text) = 0;
+    // A Yes/No question with Default as its default button; true for Yes.
+    virtual bool Confirm(const AnsiString &Text, TDefaultAnswer Default) = 0;
     // The save dialog proposing Name in Folder; Path receives the full path chosen. False when
     // the user cancelled.
     virtual bool AskOutputName(const AnsiString &Folder, const AnsiString &Name,
@@ -162,6 +170,8 @@ class TFileSplit
   private:
     TOperationSink &Sink() const { return *FSink; }
     TFileSystem &Fs() const { return *FileSystem; }
+    // The error box (OK only) for Code, naming the file at Path it is about.
+    void ShowItemError(int Code, const AnsiString &Path);
     int ReadSmallFile(const AnsiString &Path, std::size_t Limit, AnsiString &Text);
     int WriteChecksumList(const AnsiString &Path, const AnsiString &Text);
     bool SameFile(const AnsiString &A, const AnsiString &B);

@@ -292,10 +292,9 @@ bool TZip::NeedsExplicitNames() const
                        [](const TMember &m) { return !m.Exact || m.Key.empty(); });
 }
 
-std::vector<AnsiString> TZip::ExplicitSelection()
+bool TZip::Chosen(const TMember &Member) const
 {
-    // Which members a name of Names selects: the member itself, or with "\*.*" every member
-    // below that folder.
+    // A name chooses the member itself, or with "\*.*" every member below that folder.
     auto selects = [](const AnsiString &Name, const AnsiString &Key) {
         AnsiString n = Name;
         std::replace(n.begin(), n.end(), '/', '\\');
@@ -309,15 +308,20 @@ std::vector<AnsiString> TZip::ExplicitSelection()
         }
         return AnsiCompareText(n, Key) == 0;
     };
+    if (Names.Count() == 0)
+        return true;
+    for (int i = 0; i < Names.Count(); ++i)
+        if (selects(Names.Strings(i), Member.Key))
+            return true;
+    return false;
+}
+
+std::vector<AnsiString> TZip::ExplicitSelection()
+{
     std::vector<AnsiString> chosen;
     for (const TMember &m : FMembers)
     {
-        if (m.Folder)
-            continue;
-        bool wanted = Names.Count() == 0;
-        for (int i = 0; !wanted && i < Names.Count(); ++i)
-            wanted = selects(Names.Strings(i), m.Key);
-        if (!wanted)
+        if (m.Folder || !Chosen(m))
             continue;
         if (m.Safe)
             chosen.push_back(m.Stored);
@@ -325,6 +329,35 @@ std::vector<AnsiString> TZip::ExplicitSelection()
             AddFailure(m.Key.empty() ? m.Stored : m.Key, LoadStr(IDS_MEMBER_UNSAFE_NAME));
     }
     return chosen;
+}
+
+namespace
+{
+
+std::string UpperText(const AnsiString &Text)
+{
+    std::string upper = Text;
+    if (!upper.empty())
+        CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+    return upper;
+}
+
+} // namespace
+
+void TZip::NameMembersNotStarted()
+{
+    // The library reports a member by the path it writes: without the stored folders that is
+    // the name alone.
+    const bool withPaths = Bit(ExtractFlags, 0);
+    const AnsiString reason = LoadStr(IDS_MEMBER_CANCELLED);
+    for (const TMember &m : FMembers)
+    {
+        if (m.Folder || !m.Safe || !Chosen(m))
+            continue;
+        if (FStarted.count(UpperText(withPaths ? m.Key : MemberName(m.Key))))
+            continue;
+        AddFailure(m.Key, reason);
+    }
 }
 
 void TZip::Add()
@@ -447,6 +480,9 @@ void TZip::Extract(const char *Target)
     UnzipBusy = true;
     Failures.clear();
     FCurrentMember.clear();
+    FPasswordMember.clear();
+    FStarted.clear();
+    FPasswordStop = false;
 
     std::vector<AnsiString> names;
     bool call = true;
@@ -495,22 +531,24 @@ void TZip::Extract(const char *Target)
         if (FCallbackFailed)
             ShowMessageId(zeUnzDllFatal);
         UnzipParams = nullptr;
+        if (FPasswordStop)
+            NameMembersNotStarted();
     }
     Names.Clear();
     Cancel = false;
     UnzipBusy = false;
 }
 
-AnsiString TZip::AskPassword(bool NewPassword)
+AnsiString TZip::AskPassword(bool NewPassword, const AnsiString &Note)
 {
     AnsiString first;
     // A cancelled prompt answers nothing, whatever was typed before Cancel.
-    if (!Sink().AskPassword(first))
+    if (!Sink().AskPassword(first, Note))
         return AnsiString();
     if (!NewPassword || first.empty())
         return first;
     AnsiString second;
-    if (!Sink().AskPassword(second))
+    if (!Sink().AskPassword(second, AnsiString()))
         return AnsiString();
     if (!second.empty() && second != first)
     {
@@ -535,6 +573,8 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
             {
             case 1:
                 FCurrentMember = t;
+                if (UnzipBusy)
+                    FStarted.insert(UpperText(t));
                 Progress(pkMemberStart, static_cast<uint32_t>(Record->Size), t.c_str());
                 break;
             case 2:
@@ -569,10 +609,8 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                         member = t.substr(colon + 2);
                     else if (code == LibraryNoPassword && !FPasswordMember.empty())
                         member = FPasswordMember;
-                    // A message outside any member (the archive cannot be read) goes under
-                    // the archive's name.
-                    if (member.empty())
-                        member = ExtractFileName(FileName);
+                    // A message outside any member (the archive cannot be read) names no
+                    // member: it is the archive's failure.
                     AddFailure(member, LibraryFailureReason(code, t));
                     FCurrentMember.clear();
                     FPasswordMember.clear();
@@ -588,20 +626,37 @@ int TZip::HandleCallback(TZipCallbackRecord *Record)
                 Record->Code = 0;
                 break;
             case 8: {
-                // A wrong password or a cancelled prompt passes this member over (the library
-                // says so with a message) instead of ending the whole extraction.
+                // The library counts its requests for one member down from PasswordReqCount + 1;
+                // a request with 1 means the tries are used up. That, or a prompt answered with
+                // nothing, stops the run: the member and those not started are named after it.
                 FPasswordMember = t;
+                const int32_t left = static_cast<int32_t>(Record->Size);
                 AnsiString answer;
-                if (static_cast<int32_t>(Record->Size) == PasswordReqCount + 1 && !Password.empty())
+                if (left == 1)
+                    Cancel = true;
+                else if (left == PasswordReqCount + 1 && !Password.empty())
                     answer = Password;
                 else
                 {
-                    answer = AskPassword(Record->Code & 1);
-                    if (!answer.empty())
+                    // A later request for the same member comes after a wrong answer.
+                    const bool again = UnzipBusy && left < PasswordReqCount + 1;
+                    answer = AskPassword(Record->Code & 1, again ? WrongPasswordNote(t) : "");
+                    if (answer.empty())
+                        Cancel = true;
+                    else
                         Password = answer;
                 }
-                if (answer.empty())
+                if (Cancel)
+                {
                     Record->Code = 0;
+                    if (UnzipBusy)
+                    {
+                        AddFailure(t, LoadStr(IDS_MEMBER_WRONG_PASSWORD));
+                        FPasswordStop = true;
+                        FCurrentMember.clear();
+                        FPasswordMember.clear();
+                    }
+                }
                 else
                 {
                     size_t n = std::min<size_t>(answer.size(), 81);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // --- The libraries' interface (libraries/ZipParams.h) ----------------------------------------
@@ -100,11 +101,19 @@ class TZip : public TArchive
     // from their keys; a chosen member that has to be left out is noted in Failures.
     std::vector<AnsiString> ExplicitSelection();
     bool NeedsExplicitNames() const;
-    AnsiString AskPassword(bool NewPassword);
+    // Whether Names chooses the member (every member when Names is empty).
+    bool Chosen(const TMember &Member) const;
+    // After a stop at a password request: names every chosen member the library never started.
+    void NameMembersNotStarted();
+    AnsiString AskPassword(bool NewPassword, const AnsiString &Note);
 
     std::vector<TMember> FMembers;
     bool FCallbackFailed = false; // a handler raised during the library call
     // The member the library started last in the current Extract; "" once its failure is noted.
     AnsiString FCurrentMember;
     AnsiString FPasswordMember; // the member the library asks a password for
+    // The paths of the members the library started in the current Extract, in upper case.
+    std::unordered_set<std::string> FStarted;
+    // The current Extract stopped at a password request (cancelled, or the tries used up).
+    bool FPasswordStop = false;
 };

@@ -40,9 +40,8 @@
 #define IDS_COPY_UNREADABLE_NAME 272
 #define IDS_COPY_SAME_ITEM 273
 #define IDS_COPY_SOURCE_GONE 274
-#define IDS_DELETE_FAILED 275 // the item, then the reason
-#define IDS_DELETE_FILE_KEPT 276
-#define IDS_DELETE_FOLDER_KEPT 277
+#define IDS_DELETE_FILE_KEPT 275
+#define IDS_DELETE_FOLDER_KEPT 276
 #define IDS_COPY_MOVING 578
 #define IDS_COPY_COPYING 579
 #define IDS_COPY_MINUTES 1450
@@ -109,6 +108,7 @@
 #define IDS_ARCHIVE_UNREADABLE 30311
 #define IDS_PASSWORD_PROMPT 30400
 #define IDS_PASSWORD_CONFIRM_CAPTION 30401
+#define IDS_PASSWORD_WRONG 30405 // holds "%s" for the member whose password was wrong
 
 // --- Function keys, the function-key bar and the command-line panel.
 // caption of the parameter box of "Open with parameters"
@@ -162,6 +162,8 @@
 #define IDS_ARCHIVER_NOT_STARTED 31201 // "%s" the archiver program, "%s" the reason
 #define IDS_ARCHIVER_FAILED 31202      // "%d" the exit code, "%s" the archiver program
 #define IDS_ARCHIVER_PASSWORD_QUOTE 31203
+#define IDS_ARJ_PASSWORD_SWITCH 31210 // holds "%s" for the password
+#define IDS_ACE_NO_VOLUMES 31211
 // --- Extraction: the box naming the members that were not extracted, and the reasons.
 #define IDS_EXTRACT_FAILED_MEMBERS 31350 // holds "%s" for the archive
 #define IDS_EXTRACT_FAILED_MORE 31351    // holds "%d" for the members not named
@@ -174,6 +176,10 @@
 #define IDS_MEMBER_UNSAFE_NAME 31358
 #define IDS_MEMBER_NOT_WRITTEN 31359
 #define IDS_MEMBER_ARCHIVER_FAILED 31360 // holds "%d" for the exit code
+#define IDS_MEMBER_CANCELLED 31370
+#define IDS_MEMBER_EARLIER_VOLUME 31371
+#define IDS_MEMBER_VOLUME_MISSING 31372 // holds "%s" for the volume
+#define IDS_MEMBER_LINK_NOT_EXTRACTED 31373
 #define IDS_COMPRESS_MOVE 545
 #define IDS_COMPRESS_COPY 546
 #define IDS_NEW_FOLDER 547 // caption and first name of a new folder

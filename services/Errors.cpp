@@ -53,6 +53,16 @@ AnsiString GetErrorText(int Code)
     return text;
 }
 
+AnsiString GetItemErrorText(const AnsiString &Path, int Code)
+{
+    return GetItemErrorText(Path, GetErrorText(Code));
+}
+
+AnsiString GetItemErrorText(const AnsiString &Path, const AnsiString &Sentence)
+{
+    return Path.empty() ? Sentence : Path + "\n\n" + Sentence;
+}
+
 bool ShowError(int Code, const AnsiString &Caption, bool LastItem)
 {
     AnsiString text = GetErrorText(Code);

@@ -2,6 +2,7 @@
 
 #include "framework/Handles.h"
 #include "services/Folderwalk.h"
+#include "services/Localtime.h"
 
 #include <cstdio>
 #include <cstring>
@@ -203,9 +204,7 @@ void SplitCommandText(std::string_view Command, AnsiString &Program, AnsiString 
 // (not of today), so a time shows the same in summer and in winter.
 bool ToLocalTime(const FILETIME &Utc, SYSTEMTIME &Local)
 {
-    SYSTEMTIME UtcFields;
-    return ::FileTimeToSystemTime(&Utc, &UtcFields) &&
-           ::SystemTimeToTzSpecificLocalTime(nullptr, &UtcFields, &Local);
+    return Localtime::UtcToLocal(Utc, Local);
 }
 
 AnsiString TimeText(const FILETIME &Time, TTimeFormat Format)

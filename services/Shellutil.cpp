@@ -101,7 +101,15 @@ bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const Ans
     info.lpDirectory = Folder.empty() ? nullptr : Folder.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (!::ShellExecuteExA(&info))
+    {
+        // For a document whose type has no program, Wine tries the file as a program and
+        // leaves that attempt's code ("Bad EXE format" for a text file); the shell's own
+        // answer says what went wrong, as Windows reports it.
+        const auto answer = reinterpret_cast<INT_PTR>(info.hInstApp);
+        if (answer == SE_ERR_NOASSOC || answer == SE_ERR_ASSOCINCOMPLETE)
+            ::SetLastError(ERROR_NO_ASSOCIATION);
         return false;
+    }
     // The shell gives no process when an already running program took the document over.
     vcl::KernelHandle process(info.hProcess);
     if (Wait && process)

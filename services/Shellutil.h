@@ -21,7 +21,8 @@ namespace Fileutil
 // set it returns only when the started process has ended (or the application is terminating),
 // handling the application's messages meanwhile so that the windows stay responsive. True when
 // the shell accepted the request; false for a missing file, a document without a program, or a
-// path too long. With Wait and ExitCode given, *ExitCode receives the exit code of the process
+// path too long, with the reason as the thread's last error (ERROR_NO_ASSOCIATION for a document
+// without a program). With Wait and ExitCode given, *ExitCode receives the exit code of the process
 // once it has ended (it stays 0 when there is no process to ask or the wait was cut short).
 bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const AnsiString &Folder,
                  bool Wait, unsigned long *ExitCode = nullptr);

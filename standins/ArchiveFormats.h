@@ -32,6 +32,13 @@ class Writer
 };
 
 std::unique_ptr<Writer> NewRarWriter();
+// Opens the file of volume Number (from 2; Begin is given the first) and hands it over, still
+// the caller's to close after End; null when it cannot be made.
+using VolumeOpener = std::function<HANDLE(size_t Number)>;
+// RAR 4 in volumes of at most VolumeSize bytes; a member that does not fit into what is left of
+// a volume goes on in the next one, marked so in the parts' headers. Members of an older archive
+// cannot be taken over.
+std::unique_ptr<Writer> NewRarVolumeWriter(uint64_t VolumeSize, VolumeOpener NewVolume);
 std::unique_ptr<Writer> NewArjWriter();
 std::unique_ptr<Writer> NewAceWriter();
 

@@ -1,5 +1,6 @@
 // What the ARJ, RAR and ACE stand-ins share on Windows: the archive file, text and time
 // conversions, the writers' output and the safe extraction of one stored member.
+#include "services/Localtime.h"
 #include "standins/ArchiveFormats.h"
 #include "standins/ZipFormat.h"
 
@@ -181,9 +182,8 @@ bool CopyStream(HANDLE Out, HANDLE Source, uint64_t Size, uint32_t &Crc)
 
 uint32_t FileTimeToDos(const FILETIME &Time)
 {
-    FILETIME local;
     WORD date = 0, time = 0;
-    if (!FileTimeToLocalFileTime(&Time, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+    if (!Localtime::UtcToDos(Time, date, time))
         return 0;
     return uint32_t(date) << 16 | time;
 }
@@ -382,9 +382,8 @@ Status Extract(const Member &M, const std::string &Target, bool WithPaths,
     Status s = Write(out.get());
     if (s == Status::Ok)
     {
-        FILETIME local, utc;
-        if (M.DosTime && DosDateTimeToFileTime(HIWORD(M.DosTime), LOWORD(M.DosTime), &local) &&
-            LocalFileTimeToFileTime(&local, &utc))
+        FILETIME utc;
+        if (M.DosTime && Localtime::DosToUtc(HIWORD(M.DosTime), LOWORD(M.DosTime), utc))
             SetFileTime(out.get(), nullptr, nullptr, &utc);
     }
     out.reset();

@@ -32,8 +32,17 @@ enum class Status
     CreateError,
     ReadError,
     WriteError,
-    Stopped,   // the caller asked to stop
-    NeedVolume // the member goes on in the next volume
+    Stopped,     // the caller asked to stop
+    NeedVolume,  // the member goes on in the next volume
+    NoLinkTarget // a link to a member that was not extracted
+};
+
+// What a RAR 5 member that is a link points at (its redirection record).
+enum class LinkKind
+{
+    None,
+    Symbolic, // a Unix or Windows symbolic link, or a junction: written as a file of its target
+    Hard      // a hard link or a copy of an earlier member: written as a copy of it
 };
 
 // Windows attribute bits as the members carry them.
@@ -64,6 +73,8 @@ struct Member
     uint32_t Version = 0;                      // version needed to unpack
     uint64_t HeaderOffset = 0, HeaderSize = 0; // the raw member header, for copying it over
     uint64_t DataOffset = 0;
+    LinkKind Link = LinkKind::None;
+    std::string LinkTarget; // as stored for a symbolic link; a member path for a hard one
 };
 
 // Called with each block of a member's data; false stops the extraction.

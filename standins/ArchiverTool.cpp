@@ -6,6 +6,7 @@
 // target folder.
 #include "standins/ArchiverTool.h"
 #include "standins/ArchiveFormats.h"
+#include "standins/RarVolumes.h"
 #include "standins/ZipFormat.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ struct Options
 {
     char Command = 0;
     bool Recurse = false, Yes = false;
+    bool VolumeGiven = false;
+    uint64_t VolumeSize = 0; // bytes; 0 with VolumeGiven: no size the switch could be read as
     std::string Password;
     bool PasswordGiven = false;
     std::string Archive, Target;
@@ -76,6 +79,19 @@ bool ReadList(const std::string &Path, std::vector<std::string> &Names)
     return true;
 }
 
+// "-v<size>": thousands of bytes, or bytes with a "b" after the number; 0 when it is not one.
+uint64_t VolumeBytes(const std::string &Size)
+{
+    size_t digits = 0;
+    while (digits < Size.size() && Size[digits] >= '0' && Size[digits] <= '9')
+        ++digits;
+    const std::string unit = Size.substr(digits);
+    if (digits == 0 || digits > 12 || !(unit.empty() || unit == "b" || unit == "B"))
+        return 0;
+    const uint64_t n = std::stoull(Size.substr(0, digits));
+    return unit.empty() ? n * 1000 : n;
+}
+
 bool Parse(const Tool &T, int Argc, char **Argv, Options &O, std::string &Error)
 {
     if (Argc < 3)
@@ -108,8 +124,13 @@ bool Parse(const Tool &T, int Argc, char **Argv, Options &O, std::string &Error)
                 O.Yes = true;
             else if (sw == 'p')
                 O.Password = arg.substr(2), O.PasswordGiven = true;
-            else if (sw == 'v' || sw == 'm')
-                ; // volumes and levels: one archive with stored members either way
+            else if (sw == 'v')
+            {
+                O.VolumeGiven = true;
+                O.VolumeSize = VolumeBytes(arg.substr(2));
+            }
+            else if (sw == 'm')
+                ; // the level: members are stored either way
             else
             {
                 Error = "unknown switch: " + arg;
@@ -281,6 +302,14 @@ int AddFiles(const Tool &T, const Options &O)
 {
     if (O.PasswordGiven && !O.Password.empty())
         return Fail(std::string(T.Title) + ": encryption is not supported; nothing was added");
+    if (O.VolumeGiven && T.Format != ToolFormat::Rar)
+        return Fail(std::string(T.Title) +
+                    ": archives are not written in volumes here (no -v); nothing was added");
+    if (O.VolumeGiven && O.VolumeSize == 0)
+        return Fail(std::string(T.Title) + ": -v needs a volume size; nothing was added");
+    if (O.VolumeGiven && GetFileAttributesA(O.Archive.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return Fail(O.Archive +
+                    ": an existing archive is not written anew in volumes; nothing was added");
     Collector c(O.Recurse);
     int result = 0;
     for (const std::string &name : O.Names)
@@ -349,7 +378,21 @@ int AddFiles(const Tool &T, const Options &O)
     vcl::KernelHandle out = zipfmt::CreateTempIn(zipfmt::FolderOf(full), "arc", temp);
     if (!out)
         return Fail(O.Archive + ": cannot create the archive");
-    std::unique_ptr<Writer> w = T.NewWriter();
+    // Volumes are written to temporary files too, and named once their number is known.
+    std::vector<vcl::KernelHandle> volumes;
+    std::vector<std::string> volumeTemps{temp};
+    std::unique_ptr<Writer> w =
+        O.VolumeGiven ? NewRarVolumeWriter(O.VolumeSize,
+                                           [&](size_t) -> HANDLE {
+                                               std::string name;
+                                               volumes.push_back(zipfmt::CreateTempIn(
+                                                   zipfmt::FolderOf(full), "arc", name));
+                                               if (!volumes.back())
+                                                   return nullptr;
+                                               volumeTemps.push_back(name);
+                                               return volumes.back().get();
+                                           })
+                      : T.NewWriter();
     bool ok = w->Begin(out.get());
     for (size_t i = 0; ok && i < old.size(); ++i)
         if (!replaced[i])
@@ -391,8 +434,44 @@ int AddFiles(const Tool &T, const Options &O)
     }
     ok = ok && w->End();
     out.reset();
+    volumes.clear();
     reader.reset();
-    if (!ok || !MoveFileExA(temp.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING))
+    auto dropTemps = [&] {
+        for (const std::string &t : volumeTemps)
+            DeleteFileA(t.c_str());
+    };
+    if (O.VolumeGiven)
+    {
+        if (!ok)
+        {
+            dropTemps();
+            return Fail(O.Archive + ": the volumes could not be written (is the volume size "
+                                    "large enough?); nothing was added");
+        }
+        // "name.partN.rar", with as many digits as the last number needs.
+        const size_t width = std::to_string(volumeTemps.size()).size();
+        std::vector<std::string> names;
+        for (size_t i = 0; i < volumeTemps.size(); ++i)
+        {
+            names.push_back(NumberedVolume(full, i + 1, width));
+            if (GetFileAttributesA(names.back().c_str()) != INVALID_FILE_ATTRIBUTES)
+            {
+                dropTemps();
+                return Fail(names.back() + ": exists; nothing was added");
+            }
+        }
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!MoveFileA(volumeTemps[i].c_str(), names[i].c_str()))
+            {
+                for (size_t j = 0; j < i; ++j)
+                    DeleteFileA(names[j].c_str());
+                dropTemps();
+                return Fail(names[i] + ": cannot be written; nothing was added");
+            }
+        for (const std::string &name : names)
+            std::printf("Volume %s\n", name.c_str());
+    }
+    else if (!ok || !MoveFileExA(temp.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING))
     {
         DeleteFileA(temp.c_str());
         return Fail(O.Archive + ": the archive could not be written; it is as it was");

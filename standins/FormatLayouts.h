@@ -55,10 +55,11 @@ constexpr uint32_t Rar5MaxHeader = 2 * 1024 * 1024;
 // RAR 4 block types and flags.
 constexpr uint8_t BlockMain = 0x73, BlockFile = 0x74, BlockNewSub = 0x7A, BlockEnd = 0x7B;
 constexpr uint16_t MainVolume = 0x0001, MainEncryptedHeaders = 0x0080;
+constexpr uint16_t MainNewNumbering = 0x0010, MainFirstVolume = 0x0100;
 constexpr uint16_t FileSplitBefore = 0x01, FileSplitAfter = 0x02, FileEncrypted = 0x04;
 constexpr uint16_t FileSolid = 0x10, FileDirectory = 0xE0, FileLarge = 0x100, FileUnicode = 0x200;
 constexpr uint16_t FileSalt = 0x400, LongBlock = 0x8000;
-constexpr uint16_t EndNextVolume = 0x0001;
+constexpr uint16_t EndNextVolume = 0x0001, EndVolumeNumber = 0x0008;
 
 } // namespace rarlayout
 

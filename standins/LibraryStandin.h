@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,12 @@ struct LibraryArchive
     // Unpacks a member that is not stored (Index, the member, where its bytes go); without it
     // such a member is refused as unsupported.
     std::function<Status(size_t Index, const Member &M, const DataSink &Sink)> Unpack;
+    // Moves the walk on from the end of its volume to the next volume of the set, replacing
+    // Walk: Ok, End when there is none to go on with, or why not. Without it a walk ends with
+    // its volume. With it, a member that goes on in the next volume is unpacked through Unpack
+    // (which reads the volumes through), and the rest of it in the volumes after is passed over.
+    std::function<Status(std::unique_ptr<Reader> &Walk)> NextVolume;
+    size_t Volume = 0; // the volume the walk is in, 0 = the one opened; Path names its file
 
     // Opens Path with the format's reader.
     Status Open(const char *ArchivePath, std::unique_ptr<Reader> FormatReader);
@@ -33,8 +40,23 @@ struct LibraryArchive
     Status ReadNext();
     // Tests the current member's data or extracts it below DestPath (or, for a non-empty
     // DestName, to exactly that file), reporting each block to Report (null: no reports).
+    // A link is written as the RAR 4 format keeps one: a symbolic link as a small file holding
+    // its target, a hard link as a copy of the member it names when that was extracted before
+    // (else NoLinkTarget).
     Status Process(bool Extract, const char *DestPath, const char *DestName,
                    int(CALLBACK *Report)(unsigned char *Address, int Size));
+
+  private:
+    // A member this archive extracted (or tested) whole, for the hard links that name it.
+    struct Done
+    {
+        Member Record;
+        size_t Index;
+        std::string Volume;
+    };
+    Status ProcessData(const Member &M, size_t At, const std::string &VolumeFile, bool Extract,
+                       const char *DestPath, const char *DestName, const DataSink &Sink);
+    std::map<std::string, Done> Processed_;
 };
 
 // Copies From into a NUL-terminated buffer of Size bytes, cut to fit.

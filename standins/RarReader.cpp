@@ -246,6 +246,8 @@ class RarReader : public Reader
             std::vector<uint8_t> h;
             uint64_t extra = 0;
             const Status s = Block4(h, extra);
+            if (s == Status::End && Volume_ && LastSplitAfter_)
+                LastVolume_ = false; // an older volume without an end block, its member cut
             if (s != Status::Ok)
                 return s;
             const uint64_t start = Pos_;
@@ -293,6 +295,7 @@ class RarReader : public Reader
         M.Encrypted = (flags & FileEncrypted) != 0;
         M.SplitBefore = (flags & FileSplitBefore) != 0;
         M.SplitAfter = (flags & FileSplitAfter) != 0;
+        LastSplitAfter_ = M.SplitAfter;
         M.Stored = M.Method == 0x30;
         M.Flags =
             flags & (FileSplitBefore | FileSplitAfter | FileEncrypted | FileSolid | FileDirectory);
@@ -483,6 +486,27 @@ class RarReader : public Reader
                 break;
             if (type == 1)
                 M.Encrypted = true;
+            else if (type == 5)
+            {
+                // A link: the type (1 Unix symbolic link, 2 Windows one, 3 junction, 4 hard
+                // link, 5 copy of an earlier member), flags, and the target.
+                uint64_t kind = 0, linkFlags = 0, length = 0;
+                const uint8_t *target = nullptr;
+                if (!r.VInt(kind) || !r.VInt(linkFlags) || !r.VInt(length) || length > r.Left() ||
+                    !r.Bytes(size_t(length), target))
+                    continue;
+                const std::string raw(reinterpret_cast<const char *>(target), size_t(length));
+                if (kind >= 1 && kind <= 3)
+                {
+                    M.Link = LinkKind::Symbolic;
+                    M.LinkTarget = raw;
+                }
+                else if (kind == 4 || kind == 5)
+                {
+                    M.Link = LinkKind::Hard;
+                    M.LinkTarget = CleanPath(AnsiOrMarked(Widen(raw, CodePageUtf8)));
+                }
+            }
             else if (type == 4)
             {
                 // An older version of the file kept beside it: named "path;N" as RAR lists it.
@@ -531,7 +555,7 @@ class RarReader : public Reader
     }
 
     uint64_t Pos_ = 0;
-    bool Ended_ = false, Truncated_ = false;
+    bool Ended_ = false, Truncated_ = false, LastSplitAfter_ = false;
 };
 
 } // namespace

@@ -31,6 +31,9 @@ struct RarUnpacker::Session
     archive *Library = nullptr;
     size_t NextIndex = 0; // the file header the library's next header read returns
     bool Failed = false;  // the library gave up: start over for the next member
+    bool Volumes = false; // the archive is a volume set, read on through its volumes
+    size_t Volume = 0;    // the volume Bytes holds, 0 = the one opened
+    bool VolumeMissing = false;
 
     // --- the job, under Lock ----------------------------------------------------------------
     std::mutex Lock;
@@ -40,6 +43,11 @@ struct RarUnpacker::Session
     bool StopAsked = false;
     Status Result = Status::Ok;
     std::string Error;
+    // A volume the worker waits for (0: none), and the caller's answer.
+    size_t WantedVolume = 0;
+    bool VolumeAnswered = false;
+    Status VolumeResult = Status::Ok;
+    InFile VolumeBytes;
 
     // Counts every step of the library (a read from the archive, a header or a data block).
     std::atomic<uint64_t> Steps{0};
@@ -54,6 +62,8 @@ struct RarUnpacker::Session
             archive_set_error(A, EIO, "abandoned");
             return -1;
         }
+        if (s->Position == s->Bytes.Size() && s->Volumes && !s->NextVolume(A))
+            return s->VolumeMissing ? -1 : 0;
         const uint64_t left = s->Bytes.Size() - s->Position;
         const size_t n = size_t(std::min<uint64_t>(left, s->Input.size()));
         if (n && !s->Bytes.Read(s->Position, s->Input.data(), n))
@@ -90,6 +100,33 @@ struct RarUnpacker::Session
         return to;
     }
 
+    // Goes on with the next volume's bytes, which the caller's thread opens; false when there is
+    // none (the end of the set) or it cannot be had (VolumeMissing, and the library is told).
+    bool NextVolume(archive *A)
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        WantedVolume = Volume + 1;
+        VolumeAnswered = false;
+        Changed.notify_all();
+        Changed.wait(hold, [this] { return VolumeAnswered || StopAsked; });
+        WantedVolume = 0;
+        if (!VolumeAnswered)
+            return false;
+        if (VolumeResult == Status::Ok)
+        {
+            Bytes = std::move(VolumeBytes);
+            Position = 0;
+            ++Volume;
+            return true;
+        }
+        if (VolumeResult != Status::End)
+        {
+            VolumeMissing = true;
+            archive_set_error(A, EIO, "a volume the member goes on in is missing");
+        }
+        return false;
+    }
+
     // Failure with the library's words.
     Status Fail(Status S)
     {
@@ -97,7 +134,7 @@ struct RarUnpacker::Session
         const char *words = Library ? archive_error_string(Library) : nullptr;
         std::lock_guard<std::mutex> hold(Lock);
         Error = words ? words : "";
-        return S;
+        return VolumeMissing ? Status::NeedVolume : S;
     }
 
     Status Open(const BytesOpener &OpenBytes)
@@ -107,6 +144,8 @@ struct RarUnpacker::Session
         Library = nullptr;
         NextIndex = 0;
         Position = 0;
+        Volume = 0;
+        VolumeMissing = false;
         Failed = false;
         Bytes = InFile();
         if (!OpenBytes(Bytes))
@@ -118,7 +157,10 @@ struct RarUnpacker::Session
         archive_read_support_format_rar5(Library);
         archive_read_set_read_callback(Library, ReadBytes);
         archive_read_set_skip_callback(Library, SkipBytes);
-        archive_read_set_seek_callback(Library, SeekBytes);
+        // Offsets in a volume set would have to count the volumes before: the RAR readers seek
+        // only for random access to a member's data, which is not used here.
+        if (!Volumes)
+            archive_read_set_seek_callback(Library, SeekBytes);
         archive_read_set_callback_data(Library, this);
         if (archive_read_open1(Library) != ARCHIVE_OK)
             return Fail(Status::BadData);
@@ -170,7 +212,13 @@ struct RarUnpacker::Session
             if (n < 0)
                 return Fail(Status::BadData);
             if (n == 0)
+            {
+                // The library may take a volume that could not be had for the end of the set
+                // and end the member short.
+                if (VolumeMissing && total != M.Size)
+                    return Fail(Status::BadData);
                 return Status::Ok;
+            }
             total += uint64_t(n);
             if (total > M.Size)
             {
@@ -202,7 +250,10 @@ Status RarUnpacker::Unpack(size_t Index, const Member &M, const DataSink &Sink)
         return Status::BadData;
     }
     if (!Session_)
+    {
         Session_ = std::make_shared<Session>();
+        Session_->Volumes = static_cast<bool>(NextVolume_);
+    }
     std::shared_ptr<Session> s = Session_;
     {
         std::lock_guard<std::mutex> hold(s->Lock);
@@ -226,8 +277,25 @@ Status RarUnpacker::Unpack(size_t Index, const Member &M, const DataSink &Sink)
     std::unique_lock<std::mutex> hold(s->Lock);
     while (true)
     {
-        s->Changed.wait_for(hold, std::chrono::milliseconds(50),
-                            [&] { return s->Ready != 0 || s->Done; });
+        s->Changed.wait_for(hold, std::chrono::milliseconds(50), [&] {
+            return s->Ready != 0 || s->Done || (s->WantedVolume != 0 && !s->VolumeAnswered);
+        });
+        if (s->WantedVolume != 0 && !s->VolumeAnswered)
+        {
+            // The caller's thread opens it: finding a volume may mean asking the user.
+            const size_t wanted = s->WantedVolume;
+            hold.unlock();
+            InFile next;
+            const Status found = NextVolume_ ? NextVolume_(wanted, next) : Status::End;
+            hold.lock();
+            s->VolumeBytes = std::move(next);
+            s->VolumeResult = found;
+            s->VolumeAnswered = true;
+            s->Changed.notify_all();
+            seenSteps = s->Steps;
+            lastStep = Clock::now();
+            continue;
+        }
         if (s->Ready != 0)
         {
             const size_t n = s->Ready;

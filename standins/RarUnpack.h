@@ -9,6 +9,10 @@
 // everything it touches) and every later member of this archive is refused the same way. So a
 // damaged archive can never hang the caller, whatever the library does with it. The caller's
 // sink (file writes, progress callbacks) always runs on the caller's thread.
+//
+// A volume set is read as one stream: when the library reads past the end of a volume, the
+// worker asks the caller's thread for the next one (which may ask the user for it) and goes on
+// with its bytes; the library's RAR readers find the member's next part there themselves.
 #pragma once
 
 #include "standins/ArchiveReader.h"
@@ -30,14 +34,21 @@ class RarUnpacker
     explicit RarUnpacker(BytesOpener OpenBytes,
                          std::chrono::milliseconds StallLimit = std::chrono::seconds(5));
     ~RarUnpacker();
+    // Opens volume Volume (from 1: the one after the archive OpenBytes gives) of the set, on the
+    // caller's thread: Ok, End when the one before it is the last, or NeedVolume when it cannot
+    // be had.
+    using VolumeOpener = std::function<Status(size_t Volume, InFile &File)>;
+    // Reads the archive as a volume set, going on in the volumes NextVolume gives.
+    void ReadVolumes(VolumeOpener NextVolume) { NextVolume_ = std::move(NextVolume); }
     RarUnpacker(const RarUnpacker &) = delete;
     RarUnpacker &operator=(const RarUnpacker &) = delete;
 
     // Sends the unpacked bytes of the member that is the Index-th file header of the archive
     // (counted from 0, as the walk returns them) to Sink, in order. M is that member as the walk
     // read it: its size must match what the library finds there. Ok when the library delivered
-    // the whole member; BadData for damaged data, a mismatch or a stalled library; Stopped when
-    // Sink returned false. Length and CRC are the caller's to check.
+    // the whole member; BadData for damaged data, a mismatch or a stalled library; NeedVolume
+    // when a volume it goes on in could not be had; Stopped when Sink returned false. Length and
+    // CRC are the caller's to check.
     Status Unpack(size_t Index, const Member &M, const DataSink &Sink);
 
     // The library's own words for the last failure ("" when it gave none).
@@ -48,6 +59,7 @@ class RarUnpacker
   private:
     struct Session;
     BytesOpener OpenBytes_;
+    VolumeOpener NextVolume_;
     std::chrono::milliseconds StallLimit_;
     std::shared_ptr<Session> Session_;
     std::string LastError_;

@@ -4,6 +4,7 @@
 // its data checked out, so a failure never leaves a half-written file or destroys the one it was
 // to replace. Member names are checked before anything is created: nothing is written outside
 // the current folder.
+#include "services/Localtime.h"
 #include "standins/ZipFormat.h"
 
 #include <zlib.h>
@@ -42,6 +43,9 @@ class Extractor
     // Streams the member's data to Out (null when testing); false with Error on damage.
     bool Decode(const Member &M, uint64_t DataOffset, const std::string *Password, HANDLE Out,
                 uint32_t &Crc, std::string &Error);
+    // Set by Decode when the member's data itself did not decode (as opposed to a read or write
+    // error): with a password, that is what a wrong one that passed the check byte gives.
+    bool DataFault_ = false;
 
     const TUnzipParams &P_;
     Session S_;
@@ -151,6 +155,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
 {
     std::unique_ptr<Cipher> cipher;
     uint32_t packedLeft = M.PackedSize;
+    DataFault_ = false;
     if (!Seek(Archive_.get(), DataOffset))
     {
         Error = "Seek error in the archive";
@@ -203,6 +208,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
         if (Count > M.Size - written)
         {
             Error = "The data of " + M.Name + " is longer than its declared size";
+            DataFault_ = true;
             return false;
         }
         written += Count;
@@ -244,6 +250,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
             {
                 Error = "The compressed data of " + M.Name + " is damaged";
+                DataFault_ = true;
                 return false;
             }
             const uint32_t produced = BlockSize - z.avail_out;
@@ -254,6 +261,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
             else if (rc == Z_BUF_ERROR && packedLeft == 0 && produced == 0)
             {
                 Error = "The compressed data of " + M.Name + " ends too early";
+                DataFault_ = true;
                 return false;
             }
         } while (!finished && (z.avail_in != 0 || z.avail_out == 0));
@@ -261,6 +269,7 @@ bool Extractor::Decode(const Member &M, uint64_t DataOffset, const std::string *
     if (written != M.Size)
     {
         Error = "The data of " + M.Name + " is shorter than its declared size";
+        DataFault_ = true;
         return false;
     }
     return true;
@@ -275,19 +284,23 @@ Outcome Extractor::ExtractOne(const Member &M)
         return Outcome::Skipped;
     }
     const std::string full = Base_ + path;
-    if (full.size() >= MAX_PATH)
+    const bool tooLong = full.size() >= MAX_PATH;
+    if (M.IsFolder())
+    {
+        if (tooLong)
+            S_.Message(zeWrite, "The path is too long: " + full);
+        else if (P_.WithPaths && !P_.Test)
+            CreateFolders(path, true);
+        return Outcome::Skipped; // folders are not counted as files
+    }
+    // Started first, so that what goes wrong with it is told as this member's.
+    if (!S_.Send(zaNewFile, 0, M.Size, path))
+        return Outcome::Stopped;
+    if (tooLong)
     {
         S_.Message(zeWrite, "The path is too long: " + full);
         return Outcome::Skipped;
     }
-    if (M.IsFolder())
-    {
-        if (P_.WithPaths && !P_.Test)
-            CreateFolders(path, true);
-        return Outcome::Skipped; // folders are not counted as files
-    }
-    if (!S_.Send(zaNewFile, 0, M.Size, path))
-        return Outcome::Stopped;
     if ((M.Flags & FlagStrongEncryption) || (M.Method != 0 && M.Method != 8))
     {
         S_.Message(zeUnsupported, "Unsupported compression method or encryption: " + M.Name);
@@ -312,10 +325,8 @@ Outcome Extractor::ExtractOne(const Member &M)
         }
         if (exists && (P_.Update || P_.Freshen))
         {
-            FILETIME local;
             WORD date = 0, time = 0;
-            FileTimeToLocalFileTime(&existing.ftLastWriteTime, &local);
-            FileTimeToDosDateTime(&local, &date, &time);
+            Localtime::UtcToDos(existing.ftLastWriteTime, date, time);
             if (M.DosStamp() <= ((uint32_t(date) << 16) | time))
                 return Outcome::Skipped; // the file is as new as the member
         }
@@ -378,7 +389,7 @@ Outcome Extractor::ExtractOne(const Member &M)
             return Outcome::Stopped;
         }
         keep = decoded && crc == M.Crc;
-        if (keep || !decoded || !usePassword)
+        if (keep || !usePassword || (!decoded && !DataFault_))
             break;
         Rejected_.insert(password);
         if (GoodPassword_ == password)
@@ -409,8 +420,9 @@ Outcome Extractor::ExtractOne(const Member &M)
     if (P_.Test)
         return keep ? Outcome::Done : (S_.Stopped() ? Outcome::Stopped : Outcome::Skipped);
 
-    FILETIME local, utc;
-    if (DosDateTimeToFileTime(M.Date, M.Time, &local) && LocalFileTimeToFileTime(&local, &utc))
+    // The stamp is local clock time: the file gets that clock time, as unzip gives it.
+    FILETIME utc;
+    if (Localtime::DosToUtc(M.Date, M.Time, utc))
         SetFileTime(out.get(), nullptr, nullptr, &utc);
     out.reset();
     if (keep)

@@ -4,6 +4,7 @@
 // copied as they are, without recompression) and replaces the old one only when everything was
 // written; an error or a stop request leaves the old archive untouched. With Move, the files are
 // deleted only after that replacement.
+#include "services/Localtime.h"
 #include "standins/ZipFormat.h"
 
 #include <zlib.h>
@@ -118,9 +119,8 @@ std::string StoredName(const std::string &Path, bool Folder)
 
 void SetTimes(Source &S, const FILETIME &Utc)
 {
-    FILETIME local;
     WORD date = 0, time = 0;
-    if (FileTimeToLocalFileTime(&Utc, &local) && FileTimeToDosDateTime(&local, &date, &time))
+    if (Localtime::UtcToDos(Utc, date, time))
         S.Date = date, S.Time = time;
 }
 

@@ -3,8 +3,8 @@
 // windows), and prints one line per stored file member: "ok<TAB>PATH" when it was extracted,
 // "error<TAB>PATH<TAB>reason" when not. A failure of the whole archive (unreadable, the archiver
 // program failed) prints "error<TAB><TAB>reason". Exit status 1 when anything failed. Existing
-// files in FOLDER are replaced; no password is given. The messages the program would have shown
-// go to standard error.
+// files in FOLDER are replaced; no password is given, and a missing volume of a volume set is
+// done without. The messages the program would have shown go to standard error.
 #include "framework/SysUtils.h"
 #include "operations/Consolesink.h"
 #include "operations/Extraction.h"
@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -57,14 +58,24 @@ int main(int argc, char **argv)
     programs.ARJ =
         ExtractFilePath(AnsiString(self, GetModuleFileNameA(nullptr, self, MAX_PATH))) + "arj.exe";
 
-    // The members, as the list shows them.
-    std::unique_ptr<TArchive> listing = NewArchive(kind, sink, programs);
+    // The members, as the list shows them; what the listing has to say, the extraction says
+    // again.
+    TConsoleSink quiet(false);
+    std::unique_ptr<TArchive> listing = NewArchive(kind, quiet, programs);
     listing->Open(path.c_str());
 
     TExtractionHooks hooks;
     hooks.OnFileExists = [](TObject *, TFile *, int *Flags, char *) {
         *Flags = feOverwrite | feAll;
     };
+    // The members of a volume set's later volumes are not in the listing of the first: the
+    // extraction names each member as it starts it.
+    std::vector<AnsiString> started;
+    hooks.OnProgress = [&started](TObject *, uint8_t Kind, int64_t, const char *Name) {
+        if (Kind == pkMemberStart && Name && *Name)
+            started.push_back(Name);
+    };
+    hooks.OnChangeVolume = [](const char *, int *) {}; // a missing volume: do without
     int flags = feOverwrite | feAll;
     const TExtractionResult result =
         ExtractArchiveFile(path, folder, flags, nullptr, sink, programs, hooks);
@@ -75,11 +86,22 @@ int main(int argc, char **argv)
     std::set<std::string> listed;
     bool anyError = result.Failed;
     const AnsiString target = IncludeTrailingBackslash(folder);
+    std::vector<AnsiString> members;
     for (int i = 0; i < listing->Files.Count(); ++i)
+        members.push_back(listing->Files.Strings(i));
+    for (int i = 0; i < listing->Folders.Count(); ++i)
+        listed.insert(UpperKey(listing->Folders.Strings(i)));
+    for (const AnsiString &name : started)
     {
-        const AnsiString &key = listing->Files.Strings(i);
-        listed.insert(UpperKey(key));
-        if (failed.count(UpperKey(key)))
+        // Some kinds report the folders they make as well.
+        bool safe = true;
+        const AnsiString key = SafeMemberPath(name, safe);
+        if (!DirectoryExists(target + key))
+            members.push_back(key);
+    }
+    for (const AnsiString &key : members)
+    {
+        if (key.empty() || !listed.insert(UpperKey(key)).second || failed.count(UpperKey(key)))
             continue;
         if (FileExists(target + key))
             std::printf("ok\t%s\n", key.c_str());

@@ -6,8 +6,10 @@
 #include "ListClicks.h"
 
 #include "app/Archivebrowsing.h"
+#include "app/Archivecommands.h"
 #include "app/Commandcontext.h"
 #include "app/Dragdrop.h"
+#include "app/Functionkeys.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Statuspanels.h"
@@ -29,7 +31,9 @@
 
 #include <windows.h>
 #include <cctype>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -87,6 +91,33 @@ TEST(ArchiveRules, FolderTextAndTitle)
     EXPECT_EQ("C:\\tmp\\src\\x.c", ExtractedMemberPath("C:\\tmp\\", "src\\x.c"));
 }
 
+TEST(ArchiveRules, AnAddressIsSplitAtTheFirstArchiveFile)
+{
+    // Files of the fake disk; "C:\\dl.zip" is a folder.
+    const auto isFile = [](const AnsiString &Path) {
+        return Path == "C:\\dl\\a.zip" || Path == "C:\\dl.zip\\b.zip" ||
+               Path == "C:\\dl\\notes.txt";
+    };
+    struct Case
+    {
+        const char *Path, *ArchiveFile, *Folder;
+    } cases[] = {
+        {"C:\\dl\\a.zip\\src\\lib", "C:\\dl\\a.zip", "src\\lib"},
+        {"C:\\dl\\a.zip", "C:\\dl\\a.zip", ""},
+        {"C:\\dl\\a.zip\\", "C:\\dl\\a.zip", ""},
+        {"C:\\dl.zip\\b.zip\\x", "C:\\dl.zip\\b.zip", "x"},
+        {"C:\\dl\\notes.txt\\x", "", ""},
+        {"C:\\dl\\gone.zip\\x", "", ""},
+        {"", "", ""},
+    };
+    for (const Case &c : cases)
+    {
+        const TArchiveAddress address = SplitArchiveAddress(c.Path, isFile);
+        EXPECT_EQ(c.ArchiveFile, address.ArchiveFile) << c.Path;
+        EXPECT_EQ(c.Folder, address.Folder) << c.Path;
+    }
+}
+
 TEST(ArchiveRules, OpeningAnEntry)
 {
     EXPECT_EQ(aoClose, ArchiveOpenAction(fkFolder, "..", ""));
@@ -127,8 +158,8 @@ class ArchiveBrowsingTest : public WindowTest
         WindowTest::SetUp();
         for (const char *need : {"ZIPDLL.DLL", "UNZDLL.DLL", "UnRAR.dll", "UnACE.dll", "rar.exe",
                                  "arj.exe", "ace32.exe"})
-            if (!FileExists(BinFolder() + need))
-                GTEST_SKIP() << need << " is not built beside the tests";
+            ASSERT_TRUE(FileExists(BinFolder() + need))
+                << need << " is not beside the tests, which the build makes it with";
         for (const char *folder : {"src", "src\\src", "src\\src\\lib", "open"})
             ASSERT_TRUE(CreateDirectoryA((Temp / folder).c_str(), nullptr));
         Temp.WriteFile("src\\readme.txt", "read me");
@@ -150,8 +181,9 @@ class ArchiveBrowsingTest : public WindowTest
         Form->Show();
         Arc().LaunchFunc = [this](const AnsiString &File) {
             Launched.push_back(File);
-            return true;
+            return LaunchError;
         };
+        ProgramTempFolder = Arc().TempFolderFunc;
         Arc().TempFolderFunc = [this] { return Temp / "open\\"; };
         Arc().AskFileExistsFunc = [this](const TFile *, char *) {
             ++Asked;
@@ -238,6 +270,9 @@ class ArchiveBrowsingTest : public WindowTest
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
     std::vector<AnsiString> Boxes, Launched;
+    unsigned long LaunchError = 0; // what starting an extracted member answers
+    // Where the window extracts members by itself: its temporary folder of the run.
+    std::function<AnsiString()> ProgramTempFolder;
     int Asked = 0;
     int Answer = feOverwrite;
     bool OwnProgress = false;
@@ -330,26 +365,84 @@ TEST_F(ArchiveBrowsingTest, EnterOnAMemberOfEveryKindExtractsAndStartsIt)
         // The archive is still shown where it was.
         EXPECT_EQ(Temp / name + "\\src\\lib", Shown());
 
-        // Opened again: the copy there is asked about; a skip starts nothing.
+        // Opened again: the copy there is the program's own, replaced without a question and
+        // started again.
         Temp.WriteFile("open\\src\\lib\\x.c", "edited");
         Answer = feSkip;
         Enter("x.c");
-        EXPECT_EQ(1, Asked);
-        EXPECT_EQ(1u, Launched.size());
-        EXPECT_EQ("edited", Temp.ReadFile("open\\src\\lib\\x.c"));
-        Answer = feOverwrite;
-        Enter("x.c");
-        EXPECT_EQ(2, Asked);
-        EXPECT_EQ(2u, Launched.size());
+        EXPECT_EQ(0, Asked);
+        EXPECT_EQ((std::vector<AnsiString>{copy, copy}), Launched);
         EXPECT_EQ("x-content", Temp.ReadFile("open\\src\\lib\\x.c"));
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
+// A member whose extracted copy cannot be started (no program for its type, say) is not left
+// without a word: the error box names the copy with the system's reason, as for a file of the
+// disk.
+TEST_F(ArchiveBrowsingTest, AMemberThatCannotBeStartedGetsTheErrorBoxNamingIt)
+{
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    const AnsiString copy = Temp / "open\\readme.txt";
+    for (const unsigned long error : {ERROR_NO_ASSOCIATION, ERROR_BAD_EXE_FORMAT})
+    {
+        SCOPED_TRACE(error);
+        Boxes.clear();
+        Launched.clear();
+        LaunchError = error;
+        Enter("readme.txt");
+        EXPECT_EQ((std::vector<AnsiString>{copy}), Launched);
+        ASSERT_EQ(1u, Boxes.size());
+        EXPECT_EQ(LaunchFailureText(copy, error), Boxes[0]);
+        EXPECT_NE(AnsiString::npos, Boxes[0].find(copy));
+        EXPECT_EQ(AnsiString::npos, Boxes[0].find("%1"));
+    }
+    // Started, it says nothing.
+    Boxes.clear();
+    LaunchError = 0;
+    Enter("readme.txt");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// A member opened or viewed is extracted into the program's own temporary folder of the run
+// (below the system's), not among other programs' files, and it goes when the window does.
+TEST_F(ArchiveBrowsingTest, MembersOpenedOrViewedAreExtractedForTheRunAndGoWithTheWindow)
+{
+    Arc().TempFolderFunc = ProgramTempFolder;
+    std::vector<AnsiString> viewed;
+    Form->ArchiveCommands().Prompts().Run = [&](const AnsiString &, const AnsiString &File) {
+        viewed.push_back(File);
+        return 0ul;
+    };
+    MakeArchive("a.zip");
+    Enter("a.zip");
+    Enter("src");
+    Enter("lib");
+    Enter("x.c");
+    const AnsiString run =
+        Fileutil::GetTempDir() +
+        Format("$Velmora%lu$", static_cast<unsigned long>(GetCurrentProcessId()));
+    const AnsiString copy = run + "\\src\\lib\\x.c";
+    EXPECT_EQ((std::vector<AnsiString>{copy}), Launched);
+    std::ifstream extracted(copy.c_str(), std::ios::binary);
+    EXPECT_EQ("x-content", std::string(std::istreambuf_iterator<char>(extracted), {}));
+    extracted.close();
+    EXPECT_FALSE(FileExists(Fileutil::GetTempDir() + "src\\lib\\x.c"));
+    Form->ArchiveCommands().ViewText1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{"\"" + copy + "\""}), viewed);
+    Key(VK_ESCAPE);
+
+    Form.reset();
+    EXPECT_FALSE(FileExists(copy));
+    EXPECT_FALSE(Fileutil::DirExists(run));
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 // Inside an archive a member shows the time its file had when it was added, as the disk shows
-// files, and ".." the archive file's own time; the question before replacing a copy of the
-// member gives the same time.
+// files (the clock time the archiver stamped), and ".." the archive file's own time; the
+// question before replacing a copy of the member gives the same time.
 TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchives)
 {
     // Summer, and an even second: a DOS stamp counts in two-second steps.
@@ -369,6 +462,7 @@ TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchiv
         asked.push_back(ticks(Member->WriteTime));
         return feSkip;
     };
+    ASSERT_TRUE(CreateDirectoryA((Temp / "out").c_str(), nullptr));
     for (const char *name : KindNames)
     {
         SCOPED_TRACE(name);
@@ -379,13 +473,32 @@ TEST_F(ArchiveBrowsingTest, MembersShowTheTimeTheirFilesHadAndTheParentTheArchiv
         TFiles *files = Form->FileView->Files();
         const int member = files->IndexOfName("readme.txt");
         ASSERT_GE(member, 0);
-        EXPECT_EQ(ticks(when), ticks(files->Get(member)->WriteTime));
+        uint64_t stamped = ticks(when);
+        if (AnsiString(name) == "a.arj")
+        {
+            // arj.exe, the Win32 ARJ, stamps a file by today's offset from UTC: in winter a
+            // summer file an hour late. The list shows the clock time it stamped.
+            FILETIME local{};
+            SYSTEMTIME clock{};
+            ASSERT_TRUE(FileTimeToLocalFileTime(&when, &local));
+            ASSERT_TRUE(FileTimeToSystemTime(&local, &clock));
+            EXPECT_EQ(
+                Format("%04d-%02d-%02d %02d:%02d", clock.wYear, clock.wMonth, clock.wDay,
+                       clock.wHour, clock.wMinute),
+                Fileutil::GetTimeFormatA(files->Get(member)->WriteTime, Fileutil::tfDateTime));
+            stamped = ticks(files->Get(member)->WriteTime);
+        }
+        else
+            EXPECT_EQ(ticks(when), ticks(files->Get(member)->WriteTime));
         EXPECT_EQ(ticks(archive.ftLastWriteTime),
                   ticks(files->Get(files->IndexOfName(".."))->WriteTime));
-        Temp.WriteFile("open\\readme.txt", "an earlier copy");
+        Temp.WriteFile("out\\readme.txt", "an earlier copy");
         asked.clear();
-        Enter("readme.txt");
-        EXPECT_EQ(std::vector<uint64_t>{ticks(when)}, asked);
+        TStringList names;
+        names.AddObject("readme.txt", files->Get(member));
+        int flags = 0;
+        Arc().ExtractArchive(Temp / name, Temp / "out", flags, &names);
+        EXPECT_EQ(std::vector<uint64_t>{stamped}, asked);
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
@@ -426,7 +539,8 @@ TEST_F(ArchiveBrowsingTest, DotAndBackspaceEditATypeAheadSearchInsideAnArchive)
 }
 
 // A drag out of an archive offers copies of the members extracted for it, never member names
-// that a drop target would take for files of its own folder; the copies go when it is over.
+// that a drop target would take for files of its own folder. The copies stay when the drag is
+// over, for a target that takes them later (after its drop menu); the next drag replaces them.
 TEST_F(ArchiveBrowsingTest, ADragOutOfAnArchiveOffersExtractedCopiesOfTheMembers)
 {
     // Files of the folders around, named like the members: none of them may be offered.
@@ -463,7 +577,9 @@ TEST_F(ArchiveBrowsingTest, ADragOutOfAnArchiveOffersExtractedCopiesOfTheMembers
                   offered);
         EXPECT_EQ((std::vector<std::string>{"int main;", "x-content"}), contents);
         EXPECT_EQ(TDragTypes{dtCopy}.Bits(), types);
-        EXPECT_FALSE(Fileutil::DirExists(Temp / dragged));
+        EXPECT_EQ("int main;", Temp.ReadFile(dragged + "\\src\\main.c"));
+        EXPECT_FALSE(FileExists(Temp / dragged + "\\left.txt")); // the last drag's copies went
+        Temp.WriteFile(dragged + "\\left.txt", "from this drag");
         Key(VK_ESCAPE);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
@@ -474,7 +590,7 @@ TEST_F(ArchiveBrowsingTest, AnEncryptedZipMemberAsksForThePasswordAndExtracts)
     MakeArchive("a.zip", "pw");
     std::vector<AnsiString> typed{"pw"};
     int prompts = 0;
-    ArchivePasswordPrompt = [&](AnsiString &Out) {
+    ArchivePasswordPrompt = [&](AnsiString &Out, const AnsiString &) {
         Out = prompts < static_cast<int>(typed.size()) ? typed[prompts] : AnsiString();
         ++prompts;
         return !Out.empty();
@@ -558,6 +674,96 @@ TEST_F(ArchiveBrowsingTest, ADriveEntryAndAnAddressLeaveTheArchive)
     Key(VK_RETURN);
     EXPECT_FALSE(Form->InArchive());
     EXPECT_EQ(0u, Shown().find(letter + ":")) << Shown();
+}
+
+TEST_F(ArchiveBrowsingTest, TheAddressOfAFolderInsideAnArchiveOpensItThere)
+{
+    MakeArchive("a.zip");
+    const AnsiString archive = Temp / "a.zip";
+    const auto type = [this](const AnsiString &Address) {
+        Form->cbAddress->SetText(Address);
+        char key = '\r';
+        Form->Navigation().cbAddressKeyPress(nullptr, key);
+    };
+    struct Case
+    {
+        const char *Typed; // after the archive's path
+        const char *Shown; // after the archive's path
+        std::vector<AnsiString> Entries;
+    };
+    const Case cases[] = {
+        {"", "", {"..", "src", "readme.txt"}},
+        {"\\src\\lib", "\\src\\lib", {"..", "x.c"}},
+        {"\\src\\", "\\src", {"..", "lib", "main.c"}},
+        {"\\SRC", "\\SRC", {"..", "lib", "main.c"}},
+    };
+    for (bool fromInside : {false, true})
+        for (const Case &c : cases)
+        {
+            SCOPED_TRACE(AnsiString(c.Typed) + (fromInside ? " from inside" : ""));
+            if (fromInside)
+                type(archive + "\\src\\lib");
+            else
+                Go(Temp / "open");
+            type(archive + c.Typed);
+            ASSERT_TRUE(Form->InArchive());
+            EXPECT_EQ(archive + c.Shown, Shown());
+            EXPECT_EQ(archive + c.Shown, Form->cbAddress->Text());
+            EXPECT_EQ(c.Entries, Entries());
+        }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // A folder the archive lacks is not found, and the list stays where it was.
+    type(archive + "\\src\\none");
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_EQ(SysErrorMessage(ERROR_PATH_NOT_FOUND), Boxes[0]);
+    EXPECT_EQ(archive + "\\SRC", Shown());
+    EXPECT_EQ((std::vector<AnsiString>{"..", "lib", "main.c"}), Entries());
+
+    // Entered from another folder, the archive is left for the folder that holds it.
+    Go(Temp / "open");
+    type(archive + "\\src");
+    Enter("..");
+    Enter("..");
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ("a.zip", Focused());
+}
+
+TEST_F(ArchiveBrowsingTest, EnteringAnArchiveIsAVisitOfTheHistory)
+{
+    MakeArchive("a.zip");
+    const AnsiString archive = Temp / "a.zip";
+    TNavigation &nav = Form->Navigation();
+    Go(Temp / "open");
+    Go(Temp.Path());
+    Enter("a.zip");
+    Enter("src"); // a move inside the archive is no visit
+    nav.Back1Click(nullptr);
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(Temp.Path(), Shown());
+    nav.Foward1Click(nullptr);
+    ASSERT_TRUE(Form->InArchive());
+    EXPECT_EQ(archive, Shown());
+    EXPECT_EQ((std::vector<AnsiString>{"..", "src", "readme.txt"}), Entries());
+    nav.Back1Click(nullptr);
+    nav.Back1Click(nullptr);
+    EXPECT_EQ(Temp / "open", Shown());
+    nav.Foward1Click(nullptr);
+    nav.Foward1Click(nullptr);
+    ASSERT_TRUE(Form->InArchive());
+
+    // Leaving by ".." returns to the folder the archive was entered from: a step back, after
+    // which Forward enters the archive again.
+    Enter("..");
+    EXPECT_FALSE(Form->InArchive());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ(Temp.Path(), nav.History().Current());
+    EXPECT_EQ((std::vector<AnsiString>{archive}), nav.History().ForwardEntries());
+    nav.Foward1Click(nullptr);
+    EXPECT_TRUE(Form->InArchive());
+    EXPECT_EQ(archive, Shown());
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST_F(ArchiveBrowsingTest, ThePopupMenuOpensAndLeaves)

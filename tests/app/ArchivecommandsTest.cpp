@@ -14,9 +14,11 @@
 #include "support/ForeignNames.h"
 #include "support/HandMadeArchives.h"
 #include "support/HostProgram.h"
+#include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -196,6 +198,8 @@ class FakeSite : public TArchiveCommandSite
     TProgramSettings Programs() override { return ProgramSet; }
     TArchiveSettings ArchiveSettings() override { return ArchiveSet; }
     int DeleteButton() override { return 1; }
+    AnsiString ProgramTempFolder() override { return RunFolder; }
+    AnsiString RunFolder; // the program's temporary folder
 };
 
 class FakeProgress : public TArchiveProgressView
@@ -206,6 +210,7 @@ class FakeProgress : public TArchiveProgressView
     bool Up = false;
     bool CancelAnswer = false;
     std::vector<AnsiString> Members;
+    std::vector<AnsiString> Sources; // set while the window is up
     std::uint64_t Bytes = 0, TotalBytes = 0;
     int TotalCount = 0;
 
@@ -215,7 +220,7 @@ class FakeProgress : public TArchiveProgressView
         ++Shows;
         Up = true;
     }
-    void SetSource(const AnsiString &) override {}
+    void SetSource(const AnsiString &Text) override { Sources.push_back(Text); }
     void StartMember(const AnsiString &Text) override { Members.push_back(Text); }
     void Advance(std::uint64_t Amount) override { Bytes += Amount; }
     void SetTotalCount(int Count) override { TotalCount = Count; }
@@ -260,8 +265,8 @@ class ArchiveCommandsTest : public ::testing::Test
     {
         for (const char *file : {"ZIPDLL.DLL", "UNZDLL.DLL", "UnRAR.dll", "UnACE.dll", "arj.exe",
                                  "rar.exe", "ace32.exe"})
-            if (!FileExists(ExeFolder() + file))
-                GTEST_SKIP() << file << " is not built beside the tests";
+            ASSERT_TRUE(FileExists(ExeFolder() + file))
+                << file << " is not beside the tests, which the build makes it with";
         Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
                                              UINT) {
             Boxes.push_back(Text);
@@ -319,6 +324,8 @@ class ArchiveCommandsTest : public ::testing::Test
         prompts.WindowsFolder = [] { return AnsiString("C:\\windows"); };
         prompts.ProfileFolder = [] { return AnsiString("C:\\users\\nobody"); };
         CreateDirectoryA((temp / "tmp").c_str(), nullptr);
+        site.RunFolder = IncludeTrailingBackslash(temp / "run");
+        CreateDirectoryA(site.RunFolder.c_str(), nullptr);
         SetCurrentDir(temp.Path());
     }
     void TearDown() override
@@ -460,6 +467,8 @@ TEST_F(ArchiveCommandsTest, AFailedAddIsReportedWithoutTheCompletionSound)
     } cases[] = {
         {1, "a\"b", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
         {3, "\"", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
+        {2, "a\"b", false, LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE)},
+        {2, "?", false, Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "?")},
         {2, "", true, notStarted.substr(0, notStarted.find("%s")) + missing},
     };
     for (const Case &c : cases)
@@ -480,6 +489,75 @@ TEST_F(ArchiveCommandsTest, AFailedAddIsReportedWithoutTheCompletionSound)
         EXPECT_EQ(0u, Boxes[0].find(c.Box)) << Boxes[0];
         const AnsiString name = "packed" + ArchiveExtension(c.Format);
         EXPECT_EQ((std::vector<AnsiString>{"WatchOff", "Refresh " + name, "WatchOn"}), site.Log);
+    }
+}
+
+// An archive made with a password asks for it when it is extracted. A wrong one extracts none of
+// the members, and one box after the extraction names them: every ARJ member for its password;
+// the first ZIP member for its password once the tries are used up, the others as cancelled.
+TEST_F(ArchiveCommandsTest, AnArchiveAddedWithAPasswordAsksForItWhenExtracted)
+{
+    temp.WriteFile("one.txt", "one");
+    temp.WriteFile("two.txt", "two");
+    std::vector<std::unique_ptr<TFile>> items;
+    site.Selected = {MakeItem(items, "one.txt", false), MakeItem(items, "two.txt", false)};
+    const AnsiString wrong = LoadStr(IDS_MEMBER_WRONG_PASSWORD);
+    struct Case
+    {
+        int Format;
+        int WrongAsks;
+        std::vector<AnsiString> Named;
+    } cases[] = {
+        {2, 1, {"one.txt: " + wrong, "two.txt: " + wrong}},
+        {0, 3, {"one.txt: " + wrong, "two.txt: " + LoadStr(IDS_MEMBER_CANCELLED)}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(FormatNames[c.Format]);
+        Boxes.clear();
+        TAddArchiveAnswer answer;
+        answer.FileName = "locked";
+        answer.Format = c.Format;
+        answer.Password = "pass word";
+        answer.Volume = "None";
+        AddAnswer = answer;
+        Commands().AddToArchive(false);
+        const AnsiString archive = temp / ("locked" + ArchiveExtension(c.Format));
+        ASSERT_TRUE(FileExists(archive)) << LastBox();
+        ASSERT_TRUE(Boxes.empty()) << LastBox();
+
+        for (const char *typed : {"pass", "pass word"})
+        {
+            SCOPED_TRACE(typed);
+            const bool right = AnsiString(typed) == "pass word";
+            int asks = 0;
+            fwtest::ScopedOverride prompt(ArchivePasswordPrompt,
+                                          [&](AnsiString &Out, const AnsiString &) {
+                                              ++asks;
+                                              Out = typed;
+                                              return true;
+                                          });
+            Boxes.clear();
+            const AnsiString sub = FormatNames[c.Format] + AnsiString(" ") + typed;
+            const AnsiString out = temp / sub;
+            int flags = 0;
+            EXPECT_EQ(right, Commands().ExtractArchive(archive, out, flags, nullptr));
+            EXPECT_EQ(right ? 1 : c.WrongAsks, asks);
+            EXPECT_EQ(right ? "one" : "", temp.ReadFile(sub + "\\one.txt"));
+            EXPECT_EQ(right ? "two" : "", temp.ReadFile(sub + "\\two.txt"));
+            if (right)
+            {
+                EXPECT_TRUE(Boxes.empty()) << LastBox();
+                continue;
+            }
+            ASSERT_EQ(1u, Boxes.size());
+            AnsiString expected = Format(LoadStr(IDS_EXTRACT_FAILED_MEMBERS).c_str(),
+                                         ExtractFileName(archive).c_str());
+            for (const AnsiString &line : c.Named)
+                expected += "\n" + line;
+            EXPECT_EQ(expected, Boxes[0]);
+            EXPECT_EQ(progress.Shows, progress.Closes);
+        }
     }
 }
 
@@ -582,13 +660,12 @@ TEST_F(ArchiveCommandsTest, ExtractToMakesAFolderPerArchiveAndCarriesAnAllAnswer
     EXPECT_EQ(2, progress.Shows);
     EXPECT_EQ(2, progress.Closes);
 
-    // A Cancel is not carried: the second archive asks again.
+    // A Cancel stops that archive at its first conflict (the progress reports that follow it
+    // do not undo it) and is not carried: the second archive asks again.
     Conflicts.clear();
     ConflictAnswer = feCancel;
     Commands().ExtractSelection(true);
-    ASSERT_FALSE(Conflicts.empty());
-    EXPECT_EQ("a.txt|a.txt|3", Conflicts.front());
-    EXPECT_EQ("a.txt|a.txt|4", Conflicts.back());
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt|a.txt|3", "a.txt|a.txt|4"}), Conflicts);
 }
 
 // Extract into a chosen folder from the disk; nothing without a target or an archive.
@@ -612,6 +689,77 @@ TEST_F(ArchiveCommandsTest, ExtractToAChosenFolderAndNothingWithoutATargetOrAnAr
     site.Focused = MakeItem(items, "notes.txt", false);
     Commands().ExtractSelection(false);
     EXPECT_TRUE(site.Log.empty());
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+}
+
+// A RAR archive added in volumes extracts from its first volume, each later one shown as the
+// source while it is read. With the last volume gone, the question names it (string 525, Yes and
+// No, under "Error"): No stops, and the box names the member that goes on in it, of which
+// nothing is written; Yes, once the volume is back, goes on to the end.
+TEST_F(ArchiveCommandsTest, ExtractingVolumesShowsEachAndAsksForAMissingOne)
+{
+    std::string noise(10000, '\0');
+    uint32_t seed = 5;
+    for (char &c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    CreateDirectoryA((temp / "src").c_str(), nullptr);
+    temp.WriteFile("src\\a.txt", "alpha");
+    temp.WriteFile("src\\noise.bin", noise);
+    std::vector<std::unique_ptr<TFile>> items;
+    TStringList names;
+    names.AddObject("a.txt", MakeItem(items, "a.txt", false));
+    names.AddObject("noise.bin", MakeItem(items, "noise.bin", false));
+    site.Folder = temp / "src";
+    Commands().CreateArchive(temp / "vol", 1, false, names, false, 1, 4000, "");
+    site.Folder = temp.Path();
+    const AnsiString volumes[] = {"vol.part1.rar", "vol.part2.rar", "vol.part3.rar"};
+    for (const AnsiString &v : volumes)
+        ASSERT_TRUE(FileExists(temp / v)) << v;
+    ASSERT_FALSE(FileExists(temp / "vol.part4.rar"));
+
+    struct Asked
+    {
+        AnsiString Text, Caption;
+        UINT Flags;
+    };
+    std::vector<Asked> asked;
+    int answer = IDNO;
+    prompts.ShowMessageBox = [&](const AnsiString &Text, const AnsiString &Caption, UINT Flags) {
+        asked.push_back({Text, Caption, Flags});
+        if (answer == IDYES)
+            MoveFileA((temp / "aside.rar").c_str(), (temp / volumes[2]).c_str());
+        return answer;
+    };
+    int flags = 0;
+    EXPECT_TRUE(Commands().ExtractArchive(temp / volumes[0], temp / "whole", flags, nullptr));
+    EXPECT_EQ(noise, temp.ReadFile("whole\\noise.bin"));
+    EXPECT_EQ((std::vector<AnsiString>{volumes[1], volumes[2]}), progress.Sources);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
+
+    ASSERT_TRUE(MoveFileA((temp / volumes[2]).c_str(), (temp / "aside.rar").c_str()));
+    progress.Sources.clear();
+    EXPECT_FALSE(Commands().ExtractArchive(temp / volumes[0], temp / "cut", flags, nullptr));
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(Format(LoadStr(IDS_INSERT_DISK).c_str(), (temp / volumes[2]).c_str()), asked[0].Text);
+    EXPECT_EQ(LoadStr(IDS_ERROR_CAPTION), asked[0].Caption);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONEXCLAMATION), asked[0].Flags);
+    EXPECT_EQ(std::vector<AnsiString>{volumes[1]}, progress.Sources);
+    EXPECT_FALSE(FileExists(temp / "cut\\noise.bin"));
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_NE(AnsiString::npos,
+              Boxes[0].find("noise.bin: " +
+                            Format(LoadStr(IDS_MEMBER_VOLUME_MISSING).c_str(), volumes[2].c_str())))
+        << Boxes[0];
+
+    answer = IDYES;
+    asked.clear();
+    progress.Sources.clear();
+    Boxes.clear();
+    EXPECT_TRUE(Commands().ExtractArchive(temp / volumes[0], temp / "again", flags, nullptr));
+    EXPECT_EQ(1u, asked.size());
+    EXPECT_EQ(noise, temp.ReadFile("again\\noise.bin"));
+    EXPECT_EQ(volumes[2], progress.Sources.back());
     EXPECT_TRUE(Boxes.empty()) << LastBox();
 }
 
@@ -730,7 +878,7 @@ TEST_F(ArchiveCommandsTest, AMemberThatFailsIsNamedInOneBoxAndNeverUsed)
     Commands().ViewText1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
     EXPECT_EQ(1u, Boxes.size());
-    EXPECT_FALSE(FileExists(temp / "tmp\\readme.txt"));
+    EXPECT_FALSE(FileExists(temp / "run\\readme.txt"));
 }
 
 // A setup program that does not start is named with the system's reason, and no box waits for
@@ -766,8 +914,7 @@ TEST_F(ArchiveCommandsTest, InstallSaysWhyTheSetupProgramDidNotStart)
     EXPECT_FALSE(Fileutil::DirExists(work));
 }
 
-// The temporary folder is checked before Install, View of a member and Empty Temp Folder fill
-// or empty it.
+// The temporary folder is checked before Install and Empty Temp Folder fill or empty it.
 TEST_F(ArchiveCommandsTest, AnUnsafeTemporaryFolderIsRefusedAndNamed)
 {
     const AnsiString zip = MakeSample(0, "t");
@@ -816,7 +963,8 @@ TEST_F(ArchiveCommandsTest, EmptyTempFolderNamesTheFolderAndDeletesItsEntries)
     EXPECT_EQ((std::vector<AnsiString>{tmp + "z.tmp|recycle"}), Deleted);
 }
 
-// View and Edit: a file on disk and a member (extracted first) are both passed quoted.
+// View and Edit: a file on disk and a member (extracted first, into the program's temporary
+// folder) are both passed quoted.
 TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
 {
     site.ProgramSet.View = "viewer.exe";
@@ -840,9 +988,18 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
     site.Shown = shown.get();
     site.Focused = MakeItem(items, "b.txt", false);
     Commands().ViewText1Click(nullptr);
-    const AnsiString copy = temp / "tmp\\sub\\b.txt";
+    const AnsiString copy = temp / "run\\sub\\b.txt";
     EXPECT_EQ((std::vector<AnsiString>{"viewer.exe|\"" + copy + "\"|missing"}), Runs);
-    EXPECT_EQ("beta", temp.ReadFile("tmp\\sub\\b.txt"));
+    EXPECT_EQ("beta", temp.ReadFile("run\\sub\\b.txt"));
+    EXPECT_FALSE(FileExists(temp / "tmp\\sub\\b.txt"));
+
+    // The copy of an earlier View is the program's own: Edit replaces it without a question.
+    temp.WriteFile("run\\sub\\b.txt", "changed in the viewer");
+    Runs.clear();
+    Commands().ViewText1Click(&editItem);
+    EXPECT_EQ((std::vector<AnsiString>{"editor.exe|\"" + copy + "\"|missing"}), Runs);
+    EXPECT_EQ("beta", temp.ReadFile("run\\sub\\b.txt"));
+    EXPECT_TRUE(Conflicts.empty());
 
     // Folders and nothing focused: nothing.
     Runs.clear();
@@ -851,6 +1008,28 @@ TEST_F(ArchiveCommandsTest, ViewAndEditPassTheFileQuoted)
     site.Focused = nullptr;
     Commands().ViewText1Click(nullptr);
     EXPECT_TRUE(Runs.empty());
+}
+
+// A viewer or editor that cannot be started is named in the error box with the system's reason.
+TEST_F(ArchiveCommandsTest, AViewerThatCannotBeStartedIsNamedInTheErrorBox)
+{
+    site.ProgramSet.View = "C:\\Tools\\viewer.exe";
+    std::vector<std::unique_ptr<TFile>> items;
+    temp.WriteFile("a.txt", "text");
+    site.Focused = MakeItem(items, "a.txt", false);
+    std::vector<AnsiString> asked;
+    prompts.ShowMessageBox = [&](const AnsiString &Text, const AnsiString &Caption, UINT Flags) {
+        asked.push_back(Caption + "|" + Text + "|" + IntToStr(static_cast<int>(Flags)));
+        return IDOK;
+    };
+    prompts.Run = [](const AnsiString &, const AnsiString &) {
+        return static_cast<unsigned long>(ERROR_FILE_NOT_FOUND);
+    };
+    Commands().ViewText1Click(nullptr);
+    EXPECT_EQ((std::vector<AnsiString>{LoadStr(IDS_ERROR_CAPTION) + "|C:\\Tools\\viewer.exe\n\n" +
+                                       SysErrorMessage(ERROR_FILE_NOT_FOUND) + "|" +
+                                       IntToStr(MB_ICONERROR)}),
+              asked);
 }
 
 TEST_F(ArchiveCommandsTest, PropertiesShowCountsSizesAndRatioOnlyInsideAnArchive)
@@ -929,4 +1108,101 @@ TEST_F(ArchiveCommandsTest, ForeignNamesStayOutOfAddAndExtract)
                   AnsiString::npos)
             << Boxes[0];
     EXPECT_EQ(progress.Shows, progress.Closes);
+}
+
+// A member's DOS stamp is the clock time of the place where the archive was made. In the tests'
+// zone (Central European: UTC+2 in summer, UTC+1 in winter) members stamped 12:00 on a summer
+// date and on a winter date list, are asked about and are extracted at 12:00 of their own date,
+// whatever the season today, as the host's unzip and arj extract them.
+TEST_F(ArchiveCommandsTest, MemberTimesAreTheClockTimeOfTheirStampInSummerAndInWinter)
+{
+    ASSERT_TRUE(fwtest::HostProgram("unzip"));
+    ASSERT_TRUE(fwtest::HostProgram("arj"));
+    const auto dos = [](int Month) {
+        return (uint32_t(((2023 - 1980) << 9) | (Month << 5) | 15) << 16) | (12 << 11);
+    };
+    const auto ticks = [](const FILETIME &T) {
+        return (uint64_t(T.dwHighDateTime) << 32) | T.dwLowDateTime;
+    };
+    const auto utc = [&](int Month, int Hour) {
+        const SYSTEMTIME t{2023, WORD(Month), 0, 15, WORD(Hour), 0, 0, 0};
+        FILETIME f{};
+        SystemTimeToFileTime(&t, &f);
+        return ticks(f);
+    };
+    const auto written = [&](const AnsiString &Path) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &data)
+                   ? ticks(data.ftLastWriteTime)
+                   : 0;
+    };
+    const std::vector<uint64_t> expected{utc(6, 10), utc(12, 11)}; // summer.txt, winter.txt
+    struct Kind
+    {
+        const char *File;
+        std::string Bytes;
+        const char *HostExtract; // the host's own archiver, extracting into "host-<ext>"
+    } kinds[] = {
+        {"t.zip",
+         fwtest::HandMadeZip({{.Name = "summer.txt", .Data = "s", .Time = dos(6)},
+                              {.Name = "winter.txt", .Data = "w", .Time = dos(12)}}),
+         "unzip -q -o t.zip -d host-zip"},
+        {"t.rar",
+         fwtest::HandMadeRar4({{.Name = "summer.txt", .Data = "s", .Time = dos(6)},
+                               {.Name = "winter.txt", .Data = "w", .Time = dos(12)}}),
+         nullptr},
+        {"t.arj",
+         fwtest::HandMadeArj({{.Name = "summer.txt", .Data = "s", .Time = dos(6)},
+                              {.Name = "winter.txt", .Data = "w", .Time = dos(12)}}),
+         "mkdir -p host-arj && arj x -y t.arj host-arj/ >/dev/null"},
+        {"t.ace",
+         fwtest::HandMadeAce({{.Name = "summer.txt", .Data = "s", .Comment = "", .Time = dos(6)},
+                              {.Name = "winter.txt", .Data = "w", .Comment = "", .Time = dos(12)}}),
+         nullptr},
+    };
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    for (const Kind &k : kinds)
+    {
+        SCOPED_TRACE(k.File);
+        const AnsiString path = disk / k.File;
+        {
+            std::ofstream file(path.c_str(), std::ios::binary);
+            file << k.Bytes;
+        }
+        std::unique_ptr<TArchive> archive =
+            MakeArchive(Fileutil::GetArcType(path), WindowOperationSink(), site.ProgramSet);
+        archive->Open(path.c_str());
+        TFiles listed;
+        archive->FillFiles(&listed);
+        std::vector<uint64_t> shown;
+        for (int i = 0; i < listed.Count(); ++i)
+            shown.push_back(ticks(listed.Get(i)->WriteTime));
+        EXPECT_EQ(expected, shown);
+
+        const AnsiString out = disk / ("out-" + ExtractFileExt(path).substr(1));
+        CreateDirectoryA(out.c_str(), nullptr);
+        int flags = 0;
+        EXPECT_TRUE(Commands().ExtractArchive(path, out, flags, nullptr)) << LastBox();
+        EXPECT_EQ(expected, (std::vector<uint64_t>{written(out + "\\summer.txt"),
+                                                   written(out + "\\winter.txt")}));
+
+        std::vector<uint64_t> asked;
+        prompts.AskFileExists = [&](const TFile *Member, char *) {
+            asked.push_back(ticks(Member->WriteTime));
+            return feSkip;
+        };
+        flags = 0;
+        Commands().ExtractArchive(path, out, flags, nullptr);
+        EXPECT_EQ(expected, asked);
+
+        if (k.HostExtract)
+        {
+            ASSERT_TRUE(disk.Shell(k.HostExtract));
+            const AnsiString host = disk / ("host-" + ExtractFileExt(path).substr(1));
+            EXPECT_EQ(expected, (std::vector<uint64_t>{written(host + "\\summer.txt"),
+                                                       written(host + "\\winter.txt")}));
+        }
+    }
+    EXPECT_TRUE(Boxes.empty()) << LastBox();
 }

@@ -35,8 +35,9 @@ class ArchiveMenuTest : public ModalTest
         char exe[MAX_PATH];
         const AnsiString bin =
             ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
-        if (!FileExists(bin + "ZIPDLL.DLL") || !FileExists(bin + "UNZDLL.DLL"))
-            GTEST_SKIP() << "the ZIP libraries are not built beside the tests";
+        for (const char *library : {"ZIPDLL.DLL", "UNZDLL.DLL"})
+            ASSERT_TRUE(FileExists(bin + library))
+                << library << " is not beside the tests, which the build makes it with";
         Temp.WriteFile("a.txt", "alpha");
         Temp.WriteFile("b.txt", "beta");
         Form = std::make_unique<TMainForm>(nullptr);

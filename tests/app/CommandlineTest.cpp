@@ -162,7 +162,8 @@ TEST(CommandlineTest, ProgramThatCannotStartIsReported)
     site.LaunchError = ERROR_FILE_NOT_FOUND;
     RunCommandLine(site, "nosuchprogram.exe");
     ASSERT_EQ(1u, site.Errors.size());
-    EXPECT_EQ(SysErrorMessage(ERROR_FILE_NOT_FOUND), site.Errors[0]);
+    // The system's text has no place for the name: it stands above it.
+    EXPECT_EQ("nosuchprogram.exe\n\n" + SysErrorMessage(ERROR_FILE_NOT_FOUND), site.Errors[0]);
 }
 
 TEST(CommandlineTest, HistoryKeepsTheTenLatestTypedLines)

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 
 TEST(CommandTable, EveryEntryStandsAtItsIdWithAHandlerAndACaption)
 {
@@ -30,6 +32,100 @@ TEST(CommandTable, EveryEntryStandsAtItsIdWithAHandlerAndACaption)
         EXPECT_NE(nullptr, table[id].Handler) << "entry " << id;
         EXPECT_STRNE("", table[id].Caption) << "entry " << id;
     }
+}
+
+namespace
+{
+
+// The commands whose enable rules hold them disabled in a state of the window.
+std::set<TCommandId> DisabledIn(const TViewState &State)
+{
+    const TMenuState menu = MenuStateOf(State);
+    std::set<TCommandId> disabled;
+    for (const TCommandInfo &info : CommandTable())
+        if (info.Enabled && !info.Enabled(menu, info.Tag))
+            disabled.insert(info.Id);
+    return disabled;
+}
+
+} // namespace
+
+// Each command is disabled exactly where it would do nothing.
+TEST(CommandTable, CommandsAreDisabledWhereTheyWouldDoNothing)
+{
+    // What works on the files of a disk folder does nothing inside an archive.
+    const std::set<TCommandId> folderOnly = {
+        ciMove,         ciDelete,          ciRename,
+        ciAttributes,   ciDescription,     ciProperties,
+        ciCreateNew,    ciCreateNewFolder, ciClipboardCopy,
+        ciCut,          ciPaste,           ciPasteShortcut,
+        ciLowercase,    ciUppercase,       ciDeleteAllDescriptions,
+        ciAddToArchive, ciMoveToArchive,   ciSplitFile,
+        ciJoinFiles};
+    const auto with = [](std::set<TCommandId> Set, std::initializer_list<TCommandId> More) {
+        Set.insert(More);
+        return Set;
+    };
+    struct Case
+    {
+        const char *What;
+        TViewState State;
+        std::set<TCommandId> Disabled;
+    };
+    // History, work folders, a target and files on the clipboard, unless a case says otherwise.
+    TViewState base;
+    base.CanBack = base.CanForward = true;
+    base.WorkFolderSet[0] = base.WorkFolderSet[1] = base.WorkFolderSet[2] = true;
+    base.LastDestinationSet = true;
+    base.ClipboardHasFiles = true;
+    const auto state = [&base](auto Change) {
+        TViewState s = base;
+        Change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"a plain file focused",
+         state([](TViewState &s) { s.HasOperands = s.FocusedFile = true; }),
+         {ciExtract, ciArchiveProperties, ciInstall}},
+        {"an archive file focused",
+         state([](TViewState &s) {
+             s.HasOperands = s.FocusedFile = s.FocusedArchive = s.ArchiveOperand = true;
+         }),
+         {ciArchiveProperties}},
+        {"an archive among the selection, a folder focused",
+         state([](TViewState &s) { s.HasOperands = s.ArchiveOperand = true; }),
+         {ciArchiveProperties, ciInstall}},
+        {"nothing on the clipboard, no target chosen yet",
+         state([](TViewState &s) {
+             s.HasOperands = s.FocusedFile = true;
+             s.ClipboardHasFiles = s.LastDestinationSet = false;
+         }),
+         {ciExtract, ciArchiveProperties, ciInstall, ciPaste, ciPasteShortcut, ciLastDestination}},
+        {"a member focused inside an archive",
+         state([](TViewState &s) { s.InArchive = s.HasOperands = s.FocusedFile = true; }),
+         folderOnly},
+        {"\"..\" focused inside an archive", state([](TViewState &s) { s.InArchive = true; }),
+         with(folderOnly, {ciExtract, ciInstall})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Disabled, DisabledIn(c.State)) << c.What;
+}
+
+// Every key command is run in place by the keyboard or by a command of the table; a value that
+// is no key command has no target and says so.
+TEST(CommandTable, EveryKeyCommandHasItsTarget)
+{
+    const std::set<TKeyCommand> inPlace = {kcNone,        kcWorkFolder,  kcFavourite,
+                                           kcChangeDrive, kcFunctionKey, kcParentFolder,
+                                           kcEscape,      kcContextMenu, kcRootFolder};
+    for (int key = kcNone; key < kcCount; ++key)
+    {
+        const auto command = static_cast<TKeyCommand>(key);
+        TCommandId id = ciNone;
+        ASSERT_NO_THROW(id = KeyCommandTarget(command)) << key;
+        EXPECT_EQ(inPlace.count(command) != 0, id == ciNone) << key;
+    }
+    EXPECT_THROW(KeyCommandTarget(kcCount), std::logic_error);
 }
 
 namespace
@@ -123,7 +219,7 @@ TEST_F(CommandBindingTest, EveryMenuItemIsBoundAndEveryCommandIsShown)
 
 TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
 {
-    for (int key = kcNone; key <= kcRootFolder; ++key)
+    for (int key = kcNone; key < kcCount; ++key)
         if (const TCommandId id = KeyCommandTarget(static_cast<TKeyCommand>(key)); id != ciNone)
             ExpectBound(id, "key command");
     for (int fc = 0; fc < fcNone; ++fc)

@@ -17,6 +17,7 @@
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"
 #include "framework/ExtCtrls.h"
+#include "framework/IniFiles.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
@@ -24,6 +25,7 @@
 #include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"
+#include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 #include "support/FileDialogAnswer.h"
 #include "support/HandMadeArchives.h"
@@ -285,6 +287,74 @@ TEST_F(FileCommandsTest, MoveOfAFolderMovesItInTheTreeFile)
     EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
 }
 
+// Each drive that has a tree file keeps it current when the other drive has none: a folder
+// from such a drive joins the target's tree as a rescan finds it (hidden subfolders only when
+// the tree shows them), and one moved to such a drive leaves its own drive's tree.
+TEST_F(FileCommandsTest, ATreeFileIsPatchedAlsoWhenOnlyOneOfTheTwoDrivesHasOne)
+{
+    fwtest::WineDrive drive(Src);
+    ASSERT_TRUE(drive.Mapped());
+    ASSERT_NE(nullptr, Form->IniFile());
+    const AnsiString sourceTree = Temp / "source.dtf", targetTree = Temp / "tree.dtf";
+    Context().TreeFileOf = [&](const AnsiString &Drive) {
+        return SameText(Drive, drive.Drive()) ? sourceTree : targetTree;
+    };
+    const auto treeHas = [](const AnsiString &File, const AnsiString &Path) {
+        TTreeItems tree;
+        return tree.LoadFromFile(File) && tree.FindPath(Path) != nullptr;
+    };
+    const AnsiString copied = Dst + "\\tree", moved = drive.Root() + "tree";
+    struct Case
+    {
+        bool Move, SourceTree, TargetTree, ShowHidden;
+        bool TargetHasTree, TargetHasHidden, SourceHasTree;
+    };
+    for (const Case c : {
+             // Only the target has one: the folder and its subfolders from the disk.
+             Case{false, false, true, false, true, false, false},
+             Case{true, false, true, true, true, true, false},
+             // Only the source has one: a move takes the folder out, a copy leaves it.
+             Case{true, true, false, false, false, false, false},
+             Case{false, true, false, false, false, false, true},
+         })
+    {
+        SCOPED_TRACE(testing::Message() << "move " << c.Move << ", source tree " << c.SourceTree
+                                        << ", target tree " << c.TargetTree);
+        Fileutil::RemoveFolderTree(copied);
+        CreateDirectoryA((Src + "\\tree").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\tree\\inner").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\tree\\.hidden").c_str(), nullptr); // hidden by its dot
+        DeleteFileA(sourceTree.c_str());
+        DeleteFileA(targetTree.c_str());
+        if (c.SourceTree)
+        {
+            TStringList lines;
+            for (const AnsiString &line : {"1 0" + drive.Drive(), AnsiString("1 1tree"),
+                                           AnsiString("0 2inner"), AnsiString("1 1other")})
+                lines.Add(line);
+            lines.SaveToFile(sourceTree);
+        }
+        if (c.TargetTree)
+            WriteTree({{0, "dst"}, {0, "src"}});
+        Form->IniFile()->WriteBool("Option", "FHidden", c.ShowHidden);
+        Form->FileView->SetFolder(drive.Root());
+        Focus("tree");
+        TargetAnswer = Dst;
+
+        if (c.Move)
+            Commands().Move1Click(nullptr);
+        else
+            Commands().Copy1Click(nullptr);
+
+        ASSERT_TRUE(Exists(copied + "\\inner"));
+        EXPECT_EQ(c.TargetHasTree, treeHas(targetTree, copied + "\\inner"));
+        EXPECT_EQ(c.TargetHasHidden, treeHas(targetTree, copied + "\\.hidden"));
+        EXPECT_EQ(c.SourceHasTree, treeHas(sourceTree, moved));
+        EXPECT_EQ(c.SourceTree, treeHas(sourceTree, drive.Root() + "other"));
+    }
+    Form->FileView->SetFolder(Src);
+}
+
 TEST_F(FileCommandsTest, ATargetThatIsTheItemsOwnFolderUnderAnotherNameIsRefused)
 {
     char shortName[MAX_PATH] = {};
@@ -405,6 +475,40 @@ TEST_F(FileCommandsTest, DeleteOfTheFocusedFileNamesItAndNoCancelsIt)
     EXPECT_NE(nullptr, View().GetItemFocused());
 }
 
+TEST_F(FileCommandsTest, AfterADeleteTheFocusStaysOnItsEntryOrGoesToTheNextOneLeft)
+{
+    struct Case
+    {
+        std::initializer_list<const char *> Deleted;
+        const char *Focused;
+        const char *FocusedAfter; // null: the entry that followed the last one deleted
+    };
+    for (const Case &c : {
+             Case{{"a.txt", "c.txt"}, "b.dat", "b.dat"},
+             Case{{"a.txt", "b.dat"}, "a.txt", "c.txt"},
+             Case{{"b.dat", "c.txt"}, "c.txt", nullptr},
+         })
+    {
+        SCOPED_TRACE(c.Focused);
+        Temp.WriteFile("src\\a.txt", "a");
+        Temp.WriteFile("src\\b.dat", "b");
+        Temp.WriteFile("src\\c.txt", "c");
+        View().Refresh("", false);
+        const AnsiString expected = c.FocusedAfter
+                                        ? AnsiString(c.FocusedAfter)
+                                        : View().Files()->Get(IndexOf("c.txt") + 1)->GetFullName();
+        Select(c.Deleted);
+        Focus(c.Focused);
+        ConfirmAnswer = 8;
+        Commands().Delete1Click(nullptr);
+        for (const char *name : c.Deleted)
+            EXPECT_EQ(-1, IndexOf(name)) << name;
+        ASSERT_NE(nullptr, View().GetItemFocused());
+        EXPECT_EQ(expected, View().GetItemFocused()->GetFullName());
+        EXPECT_EQ(IndexOf(expected), View().ItemIndex());
+    }
+}
+
 // --- New folder and new file
 // ----------------------------------------------------------------------
 
@@ -492,6 +596,92 @@ TEST_F(FileCommandsTest, CommandsOnTheShownFolderDoNothingWhileAnArchiveIsShown)
     EXPECT_FALSE(Exists(Src + "\\made"));
     EXPECT_TRUE(Exists(Src + "\\descript.dat"));
     View().SetOwnerData(false);
+}
+
+// The menus grey, as they open, the commands that would do nothing: outside an archive the
+// archive's own commands unless an archive file is focused, Paste without files on the
+// clipboard, Last Destination before any target; inside an archive the commands on the files
+// of a disk folder.
+TEST_F(FileCommandsTest, TheMenusGreyTheCommandsThatWouldDoNothingAsTheyOpen)
+{
+    Temp.WriteFile("src\\pack.arj", fwtest::HandMadeArj({{"top.txt", "in the archive"}}));
+    View().Refresh("a.txt", false);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    struct Check
+    {
+        const char *Menu;
+        const char *Item;
+        bool Enabled;
+    };
+    const auto expect = [this](const char *When, std::initializer_list<Check> Checks) {
+        for (const Check &c : Checks)
+        {
+            auto *menu = dynamic_cast<TMenuItem *>(Form->FindComponent(c.Menu));
+            auto *item = dynamic_cast<TMenuItem *>(Form->FindComponent(c.Item));
+            ASSERT_TRUE(menu && item) << c.Item;
+            SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->Handle()),
+                         0);
+            EXPECT_EQ(c.Enabled, item->Enabled()) << When << ": " << c.Item;
+        }
+    };
+    expect("a text file focused", {{"Edit1", "Paste1", false},
+                                   {"Edit1", "PasteShortcut1", false},
+                                   {"Edit1", "Copy2", true},
+                                   {"Folder1", "LastDestination1", false},
+                                   {"Archive1", "Extract1", false},
+                                   {"Archive1", "Properties2", false},
+                                   {"Archive1", "Install1", false},
+                                   {"File1", "Delete1", true},
+                                   {"File1", "Move1", true}});
+    Focus("pack.arj");
+    Form->SetLastDestination(Dst);
+    expect("an archive focused, a target chosen", {{"Archive1", "Extract1", true},
+                                                   {"Archive1", "Properties2", false},
+                                                   {"Archive1", "Install1", true},
+                                                   {"Folder1", "LastDestination1", true}});
+
+    Form->ArchiveBrowsing().OpenArchive(Src + "\\pack.arj");
+    Pump();
+    ASSERT_TRUE(Form->InArchive());
+    Focus("top.txt");
+    expect("inside the archive", {{"File1", "Copy1", true},
+                                  {"File1", "Move1", false},
+                                  {"File1", "Delete1", false},
+                                  {"File1", "Rename1", false},
+                                  {"File1", "AttributesTime1", false},
+                                  {"File1", "Description1", false},
+                                  {"File1", "Properties1", false},
+                                  {"Edit1", "Copy2", false},
+                                  {"Edit1", "Cut1", false},
+                                  {"Archive1", "Extract1", true},
+                                  {"Archive1", "Properties2", true},
+                                  {"Archive1", "Install1", true},
+                                  {"Tools1", "Lower1", false},
+                                  {"Tools1", "UpperFilename1", false}});
+    Form->ArchiveBrowsing().CloseArchive();
+}
+
+// A shortcut finds its item as the menu would show it now, not as the menu showed it when it
+// last opened: Paste, greyed while the clipboard was empty, pastes by Ctrl+V once files are on
+// the clipboard.
+TEST_F(FileCommandsTest, AShortcutFindsItsItemAsTheMenuWouldShowItNow)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    auto *edit = dynamic_cast<TMenuItem *>(Form->FindComponent("Edit1"));
+    auto *paste = dynamic_cast<TMenuItem *>(Form->FindComponent("Paste1"));
+    SendMessageA(Form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit->Handle()), 0);
+    ASSERT_FALSE(paste->Enabled());
+    Focus("a.txt");
+    View().SetFocus();
+    PressKeyWith(View().Handle(), 'C', true, false, false);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    View().SetFolder(Dst);
+    PressKeyWith(View().Handle(), 'V', true, false, false);
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
 }
 
 TEST_F(FileCommandsTest, RestoreSelectionSelectsTheLastOperandsStillListed)
@@ -622,6 +812,8 @@ TEST_F(FileCommandsTest, DescriptionsAreEditedAndCancellingTheLastStillSaves)
 
     boxAnswer = IDYES;
     Selection().DeleteAllDescriptions1Click(nullptr);
+    // The question that destroys the file has No as its default button.
+    EXPECT_EQ(static_cast<UINT>(MB_DEFBUTTON2), lastFlags & MB_DEFMASK);
     EXPECT_FALSE(Exists(Src + "\\descript.dat"));
     EXPECT_EQ("", View().Files()->Get(IndexOf("a.txt"))->Description());
 }
@@ -679,6 +871,41 @@ TEST_F(FileCommandsTest, InsideAnArchiveTheListFileIsProposedBesideTheArchive)
     Selection().SaveSelectedList1Click(nullptr);
     EXPECT_EQ(Src + "\\list.txt", proposed);
     EXPECT_NE(std::string::npos, Read(Src + "\\list.txt").find("\r\ntop.txt"));
+}
+
+// Saving the list keeps the user's place; the search typed before it is over.
+TEST_F(FileCommandsTest, AfterSavingTheListTheFocusStaysAndTheSearchIsOver)
+{
+    const auto type = [this](char C) { View().Perform(WM_CHAR, static_cast<BYTE>(C), 1); };
+    const auto focused = [this] { return View().GetItemFocused()->GetFullName(); };
+    AnsiString target;
+    Context().Dialogs.SaveList = [&](TCustomForm *, AnsiString &Name) {
+        Name = target;
+        return true;
+    };
+
+    Temp.WriteFile("src\\pack.arj",
+                   fwtest::HandMadeArj({{"b.txt", "b"}, {"top.txt", "in the archive"}}));
+    Form->ArchiveBrowsing().OpenArchive(Src + "\\pack.arj");
+    ASSERT_TRUE(Form->InArchive());
+    View().Select(IndexOf("b.txt"));
+    type('t');
+    ASSERT_EQ("top.txt", focused());
+    target = Dst + "\\sel.txt";
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ("top.txt", focused());
+    EXPECT_TRUE(View().Files()->Get(IndexOf("b.txt"))->Selected());
+    EXPECT_EQ("", View().FindText());
+    EXPECT_NE(std::string::npos, Read(target).find("\r\nb.txt"));
+
+    // Saved into the shown folder, the new file is focused.
+    Form->ArchiveBrowsing().CloseArchive();
+    type('c');
+    ASSERT_EQ("c.txt", focused());
+    target = Src + "\\list.txt";
+    Selection().SaveSelectedList1Click(nullptr);
+    EXPECT_EQ("list.txt", focused());
+    EXPECT_EQ("", View().FindText());
 }
 
 TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
@@ -778,6 +1005,30 @@ TEST_F(FileCommandsTest, CutThenPasteMovesOnceAndEmptiesTheClipboard)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
     Selection().Paste1Click(nullptr); // nothing left to paste
     EXPECT_EQ(1u, boxes.size());
+}
+
+TEST_F(FileCommandsTest, APastedFolderTakesItsPlaceInTheTreeFileAndTheFreeSpaceIsReadAgain)
+{
+    uint64_t freeBytes = 30ull << 30;
+    Form->Status().DiskSpaceFunc = [&](const AnsiString &, uint64_t &Total, uint64_t &Free) {
+        Total = 40ull << 30;
+        Free = freeBytes;
+    };
+    Form->Status().UpdateStatus(true, false);
+    WriteTree({{0, "dst"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+    Select({"tree"});
+    Item cut(1);
+    Selection().Copy2Click(&cut);
+    Form->FileView->SetFolder(Dst);
+    freeBytes = 20ull << 30;
+    Selection().Paste1Click(nullptr);
+    ASSERT_TRUE(Exists(Dst + "\\tree\\inner\\deep.bin"));
+    const std::vector<AnsiString> tree = TreePaths();
+    EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+    EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
+    const TDiskTexts texts = DiskTexts(40ull << 30, freeBytes);
+    const AnsiString shown = Form->Status().lDiskInfo->Caption();
+    EXPECT_TRUE(shown == texts.Long || shown == texts.Medium || shown == texts.Short) << shown;
 }
 
 TEST_F(FileCommandsTest, FilesCutByAnotherProgramAreMovedHereAndShortcutsPasted)
@@ -887,16 +1138,100 @@ TEST_F(FileCommandsTest, ItemsFromADriveRootArePastedAndDroppedIntoItsSubfolder)
     Form->FileView->SetFolder(Src);
 }
 
+// A folder dropped into the list, into the shown folder or the one that ".." names, takes its
+// place in the tree file as the Copy and Move commands give it one, and the free space is read
+// again.
+TEST_F(FileCommandsTest, ADroppedFolderTakesItsPlaceInTheTreeFileAndTheFreeSpaceIsReadAgain)
+{
+    uint64_t freeBytes = 30ull << 30;
+    Form->Status().DiskSpaceFunc = [&](const AnsiString &, uint64_t &Total, uint64_t &Free) {
+        Total = 40ull << 30;
+        Free = freeBytes;
+    };
+    ASSERT_TRUE(CreateDirectoryA((Dst + "\\deeper").c_str(), nullptr));
+    struct Case
+    {
+        int Effect;
+        const char *Shown;
+        bool OverParent; // dropped onto ".."
+    };
+    for (const Case c : {Case{EffectCopy, "dst", false}, Case{EffectMove, "dst\\deeper", true}})
+    {
+        SCOPED_TRACE(c.Shown);
+        Fileutil::RemoveFolderTree(Dst + "\\tree");
+        WriteTree({{0, "dst"}, {1, "deeper"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+        Form->FileView->SetFolder(Temp / c.Shown);
+        Form->Status().UpdateStatus(true, false);
+        TPoint point{5, View().ClientHeight() - 20};
+        if (c.OverParent)
+        {
+            const TRect r = View().ItemRect(View().Files()->Get(IndexOf("..")));
+            point = TPoint{r.left + 30, (r.top + r.bottom) / 2};
+        }
+        Enter(*Form, {Src + "\\tree"});
+        int effect = 7;
+        Drag().DropTargetDragOver(nullptr, {}, point, effect);
+        freeBytes -= 1ull << 30;
+        effect = c.Effect;
+        Drag().DropTargetDrop(nullptr, {}, point, effect);
+
+        ASSERT_TRUE(Exists(Dst + "\\tree\\inner\\deep.bin"));
+        const std::vector<AnsiString> tree = TreePaths();
+        EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "dst\\tree\\inner"));
+        EXPECT_EQ(c.Effect == EffectCopy,
+                  tree.end() != std::find(tree.begin(), tree.end(), "src\\tree\\inner"));
+        const TDiskTexts texts = DiskTexts(40ull << 30, freeBytes);
+        const AnsiString shown = Form->Status().lDiskInfo->Caption();
+        EXPECT_TRUE(shown == texts.Long || shown == texts.Medium || shown == texts.Short) << shown;
+    }
+    Form->FileView->SetFolder(Src);
+}
+
+// The drop menu's items as shown: the captions of the visible ones.
+std::vector<AnsiString> VisibleItems(TPopupMenu *Menu)
+{
+    std::vector<AnsiString> captions;
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+    {
+        const TMenuItem *item = Menu->Items()->Items(i);
+        if (item->Visible() && !item->IsLine())
+            captions.push_back(item->Caption());
+    }
+    return captions;
+}
+
+// The item of Menu with this caption.
+TMenuItem *ItemCaptioned(TPopupMenu *Menu, const AnsiString &Caption)
+{
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+        if (Menu->Items()->Items(i)->Caption() == Caption)
+            return Menu->Items()->Items(i);
+    return nullptr;
+}
+
+// A right-button drag ends with the drop menu; its choice is carried out before the drop
+// returns, and the drop reports what was done: nothing for Cancel.
 TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
 {
     TDragDropCommands &drag = Drag();
     std::vector<TPopupMenu *> shown;
-    drag.PopupFunc = [&](TPopupMenu *Menu, int, int) { shown.push_back(Menu); };
+    AnsiString choice;
+    drag.ChooseFunc = [&](TPopupMenu *Menu, int, int) {
+        shown.push_back(Menu);
+        return ItemCaptioned(Menu, choice);
+    };
     Form->FileView->SetFolder(Dst);
     // Below the entries: the shown folder is the target.
     const TPoint empty{5, View().ClientHeight() - 20};
-    for (int tag : {0, 2})
+    const struct
     {
+        const char *Choice;
+        int Reported;
+    } cases[] = {{"Cancel", 0}, {"&Move Here", EffectMove}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Choice);
+        choice = c.Choice;
         Enter(*Form, {Src + "\\c.txt"}, true);
         int effect = 7;
         drag.DropTargetDragOver(nullptr, {}, empty, effect);
@@ -907,10 +1242,12 @@ TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
         ASSERT_EQ(1u, shown.size());
         EXPECT_EQ(drag.pmDrop, shown[0]);
         EXPECT_EQ(5, drag.pmDrop->Items()->Count());
+        EXPECT_EQ((std::vector<AnsiString>{"&Copy Here", "&Move Here", "Create &Shortcut(s) Here",
+                                           "Cancel"}),
+                  VisibleItems(drag.pmDrop));
         shown.clear();
-        Item choice(tag);
-        drag.DropMenuClick(&choice);
-        EXPECT_EQ(tag == 2, Exists(Dst + "\\c.txt")) << tag; // Cancel changes nothing
+        EXPECT_EQ(c.Reported, effect);
+        EXPECT_EQ(c.Reported != 0, Exists(Dst + "\\c.txt")); // Cancel changes nothing
     }
     EXPECT_FALSE(Exists(Src + "\\c.txt"));
 
@@ -922,6 +1259,69 @@ TEST_F(FileCommandsTest, ARightDragEndsWithTheDropMenu)
     EXPECT_EQ(EffectLink, effect & EffectMask);
     drag.DropTargetDrop(nullptr, TShiftState{ssShift, ssCtrl}, empty, effect);
     EXPECT_TRUE(Exists(Dst + "\\b.dat.lnk"));
+    EXPECT_EQ(EffectLink, effect);
+    EXPECT_TRUE(shown.empty());
+}
+
+// A right drag within the items' own folder ends with the menu too; copying or moving the
+// files onto themselves is not offered, shortcuts beside them are.
+TEST_F(FileCommandsTest, ARightDragInItsOwnFolderMakesShortcutsBesideTheFiles)
+{
+    TDragDropCommands &drag = Drag();
+    std::vector<std::vector<AnsiString>> menus;
+    drag.ChooseFunc = [&](TPopupMenu *Menu, int, int) {
+        menus.push_back(VisibleItems(Menu));
+        return ItemCaptioned(Menu, "Create &Shortcut(s) Here");
+    };
+    const TPoint empty{5, View().ClientHeight() - 20};
+    Enter(*Form, {Src + "\\a.txt", Src + "\\c.txt"}, true);
+    int effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, empty, effect);
+    EXPECT_TRUE(drag.OwnFolder());
+    drag.DropTargetGetDropEffect(nullptr, {}, empty, effect);
+    EXPECT_EQ(7, effect & EffectMask); // the pointer says a drop is coming
+    drag.DropTargetDrop(nullptr, {}, empty, effect);
+    ASSERT_EQ(1u, menus.size());
+    EXPECT_EQ((std::vector<AnsiString>{"Create &Shortcut(s) Here", "Cancel"}), menus[0]);
+    EXPECT_EQ(EffectLink, effect);
+    EXPECT_TRUE(Exists(Src + "\\a.txt.lnk"));
+    EXPECT_TRUE(Exists(Src + "\\c.txt.lnk"));
+    EXPECT_EQ("alpha bytes\r\n", Read(Src + "\\a.txt"));
+    EXPECT_GE(IndexOf("a.txt.lnk"), 0); // the list was refreshed
+}
+
+// What a drop that does nothing reports: no effect, whatever the pointer showed.
+TEST_F(FileCommandsTest, ADropThatDoesNothingReportsNoEffect)
+{
+    TDragDropCommands &drag = Drag();
+    const TRect tree = View().ItemRect(View().Files()->Get(IndexOf("tree")));
+    const TPoint overTree{tree.left + 30, (tree.top + tree.bottom) / 2};
+    Select({"tree"});
+    Temp.WriteFile("dst\\d.txt", "delta");
+
+    // Over a selected folder at once: no drop folder has been chosen.
+    Enter(*Form, {Dst + "\\d.txt"});
+    int effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, overTree, effect);
+    EXPECT_EQ("", drag.DropFolder());
+    effect = 7;
+    drag.DropTargetGetDropEffect(nullptr, {}, overTree, effect);
+    drag.DropTargetDrop(nullptr, {}, overTree, effect);
+    EXPECT_EQ(0, effect);
+    EXPECT_TRUE(Exists(Dst + "\\d.txt"));
+
+    // A copy whose only file is skipped at its name conflict.
+    Temp.WriteFile("src\\d.txt", "older");
+    const TPoint empty{5, View().ClientHeight() - 20};
+    ConflictAnswer = feSkip;
+    Enter(*Form, {Dst + "\\d.txt"});
+    effect = 7;
+    drag.DropTargetDragOver(nullptr, {}, empty, effect);
+    effect = EffectCopy;
+    drag.DropTargetDrop(nullptr, TShiftState{ssCtrl}, empty, effect);
+    EXPECT_EQ(0, effect);
+    EXPECT_EQ(std::vector<AnsiString>{"d.txt"}, Conflicts);
+    EXPECT_EQ("older", Read(Src + "\\d.txt"));
 }
 
 TEST_F(FileCommandsTest, ADragStartsBeyondEightPixelsWithTheOperandsAndAllowedEffects)
@@ -1003,6 +1403,48 @@ TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEf
               RunPeerPumping("drag " + point + "5 \"" + Src + "\\b.dat\""));
     EXPECT_EQ(Read(Src + "\\b.dat"), Read(Dst + "\\b.dat"));
     EXPECT_TRUE(Watching());
+}
+
+// Another program drags onto a selected folder of the list at once, before the drag chose any
+// folder: nothing is dropped, and that program hears of no move, so it keeps its file.
+TEST_F(FileCommandsTest, ADropOnASelectedFolderTellsTheOtherProgramNothingWasDone)
+{
+    Select({"tree"});
+    Temp.WriteFile("dst\\d.txt", "delta");
+    const TRect r = View().ItemRect(View().Files()->Get(IndexOf("tree")));
+    const TPoint at = View().ClientToScreen(TPoint{r.left + 30, (r.top + r.bottom) / 2});
+    const AnsiString point = Format("%d %d ", static_cast<int>(at.x), static_cast<int>(at.y));
+    const DWORD reported = RunPeerPumping("drag " + point + "7 \"" + Dst + "\\d.txt\"");
+    // Nothing dropped (20) or a drop of nothing (0): never a move or a copy.
+    EXPECT_TRUE(reported == 0 || reported == 20) << reported;
+    EXPECT_EQ("delta", Read(Dst + "\\d.txt"));
+    EXPECT_FALSE(Exists(Src + "\\tree\\d.txt"));
+    EXPECT_FALSE(Exists(Src + "\\d.txt"));
+}
+
+// A right-button drag from another program that allows only copies (as a drag out of an
+// archive does): the menu offers only "Copy Here", the copy is made before the drop returns,
+// and the other program hears of the copy, or of nothing after Cancel.
+TEST_F(FileCommandsTest, ARightDropFromAnotherProgramCopiesBeforeItReturns)
+{
+    Form->FileView->SetFolder(Dst);
+    const TPoint at = View().ClientToScreen(TPoint{5, View().ClientHeight() - 20});
+    const AnsiString point = Format("%d %d ", static_cast<int>(at.x), static_cast<int>(at.y));
+    std::vector<std::vector<AnsiString>> menus;
+    AnsiString choice;
+    Drag().ChooseFunc = [&](TPopupMenu *Menu, int, int) {
+        menus.push_back(VisibleItems(Menu));
+        return ItemCaptioned(Menu, choice);
+    };
+    choice = "Cancel";
+    EXPECT_EQ(0u, RunPeerPumping("rdrag " + point + "1 \"" + Src + "\\a.txt\""));
+    EXPECT_FALSE(Exists(Dst + "\\a.txt"));
+    choice = "&Copy Here";
+    EXPECT_EQ(static_cast<DWORD>(EffectCopy),
+              RunPeerPumping("rdrag " + point + "1 \"" + Src + "\\a.txt\""));
+    EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
+    EXPECT_TRUE(Exists(Src + "\\a.txt"));
+    EXPECT_EQ((std::vector<std::vector<AnsiString>>(2, {"&Copy Here", "Cancel"})), menus);
 }
 
 // --- The list's own context menu

@@ -176,8 +176,9 @@ TEST(FilerulesTest, TheDropEffectFollowsTheFirstMatchingRule)
         int Allowed, Expected;
     } cases[] = {
         {{false, true, false, false, false, true}, 7, 0},   // own folder
-        {{true, true, false, false, false, true}, 7, 0},    // own folder, right drag as well
+        {{true, true, false, false, false, true}, 7, 7},    // own folder, right drag: the menu
         {{false, false, true, false, false, true}, 7, 0},   // archive shown
+        {{true, false, true, false, false, true}, 7, 0},    // archive shown, right drag as well
         {{true, false, false, true, true, true}, 3, 3},     // right drag: allowed stays
         {{false, false, false, true, true, false}, 7, 4},   // Shift+Ctrl links
         {{false, false, false, true, true, false}, 3, 2},   // ... unless link is not allowed

@@ -182,14 +182,16 @@ TEST(FunctionkeysTest, RunningBoundStrings)
     }
 }
 
+// A system text with no place for the file's name gets the name above it.
 TEST(FunctionkeysTest, ProgramThatCannotStartIsReportedWithTheSystemText)
 {
     FakeCommandSite site;
     site.LaunchError = ERROR_NO_ASSOCIATION;
+    ASSERT_EQ(AnsiString::npos, SysErrorMessage(ERROR_NO_ASSOCIATION).find("%1"));
     RunWithParameters(site, "C:\\Data\\a b.txt", "");
     ASSERT_EQ(1u, site.Errors.size());
-    EXPECT_EQ(SysErrorMessage(ERROR_NO_ASSOCIATION), site.Errors[0]);
-    EXPECT_FALSE(site.Errors[0].empty());
+    EXPECT_EQ("C:\\Data\\a b.txt\n\n" + SysErrorMessage(ERROR_NO_ASSOCIATION), site.Errors[0]);
+    EXPECT_FALSE(SysErrorMessage(ERROR_NO_ASSOCIATION).empty());
 }
 
 TEST(FunctionkeysTest, SystemTextNamesTheFile)
@@ -286,8 +288,10 @@ TEST(FunctionkeysTest, RealLaunchGivesTheSystemsReason)
 {
     fwtest::TempFolder temp;
     temp.WriteFile("notes.velmoranoprogram", "x");
+    // A document whose type has no program is told as such (Wine's own code for it is that of
+    // starting the file as a program: "Bad EXE format").
     const unsigned long noProgram = LaunchProgram(temp / "notes.velmoranoprogram", "");
-    EXPECT_NE(0ul, noProgram);
+    EXPECT_EQ(static_cast<unsigned long>(ERROR_NO_ASSOCIATION), noProgram);
     EXPECT_FALSE(SysErrorMessage(noProgram).empty());
     EXPECT_NE(0ul, LaunchProgram(temp / "missing.exe", ""));
     EXPECT_EQ(static_cast<unsigned long>(ERROR_FILE_NOT_FOUND), LaunchProgram("", ""));

@@ -3,6 +3,8 @@
 // state through KeyStateFunc), the bar is clicked with the mouse, and the command line is typed
 // into. Programs are not started: the command site's launcher records them; the text-input box
 // and the function-key editor answer through their replaceable functions.
+#include "app/Archivebrowsing.h"
+#include "app/Commandcontext.h"
 #include "app/Commandpanel.h"
 #include "app/Commandsite.h"
 #include "app/Functionbar.h"
@@ -14,6 +16,7 @@
 #include "controls/Btnstatusbar.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpcombobox.h"
+#include "dialogs/Common.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
 #include "framework/IniFiles.h"
@@ -22,6 +25,7 @@
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
+#include "support/HandMadeArchives.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -225,20 +229,27 @@ TEST_F(KeyboardTest, EscapeFollowsTheOption)
     EXPECT_TRUE(IsWindowVisible(Form->Handle()));
 }
 
-TEST_F(KeyboardTest, CommandKeysRunTheirMenuItemsAndDoNothingWhileTheItemsArePending)
+TEST_F(KeyboardTest, CommandKeysRunTheirMenuItemsAndNothingWhileTheirCommandsAreDisabled)
 {
-    // An item without a handler (its command still to come) makes its key do nothing.
     std::vector<AnsiString> clicked;
-    Item("Copy1")->OnClick = nullptr;
-    Key(VK_INSERT);
-    EXPECT_TRUE(exceptions.empty());
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Temp.Path(), Shown());
-    // With its handler, each key runs its item.
     const char *names[] = {"Copy1",        "Delete1",        "InvertSelection1",
                            "SelectGroup1", "UnselectGroup1", "Favorites1"};
     for (const char *name : names)
         Item(name)->OnClick = [&clicked, name](TObject *) { clicked.push_back(name); };
+    // Inside an archive Delete is disabled: neither Del nor a function key bound to it
+    // reaches its item.
+    Temp.WriteFile("pack.arj", fwtest::HandMadeArj({{"top.txt", "in the archive"}}));
+    Bind("F5", "#delete");
+    Form->ArchiveBrowsing().OpenArchive(Temp / "pack.arj");
+    Pump();
+    ASSERT_TRUE(Form->InArchive());
+    Focus("top.txt");
+    Key(VK_DELETE);
+    Key(VK_F5);
+    EXPECT_TRUE(clicked.empty());
+    Form->ArchiveBrowsing().CloseArchive();
+    ASSERT_FALSE(Form->InArchive());
+    // Outside it, each key runs its item.
     for (WORD key : {VK_INSERT, VK_DELETE, VK_MULTIPLY, VK_ADD, VK_SUBTRACT, VK_F11})
         Key(key);
     EXPECT_EQ(std::vector<AnsiString>(std::begin(names), std::end(names)), clicked);
@@ -386,8 +397,11 @@ TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
     {
         EXPECT_TRUE(SameText(ExcludeTrailingBackslash(desktop), Shown())) << Shown();
     }
-    // Ctrl row, Extract: the Extract item's handler.
+    // Ctrl row, Extract: the Extract item's handler, with an archive file to extract from.
     Item("Extract1")->OnClick = [&](TObject *) { clicked.push_back("Extract1"); };
+    Temp.WriteFile("pack.zip", "");
+    Form->FileView->SetFolder(Temp.Path());
+    Focus("pack.zip");
     PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
     Pump();
     ClickBar(2);
@@ -434,6 +448,56 @@ TEST_F(KeyboardTest, OpenWithParametersAsksAndRunsTheFocusedFile)
     Item("OpenWithParam1")->Click();
     Pump();
     EXPECT_EQ(Temp / "a", Shown());
+}
+
+TEST_F(KeyboardTest, TheGroupKeysOfTheNumberPadNeverReachTheSearch)
+{
+    Form->Context().Dialogs.Input = [](const TInputStringParams &Params) {
+        *Params.Text = "*.txt";
+        return static_cast<int>(mrOk);
+    };
+    Key(VK_ADD);
+    EXPECT_EQ(1, Form->FileView->SelCount());
+    EXPECT_EQ("", Form->FileView->FindText());
+    Key(VK_SUBTRACT);
+    EXPECT_EQ(0, Form->FileView->SelCount());
+    EXPECT_EQ("", Form->FileView->FindText());
+    // A search being typed goes on after them.
+    Key('T');
+    Key(VK_ADD);
+    Key(VK_SUBTRACT);
+    Key('W');
+    EXPECT_EQ("tw", Form->FileView->FindText());
+    Key(VK_BACK);
+    Key(VK_BACK);
+    EXPECT_EQ(Temp.Path(), Shown());
+    // With no search left, "." goes up.
+    Key(VK_ADD);
+    Key(VK_OEM_PERIOD);
+    EXPECT_EQ(Fileutil::ExtractFileDir(Temp.Path()), Shown());
+}
+
+TEST_F(KeyboardTest, CtrlEnterOpensFoldersTheParentAndDriveRowsAsEnterDoes)
+{
+    Focus("a");
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Temp / "a", Shown());
+    Focus("..");
+    Key(VK_RETURN, true);
+    EXPECT_EQ(Temp.Path(), Shown());
+    TFiles *files = Form->FileView->Files();
+    int drive = -1;
+    for (int i = 0; i < files->Count() && drive < 0; ++i)
+        if (files->Get(i)->GetKind() == fkDrive && files->Get(i)->Name() != "/" &&
+            Fileutil::IsDriveReady(Fileutil::RootPath(files->Get(i)->Name())) &&
+            !SameText(files->Get(i)->Name() + ":", Form->FileView->Drive()))
+            drive = i;
+    ASSERT_GE(drive, 0);
+    const AnsiString letter = files->Get(drive)->Name();
+    Form->FileView->SetFocused(drive);
+    Key(VK_RETURN, true);
+    EXPECT_TRUE(SameText(letter + ":", Form->FileView->Drive())) << Shown();
+    EXPECT_TRUE(Launches.empty());
 }
 
 // --- The command line -------------------------------------------------------------------------
@@ -672,6 +736,21 @@ TEST_F(KeyboardTest, AMistypedAddressShowsTheLaunchersError)
     EXPECT_EQ(0u, boxes[0].find("Error|"));
     EXPECT_GT(boxes[0].size(), AnsiString("Error|").size());
     EXPECT_EQ(Temp.Path(), Shown());
+}
+
+TEST_F(KeyboardTest, LeavingTheAddressBoxWithoutEnterPutsTheShownFolderBack)
+{
+    Form->cbAddress->SetFocus();
+    Pump();
+    Form->cbAddress->SetText(Temp / "x");
+    // A click on the list takes the focus.
+    const HWND list = Form->FileView->Handle();
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 30));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(5, 30));
+    Pump();
+    ASSERT_EQ(list, GetFocus());
+    EXPECT_EQ(Temp.Path(), Shown());
+    EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
 }
 
 TEST_F(KeyboardTest, AddressBoxTakesCtrlVWhileItHasTheFocus)

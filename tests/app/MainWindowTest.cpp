@@ -395,7 +395,8 @@ TEST_F(FolderSettingsTest, ClearingAsksWhetherSubfoldersGoToo)
     Form->FolderSettings().ClearCustomizeSetting1Click(nullptr);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("|Do you want to clear all subfolders' setting also?", boxes[0]);
-    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), lastFlags);
+    // No, the answer that removes less, is the default.
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), lastFlags);
     EXPECT_FALSE(Has("a"));
     EXPECT_TRUE(Has("a\\b"));
     EXPECT_FALSE(Form->FolderSettings().InForce());
@@ -577,6 +578,19 @@ TEST_F(MainWindowTest, StatusPanelsShowTheFocusedItemTheSelectionAndTheDisk)
     EXPECT_EQ(s.DiskUsage->MaxValue() * 3 / 4, s.DiskUsage->Progress());
     Click(s.pDiskInfo->Handle(), 2, 2);
     EXPECT_EQ(Fileutil::RootPath(Form->FileView->Drive()), PropertiesShown);
+}
+
+// Another program's change (or another window's) can free space: the drive rows show it as
+// they are painted, and the disk panel reads it again with the list.
+TEST_F(MainWindowTest, AChangeSeenByTheWatcherReadsTheFreeSpaceAgain)
+{
+    TStatusPanels &s = Form->Status();
+    Form->SetBounds(0, 0, 1200, 500);
+    s.UpdateStatus(true, true);
+    ASSERT_TRUE(Form->SHChangeNotify->Active());
+    DiskFree = 5 * GiB;
+    Nav().SHChangeNotifyChange(nullptr);
+    EXPECT_EQ("5,368,709,120 bytes Free (Total 42,949,672,960 bytes)", s.lDiskInfo->Caption());
 }
 
 TEST_F(MainWindowTest, TheDiskTextShrinksWithTheWindowAndAnEmptyDriveHasNoBar)

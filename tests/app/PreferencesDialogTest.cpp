@@ -272,7 +272,7 @@ TEST_F(PreferencesDialogTest, FunctionKeysAreEditedInTheEditorAndDeleted)
     EXPECT_EQ(form->FunctionKeyString(3), "\"calc.exe\"");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "|Are you sure to delete?");
-    EXPECT_EQ(lastFlags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(lastFlags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     boxAnswer = IDYES;
     form->DelFuncClick(form->DelFunc);
     EXPECT_EQ(form->FunctionKeyString(3), "");

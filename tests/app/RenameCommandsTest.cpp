@@ -197,6 +197,20 @@ class RenameCommandsTest : public WindowTest
         return result;
     }
     bool Watching() const { return Form->SHChangeNotify->Active(); }
+    // Tree-file lines of the folders down to the shown one; the level of its subfolders.
+    int TreeDownToDir(TStringList &Tree) const
+    {
+        int level = 0;
+        for (std::size_t start = 0; start < Dir.size();)
+        {
+            std::size_t end = Dir.find('\\', start);
+            if (end == AnsiString::npos)
+                end = Dir.size();
+            Tree.Add(Format("1 %d%s", level++, Dir.substr(start, end - start).c_str()));
+            start = end + 1;
+        }
+        return level;
+    }
     bool ChangeExtSetting()
     {
         TIniFile ini(Ini);
@@ -402,16 +416,7 @@ TEST_F(RenameCommandsTest, ARenamedFolderIsRenamedInTheTreeFileAndItsDescription
 {
     // A tree file holding the folders down to the shown one, then "sub" below it.
     TStringList tree;
-    int level = 0;
-    AnsiString rest = Dir;
-    for (std::size_t start = 0; start < rest.size();)
-    {
-        std::size_t end = rest.find('\\', start);
-        if (end == AnsiString::npos)
-            end = rest.size();
-        tree.Add(Format("1 %d%s", level++, rest.substr(start, end - start).c_str()));
-        start = end + 1;
-    }
+    const int level = TreeDownToDir(tree);
     tree.Add(Format("1 %dsub", level));
     tree.SaveToFile(Temp / "tree.dtf");
     Temp.WriteFile("dir\\descript.dat", "sub=the folder\r\n");
@@ -473,17 +478,19 @@ TEST_F(RenameCommandsTest, TheExtensionBoxStartsFromTheSavedSettingAndIsSavedAtT
 
 TEST_F(RenameCommandsTest, AttributesOkThenAllGiveTheThirdFileTheSecondAnswer)
 {
+    // Entries made hidden stay listed, with their new attributes.
+    View().SetViewHidden(true);
     Select({"a.txt", "b.txt", "c.txt"});
     int dialogs = 0;
     Answer(fAttrib, [&] {
         ++dialogs;
-        EXPECT_EQ(Dir + "\\a.txt (1/3)", fAttrib->FileName->Caption());
+        EXPECT_EQ("a.txt (1/3)", fAttrib->FileName->Caption());
         fAttrib->Readonly->SetChecked(true);
         fAttrib->OkClick(nullptr);
     });
     Answer(fAttrib, [&] {
         ++dialogs;
-        EXPECT_EQ(Dir + "\\b.txt (2/3)", fAttrib->FileName->Caption());
+        EXPECT_EQ("b.txt (2/3)", fAttrib->FileName->Caption());
         fAttrib->Readonly->SetChecked(false);
         fAttrib->Hidden->SetChecked(true);
         fAttrib->Archive->SetChecked(false);
@@ -503,8 +510,32 @@ TEST_F(RenameCommandsTest, AttributesOkThenAllGiveTheThirdFileTheSecondAnswer)
     SetFileAttributesA((Dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(RenameCommandsTest, WhatIsMadeHiddenLeavesTheListUnlessHiddenEntriesAreShown)
+{
+    ASSERT_FALSE(View().ViewHidden());
+    Select({"a.txt", "b.txt", "sub"});
+    Focus("b.txt");
+    Answer(fAttrib, [] {
+        fAttrib->Hidden->SetChecked(true);
+        fAttrib->AllClick(nullptr);
+    });
+    Command("AttributesTime1");
+    EXPECT_EQ(nullptr, ListItem("a.txt"));
+    EXPECT_EQ(nullptr, ListItem("b.txt"));
+    EXPECT_EQ(nullptr, ListItem("sub"));
+    ASSERT_NE(nullptr, View().GetItemFocused());
+    EXPECT_EQ("c.txt", View().GetItemFocused()->GetFullName());
+    EXPECT_EQ(0, View().SelCount());
+    View().SetViewHidden(true);
+    EXPECT_NE(nullptr, ListItem("b.txt"));
+    for (const char *name : {"a.txt", "b.txt"})
+        SetFileAttributesA((Dir + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA((Dir + "\\sub").c_str(), FILE_ATTRIBUTE_DIRECTORY);
+}
+
 TEST_F(RenameCommandsTest, AFolderKeepsItsFolderBitOrHasTheFilesBelowItChanged)
 {
+    View().SetViewHidden(true);
     Focus("sub");
     Answer(fAttrib, [] {
         fAttrib->Hidden->SetChecked(true);
@@ -530,6 +561,44 @@ TEST_F(RenameCommandsTest, AFolderKeepsItsFolderBitOrHasTheFilesBelowItChanged)
     EXPECT_FALSE(Attributes(Dir + "\\sub\\inner") & FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA((Dir + "\\sub\\x.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA((Dir + "\\sub\\inner\\y.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The folder tree leaves hidden folders out unless it shows them ([Option] FHidden): its saved
+// file follows a folder hidden or shown again as its rescan would, subfolders included.
+TEST_F(RenameCommandsTest, AFolderHiddenOrShownAgainLeavesOrJoinsTheTreeFileAsARescanWould)
+{
+    View().SetViewHidden(true);
+    const auto setHidden = [this](bool Hidden) {
+        Focus("sub");
+        Answer(fAttrib, [Hidden] {
+            fAttrib->Hidden->SetChecked(Hidden);
+            fAttrib->OkClick(nullptr);
+        });
+        Command("AttributesTime1");
+    };
+    const auto treeHas = [this](const AnsiString &Path) {
+        TTreeItems items;
+        return items.LoadFromFile(Temp / "tree.dtf") && items.FindPath(Path) != nullptr;
+    };
+    for (const bool treeShowsHidden : {false, true})
+    {
+        SCOPED_TRACE(treeShowsHidden);
+        TStringList tree;
+        const int level = TreeDownToDir(tree);
+        tree.Add(Format("1 %dsub", level));
+        tree.Add(Format("0 %dinner", level + 1));
+        tree.SaveToFile(Temp / "tree.dtf");
+        Form->IniFile()->WriteBool("Option", "FHidden", treeShowsHidden);
+
+        setHidden(true);
+        ASSERT_TRUE(Attributes(Dir + "\\sub") & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ(treeShowsHidden, treeHas(Dir + "\\sub"));
+        EXPECT_TRUE(treeHas(Dir));
+
+        setHidden(false);
+        ASSERT_FALSE(Attributes(Dir + "\\sub") & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_TRUE(treeHas(Dir + "\\sub\\inner"));
+    }
 }
 
 TEST_F(RenameCommandsTest, TimesGoToAFileAndRecursivelyToTheFilesBelowAFolder)
@@ -565,6 +634,52 @@ TEST_F(RenameCommandsTest, TimesGoToAFileAndRecursivelyToTheFilesBelowAFolder)
     }
     FILETIME folder = WriteTime(Dir + "\\sub");
     EXPECT_NE(0, CompareFileTime(&expected, &folder));
+}
+
+TEST_F(RenameCommandsTest, ReadonlyTickedBeforeTheDateIsAppliedWithIt)
+{
+    const FILETIME expected = *DateTimeToFileTime("2020-01-15", "08:30");
+    Focus("a.txt");
+    Answer(fAttrib, [] {
+        fAttrib->Readonly->SetChecked(true);
+        fAttrib->ApplyDateTime->SetChecked(true);
+        fAttrib->ApplyDateTimeClick(nullptr);
+        fAttrib->Date->SetText("2020-01-15");
+        fAttrib->Time->SetText("08:30");
+        fAttrib->OkClick(nullptr);
+    });
+    Command("AttributesTime1");
+    const FILETIME written = WriteTime(Dir + "\\a.txt");
+    EXPECT_EQ(0, CompareFileTime(&expected, &written));
+    EXPECT_TRUE(Attributes(Dir + "\\a.txt") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(ListItem("a.txt")->Attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(0, CompareFileTime(&expected, &ListItem("a.txt")->WriteTime));
+    SetFileAttributesA((Dir + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(RenameCommandsTest, ADateForAllLeavesTheAttributesOfEachItemAsTheyWere)
+{
+    ASSERT_TRUE(SetFileAttributesA((Dir + "\\b.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Form->FileView->SetViewHidden(true);
+    Form->FileView->Refresh("a.txt", false);
+    const FILETIME expected = *DateTimeToFileTime("2020-01-15", "08:30");
+    Select({"a.txt", "b.txt"});
+    Answer(fAttrib, [] {
+        fAttrib->ApplyDateTime->SetChecked(true);
+        fAttrib->ApplyDateTimeClick(nullptr);
+        fAttrib->Date->SetText("2020-01-15");
+        fAttrib->Time->SetText("08:30");
+        fAttrib->AllClick(nullptr);
+    });
+    Command("AttributesTime1");
+    for (const char *name : {"a.txt", "b.txt"})
+    {
+        const FILETIME written = WriteTime(Dir + "\\" + name);
+        EXPECT_EQ(0, CompareFileTime(&expected, &written)) << name;
+    }
+    EXPECT_TRUE(Attributes(Dir + "\\b.txt") & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(Attributes(Dir + "\\a.txt") & FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA((Dir + "\\b.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(RenameCommandsTest, AnImpossibleDateKeepsTheDialogOpenAndCancelChangesNothing)

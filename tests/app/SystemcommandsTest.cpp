@@ -160,12 +160,13 @@ TEST_F(SystemCommandsTest, FormatLeavesOutNetworkCdAndRamDrives)
     EXPECT_EQ("/", FormatExcludedDrives(Calls));
 }
 
-TEST_F(SystemCommandsTest, FormatAsksFirstAndFormatsFullyOnlyOnYes)
+TEST_F(SystemCommandsTest, FormatAsksFirstWithNoAsTheDefaultAndFormatsFullyOnlyOnYes)
 {
-    const AnsiString warning =
-        Format("MessageBox %s | %s | 0x%X", LoadStr(IDS_FORMAT_QUESTION).c_str(),
-               LoadStr(IDS_FORMAT_CAPTION).c_str(), unsigned(MB_YESNO | MB_ICONWARNING));
-    EXPECT_EQ(0x34u, MB_YESNO | MB_ICONWARNING);
+    // No is the default button: a stray Enter after choosing the drive formats nothing.
+    const AnsiString warning = Format(
+        "MessageBox %s | %s | 0x%X", LoadStr(IDS_FORMAT_QUESTION).c_str(),
+        LoadStr(IDS_FORMAT_CAPTION).c_str(), unsigned(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+    EXPECT_EQ(0x134u, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     MessageBoxAnswer = IDNO;
     EXPECT_FALSE(FormatDriveAfterWarning(Owner, 'A', Calls));
     MessageBoxAnswer = IDYES;

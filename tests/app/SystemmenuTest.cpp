@@ -228,9 +228,10 @@ TEST_F(SystemMenuTest, FormatOffersNoNetworkCdOrRamDriveAndFormatsFullyAfterYes)
     const AnsiString drive = Form->FileView->Drive();
     ChosenDrive = "A";
     BoxAnswer = IDYES;
+    // The warning's flags: Yes and No, the warning icon, No the default button.
     const AnsiString warning =
         "MessageBox Format Warning | Formatting will erase all data on disk.\nAre you sure you "
-        "want to format this disk? | 0x34";
+        "want to format this disk? | 0x134";
     EXPECT_EQ(
         (Lines{"SelectDrive owner " + drive + " DEF/", warning, "FormatDrive owner A quick=0"}),
         Command("Format1"));

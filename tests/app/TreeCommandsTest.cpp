@@ -12,15 +12,18 @@
 #include "controls/Xpedit.h"
 #include "dialogs/Common.h"
 #include "dialogs/Drive.h"
+#include "dialogs/Getstring.h"
 #include "dialogs/Network.h"
 #include "dialogs/Tree.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
+#include "operations/Delwarning.h"
 #include "operations/Splitdialog.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "services/Shellchangenotify.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -31,38 +34,95 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
 
-// Runs an action from a timer once a condition holds: a timer's message reaches the callback
-// from whichever loop runs, also a modal window's own.
-class WhenReady
+// One answer of ModalAnswers: Action runs once Window() is the modal window the user faces.
+struct ModalStep
+{
+    std::function<TCustomForm *()> Window;
+    std::function<void()> Action;
+};
+
+// Answers modal windows in place of the user, one step after the other. A thread timer's tick
+// reaches its callback from whichever loop runs, the windows' own too; each tick looks at the
+// modal window the user faces (the innermost: a modal loop disables every window but its own)
+// and runs the next step's action when that window is the step's. There is no time limit, so a
+// slow machine only takes more ticks, and nothing is left waiting for a user who never comes:
+// - a window that never appears leaves its command to return, and Done() stays false;
+// - a modal window that is neither the next step's nor one an earlier step answered (which
+//   waits for that answer to take effect) is ended at once, and the test fails;
+// - an answer given before its window's loop began (the showing may let messages run) is
+//   reset by that loop, and is given again.
+// The timer goes with the object, at the end of its scope.
+class ModalAnswers
 {
   public:
-    static void Start(std::function<bool()> Ready, std::function<void()> Action)
+    explicit ModalAnswers(std::vector<ModalStep> Steps) : FSteps(std::move(Steps))
     {
-        FReady = std::move(Ready);
-        FAction = std::move(Action);
-        FTicks = 0;
-        SetTimer(nullptr, 0, 20, Tick);
+        Current = this;
+        FTimer = SetTimer(nullptr, 0, 20, Tick);
     }
+    ModalAnswers(std::function<TCustomForm *()> Window, std::function<void()> Action)
+        : ModalAnswers(std::vector<ModalStep>{{std::move(Window), std::move(Action)}})
+    {
+    }
+    ~ModalAnswers()
+    {
+        KillTimer(nullptr, FTimer);
+        Current = nullptr;
+    }
+    ModalAnswers(const ModalAnswers &) = delete;
+    ModalAnswers &operator=(const ModalAnswers &) = delete;
+
+    // Every step has run.
+    bool Done() const { return FNext == FSteps.size(); }
 
   private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR Id, DWORD)
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        const bool ready = FReady && FReady();
-        if (!ready && ++FTicks < 500)
-            return;
-        KillTimer(nullptr, Id);
-        auto action = std::move(FAction);
-        FAction = nullptr;
-        if (ready && action)
-            action();
+        if (Current)
+            Current->Check();
     }
-    inline static std::function<bool()> FReady;
-    inline static std::function<void()> FAction;
-    inline static int FTicks = 0;
+    static TCustomForm *Facing()
+    {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm *form = Screen->Forms(i);
+                form->Modal() && form->HandleAllocated() && IsWindowEnabled(form->Handle()))
+                return form;
+        return nullptr;
+    }
+    void Check()
+    {
+        TCustomForm *facing = Facing();
+        if (!facing)
+            return;
+        if (FNext < FSteps.size() && facing == FSteps[FNext].Window())
+        {
+            // Counted first: the action may run the message loop, and this tick with it.
+            const ModalStep &step = FSteps[FNext++];
+            step.Action();
+            FResult = facing->ModalResult();
+            return;
+        }
+        for (size_t i = 0; i < FNext; ++i)
+            if (facing == FSteps[i].Window())
+            {
+                if (i + 1 == FNext && FResult != mrNone && facing->ModalResult() == mrNone)
+                    facing->SetModalResult(FResult);
+                return;
+            }
+        ADD_FAILURE() << "a window no step answers waits for the user: " << facing->Caption();
+        facing->SetModalResult(mrCancel);
+    }
+
+    std::vector<ModalStep> FSteps;
+    size_t FNext = 0;
+    TModalResult FResult = mrNone;
+    UINT_PTR FTimer = 0;
+    inline static ModalAnswers *Current = nullptr;
 };
 
 class TreeCommandsTest : public WindowTest
@@ -156,14 +216,17 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     ASSERT_EQ(On("Beta"), Shown());
     TRect treeBounds{}, mainBounds = Form->BoundsRect();
     AnsiString caption;
-    WhenReady::Start([] { return fTree && fTree->Modal(); },
-                     [&] {
-                         treeBounds = fTree->BoundsRect();
-                         caption = fTree->Caption();
-                         fTree->FolderView->SetFolder(On("Alpha\\Inner"));
-                         fTree->FolderViewSelect(nullptr);
-                     });
-    Key(VK_F10);
+    {
+        ModalAnswers pick([] { return fTree; },
+                          [&] {
+                              treeBounds = fTree->BoundsRect();
+                              caption = fTree->Caption();
+                              fTree->FolderView->SetFolder(On("Alpha\\Inner"));
+                              fTree->FolderViewSelect(nullptr);
+                          });
+        Key(VK_F10);
+        ASSERT_TRUE(pick.Done());
+    }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
     EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
@@ -185,11 +248,101 @@ TEST_F(TreeCommandsTest, F10OpensTheTreeOverTheWindowAndItsPickChangesTheList)
     EXPECT_NE(AnsiString::npos, text.find("FHidden=0")) << text;
 
     // Closed without a pick, the list stays where it is.
-    WhenReady::Start([] { return fTree && fTree->Modal(); },
-                     [] { fTree->SetModalResult(mrCancel); });
-    Command("Tree1");
+    {
+        ModalAnswers cancel([] { return fTree; }, [] { fTree->SetModalResult(mrCancel); });
+        Command("Tree1");
+        ASSERT_TRUE(cancel.Done());
+    }
     EXPECT_EQ(nullptr, fTree);
     EXPECT_EQ(On("Alpha\\Inner"), Shown());
+}
+
+TEST_F(TreeCommandsTest, AClickOnTheAddressLabelOpensTheFolderChooser)
+{
+    MakeForm();
+    Form->FileView->SetFolder(On("Beta"));
+    ScriptPicker(On("Alpha\\Inner"));
+    auto *label = dynamic_cast<TLabel *>(Form->FindComponent("Label1"));
+    ASSERT_NE(nullptr, label);
+    ASSERT_EQ(Form->AddressPanel, label->Parent());
+    EXPECT_TRUE(label->Visible());
+    // The label stands left of the box.
+    EXPECT_LE(label->Left() + label->Width(), Form->cbAddress->Left());
+    const LPARAM at =
+        MAKELPARAM(label->Left() + label->Width() / 2, label->Top() + label->Height() / 2);
+    SendMessageA(Form->AddressPanel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(Form->AddressPanel->Handle(), WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_EQ(1u, Asked.size());
+    EXPECT_EQ(Drive->Drive(), Asked[0].StartDrive);
+    EXPECT_EQ(On("Alpha\\Inner"), Shown());
+}
+
+// What the tree window does to folders, the list follows: a renamed folder that the list shows
+// (the window's current folder, which the system would not let go) is shown by its new name, an
+// entry renamed, made or deleted in the list's folder is read again, and a deleted folder that
+// the list showed leaves it in the folder above.
+TEST_F(TreeCommandsTest, TheListFollowsWhatTheTreeWindowDoesToFolders)
+{
+    MakeForm();
+    const struct
+    {
+        const char *Shown;
+        const char *InTree; // the folder the key is pressed on
+        WORD Key;
+        const char *Typed; // into the name box; empty: the delete question, answered "&Delete"
+        const char *ShownAfter;
+        std::vector<AnsiString> Entries; // the folders listed afterwards
+    } cases[] = {
+        {"Beta", "Beta", VK_F2, "Omega", "Omega", {".."}},
+        {"Alpha", "Alpha\\Inner", VK_F2, "Deep", "Alpha", {"..", "Deep"}},
+        {"Alpha\\Deep", "Alpha", VK_F2, "Zeta", "Zeta\\Deep", {".."}},
+        {"Zeta", "Zeta", VK_F7, "Made", "Zeta", {"..", "Deep", "Made"}},
+        {"Zeta", "Zeta\\Deep", VK_F8, "", "Zeta", {"..", "Made"}},
+        {"Zeta\\Made", "Zeta\\Made", VK_F8, "", "Zeta", {".."}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(AnsiString(c.InTree) + " " + c.Typed);
+        Form->FileView->SetFolder(On(c.Shown));
+        ASSERT_EQ(On(c.Shown), Shown());
+        const AnsiString typed = c.Typed;
+        const AnsiString inTree = On(c.InTree);
+        const WORD key = c.Key;
+        ModalAnswers answers({
+            {[] { return fTree; },
+             [=] {
+                 fTree->FolderView->SetFolder(inTree);
+                 const HWND tree = fTree->FolderView->Handle();
+                 PostMessageA(tree, WM_KEYDOWN, key, 1);
+                 PostMessageA(tree, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+             }},
+            {[]() -> TCustomForm * {
+                 if (fGetString)
+                     return fGetString;
+                 return fDelWarning;
+             },
+             [=] {
+                 if (fGetString)
+                 {
+                     fGetString->Edit->SetText(typed);
+                     fGetString->SetModalResult(mrOk);
+                 }
+                 else
+                     fDelWarning->SetModalResult(mrAll);
+             }},
+            {[] { return fTree; }, [] { fTree->SetModalResult(mrCancel); }},
+        });
+        Key(VK_F10);
+        EXPECT_TRUE(answers.Done());
+        EXPECT_EQ(nullptr, fTree);
+        EXPECT_EQ(On(c.ShownAfter), Shown());
+        std::vector<AnsiString> folders;
+        for (int i = 0; i < Form->FileView->Files()->Count(); ++i)
+            if (Form->FileView->Files()->Get(i)->GetKind() == fkFolder)
+                folders.push_back(Form->FileView->Files()->Get(i)->GetFullName());
+        EXPECT_EQ(c.Entries, folders);
+    }
 }
 
 TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
@@ -202,19 +355,22 @@ TEST_F(TreeCommandsTest, TheTreeWindowReadsAndWritesItsKeysOfTheSettingsFile)
     AnsiString fontName;
     int fontSize = 0;
     bool hidden = false, treeRoot = false;
-    WhenReady::Start([] { return fTree && fTree->Modal(); },
-                     [&] {
-                         bounds = fTree->BoundsRect();
-                         fontName = fTree->FolderView->Font()->Name();
-                         fontSize = fTree->FolderView->Font()->Size();
-                         hidden = fTree->FolderView->ShowHiddenFolder();
-                         treeRoot = fTree->FolderView->TreeRoot();
-                         // Turning hidden folders off asks nothing.
-                         fTree->ToggleHiddenFolders();
-                         fTree->SetBounds(50, 60, 480, 360);
-                         fTree->SetModalResult(mrCancel);
-                     });
-    Command("Tree1");
+    {
+        ModalAnswers look([] { return fTree; },
+                          [&] {
+                              bounds = fTree->BoundsRect();
+                              fontName = fTree->FolderView->Font()->Name();
+                              fontSize = fTree->FolderView->Font()->Size();
+                              hidden = fTree->FolderView->ShowHiddenFolder();
+                              treeRoot = fTree->FolderView->TreeRoot();
+                              // Turning hidden folders off asks nothing.
+                              fTree->ToggleHiddenFolders();
+                              fTree->SetBounds(50, 60, 480, 360);
+                              fTree->SetModalResult(mrCancel);
+                          });
+        Command("Tree1");
+        ASSERT_TRUE(look.Done());
+    }
     EXPECT_EQ(30, bounds.left);
     EXPECT_EQ(40, bounds.top);
     EXPECT_EQ(530, bounds.right);
@@ -273,14 +429,17 @@ TEST_F(TreeCommandsTest, AWorkFolderRowOfTheRealDriveChooserCopiesWithoutThePick
     Form->FileView->SetFocused(Form->FileView->Files()->IndexOfName("a.txt"));
     ScriptPicker(On("Beta"));
     bool secondRow = false;
-    WhenReady::Start([] { return fDrive && fDrive->Modal(); },
-                     [&] {
-                         const HWND list = fDrive->ListBox->Handle();
-                         for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
-                             secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
-                         PostMessageA(list, WM_KEYDOWN, '2', 1);
-                     });
-    Command("Copy1");
+    {
+        ModalAnswers choose([] { return fDrive; },
+                            [&] {
+                                const HWND list = fDrive->ListBox->Handle();
+                                for (int i = 0; i < fDrive->ListBox->Items()->Count(); ++i)
+                                    secondRow |= fDrive->ListBox->Items()->Strings(i) == "2:";
+                                PostMessageA(list, WM_KEYDOWN, '2', 1);
+                            });
+        Command("Copy1");
+        ASSERT_TRUE(choose.Done());
+    }
     EXPECT_EQ(nullptr, fDrive);
     EXPECT_TRUE(secondRow);
     EXPECT_TRUE(Asked.empty());
@@ -386,14 +545,11 @@ TEST_F(TreeCommandsTest, TheNetworkCommandShowsTheRealBrowser)
 {
     MakeForm();
     Form->FileView->SetFolder(On("Alpha"));
-    bool shown = false;
-    WhenReady::Start([] { return fNetwork && fNetwork->Modal(); },
-                     [&] {
-                         shown = true;
-                         fNetwork->SetModalResult(mrCancel);
-                     });
-    Command("Network1");
-    EXPECT_TRUE(shown);
+    {
+        ModalAnswers cancel([] { return fNetwork; }, [] { fNetwork->SetModalResult(mrCancel); });
+        Command("Network1");
+        ASSERT_TRUE(cancel.Done());
+    }
     EXPECT_EQ(nullptr, fNetwork);
     EXPECT_EQ(On("Alpha"), Shown());
 }

@@ -291,6 +291,48 @@ TEST_F(FilesTest, ListFreesItsEntriesOnDeleteClearAndDestruction)
     EXPECT_EQ(freed, 6);
 }
 
+TEST_F(FilesTest, DeleteWhereAsksInOrderFreesWhatGoesAndRenumbersOnce)
+{
+    const Names all{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+    struct Case
+    {
+        const char *What;
+        Names Removed;
+    };
+    for (const Case &c :
+         {Case{"none", {}}, Case{"first and last", {"a.txt", "e.txt"}},
+          Case{"a run in the middle", {"b.txt", "c.txt", "d.txt"}}, Case{"all", all}})
+    {
+        SCOPED_TRACE(c.What);
+        files.Clear();
+        int freed = 0;
+        for (const AnsiString &n : all)
+        {
+            auto *f = new TrackedFile(freed);
+            f->SetFileName(n);
+            files.AddObject(f);
+        }
+        changes = 0;
+        Names asked;
+        const int removed = files.DeleteWhere([&](const TFile &Item) {
+            asked.push_back(Item.GetFullName());
+            return std::find(c.Removed.begin(), c.Removed.end(), Item.GetFullName()) !=
+                   c.Removed.end();
+        });
+        EXPECT_EQ(asked, all);
+        EXPECT_EQ(removed, static_cast<int>(c.Removed.size()));
+        EXPECT_EQ(freed, removed);
+        Names expected;
+        for (const AnsiString &n : all)
+            if (std::find(c.Removed.begin(), c.Removed.end(), n) == c.Removed.end())
+                expected.push_back(n);
+        EXPECT_EQ(FullNames(files), expected);
+        for (int i = 0; i < files.Count(); ++i)
+            EXPECT_EQ(files.Get(i)->Index(), i);
+        EXPECT_EQ(changes, removed > 0 ? 1 : 0);
+    }
+}
+
 TEST_F(FilesTest, CapacityGrowsInSmallStepsThenByAQuarter)
 {
     // 4 while at most 8, 16 while at most 64, then a quarter.

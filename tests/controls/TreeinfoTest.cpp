@@ -339,6 +339,74 @@ TEST_F(TreeInfoTest, DeleteFolders)
     }
 }
 
+// ---- Folders added as found on the disk -----------------------------------------------------
+
+// Lines of a tree file below the folder "disk" of the temporary folder: "1 1new" is an expanded
+// folder one level below it. Prefixed with the folders down to "disk".
+Lines BelowDisk(const AnsiString &Disk, const Lines &Below)
+{
+    Lines lines;
+    int level = 0;
+    for (std::size_t start = 0; start < Disk.size(); ++level)
+    {
+        std::size_t end = Disk.find('\\', start);
+        if (end == AnsiString::npos)
+            end = Disk.size();
+        lines.push_back(Format("1%2d%s", level, Disk.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+    for (const AnsiString &line : Below)
+        lines.push_back(
+            Format("%c%2d%s", line[0], level - 1 + (line[2] - '0'), line.substr(3).c_str()));
+    return lines;
+}
+
+struct AddCase
+{
+    const char *What;
+    Lines Folders; // below "disk"
+    bool ShowHidden;
+    Lines After; // below "disk"
+};
+
+const Lines DiskTree{"1 1old", "0 2kept"};
+const AddCase AddCases[] = {
+    {"with its subfolders, only the first level below it expanded",
+     {"new"},
+     false,
+     {"1 1new", "1 2a", "0 3b", "1 1old", "0 2kept"}},
+    {"hidden subfolders when the tree shows them",
+     {"new\\"},
+     true,
+     {"1 1new", "1 2.h", "1 2a", "0 3b", "1 1old", "0 2kept"}},
+    {"a folder the tree holds keeps its subtree", {"old"}, false, DiskTree},
+    {"a hidden folder as the tree shows it", {".hid"}, false, DiskTree},
+    {"a hidden folder when the tree shows them", {".hid"}, true, {"1 1.hid", "1 1old", "0 2kept"}},
+    {"a folder below one the tree lacks, or one not on the disk",
+     {"new\\a", "gone"},
+     false,
+     DiskTree},
+};
+
+TEST_F(TreeInfoTest, AddedFoldersComeWithTheSubfoldersARescanFinds)
+{
+    for (const char *folder : {"disk", "disk\\new", "disk\\new\\a", "disk\\new\\a\\b",
+                               "disk\\new\\.h", "disk\\old", "disk\\.hid"})
+        ASSERT_TRUE(CreateDirectoryA((Temp / folder).c_str(), nullptr)) << folder;
+    const AnsiString disk = Temp / "disk";
+    for (const AddCase &c : AddCases)
+    {
+        SCOPED_TRACE(c.What);
+        Temp.WriteFile("c.dtf", LfText(BelowDisk(disk, DiskTree)));
+        TStringList folders;
+        for (const AnsiString &folder : c.Folders)
+            folders.Add(disk + "\\" + folder);
+        EXPECT_TRUE(AddTreeInfo(CFile(), &folders, c.ShowHidden));
+        EXPECT_EQ(CrLfText(BelowDisk(disk, c.After)), Temp.ReadFile("c.dtf"));
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
 // ---- Failures ------------------------------------------------------------------------------
 
 TEST_F(TreeInfoTest, MissingFilesAreLeftMissing)

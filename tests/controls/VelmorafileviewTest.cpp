@@ -307,6 +307,51 @@ TEST_F(VelmoraFileViewTest, OwnerDataFillsTheListAndNeverOpensFromTheDisk)
     EXPECT_EQ(0, DriveItems());
 }
 
+TEST_F(VelmoraFileViewTest, RefreshMarksAgainEveryMarkedNameSpelledAsItWas)
+{
+    // An archive may hold names that differ only in case; another program may change a name's
+    // case meanwhile.
+    struct Case
+    {
+        std::vector<AnsiString> Before, Marked, After, Expected;
+    };
+    const Case cases[] = {
+        {{"a.txt", "A.txt", "b.txt"},
+         {"a.txt", "A.txt"},
+         {"a.txt", "A.txt", "b.txt"},
+         {"a.txt", "A.txt"}},
+        {{"a.txt", "A.txt"}, {"A.txt"}, {"a.txt", "A.txt"}, {"A.txt"}},
+        {{"Readme.txt", "x.txt"}, {"Readme.txt"}, {"x.txt", "README.TXT"}, {"README.TXT"}},
+        {{"gone.txt", "x.txt"}, {"gone.txt", "x.txt"}, {"x.txt"}, {"x.txt"}},
+    };
+    std::vector<AnsiString> listing;
+    View.OnOwnerData = [this, &listing](TObject *, bool &) {
+        View.Files()->Clear();
+        View.Files()->Add("..", "", FILE_ATTRIBUTE_DIRECTORY, FILETIME{}, 0);
+        for (const AnsiString &name : listing)
+            View.Files()->AddFile(name, 1, 0, FILETIME{});
+    };
+    View.SetSortType(fstNone);
+    View.SetOwnerData(true);
+    for (const Case &c : cases)
+    {
+        listing = c.Before;
+        View.Refresh("", false);
+        for (const AnsiString &name : c.Marked)
+            for (int i = 0; i < View.Files()->Count(); ++i)
+                if (View.Files()->Get(i)->GetFullName() == name)
+                    View.Select(i);
+        listing = c.After;
+        View.Refresh("", true);
+        std::vector<AnsiString> marked;
+        for (int i = 0; i < View.Files()->Count(); ++i)
+            if (View.Files()->Get(i)->Selected())
+                marked.push_back(View.Files()->Get(i)->GetFullName());
+        EXPECT_EQ(c.Expected, marked) << c.Before[0] << " " << c.Marked[0];
+        EXPECT_EQ(static_cast<int>(c.Expected.size()), View.SelCount());
+    }
+}
+
 TEST_F(VelmoraFileViewTest, RefreshClosesItsBracketWhenTheListingFails)
 {
     View.SetFolder(Temp / "a");

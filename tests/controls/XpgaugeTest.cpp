@@ -157,18 +157,23 @@ TEST(RemainEstimate, EachTickMeasuresTheProgressSinceThePreviousOne)
     EXPECT_EQ(6, estimate.Tick(13000, 60, 100));  // the stalled period is not counted
 }
 
-TEST(RemainEstimate, APauseCountsInTheNextEstimate)
+TEST(RemainEstimate, APauseIsLeftOutOfTheNextEstimate)
 {
     TRemainEstimate estimate;
     estimate.Start(0);
     EXPECT_EQ(27, estimate.Tick(3000, 10, 100));
-    estimate.Pause();
+    // 1 s of work, 10 s of a question (asked twice over), 2 s of work.
+    estimate.Pause(4000);
+    estimate.Pause(9000);
     EXPECT_TRUE(estimate.Paused());
     EXPECT_EQ(-1, estimate.Tick(6000, 10, 100));
     EXPECT_EQ(-1, estimate.Tick(9000, 15, 100));
-    estimate.Restart();
-    // 10 s of pause: 10 units over 13 s instead of 3 s.
-    EXPECT_EQ(104, estimate.Tick(16000, 20, 100));
+    estimate.Restart(14000);
+    estimate.Restart(15000);
+    EXPECT_FALSE(estimate.Paused());
+    // 10 units in the 3 s of work: 80 left take 24 s (counting the pause, 104 s).
+    EXPECT_EQ(24, estimate.Tick(16000, 20, 100));
+    EXPECT_EQ(21, estimate.Tick(19000, 30, 100));
 }
 
 TEST(RemainEstimate, SurvivesTheTickCounterWrapAndProgressGoingBack)

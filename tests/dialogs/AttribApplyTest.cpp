@@ -1,6 +1,7 @@
 #include "dialogs/Attribapply.h"
 
 #include "framework/Handles.h"
+#include "support/FolderLink.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -99,12 +100,8 @@ TEST_F(FolderTreeTest, AFolderLinkIsNotFollowed)
     // Outside the tree, reached through a link inside it.
     CreateDirectoryA((Temp / "elsewhere").c_str(), nullptr);
     Temp.WriteFile("elsewhere\\victim", "v");
-    using CreateLink = BOOLEAN(WINAPI *)(LPCSTR, LPCSTR, DWORD);
-    auto create = reinterpret_cast<CreateLink>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
-    if (!create || !create((Temp / "top\\link").c_str(), (Temp / "elsewhere").c_str(), 1) ||
-        !(Attributes(Temp / "top\\link") & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "folder links are not available here";
+    fwtest::FolderLink link(Temp / "top\\link", Temp / "elsewhere");
+    ASSERT_TRUE(link.Made());
     EXPECT_TRUE(ApplyToFolderTree(Temp / "top", FILE_ATTRIBUTE_HIDDEN, nullptr, false));
     EXPECT_EQ(DialogBits(Temp / "top\\f1"), DWORD{FILE_ATTRIBUTE_HIDDEN});
     EXPECT_EQ(Attributes(Temp / "elsewhere\\victim") & FILE_ATTRIBUTE_HIDDEN, 0u);

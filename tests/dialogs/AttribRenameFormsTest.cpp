@@ -76,17 +76,15 @@ TEST(MaskedTypingTest, TimeDigitsOverwriteSkipTheColonAndKeepTheLength)
 
 TEST(MaskedTypingTest, DatesThatAreNotNumbersTakeDefaultsAndImpossibleOnesAreRefused)
 {
+    // Read back as the list shows times: the fields give the time they showed.
     auto local = [](const AnsiString &Date, const AnsiString &Time) {
         std::optional<FILETIME> utc = DateTimeToFileTime(Date, Time);
-        SYSTEMTIME st{};
-        FILETIME localTime;
-        if (utc && FileTimeToLocalFileTime(&*utc, &localTime))
-            FileTimeToSystemTime(&localTime, &st);
-        return utc ? Format("%04d-%02d-%02d %02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
-                            st.wMinute)
-                   : AnsiString("refused");
+        return utc ? Fileutil::GetTimeFormatA(*utc, Fileutil::tfDateTime) : AnsiString("refused");
     };
     EXPECT_EQ(local("2024-02-29", "23:59"), "2024-02-29 23:59");
+    // A summer date keeps its clock time in winter, and a winter one in summer.
+    EXPECT_EQ(local("2024-07-15", "12:00"), "2024-07-15 12:00");
+    EXPECT_EQ(local("2024-12-15", "12:00"), "2024-12-15 12:00");
     EXPECT_EQ(local("2024-xx-15", "10:00"), "2024-01-15 10:00");
     EXPECT_EQ(local("abcd-03-04", "ab:cd"), "2000-03-04 00:00");
     for (auto bad : {std::pair<const char *, const char *>{"2024-19-01", "00:00"},

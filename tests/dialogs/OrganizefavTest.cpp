@@ -168,7 +168,7 @@ TEST_F(OrganizeFavTest, DeleteAsksAndUpDownExchangeWithTheNeighbour)
     form->DeleteClick(form->Delete);
     EXPECT_EQ(form->Favorites().Count(), 3);
     EXPECT_EQ(boxes.back(), "Favorites|Are you sure to delete?");
-    EXPECT_EQ(lastFlags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(lastFlags, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     boxAnswer = IDYES;
     form->DeleteClick(form->Delete);
     EXPECT_EQ(Entries(), (std::vector<TFavorite>{{"B", "C:\\B"}, {"A", "C:\\A"}}));

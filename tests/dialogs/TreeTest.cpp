@@ -257,6 +257,53 @@ TEST_F(TreeWindowTest, RenameToAnExistingNameFailsAndAsksAgain)
     EXPECT_EQ(address, On("Omega")); // the address line names the folder by its new name
 }
 
+// The program's current folder is the folder its main window shows, and the system keeps a
+// current folder and the folders above it from being renamed.
+TEST_F(TreeWindowTest, RenameReleasesTheCurrentFolderAndFollowsIt)
+{
+    const struct
+    {
+        const char *Current, *Renamed, *NewName, *CurrentAfter;
+    } cases[] = {
+        {"Beta", "Beta", "Omega", "Omega"},
+        {"Alpha\\Inner", "Alpha", "Zeta", "Zeta\\Inner"},
+    };
+    std::vector<std::pair<AnsiString, AnsiString>> told;
+    TreeFolderEvents.Renamed = [&](const AnsiString &Old, const AnsiString &New) {
+        told.emplace_back(Old, New);
+    };
+    for (const auto &c : cases)
+    {
+        boxes.clear();
+        told.clear();
+        ASSERT_TRUE(SetCurrentDirectoryA(On(c.Current).c_str()));
+        WhenModal([&] {
+            PostKey(Tree(), VK_F2);
+            WhenShown([&] {
+                Answer(c.NewName);
+                WhenShown([&] {
+                    // Asked again after a failure: given up.
+                    if (fGetString)
+                    {
+                        PostKey(fGetString->Edit->Handle(), VK_ESCAPE);
+                        WhenShown([] { PostKey(Tree(), VK_ESCAPE); });
+                        return;
+                    }
+                    PostKey(Tree(), VK_ESCAPE);
+                });
+            });
+        });
+        Pick(On(c.Renamed));
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(Fileutil::DirExists(On(c.NewName))) << c.NewName;
+        EXPECT_EQ(On(c.CurrentAfter), GetCurrentDir());
+        EXPECT_EQ((std::vector<std::pair<AnsiString, AnsiString>>{{On(c.Renamed), On(c.NewName)}}),
+                  told);
+    }
+    TreeFolderEvents = {};
+    SetCurrentDirectoryA(disk.Path().c_str());
+}
+
 TEST_F(TreeWindowTest, RenameAndNewFolderRefuseNamesThatArePaths)
 {
     const struct

@@ -80,6 +80,62 @@ TEST_F(ComCtrlsTest, ToolButtonDropDownMenuOpensByMouseAndKeyboard)
     EXPECT_EQ(clicks, 1);
 }
 
+namespace
+{
+
+// Whether the tool bar's tooltip was ever seen while its button's menu was up.
+bool TipSeenDuringMenu = false;
+HWND TipWatched = nullptr;
+int TipTicks = 0;
+
+void CALLBACK WatchTip(HWND, UINT, UINT_PTR Id, DWORD)
+{
+    TipSeenDuringMenu = TipSeenDuringMenu || IsWindowVisible(TipWatched);
+    // Long enough for a hint on its way to show (its delay is 1 ms), then the menu goes.
+    if (++TipTicks == 8)
+    {
+        KillTimer(nullptr, Id);
+        EndMenu();
+    }
+}
+
+} // namespace
+
+// The mouse rests on a drop-down button, so its hint is on its way, when the button's menu
+// opens: the hint never shows over the menu.
+TEST_F(ComCtrlsTest, ToolBarHintStaysOffWhileTheButtonsMenuIsUp)
+{
+    auto *bar = PlaceControl<TToolBar>(form.get(), 0, 0, 400, 30);
+    bar->SetShowHint(true);
+    auto *drop = new TToolButton(form.get());
+    drop->SetStyle(tbsDropDown);
+    drop->SetCaption("Favorites");
+    drop->SetHint("Favorites");
+    drop->SetParent(bar);
+    auto *menu = new TPopupMenu(form.get());
+    menu->Items()->Add(NewItem(form.get(), "Add to Favorites"));
+    drop->SetDropdownMenu(menu);
+    form->Show();
+    Pump();
+    const auto tip = reinterpret_cast<HWND>(SendMessageA(bar->Handle(), TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(nullptr, tip);
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+
+    const TRect r = bar->ButtonRect(drop);
+    const TPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const TPoint screen = bar->ClientToScreen(at);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    TipSeenDuringMenu = false;
+    TipWatched = tip;
+    TipTicks = 0;
+    SetTimer(nullptr, 0, 40, WatchTip);
+    EXPECT_TRUE(drop->CheckMenuDropdown());
+    Pump();
+    EXPECT_FALSE(TipSeenDuringMenu);
+    EXPECT_EQ(8, TipTicks);
+}
+
 TEST_F(ComCtrlsTest, ToolBarHintsCustomDrawAndPlacedControls)
 {
     auto *bar = PlaceControl<TToolBar>(form.get(), 0, 0, 400, 30);

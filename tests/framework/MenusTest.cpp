@@ -383,6 +383,31 @@ TEST_F(MenusTest, PopupCommandsReachTheirOwnerFromAnyControl)
         EXPECT_EQ(h, 23);
 }
 
+// A choice answered to the caller runs nothing by itself, now or from the message loop later;
+// a menu closed without a choice answers none.
+TEST_F(MenusTest, PopupChoiceAnswersTheItemWithoutClickingIt)
+{
+    auto *popup = new TPopupMenu(form.get());
+    for (int tag : {20, 21, 22})
+        popup->Items()->Add(NewItem(
+            form.get(), "Item", scNone,
+            [this](TObject *Sender) { clicks.push_back(static_cast<TMenuItem *>(Sender)->Tag); },
+            tag));
+    popup->Items()->Items(1)->SetVisible(false);
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        PostMessageA(edit->Handle(), WM_KEYDOWN, key, 1);
+    TMenuItem *chosen = popup->PopupChoice(100, 100);
+    Pump();
+    ASSERT_NE(nullptr, chosen);
+    EXPECT_EQ(22, chosen->Tag); // the hidden item is no step of the way
+    EXPECT_TRUE(clicks.empty());
+
+    PostMessageA(edit->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(nullptr, popup->PopupChoice(100, 100));
+    Pump();
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(MenusTest, PopupSubMenuOpensThroughItsOwnClick)
 {
     auto *popup = new TPopupMenu(form.get());
@@ -403,4 +428,52 @@ TEST_F(MenusTest, PopupSubMenuOpensThroughItsOwnClick)
     Pump();
     EXPECT_EQ(filled, 1);
     EXPECT_EQ(clicks, std::vector<int>{99});
+}
+
+// Letters typed into a tracked owner-drawn pop-up, as the keyboard sends them: a letter that
+// one entry has runs it; a letter several share moves the highlight through them, round to the
+// first, and Enter runs the one it is on; a disabled entry's letter runs nothing.
+TEST_F(MenusTest, SharedMenuLettersMoveTheHighlightAndEnterRunsIt)
+{
+    struct Case
+    {
+        const char *Keys; // characters; '\r' is Enter, '\x1b' Esc
+        bool ForwardEnabled;
+        std::vector<int> Clicked;
+    } cases[] = {
+        {"b", true, {3}},
+        {"ff\r", true, {2}},
+        {"fff\r", true, {1}},
+        {"fr\r", true, {5}},
+        {"rr\r", true, {6}},
+        // A disabled entry still takes its place among the letters; Enter on it runs nothing.
+        {"ff\r\x1b", false, {}},
+        {"u\r\x1b", false, {}},
+    };
+    auto *popup = new TPopupMenu(form.get());
+    popup->SetOwnerDraw(true);
+    int tag = 0; // the line counts too: Root is 5, Refresh 6
+    for (const char *caption : {"&Favorites", "&Foward", "&Back", "-", "&Root", "&Refresh"})
+    {
+        ++tag;
+        popup->Items()->Add(NewItem(
+            form.get(), caption, scNone,
+            [this](TObject *Sender) { clicks.push_back(static_cast<TMenuItem *>(Sender)->Tag); },
+            tag));
+    }
+    popup->Items()->Add(NewItem(form.get(), "&Unused"));
+    popup->Items()->Items(6)->SetEnabled(false);
+    for (const Case &c : cases)
+    {
+        clicks.clear();
+        popup->Items()->Items(1)->SetEnabled(c.ForwardEnabled);
+        for (const char *k = c.Keys; *k; ++k)
+            if (*k == '\r' || *k == '\x1b')
+                PostMessageA(edit->Handle(), WM_KEYDOWN, *k == '\r' ? VK_RETURN : VK_ESCAPE, 1);
+            else
+                PostMessageA(edit->Handle(), WM_CHAR, static_cast<BYTE>(*k), 1);
+        popup->Popup(100, 100);
+        Pump();
+        EXPECT_EQ(clicks, c.Clicked) << c.Keys;
+    }
 }

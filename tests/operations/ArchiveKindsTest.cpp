@@ -238,6 +238,8 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
          "prog| a -y -r -m1 \"" + archive + "\" !"},
         {[] { return new TArj(WindowOperationSink()); }, afAdd | afMove | afUpdate, clFast, 5000,
          "", "prog| m -y -v5000 -m0 \"" + archive + "\" !"},
+        {[] { return new TArj(WindowOperationSink()); }, afAdd, clBest, 0, "a b\\",
+         "prog| a -y -g\"a b\\\\\" -m1 \"" + archive + "\" !"},
         {[] { return new TRar(WindowOperationSink()); }, afAdd | afFreshen, clBest, 2000000, "a b",
          "prog| f -v2000 -p\"a b\" -m5 \"" + archive + "\" @"},
         {[] { return new TAce(WindowOperationSink()); }, afAdd | afUpdate, clNormal, 0, "pw",
@@ -263,7 +265,8 @@ TEST_F(ArchiveKinds, AddCommandLinesQuoteTheArchiveAndThePassword)
 }
 
 // What the archiver program answers is kept for the caller, failure or not, and the next run
-// starts afresh.
+// starts afresh. A failed extraction names the member the program did not write, for the one
+// box after it, instead of a box of its own.
 TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
 {
     temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
@@ -297,16 +300,24 @@ TEST_F(ArchiveKinds, TheArchiversOutcomeIsKeptForTheCaller)
             else
                 a->Add();
             const bool failed = !answer.Started || answer.ExitCode != 0;
+            const bool named = c.Extract && answer.Started && failed;
             EXPECT_EQ(failed, a->ArchiverFailed)
                 << c.Extract << " " << answer.Started << " " << answer.ExitCode;
-            EXPECT_EQ(failed ? 1u : 0u, boxes.size());
+            EXPECT_EQ(failed && !named ? 1u : 0u, boxes.size());
+            ASSERT_EQ(named ? 1u : 0u, a->Failures.size());
+            if (named)
+            {
+                EXPECT_EQ("a.txt", a->Failures[0].Member);
+                EXPECT_EQ(Format(LoadStr(IDS_MEMBER_ARCHIVER_FAILED).c_str(), 3),
+                          a->Failures[0].Reason);
+            }
         }
     }
 }
 
 // The list and the conflict question show a member at the time its file had: a DOS stamp is
-// the clock time where the archive was made (2021-06-15 10:30 in this zone too), an archive
-// made on Unix stamps Unix time, one moment the world over.
+// the clock time where the archive was made (2021-06-15 10:30 in this zone too, UTC+2 on that
+// date), an archive made on Unix stamps Unix time, one moment the world over.
 TEST_F(ArchiveKinds, ArjMemberTimesAreReadAsTheHostThatMadeTheArchiveStampedThem)
 {
     const uint32_t unixSeconds = 1623753000; // 2021-06-15 10:30:00 UTC
@@ -339,13 +350,12 @@ TEST_F(ArchiveKinds, ArjMemberTimesAreReadAsTheHostThatMadeTheArchiveStampedThem
             EXPECT_EQ(ticks, (uint64_t(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
             continue;
         }
-        FILETIME local;
-        SYSTEMTIME clock{};
-        ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
-        ASSERT_TRUE(FileTimeToSystemTime(&local, &clock));
-        EXPECT_EQ(
-            (std::vector<int>{2021, 6, 15, 10, 30}),
-            (std::vector<int>{clock.wYear, clock.wMonth, clock.wDay, clock.wHour, clock.wMinute}));
+        // 10:30 in June, summer time here: 08:30 UTC, whatever the season today.
+        const SYSTEMTIME clock{2021, 6, 0, 15, 8, 30, 0, 0};
+        FILETIME stamped{};
+        ASSERT_TRUE(SystemTimeToFileTime(&clock, &stamped));
+        EXPECT_EQ((uint64_t(stamped.dwHighDateTime) << 32) | stamped.dwLowDateTime,
+                  (uint64_t(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
     }
 }
 
@@ -355,7 +365,6 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
 {
     temp.WriteFile("t.arj", HandMadeArj({{"a.txt", "aaa"}}));
     CreateDirectoryA((temp / "out").c_str(), nullptr);
-    const AnsiString failed = Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(), 2, "prog");
     const AnsiString notStarted = Format(LoadStr(IDS_ARCHIVER_NOT_STARTED).c_str(), "prog",
                                          SysErrorMessage(ERROR_FILE_NOT_FOUND).c_str());
     const AnsiString quote = LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
@@ -374,14 +383,14 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
          false,
          "",
          {true, 2, 0},
-         failed,
+         Format(LoadStr(IDS_ARCHIVER_FAILED).c_str(), 2, "prog"),
          1},
         {"arj extract",
          [] { return new TArj(WindowOperationSink()); },
          true,
          "",
-         {true, 2, 0},
-         failed,
+         {false, 0, ERROR_FILE_NOT_FOUND},
+         notStarted,
          1},
         {"rar add",
          [] { return new TRar(WindowOperationSink()); },
@@ -411,6 +420,41 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
          {true, 0, 0},
          quote,
          0},
+        {"arj quote",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "a\"b",
+         {true, 0, 0},
+         quote,
+         0},
+        {"arj console prompt",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "?",
+         {true, 0, 0},
+         Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "?"),
+         0},
+        {"arj garbling off",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "-",
+         {true, 0, 0},
+         Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "-"),
+         0},
+        {"arj garbling on",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "+",
+         {true, 0, 0},
+         Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "+"),
+         0},
+        {"arj plain",
+         [] { return new TArj(WindowOperationSink()); },
+         false,
+         "?x+-",
+         {true, 0, 0},
+         "",
+         1},
         {"rar plain",
          [] { return new TRar(WindowOperationSink()); },
          false,
@@ -444,6 +488,44 @@ TEST_F(ArchiveKinds, ArchiverFailuresAreReportedNotTakenForSuccess)
         EXPECT_EQ(c.Message.empty() ? std::vector<AnsiString>{}
                                     : std::vector<AnsiString>{c.Message},
                   boxes);
+    }
+}
+
+// The ACE archiver writes no volumes: a volume size is refused with its reason before the list
+// file is written or the program runs, where it would fail with nothing but an exit code. The
+// kinds whose programs write volumes run them with the size.
+TEST_F(ArchiveKinds, AVolumeSizeTheArchiverCannotWriteIsRefusedBeforeItRuns)
+{
+    const struct
+    {
+        const char *What;
+        std::function<TArchive *()> Make;
+        int Volume;
+        bool Refused;
+    } cases[] = {
+        {"ace volumes", [] { return new TAce(WindowOperationSink()); }, 1440000, true},
+        {"ace one file", [] { return new TAce(WindowOperationSink()); }, 0, false},
+        {"rar volumes", [] { return new TRar(WindowOperationSink()); }, 1440000, false},
+        {"arj volumes", [] { return new TArj(WindowOperationSink()); }, 1440000, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        runs.clear();
+        boxes.clear();
+        lists.clear();
+        std::unique_ptr<TArchive> a(c.Make());
+        a->ArchiverPath = "prog";
+        a->FileName = temp / "new.arc";
+        a->VolumeSize = c.Volume;
+        a->Names.Add("one.txt");
+        a->Add();
+        EXPECT_EQ(c.Refused, a->ArchiverFailed);
+        EXPECT_EQ(c.Refused ? 0u : 1u, runs.size());
+        EXPECT_EQ(c.Refused ? std::vector<AnsiString>{LoadStr(IDS_ACE_NO_VOLUMES)}
+                            : std::vector<AnsiString>{},
+                  boxes);
+        EXPECT_FALSE(FileExists(Fileutil::GetTempDir() + "velmoraTempFile.$$$"));
     }
 }
 
@@ -488,8 +570,9 @@ class LibraryKinds : public ArchiveKinds
     void SetUp() override
     {
         ArchiveKinds::SetUp();
-        if (!FileExists(ExeFolder() + "UnRAR.dll") || !FileExists(ExeFolder() + "UnACE.dll"))
-            GTEST_SKIP() << "the library stand-ins are not built beside the tests";
+        for (const char *library : {"UnRAR.dll", "UnACE.dll"})
+            ASSERT_TRUE(FileExists(ExeFolder() + library))
+                << library << " is not beside the tests, which the build makes it with";
         CreateDirectoryA((temp / "dst").c_str(), nullptr);
     }
 };
@@ -606,10 +689,10 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
     }
 }
 
-// RAR asks for the password while it has none and takes only a typed one; ACE asks at every
-// encrypted member. Only the second member is selected, so it is extracted with the answer given
-// at the first; the stand-ins cannot decrypt, so the member is named as one that failed: an
-// encrypted RAR member as such, an ACE one as encrypted with a scheme that cannot be extracted,
+// RAR refuses an encrypted member by name without asking: the stand-in cannot decrypt, so a
+// password would change nothing. ACE asks at every encrypted member. Only the second member is
+// selected, so it is extracted with the answer given at the first; the ACE stand-in cannot
+// decrypt either, so the member is named as encrypted with a scheme that cannot be extracted,
 // or, without a password, as wanting one.
 TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
 {
@@ -625,16 +708,15 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         const char *Answer; // null: the prompt is cancelled
         int Asks;
         int Reason;
-    } cases[] = {{"rar typed", true, "pw", 1, IDS_MEMBER_ENCRYPTED_RAR},
-                 {"rar empty", true, "", 2, IDS_MEMBER_ENCRYPTED_RAR},
-                 {"rar cancelled", true, nullptr, 2, IDS_MEMBER_ENCRYPTED_RAR},
-                 {"ace typed", false, "pw", 2, IDS_MEMBER_UNSUPPORTED},
-                 {"ace cancelled", false, nullptr, 2, IDS_MEMBER_WRONG_PASSWORD}};
+        const char *Password; // afterwards
+    } cases[] = {{"rar", true, "pw", 0, IDS_MEMBER_ENCRYPTED_RAR, ""},
+                 {"ace typed", false, "pw", 2, IDS_MEMBER_UNSUPPORTED, "pw"},
+                 {"ace cancelled", false, nullptr, 2, IDS_MEMBER_WRONG_PASSWORD, ""}};
     for (const Case &c : cases)
     {
         boxes.clear();
         int asks = 0;
-        ArchivePasswordPrompt = [&](AnsiString &Out) {
+        ArchivePasswordPrompt = [&](AnsiString &Out, const AnsiString &) {
             ++asks;
             Out = c.Answer ? c.Answer : "";
             return c.Answer != nullptr;
@@ -654,8 +736,29 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         EXPECT_EQ(LoadStr(c.Reason), archive->Failures[0].Reason) << c.What;
         EXPECT_TRUE(boxes.empty()) << c.What;
         EXPECT_FALSE(FileExists(temp / "dst\\b.txt")) << c.What;
-        EXPECT_EQ(c.Answer ? AnsiString(c.Answer) : AnsiString(), archive->Password) << c.What;
+        EXPECT_EQ(c.Password, archive->Password) << c.What;
     }
+
+    // Every encrypted RAR member selected is named, each at once, and the others extract.
+    temp.WriteFile("mixed.rar", HandMadeRar4({{"a.txt", "alpha", 0x30, RarFlagEncrypted},
+                                              {"plain.txt", "plain"},
+                                              {"c.txt", "gamma", 0x30, RarFlagEncrypted}}));
+    int asks = 0;
+    ArchivePasswordPrompt = [&](AnsiString &, const AnsiString &) {
+        ++asks;
+        return false;
+    };
+    TRar rar{WindowOperationSink()};
+    rar.Open((temp / "mixed.rar").c_str());
+    rar.Extract((temp / "mixed").c_str());
+    EXPECT_EQ(0, asks);
+    std::vector<AnsiString> named;
+    for (const TExtractFailure &f : rar.Failures)
+        named.push_back(f.Member + ": " + f.Reason);
+    const AnsiString reason = LoadStr(IDS_MEMBER_ENCRYPTED_RAR);
+    EXPECT_EQ((std::vector<AnsiString>{"a.txt: " + reason, "c.txt: " + reason}), named);
+    EXPECT_EQ("plain", ReadWhole(temp / "mixed\\plain.txt"));
+    EXPECT_FALSE(FileExists(temp / "mixed\\a.txt"));
 }
 
 TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
@@ -673,10 +776,13 @@ TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
     rar.Extract((temp / "dst").c_str());
     ace.Extract((temp / "dst").c_str());
     ArchiveLibraryLoader = LoadArchiveLibrary;
-    EXPECT_EQ((std::vector<AnsiString>{
-                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file",
-                  "UNRAR.DLL, Can't find Dll file", "UNACE.DLL, Can't find Dll file"}),
+    // Told once by the listing; the extraction that meets the same fault fails without a
+    // second box.
+    EXPECT_EQ((std::vector<AnsiString>{"UNRAR.DLL, Can't find Dll file",
+                                       "UNACE.DLL, Can't find Dll file"}),
               boxes);
+    EXPECT_TRUE(rar.ExtractFailed);
+    EXPECT_TRUE(ace.ExtractFailed);
     EXPECT_EQ((std::vector<int>{pkFinished, pkFinished}), kinds);
 }
 
@@ -684,8 +790,8 @@ TEST_F(LibraryKinds, MissingLibrariesAreReportedAndTheProgressWindowIsClosed)
 // and extracts.
 TEST_F(LibraryKinds, AceAddedFilesListAndExtractAndReplaceWhenComplete)
 {
-    if (!FileExists(ExeFolder() + "ace32.exe"))
-        GTEST_SKIP() << "ace32.exe is not built beside the tests";
+    ASSERT_TRUE(FileExists(ExeFolder() + "ace32.exe"))
+        << "ace32.exe is not beside the tests, which the build makes it with";
     ArchiverRun = RunArchiverProgram;
     CreateDirectoryA((temp / "src").c_str(), nullptr);
     CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);

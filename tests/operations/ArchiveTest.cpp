@@ -1,6 +1,8 @@
 #include "operations/Archive.h"
 
 #include "controls/Files.h"
+#include "framework/SysUtils.h"
+#include "services/Fileutil.h"
 #include "support/ScopedOverride.h"
 
 #include <gtest/gtest.h>
@@ -210,12 +212,53 @@ TEST(Archive, FillFilesGivesFoldersFirstAndOnlyTheCurrentFolder)
     TFile *z = files.Get(2);
     EXPECT_EQ(100u, z->Size);
     // The entry keeps the archive's stamp, local time; the list gets the UTC time that files on
-    // disk have.
-    const FILETIME local = Stamp(1);
-    FILETIME utc{};
-    ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
-    EXPECT_EQ(utc.dwLowDateTime, z->WriteTime.dwLowDateTime);
-    EXPECT_EQ(utc.dwHighDateTime, z->WriteTime.dwHighDateTime);
+    // disk have, which shows as that clock time again.
+    SYSTEMTIME local{};
+    const FILETIME stamp = Stamp(1);
+    ASSERT_TRUE(FileTimeToSystemTime(&stamp, &local));
+    EXPECT_EQ(Format("%04d-%02d-%02d %02d:%02d", local.wYear, local.wMonth, local.wDay, local.wHour,
+                     local.wMinute),
+              Fileutil::GetTimeFormatA(z->WriteTime, Fileutil::tfDateTime));
+}
+
+// An entry's time is the clock time the archive stamped; the list gets the moment that clock
+// time was on its own date. In the tests' zone (Central European) 12:00 is 10:00 UTC on a
+// summer date and 11:00 UTC on a winter one, whatever the season today; a Unix stamp comes back
+// as the moment it was.
+TEST(Archive, EntryTimesAreTheClockTimeOfTheirOwnDate)
+{
+    const auto ticks = [](const FILETIME &T) {
+        return (uint64_t(T.dwHighDateTime) << 32) | T.dwLowDateTime;
+    };
+    const auto fileTime = [](int Month, int Hour) {
+        const SYSTEMTIME t{2023, WORD(Month), 0, 15, WORD(Hour), 0, 0, 0};
+        FILETIME f{};
+        SystemTimeToFileTime(&t, &f);
+        return f;
+    };
+    const struct
+    {
+        int Month, UtcHour;
+    } cases[] = {{6, 10}, {12, 11}, {3, 11}, {10, 10}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Month);
+        TTestArchive a;
+        a.AddFile("m.txt", 1, 1, fileTime(c.Month, 12));
+        a.List();
+        TFiles files;
+        a.FillFiles(&files);
+        ASSERT_EQ(1, files.Count());
+        EXPECT_EQ(ticks(fileTime(c.Month, c.UtcHour)), ticks(files.Get(0)->WriteTime));
+        EXPECT_EQ(Format("2023-%02d-15 12:00", c.Month),
+                  Fileutil::GetTimeFormatA(files.Get(0)->WriteTime, Fileutil::tfDateTime));
+
+        const uint32_t unixSeconds =
+            uint32_t((ticks(fileTime(c.Month, c.UtcHour)) - 116444736000000000ull) / 10000000ull);
+        EXPECT_EQ(ticks(fileTime(c.Month, c.UtcHour)),
+                  ticks(EntryTimeToUtc(UnixTimeToEntryTime(unixSeconds))));
+        EXPECT_EQ(ticks(fileTime(c.Month, 12)), ticks(UnixTimeToEntryTime(unixSeconds)));
+    }
 }
 
 TEST(Archive, TotalsIgnoreFoldersAndDoNotWrapAt4GB)
@@ -309,7 +352,7 @@ TEST(Archive, PasswordPromptCountsAsCancelledUntilOneIsInstalled)
     AnsiString out = "stale";
     EXPECT_FALSE(AskArchivePassword(out));
     EXPECT_EQ("", out);
-    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [](AnsiString &Out) {
+    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [](AnsiString &Out, const AnsiString &) {
         Out = "secret";
         return true;
     });

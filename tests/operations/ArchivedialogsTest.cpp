@@ -11,6 +11,7 @@
 #include "framework/Buttons.h"
 #include "framework/IniFiles.h"
 #include "framework/StdCtrls.h"
+#include "resources/resource.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -105,6 +106,105 @@ TEST_F(ArchiveDialogsTest, APasswordClosesOnlyWhenTypedTheSameAgain)
         EXPECT_EQ(c.Result, dialog.ModalResult()) << c.Again << c.Confirmed;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// A password the chosen format's archiver program cannot be given is refused at Start, before
+// the confirmation, and the dialog stays open with what was typed; ZIP takes any password.
+TEST_F(ArchiveDialogsTest, APasswordTheArchiverCannotTakeKeepsTheDialogOpen)
+{
+    int asked = 0;
+    ConfirmPasswordSlot() = [&](TCustomForm *, AnsiString &Text) {
+        ++asked;
+        Text = "a\"b";
+        return true;
+    };
+    const AnsiString quote = LoadStr(IDS_ARCHIVER_PASSWORD_QUOTE);
+    const struct
+    {
+        int Format;
+        const char *Password;
+        AnsiString Box; // empty: accepted
+    } cases[] = {{1, "a\"b", quote},
+                 {2, "a\"b", quote},
+                 {3, "a\"b", quote},
+                 {2, "?", Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "?")},
+                 {2, "-", Format(LoadStr(IDS_ARJ_PASSWORD_SWITCH).c_str(), "-")},
+                 {0, "a\"b", ""}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Format);
+        boxes.clear();
+        asked = 0;
+        TfArchive dialog(nullptr);
+        dialog.FileName->SetText("kept");
+        dialog.Format->SetItemIndex(c.Format);
+        dialog.Password->SetText(c.Password);
+        dialog.StartClick(dialog.Start);
+        if (c.Box.empty())
+        {
+            EXPECT_EQ(mrOk, dialog.ModalResult());
+            EXPECT_EQ(1, asked);
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(mrNone, dialog.ModalResult());
+        EXPECT_EQ(0, asked);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(Application->Title() + "|" + c.Box, boxes[0]);
+        EXPECT_EQ("kept", dialog.FileName->Text());
+        EXPECT_EQ(c.Format, dialog.Format->ItemIndex());
+        EXPECT_EQ(c.Password, dialog.Password->Text());
+    }
+}
+
+// A volume size the chosen format's archiver cannot write is refused at Start, before anything
+// is written, and the dialog stays open with what was chosen and typed: the ACE archiver writes
+// no volumes. RAR and ARJ take a size, and ZIP, whose list is disabled, ignores one.
+TEST_F(ArchiveDialogsTest, AVolumeSizeTheArchiverCannotWriteKeepsTheDialogOpen)
+{
+    int asked = 0;
+    ConfirmPasswordSlot() = [&](TCustomForm *, AnsiString &Text) {
+        ++asked;
+        Text = "pw";
+        return true;
+    };
+    const struct
+    {
+        int Format;
+        const char *Volume;
+        const char *Password;
+        bool Refused;
+    } cases[] = {{3, "1440 KB", "", true}, {3, "100 MB", "pw", true}, {3, "700 kb", "", true},
+                 {3, "None", "", false},   {1, "1440 KB", "", false}, {2, "5 MB", "pw", false},
+                 {0, "1440 KB", "", false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(AnsiString(c.Volume) + " " + IntToStr(c.Format));
+        boxes.clear();
+        asked = 0;
+        TfArchive dialog(nullptr);
+        dialog.FormShow(&dialog);
+        dialog.FileName->SetText("kept");
+        dialog.Format->SetItemIndex(c.Format);
+        dialog.FormatChange(dialog.Format);
+        dialog.Volume->SetText(c.Volume);
+        dialog.Password->SetText(c.Password);
+        dialog.StartClick(dialog.Start);
+        if (!c.Refused)
+        {
+            EXPECT_EQ(mrOk, dialog.ModalResult());
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(mrNone, dialog.ModalResult());
+        EXPECT_EQ(0, asked); // refused before the password is confirmed
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(Application->Title() + "|" + LoadStr(IDS_ACE_NO_VOLUMES), boxes[0]);
+        EXPECT_EQ("kept", dialog.FileName->Text());
+        EXPECT_EQ(c.Format, dialog.Format->ItemIndex());
+        EXPECT_EQ(c.Volume, dialog.Volume->Text());
+        EXPECT_EQ(c.Password, dialog.Password->Text());
+    }
 }
 
 // Closing stores the format and compression, Cancel too; what the dialog was preset with goes

@@ -1,11 +1,14 @@
 // TArj with the ARJ program beside the tests (arj.exe, built from Debian's arj source): archives
 // written by Debian's own arj with each compression method (operations/arj/, remade by
 // make-fixtures.sh there) extract byte for byte, a selection extracts exactly what was chosen,
-// adding compresses, and a run of the program that fails reaches the caller.
+// adding compresses, garbled archives take their password both ways, and a run of the program
+// that fails reaches the caller.
 #include "operations/Arj.h"
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
+#include "operations/Filesource.h"
 #include "resources/resource.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
@@ -78,8 +81,8 @@ class ArjProgram : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!FileExists(ExeFolder() + "arj.exe"))
-            GTEST_SKIP() << "arj.exe is not built beside the tests";
+        ASSERT_TRUE(FileExists(ExeFolder() + "arj.exe"))
+            << "arj.exe is not beside the tests, which the build makes it with";
         if (!FileExists(Fixtures() + "\\m1.arj"))
             GTEST_SKIP() << "the source tree is not reachable on drive Z:";
         Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
@@ -119,9 +122,31 @@ class ArjProgram : public ::testing::Test
         return boxes.size() == 1 && boxes[0].find(text.substr(0, text.find("%s")) + Program) == 0;
     }
 
+    // The members and whether each is garbled, as the archive's headers say.
+    std::vector<std::string> GarbledFlags(const AnsiString &Archive)
+    {
+        std::vector<std::string> members;
+        vcl::KernelHandle file(CreateFileA(Archive.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+        ZipDirectory::TFileSource source(file.get());
+        ArjFormat::ReadArchive(source, [&](const ArjFormat::THeader &h) {
+            members.push_back(h.Name + ((h.Flags & ArjFormat::hfGarbled) ? " garbled" : " plain"));
+        });
+        return members;
+    }
+    // Each failure as "member: reason".
+    static std::vector<AnsiString> Named(const TArchive &Archive)
+    {
+        std::vector<AnsiString> named;
+        for (const TExtractFailure &f : Archive.Failures)
+            named.push_back(f.Member + ": " + f.Reason);
+        return named;
+    }
+
     fwtest::TempFolder temp;
     std::vector<AnsiString> boxes;
     fwtest::ScopedOverride<TArchiverRun> keepRun{ArchiverRun, RunArchiverProgram};
+    fwtest::ScopedOverride<TArchivePasswordPrompt> keepPrompt{ArchivePasswordPrompt};
 };
 
 TEST_F(ArjProgram, EveryMethodOfDebiansArjExtractsByteForByte)
@@ -222,21 +247,148 @@ TEST_F(ArjProgram, AddedFilesAreCompressedAndExtractAgain)
     EXPECT_TRUE(text.substr(100) + "end" == temp.ReadFile("out\\sub\\b.txt"));
 }
 
+// garbled.arj (Debian's arj): notes.txt and sub/data.bin garbled with "two words", sub/notes.txt
+// not. The password given, or typed when none is, extracts everything; a wrong one extracts the
+// plain member, names the garbled ones, and leaves a file they were to replace as it was; Cancel
+// at the prompt runs nothing.
+TEST_F(ArjProgram, GarbledArchivesOfDebiansArjAskForThePasswordAndNameTheMembersItFails)
+{
+    const AnsiString wrong = LoadStr(IDS_MEMBER_WRONG_PASSWORD);
+    const AnsiString cancelled = LoadStr(IDS_MEMBER_CANCELLED);
+    const std::vector<std::string> all = {"notes.txt", "sub\\data.bin", "sub\\notes.txt"};
+    struct Case
+    {
+        const char *What;
+        const char *Given;
+        const char *Typed; // null: the prompt is cancelled
+        int Asks;
+        std::vector<std::string> Written; // besides the older notes.txt, which stays
+        std::vector<AnsiString> Named;
+    } cases[] = {
+        {"given", "two words", "", 0, all, {}},
+        {"typed", "", "two words", 1, all, {}},
+        {"wrong",
+         "",
+         "two word",
+         1,
+         {"sub\\notes.txt"},
+         {"notes.txt: " + wrong, "sub\\data.bin: " + wrong}},
+        {"cancelled",
+         "",
+         nullptr,
+         1,
+         {},
+         {"notes.txt: " + wrong, "sub\\data.bin: " + wrong, "sub\\notes.txt: " + cancelled}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        boxes.clear();
+        int asks = 0;
+        ArchivePasswordPrompt = [&](AnsiString &Out, const AnsiString &) {
+            ++asks;
+            Out = c.Typed ? c.Typed : "typed, then cancelled";
+            return c.Typed != nullptr;
+        };
+        TArj arj{WindowOperationSink()};
+        OpenCopy(arj, "garbled.arj");
+        ASSERT_EQ(3, arj.Files.Count());
+        arj.Password = c.Given;
+        const AnsiString out = temp / (AnsiString("out ") + c.What);
+        CreateDirectoryA(out.c_str(), nullptr);
+        temp.WriteFile(AnsiString("out ") + c.What + "\\notes.txt", "older");
+        arj.OnFileExists = [](TObject *, TFile *, int *Flags, char *) {
+            *Flags = feOverwrite | feAll;
+        };
+        arj.Extract(out.c_str());
+        EXPECT_EQ(c.Asks, asks);
+        EXPECT_EQ(c.Named, Named(arj));
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        std::vector<std::string> expected = c.Written;
+        if (std::find(expected.begin(), expected.end(), "notes.txt") == expected.end())
+        {
+            EXPECT_EQ("older", temp.ReadFile(AnsiString("out ") + c.What + "\\notes.txt"));
+            expected.push_back("notes.txt");
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(expected, FilesBelow(out));
+        for (const std::string &file : c.Written)
+            EXPECT_TRUE(Source(file) == ReadAll(out + "\\" + file)) << file;
+    }
+}
+
+// A password given to Add garbles every member (stored, so that plain text would show); the
+// archive then wants it back, and a blank in it survives the command line.
+TEST_F(ArjProgram, AddingWithAPasswordGarblesEveryMember)
+{
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "a line of plain text that must not show in the archive\r\n";
+    CreateDirectoryA((temp / "src").c_str(), nullptr);
+    temp.WriteFile("src\\a.txt", text);
+    temp.WriteFile("src\\b.txt", "short " + text);
+    const AnsiString old = GetCurrentDir();
+    SetCurrentDir(temp / "src");
+    TArj add{WindowOperationSink()};
+    add.FileName = temp / "secret.arj";
+    add.ArchiverPath = ExeFolder() + "arj.exe";
+    add.Level = clFast;
+    add.Password = "pass word";
+    add.Names.Add("a.txt");
+    add.Names.Add("b.txt");
+    add.Add();
+    SetCurrentDir(old);
+    EXPECT_FALSE(add.ArchiverFailed);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ((std::vector<std::string>{"a.txt garbled", "b.txt garbled"}),
+              GarbledFlags(temp / "secret.arj"));
+    EXPECT_EQ(std::string::npos, ReadAll(temp / "secret.arj").find("plain text"));
+
+    for (const char *password : {"pass wor", "pass word"})
+    {
+        SCOPED_TRACE(password);
+        TArj arj{WindowOperationSink()};
+        arj.ArchiverPath = ExeFolder() + "arj.exe";
+        arj.Open((temp / "secret.arj").c_str());
+        arj.Password = password;
+        const AnsiString out = temp / (AnsiString("out ") + password);
+        arj.Extract(out.c_str());
+        const bool right = std::string(password) == "pass word";
+        const AnsiString reason = LoadStr(IDS_MEMBER_WRONG_PASSWORD);
+        const std::vector<AnsiString> named = {"a.txt: " + reason, "b.txt: " + reason};
+        EXPECT_EQ(right ? std::vector<AnsiString>() : named, Named(arj));
+        EXPECT_EQ(right ? text : "<missing>", ReadAll(out + "\\a.txt"));
+        EXPECT_EQ(right ? "short " + text : "<missing>", ReadAll(out + "\\b.txt"));
+    }
+}
+
 TEST_F(ArjProgram, AFailedRunReachesTheCaller)
 {
-    // Damaged data in the first member: a CRC error, and the bad file is not left behind.
+    // Damaged data in the first member: a CRC error. The member is named with the program's
+    // exit code, for the one box after the extraction, and the older file it was to replace
+    // stays as it was.
     TArj damaged{WindowOperationSink()};
     std::string bytes = ReadAll(Fixtures() + "\\m2.arj");
     bytes[bytes.find("notes.txt") + 400] ^= 0x55;
     temp.WriteFile("bad.arj", bytes);
+    CreateDirectoryA((temp / "bad").c_str(), nullptr);
+    temp.WriteFile("bad\\notes.txt", "older");
     damaged.ArchiverPath = ExeFolder() + "arj.exe";
     damaged.Open((temp / "bad.arj").c_str());
     ASSERT_EQ(3, damaged.Files.Count());
+    damaged.OnFileExists = [](TObject *, TFile *, int *Flags, char *) { *Flags = feOverwrite; };
     damaged.Extract((temp / "bad").c_str());
     EXPECT_TRUE(damaged.ArchiverFailed);
-    EXPECT_TRUE(OneFailureCodeShown(damaged.ArchiverPath)) << ::testing::PrintToString(boxes);
-    EXPECT_EQ("<missing>", ReadAll(temp / "bad\\notes.txt"));
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    const AnsiString exitCode = LoadStr(IDS_MEMBER_ARCHIVER_FAILED);
+    ASSERT_EQ(1u, damaged.Failures.size());
+    EXPECT_EQ("notes.txt", damaged.Failures[0].Member);
+    EXPECT_EQ(0u, damaged.Failures[0].Reason.find(exitCode.substr(0, exitCode.find("%d"))));
+    EXPECT_NE(Format(exitCode.c_str(), 0), damaged.Failures[0].Reason);
+    EXPECT_EQ("older", ReadAll(temp / "bad\\notes.txt"));
     EXPECT_TRUE(Source("sub\\notes.txt") == ReadAll(temp / "bad\\sub\\notes.txt"));
+    EXPECT_EQ((std::vector<std::string>{"notes.txt", "sub\\data.bin", "sub\\notes.txt"}),
+              FilesBelow(temp / "bad"));
 
     // Adding to a file that is no ARJ archive, or into a folder that is not there.
     for (const char *target : {"junk.arj", "no folder\\add.arj"})

@@ -390,7 +390,8 @@ TEST_F(CopySafetyTest, AMoveWhoseSourceStaysFailsNamingIt)
         EXPECT_TRUE(Exists(Src + "\\" + c.Named)) << c.What;
         EXPECT_EQ(Sink.Errors, std::vector<int>{ERROR_ACCESS_DENIED}) << c.What;
         ASSERT_EQ(Sink.Texts.size(), 1u) << c.What;
-        EXPECT_NE(Sink.Texts[0].find("\"" + Src + "\\" + c.Named + "\""), AnsiString::npos)
+        // The item that stayed on a line of its own, then the reason.
+        EXPECT_EQ(Sink.Texts[0].rfind(Src + "\\" + c.Named + "\n\n", 0), 0u)
             << c.What << ": " << Sink.Texts[0];
         EXPECT_NE(Sink.Texts[0].find(c.Reason), AnsiString::npos)
             << c.What << ": " << Sink.Texts[0];

@@ -2,6 +2,7 @@
 
 #include "framework/StringList.h"
 #include "operations/Fileexists.h"
+#include "support/ForeignNames.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
@@ -198,10 +199,76 @@ INSTANTIATE_TEST_SUITE_P(
         ConflictCase{"Rename", feRename, 0, "old a", "old b", "new a", 2, 2},
         // All never goes with a rename: the second entry is asked about again.
         ConflictCase{"RenameAll", feRename | feAll, 0, "old a", "old b", "new a", 2, 2},
-        ConflictCase{"Cancel", feCancel, 1223, "old a", "old b", "", 1, 0},
-        // An answer with no action would retry the entry for ever: it stops the run.
-        ConflictCase{"AllAlone", feAll, 1223, "old a", "old b", "", 1, 0}),
+        ConflictCase{"Cancel", feCancel, 1223, "old a", "old b", "", 1, 0}),
     [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(CopyTest, ARenameToANameThatIsTakenAsksAgainAndOnlyCancelStops)
+{
+    for (const bool move : {false, true})
+    {
+        Temp.WriteFile("src\\a.txt", "new a");
+        Temp.WriteFile("src\\b.txt", "b");
+        Temp.WriteFile("dst\\a.txt", "old a");
+        DeleteFileA((Dst + "\\b.txt").c_str());
+        // The answers in turn: a rename to the same name, one to the name in other letters, one
+        // that says nothing to do, then Skip.
+        const struct
+        {
+            int Flags;
+            const char *Name;
+        } answers[] = {
+            {feRename, "a.txt"}, {feRename, "A.TXT"}, {feAll, nullptr}, {feSkip, nullptr}};
+        std::vector<AnsiString> asked;
+        Copy.OnFileExists = [&](TObject *, const char *, int *Flags, char *Target) {
+            // Like the program's owner, an All answer is kept without asking.
+            if (*Flags & feAll)
+                return;
+            const std::size_t n = asked.size();
+            asked.push_back(Target);
+            *Flags = n < std::size(answers) ? answers[n].Flags : feCancel;
+            if (n < std::size(answers) && answers[n].Name)
+                std::strcpy(Target, (Dst + "\\" + answers[n].Name).c_str());
+        };
+        Select({Src + "\\a.txt", Src + "\\b.txt"});
+
+        EXPECT_EQ(move ? Copy.Move(Dst) : Copy.Copy(Dst), 0) << move;
+
+        const std::vector<AnsiString> expected = {Dst + "\\a.txt", Dst + "\\a.txt", Dst + "\\A.TXT",
+                                                  Dst + "\\A.TXT"};
+        EXPECT_EQ(asked, expected) << move;
+        EXPECT_FALSE(Copy.Cancelled) << move;
+        EXPECT_EQ(Temp.ReadFile("dst\\a.txt"), "old a") << move;
+        EXPECT_EQ(Temp.ReadFile("src\\a.txt"), "new a") << move;
+        EXPECT_EQ(Temp.ReadFile("dst\\b.txt"), "b") << move; // the rest of the selection goes on
+        EXPECT_EQ(Exists(Src + "\\b.txt"), !move) << move;
+        EXPECT_EQ(Copy.GetItemResult(0), 0) << move;
+        EXPECT_EQ(Copy.GetItemResult(1), 1) << move;
+        EXPECT_TRUE(Sink.Errors.empty()) << move;
+    }
+}
+
+TEST_F(CopyTest, ErrorBoxesNameTheFileThatFailedNotTheFolderAroundIt)
+{
+    CreateDirectoryA((Src + "\\D").c_str(), nullptr);
+    CreateDirectoryA((Src + "\\D\\E").c_str(), nullptr);
+    Temp.WriteFile("src\\D\\E\\g.txt", "locked");
+    Temp.WriteFile("src\\f.txt", "locked");
+    for (const AnsiString &entry : {Src + "\\D", Src + "\\f.txt"})
+    {
+        const AnsiString locked = entry == Src + "\\D" ? Src + "\\D\\E\\g.txt" : entry;
+        // Held open without sharing: its copy fails.
+        vcl::KernelHandle lock(CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(lock);
+        Sink.Texts.clear();
+        Sink.Errors.clear();
+        Select({entry});
+        EXPECT_EQ(Copy.Copy(Dst), ERROR_SHARING_VIOLATION);
+        ASSERT_EQ(Sink.Texts.size(), 1u) << entry;
+        EXPECT_EQ(Sink.Texts[0], locked + "\n\nThere has been sharing violation. File or Folder is "
+                                          "being used by another program");
+    }
+}
 
 TEST_F(CopyTest, FolderIntoItselfOrItsSubfolderIsRefused)
 {
@@ -572,6 +639,115 @@ TEST_F(CopyTest, RelativeSourcesUseTheCurrentFolderAndLeaveIt)
     EXPECT_EQ(Temp.ReadFile("dst\\f.txt"), "rel");
     EXPECT_EQ(CurrentDir(), inside);
     SetCurrentDirectoryA(original.c_str());
+}
+
+// A folder on a drive letter of its own holding two files whose names differ only in case, made
+// on the Linux side (a Windows program cannot make them), copied to the temporary folder on
+// another drive. The second of the two to be copied meets the copy of the first.
+struct ClashCase
+{
+    const char *Name;
+    int Answer;
+    int Result;          // of the run
+    bool FolderDone;     // the folder entry's result
+    bool AskedOneWins;   // dst\doc\index.html holds the file that was asked about
+    const char *Renamed; // "" or the new name the answer gives the file asked about
+    bool NextCopied;     // the entry after the folder
+};
+
+class CaseClashTest : public CopyTest, public ::testing::WithParamInterface<ClashCase>
+{
+  protected:
+    void SetUp() override
+    {
+        CopyTest::SetUp();
+        ASSERT_TRUE(Disk.Ready());
+        ASSERT_TRUE(Disk.Shell("mkdir doc && printf lower > doc/index.html && "
+                               "printf upper > doc/Index.html && printf other > doc/other.txt && "
+                               "printf next > next.txt"));
+    }
+    fwtest::ForeignFolder Disk;
+};
+
+TEST_P(CaseClashTest, TheFileThatClashesIsAskedAboutAndTheAnswerIsForItAlone)
+{
+    const ClashCase &c = GetParam();
+    std::vector<std::pair<AnsiString, AnsiString>> asked; // source, target
+    Copy.OnFileExists = [&](TObject *, const char *Source, int *Flags, char *Target) {
+        asked.emplace_back(Source, Target);
+        *Flags = c.Answer;
+        if (*c.Renamed)
+            std::strcpy(Target, (Dst + "\\doc\\" + c.Renamed).c_str());
+    };
+    Select({Disk / "doc", Disk / "next.txt"});
+
+    EXPECT_EQ(Copy.Copy(Dst), c.Result);
+
+    // The question names the file, and the target it met, not the folder.
+    ASSERT_EQ(asked.size(), 1u);
+    const AnsiString name = ExtractFileName(asked[0].first);
+    ASSERT_TRUE(name == "index.html" || name == "Index.html") << asked[0].first;
+    EXPECT_EQ(asked[0].first, Disk / ("doc\\" + name));
+    EXPECT_EQ(asked[0].second, Dst + "\\doc\\" + name);
+    const std::string askedContent = name == "Index.html" ? "upper" : "lower";
+    const std::string otherContent = name == "Index.html" ? "lower" : "upper";
+
+    if (c.Result != ERROR_CANCELLED)
+    {
+        EXPECT_EQ(Temp.ReadFile("dst\\doc\\index.html"),
+                  c.AskedOneWins ? askedContent : otherContent);
+        EXPECT_EQ(Temp.ReadFile("dst\\doc\\other.txt"), "other");
+    }
+    if (*c.Renamed)
+        EXPECT_EQ(Temp.ReadFile(AnsiString("dst\\doc\\") + c.Renamed), askedContent);
+    EXPECT_EQ(Copy.GetItemResult(0), c.FolderDone ? 1 : 0);
+    EXPECT_EQ(Temp.ReadFile("dst\\next.txt"), c.NextCopied ? "next" : "");
+    EXPECT_EQ(Copy.Cancelled, c.Result == ERROR_CANCELLED);
+    EXPECT_TRUE(Sink.Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CaseClashTest,
+    ::testing::Values(
+        // Skip leaves out that file only: the folder is not whole, the run goes on.
+        ClashCase{"Skip", feSkip, 0, false, false, "", true},
+        ClashCase{"SkipAll", feSkip | feAll, 0, false, false, "", true},
+        ClashCase{"Overwrite", feOverwrite, 0, true, true, "", true},
+        ClashCase{"Rename", feRename, 0, true, false, "index (2).html", true},
+        ClashCase{"Cancel", feCancel, ERROR_CANCELLED, false, false, "", false}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(CopyTest, ASubfolderThatClashesIsAskedAboutItselfAndMergedOrSkipped)
+{
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    ASSERT_TRUE(disk.Shell("mkdir -p doc/Sub doc/sub && printf one > doc/Sub/one.txt && "
+                           "printf two > doc/sub/two.txt"));
+    for (const int answer : {feOverwrite, feSkip})
+    {
+        std::vector<AnsiString> asked;
+        Copy.OnFileExists = [&](TObject *, const char *Source, int *Flags, char *Target) {
+            asked.push_back(Source);
+            EXPECT_EQ(AnsiString(Target), Dst + "\\doc\\" + ExtractFileName(Source));
+            *Flags = answer;
+        };
+        Select({disk / "doc"});
+        EXPECT_EQ(Copy.Copy(Dst), answer == feSkip ? -1 : 0);
+        ASSERT_EQ(asked.size(), 1u);
+        const AnsiString second = ExtractFileName(asked[0]);
+        EXPECT_TRUE(second == "Sub" || second == "sub") << asked[0];
+        EXPECT_EQ(asked[0], disk / ("doc\\" + second));
+        const bool secondIsSub = second == "sub";
+        // Merged, both files are there; skipped, only the first folder's.
+        EXPECT_EQ(Exists(Dst + "\\doc\\sub\\two.txt"), answer == feOverwrite || !secondIsSub);
+        EXPECT_EQ(Exists(Dst + "\\doc\\sub\\one.txt"), answer == feOverwrite || secondIsSub);
+        EXPECT_TRUE(Sink.Errors.empty());
+        ClearReadOnly(Dst);
+        for (const char *file : {"one.txt", "two.txt"})
+            DeleteFileA((Dst + "\\doc\\sub\\" + file).c_str());
+        RemoveDirectoryA((Dst + "\\doc\\sub").c_str());
+        RemoveDirectoryA((Dst + "\\doc").c_str());
+    }
 }
 
 } // namespace

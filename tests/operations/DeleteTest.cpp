@@ -1,9 +1,12 @@
 #include "operations/Operation.h"
 
 #include "controls/Xpgauge.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
+#include "operations/Consolesink.h"
 #include "operations/Delprogress.h"
 #include "operations/Opsink.h"
+#include "support/FolderLink.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
@@ -257,6 +260,23 @@ INSTANTIATE_TEST_SUITE_P(GoOn, DeleteMissingTest,
                          ::testing::Values(MissingCase{true, 0, true},
                                            MissingCase{false, ERROR_FILE_NOT_FOUND, false}));
 
+TEST_F(DeleteTest, TheErrorBoxNamesTheFileInsideAFolderThatCouldNotGo)
+{
+    Folder("D");
+    Folder("D\\E");
+    const AnsiString locked = File("D\\E\\g.txt");
+    // Held open without sharing: it cannot be deleted.
+    vcl::KernelHandle lock(CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock);
+    Select({Temp / "D"});
+    EXPECT_EQ(Delete.Execute(), ERROR_SHARING_VIOLATION);
+    ASSERT_EQ(Sink.Texts.size(), 1u);
+    EXPECT_EQ(Sink.Texts[0], locked + "\n\nThere has been sharing violation. File or Folder is "
+                                      "being used by another program");
+    EXPECT_TRUE(Exists(locked));
+}
+
 TEST_F(DeleteTest, LastItemErrorBoxHasNoGoOnQuestion)
 {
     Select({Temp / "missing"});
@@ -275,28 +295,68 @@ TEST_F(DeleteTest, OverlongPathIsRefusedNotCut)
     ASSERT_EQ(Sink.Errors.size(), 1u);
 }
 
-TEST_F(DeleteTest, FolderLinkIsRemovedWithoutTouchingItsTarget)
+// The link selected itself, and a link inside a selected folder.
+struct LinkCase
 {
-    using CreateLinkFunc = BOOLEAN(WINAPI *)(LPCSTR, LPCSTR, DWORD);
-    auto createLink = reinterpret_cast<CreateLinkFunc>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkA")));
+    const char *Link;
+    const char *Selected;
+};
+
+class DeleteLinkTest : public DeleteTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+// What the link leads to is never entered. The link itself goes where the system can remove it;
+// Wine 8 cannot (RemoveDirectory answers that the folder is not empty), and then the run must
+// say so and leave the link whole, never report the item deleted.
+TEST_P(DeleteLinkTest, FolderLinkIsRemovedWithoutTouchingItsTarget)
+{
+    const LinkCase &c = GetParam();
     Folder("target");
     File("target\\keep.txt");
-    const AnsiString link = Temp / "link";
-    if (!createLink || !createLink(link.c_str(), (Temp / "target").c_str(), 1))
-        GTEST_SKIP() << "folder links cannot be made here";
-    const DWORD attributes = GetFileAttributesA(link.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "folder links are not made here"; // Wine 8 reports success, makes none
-    Select({link});
+    Folder("holder");
+    fwtest::FolderLink link(Temp / c.Link, Temp / "target");
+    ASSERT_TRUE(link.Made());
+    Select({Temp / c.Selected});
 
     const int result = Delete.Execute();
 
     EXPECT_TRUE(Exists(Temp / "target\\keep.txt"));
-    if (result == 0)
-    {
-        EXPECT_FALSE(Exists(link));
-    }
+    const bool removed = !Exists(Temp / c.Link);
+    EXPECT_EQ(result == 0, removed) << "result " << result;
+    EXPECT_EQ(Exists(Temp / c.Selected), !removed);
+    EXPECT_EQ(Delete.GetItemResult(0), removed ? 1 : 0);
+    EXPECT_EQ(Sink.Errors.size(), removed ? 0u : 1u);
+    if (!removed)
+        EXPECT_TRUE(Exists(Temp / c.Link + "\\keep.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, DeleteLinkTest,
+                         ::testing::Values(LinkCase{"link", "link"},
+                                           LinkCase{"holder\\link", "holder"}));
+
+// The console tools have no one to ask: an item that would need a yes stays, and the run stops
+// there.
+TEST(ConsoleSinkDelete, AnItemWithImportantAttributesIsKept)
+{
+    fwtest::TempFolder temp;
+    temp.WriteFile("plain.txt", "data");
+    temp.WriteFile("ro.txt", "data");
+    temp.WriteFile("later.txt", "data");
+    SetFileAttributesA((temp / "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    TConsoleSink sink(false);
+    TFileDelete deleter(nullptr, sink);
+    deleter.SetRecycle(false);
+    for (const char *name : {"plain.txt", "ro.txt", "later.txt"})
+        deleter.Selection->Add(temp / name);
+
+    EXPECT_EQ(deleter.Execute(), ERROR_CANCELLED);
+
+    EXPECT_FALSE(Exists(temp / "plain.txt"));
+    EXPECT_TRUE(Exists(temp / "ro.txt"));
+    EXPECT_EQ(GetFileAttributesA((temp / "ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
+              DWORD{FILE_ATTRIBUTE_READONLY});
+    EXPECT_TRUE(Exists(temp / "later.txt"));
 }
 
 // ---- A removal the system reports and does not make ---------------------------------------------
@@ -362,7 +422,8 @@ TEST_F(DeleteTest, ARemovalThatLeavesTheItemFailsNamingTheItemAndTheReason)
         EXPECT_EQ(deleter.GetDoneCount(), 0) << c.What;
         EXPECT_EQ(Sink.Errors, std::vector<int>{c.Result}) << c.What;
         ASSERT_EQ(Sink.Texts.size(), 1u) << c.What;
-        EXPECT_NE(Sink.Texts[0].find("\"" + Temp / c.Named + "\""), AnsiString::npos)
+        // The item that stayed on a line of its own, then the reason.
+        EXPECT_EQ(Sink.Texts[0].rfind(Temp / c.Named + "\n\n", 0), 0u)
             << c.What << ": " << Sink.Texts[0];
         EXPECT_NE(Sink.Texts[0].find(c.Reason), AnsiString::npos)
             << c.What << ": " << Sink.Texts[0];
@@ -495,6 +556,7 @@ TEST_F(DeleteWindowsTest, ProgressWindowAndErrorBoxServeTheRun)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Error|", 0), 0u);
     EXPECT_NE(boxes[0].find("Do you want to process the rest of files?"), AnsiString::npos);
+    EXPECT_EQ(boxes[0].rfind("Error|" + Temp / "missing.txt\n\n", 0), 0u) << boxes[0];
     EXPECT_EQ(fDeleting->Gauge->MaxValue(), 1u); // the missing entry counts nothing
     EXPECT_EQ(fDeleting->Gauge->Progress(), 1u);
     EXPECT_FALSE(fDeleting->Visible());

@@ -83,6 +83,37 @@ TEST(FileInfoLineTest, SizeWithSeparatorsThenDateAndTimeInBrackets)
     EXPECT_EQ(line.substr(line.size() - 2), " )");
 }
 
+// The existing file's line shows its time as the file list does, by the offset of its own date:
+// in the tests' zone (Central European) a file written at 10:00 UTC on a summer date shows
+// 12:00, one written at 11:00 UTC on a winter date shows 12:00 too, whatever the season today.
+TEST(FileInfoLineTest, AFilesTimeIsTheClockTimeOfItsOwnDate)
+{
+    fwtest::TempFolder temp;
+    const struct
+    {
+        int Month, UtcHour;
+    } cases[] = {{6, 10}, {12, 11}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.Month);
+        temp.WriteFile("t.txt", "four");
+        const SYSTEMTIME utc{2023, WORD(c.Month), 0, 15, WORD(c.UtcHour), 0, 0, 0};
+        FILETIME written{};
+        ASSERT_TRUE(SystemTimeToFileTime(&utc, &written));
+        HANDLE file = CreateFileA((temp / "t.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+        CloseHandle(file);
+        SYSTEMTIME clock = utc;
+        clock.wHour = 12;
+        FILETIME noon{};
+        ASSERT_TRUE(SystemTimeToFileTime(&clock, &noon));
+        ASSERT_TRUE(FileTimeToSystemTime(&noon, &clock)); // with its day of the week
+        EXPECT_EQ(FileInfoLine(4, clock), FileInfoText(temp / "t.txt"));
+    }
+}
+
 // --- Modal dialogs, answered from inside their loops ----------------------------------------
 
 class DialogTest : public ModalTest
@@ -238,6 +269,18 @@ TEST_F(FileExistsTest, ShowsBothFilesAndAnswersWithTheButtonAndAll)
         EXPECT_EQ(AnsiString(target), to / "dst\\a.txt"); // untouched without a rename
     }
     EXPECT_EQ(fFileExists, nullptr);
+}
+
+TEST_F(FileExistsTest, TheMessageNamesTheFileAsTheDiskHoldsIt)
+{
+    // "A.TXT" is taken by "a.txt" on a disk that ignores case.
+    SetTarget(to / "dst\\A.TXT");
+    AnsiString message;
+    Ask([&](TfFileExists *d) {
+        message = d->FileName->Caption();
+        Click(d->Skip);
+    });
+    EXPECT_EQ(message, "Destination folder already contains a file named 'a.txt'");
 }
 
 TEST_F(FileExistsTest, ALongNameIsShortenedInTheMiddleOfTheMessage)

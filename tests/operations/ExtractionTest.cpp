@@ -3,9 +3,13 @@
 // under its name, and an archiver program's failure code is a failed extraction.
 #include "operations/Extraction.h"
 
+#include "controls/Xpgauge.h"
 #include "framework/Forms.h"
+#include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "libraries/UnrarParams.h"
+#include "operations/Copyprogress.h"
+#include "operations/Rar.h"
 #include "resources/resource.h"
 #include "support/HandMadeArchives.h"
 #include "support/TempFolder.h"
@@ -60,8 +64,8 @@ class Extraction : public ::testing::Test
     void SetUp() override
     {
         for (const char *file : {"UNZDLL.DLL", "UnRAR.dll", "UnACE.dll"})
-            if (!FileExists(ExeFolder() + file))
-                GTEST_SKIP() << file << " is not built beside the tests";
+            ASSERT_TRUE(FileExists(ExeFolder() + file))
+                << file << " is not beside the tests, which the build makes it with";
         Application->MessageBoxFunc = [this](HWND, const AnsiString &Text, const AnsiString &,
                                              UINT) {
             boxes.push_back(Text);
@@ -165,6 +169,215 @@ TEST_F(Extraction, EachFailedMemberIsNamedWithItsReasonAndLeavesNothingUnderItsN
             DeleteFileA((temp / folder + "\\good.txt").c_str());
             DeleteFileA((temp / folder + "\\bad.txt").c_str());
         }
+}
+
+namespace
+{
+
+// The test data of the stand-ins, through Wine's drive for the whole Linux file system.
+AnsiString StandinData(const AnsiString &Name)
+{
+    AnsiString path = "Z:" VELMORA_TEST_SOURCE "/standins/data/" + Name;
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+} // namespace
+
+// An archive that cannot be read at all is one failure: one box with the library's words, and
+// the extraction says it failed.
+TEST_F(Extraction, AnArchiveThatCannotBeReadIsOneFailureWithOneBox)
+{
+    for (const char *name : {"rar5_dirdata.rar", "rar5_bad_window_sz_in_mltarc_file.rar"})
+    {
+        ASSERT_TRUE(
+            CopyFileA(StandinData(AnsiString("rar/") + name).c_str(), (temp / name).c_str(), FALSE))
+            << name;
+        boxes.clear();
+        shows = hides = 0;
+        const TExtractionResult result = Extract(name, "out");
+        EXPECT_TRUE(result.Failed) << name;
+        EXPECT_TRUE(result.Failures.empty()) << name;
+        ASSERT_EQ(1u, boxes.size()) << name;
+        EXPECT_EQ(RarErrorText(RarBadData, false), boxes[0]) << name;
+        EXPECT_TRUE(Tree(temp, "out").empty()) << name;
+        EXPECT_EQ(shows, hides) << name;
+    }
+}
+
+// A volume set extracts from its first volume, each later volume announced as it is opened. With
+// the last volume missing the question names it; told to do without, the member that goes on
+// in it is named in the one box with that volume, and nothing of it is written.
+TEST_F(Extraction, AVolumeSetAnnouncesItsVolumesAndNamesTheMemberAMissingOneCuts)
+{
+    const char *const set = "rar_multivolume_single_file";
+    const char *const member = "LibarchiveAddingTest.html";
+    for (const bool lastMissing : {false, true})
+    {
+        const AnsiString folder = lastMissing ? "cut" : "whole";
+        CreateDirectoryA((temp / folder).c_str(), nullptr);
+        for (int part = 1; part <= (lastMissing ? 2 : 3); ++part)
+        {
+            const AnsiString volume = AnsiString(set) + ".part" + IntToStr(part) + ".rar";
+            ASSERT_TRUE(CopyFileA(StandinData("rar-volumes/" + volume).c_str(),
+                                  (temp / folder + "\\" + volume).c_str(), FALSE));
+        }
+        std::vector<std::pair<int, AnsiString>> calls;
+        TExtractionHooks hooks;
+        hooks.OnChangeVolume = [&](const char *Volume, int *Mode) {
+            calls.push_back({*Mode, ExtractFileName(AnsiString(Volume))});
+        };
+        boxes.clear();
+        int flags = 0;
+        const TExtractionResult result =
+            ExtractArchiveFile(temp / folder + "\\" + set + ".part1.rar", temp / folder + "\\out",
+                               flags, nullptr, WindowOperationSink(), TArchiverPrograms(), hooks);
+        const AnsiString part2 = AnsiString(set) + ".part2.rar";
+        const AnsiString part3 = AnsiString(set) + ".part3.rar";
+        if (!lastMissing)
+        {
+            EXPECT_FALSE(result.Failed);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ((std::vector<std::pair<int, AnsiString>>{{1, part2}, {1, part3}}), calls);
+            EXPECT_EQ(20111u, Tree(temp, folder + "\\out")[member].size());
+            continue;
+        }
+        EXPECT_EQ((std::vector<std::pair<int, AnsiString>>{{1, part2}, {0, part3}}), calls);
+        EXPECT_TRUE(result.Failed);
+        ASSERT_EQ(1u, result.Failures.size());
+        EXPECT_EQ(member, result.Failures[0].Member);
+        EXPECT_EQ(Format(LoadStr(IDS_MEMBER_VOLUME_MISSING).c_str(), part3.c_str()),
+                  result.Failures[0].Reason);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_NE(AnsiString::npos, boxes[0].find(AnsiString(member) + ": "));
+        EXPECT_TRUE(Tree(temp, folder + "\\out").empty());
+    }
+}
+
+// The questions an extraction asks while its progress window is up are no part of the work's
+// rate: the name conflict of every kind and the next-volume question pause the window's time
+// estimate, and the work after each goes on with the estimate running again.
+TEST_F(Extraction, QuestionsAskedWhileTheProgressWindowIsUpPauseTheTimeEstimate)
+{
+    std::unique_ptr<TfCopying> ownWindow;
+    if (!fCopying)
+    {
+        ownWindow = std::make_unique<TfCopying>(nullptr);
+        fCopying = ownWindow.get();
+    }
+    vcl::ScopeExit dropWindow([&] {
+        if (ownWindow)
+            fCopying = nullptr;
+    });
+    TOperationSink &sink = WindowOperationSink();
+    const auto paused = [] { return fCopying->Gauge->Paused(); };
+    // Whether the estimate stood still: at each question, and at each member's start.
+    std::vector<bool> atQuestions, atMembers;
+    TExtractionHooks hooks;
+    hooks.ShowProgress = [&] { sink.BeginCopy(nullptr, "Extracting...", 0, 0, cpmBytes, "", ""); };
+    hooks.HideProgress = [&] { sink.EndCopy(); };
+    hooks.OnProgress = [&](TObject *, uint8_t Kind, int64_t, const char *) {
+        if (Kind == pkMemberStart)
+            atMembers.push_back(paused());
+    };
+    hooks.OnFileExists = [&](TObject *, TFile *, int *Flags, char *) {
+        atQuestions.push_back(paused());
+        *Flags = feOverwrite; // asked again for the next member
+    };
+    hooks.OnChangeVolume = [&](const char *, int *Mode) {
+        if (*Mode == 0)
+            atQuestions.push_back(paused());
+        else
+            atMembers.push_back(paused());
+    };
+
+    const struct
+    {
+        const char *File;
+        std::string Bytes;
+    } archives[] = {
+        {"two.zip", HandMadeZip({{"a.txt", "alpha"}, {"b.txt", "beta"}})},
+        {"two.rar", HandMadeRar4({{"a.txt", "alpha"}, {"b.txt", "beta"}})},
+        {"two.ace", HandMadeAce({{"a.txt", "alpha"}, {"b.txt", "beta"}})},
+    };
+    for (const auto &a : archives)
+    {
+        SCOPED_TRACE(a.File);
+        const AnsiString folder = AnsiString("over-") + a.File;
+        CreateDirectoryA((temp / folder).c_str(), nullptr);
+        temp.WriteFile(folder + "\\a.txt", "old a");
+        temp.WriteFile(folder + "\\b.txt", "old b");
+        temp.WriteFile(a.File, a.Bytes);
+        atQuestions.clear();
+        atMembers.clear();
+        int flags = 0;
+        EXPECT_FALSE(ExtractArchiveFile(temp / a.File, temp / folder, flags, nullptr, sink,
+                                        TArchiverPrograms(), hooks)
+                         .Failed);
+        EXPECT_EQ("beta", temp.ReadFile(folder + "\\b.txt"));
+        EXPECT_EQ((std::vector<bool>{true, true}), atQuestions);
+        EXPECT_EQ((std::vector<bool>{false, false}), atMembers);
+    }
+
+    // A volume set whose last volume is missing: the second is announced, the third asked for.
+    const char *const set = "rar_multivolume_single_file";
+    CreateDirectoryA((temp / "cut").c_str(), nullptr);
+    for (int part = 1; part <= 2; ++part)
+    {
+        const AnsiString volume = AnsiString(set) + ".part" + IntToStr(part) + ".rar";
+        ASSERT_TRUE(CopyFileA(StandinData("rar-volumes/" + volume).c_str(),
+                              (temp / "cut\\" + volume).c_str(), FALSE));
+    }
+    atQuestions.clear();
+    atMembers.clear();
+    int flags = 0;
+    ExtractArchiveFile(temp / "cut\\" + set + ".part1.rar", temp / "cut\\out", flags, nullptr, sink,
+                       TArchiverPrograms(), hooks);
+    EXPECT_EQ((std::vector<bool>{true}), atQuestions);
+    EXPECT_EQ((std::vector<bool>{false, false}), atMembers); // the member, then the announcement
+}
+
+// A hard link is extracted as a copy of the member it names; chosen without that member, it is
+// named as a link to a member that was not extracted, and nothing is written for it.
+TEST_F(Extraction, AHardLinkWithoutItsMemberIsNamedAsSuch)
+{
+    ASSERT_TRUE(CopyFileA(StandinData("rar/rar5_hardlink.rar").c_str(),
+                          (temp / "links.rar").c_str(), FALSE));
+    TExtractionHooks hooks;
+    int flags = 0;
+    ExtractArchiveFile(temp / "links.rar", temp / "both", flags, nullptr, WindowOperationSink(),
+                       TArchiverPrograms(), hooks);
+    EXPECT_EQ(
+        (std::map<std::string, std::string>{{"file.txt", "1234\n"}, {"hardlink.txt", "1234\n"}}),
+        Tree(temp, "both"));
+
+    TStringList names;
+    names.Add("hardlink.txt");
+    boxes.clear();
+    const TExtractionResult result =
+        ExtractArchiveFile(temp / "links.rar", temp / "alone", flags, &names, WindowOperationSink(),
+                           TArchiverPrograms(), hooks);
+    ASSERT_EQ(1u, result.Failures.size());
+    EXPECT_EQ("hardlink.txt", result.Failures[0].Member);
+    EXPECT_EQ(LoadStr(IDS_MEMBER_LINK_NOT_EXTRACTED), result.Failures[0].Reason);
+    EXPECT_TRUE(Tree(temp, "alone").empty());
+    EXPECT_EQ(1u, boxes.size());
+}
+
+// A member whose path would be too long in the target folder is named itself, not the archive
+// nor the member extracted before it.
+TEST_F(Extraction, AMemberTooLongForTheTargetIsNamedItself)
+{
+    const std::string deep = "d\\" + std::string(70, 'x') + "\\hello.txt";
+    temp.WriteFile("deep.zip", HandMadeZip({{"a.txt", "alpha"}, {deep, "hello"}}));
+    const AnsiString folder = AnsiString(std::string(150, 'f'));
+    ASSERT_TRUE(CreateDirectoryA((temp / folder).c_str(), nullptr));
+    const TExtractionResult result = Extract("deep.zip", folder);
+    ASSERT_EQ(1u, result.Failures.size());
+    EXPECT_EQ(deep, result.Failures[0].Member);
+    EXPECT_EQ("alpha", temp.ReadFile(folder + "\\a.txt"));
 }
 
 // The ARJ program extracts; whatever failure code it ends with, the extraction failed and says

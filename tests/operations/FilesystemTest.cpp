@@ -29,12 +29,13 @@ TEST(FilesystemTest, TheListingGivesEveryNameableEntryTheIndexItsPathHas)
     SetFileAttributesA((temp / "b.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     std::map<AnsiString, std::uint64_t> listed;
     std::map<AnsiString, DWORD> attributes;
-    EXPECT_EQ(fs.ListFileIndexes(temp.Path(),
-                                 [&](const AnsiString &Path, std::uint64_t Index, DWORD Attributes) {
-                                     EXPECT_TRUE(listed.emplace(Path, Index).second) << Path;
-                                     attributes[Path] = Attributes;
-                                 }),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(
+        fs.ListFileIndexes(temp.Path(),
+                           [&](const AnsiString &Path, std::uint64_t Index, DWORD Attributes) {
+                               EXPECT_TRUE(listed.emplace(Path, Index).second) << Path;
+                               attributes[Path] = Attributes;
+                           }),
+        static_cast<DWORD>(ERROR_SUCCESS));
 
     // The name the code page cannot hold is left out, and so are "." and "..".
     ASSERT_EQ(listed.size(), 3u);

@@ -1,9 +1,11 @@
 #include "operations/Copyprogress.h"
 #include "operations/Delprogress.h"
 
+#include "controls/Threadtimer.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/StdCtrls.h"
+#include "operations/Opsink.h"
 #include "operations/Opwindow.h"
 #include "operations/Sizetext.h"
 #include "support/WindowTesting.h"
@@ -292,6 +294,54 @@ TEST_F(CopyingTest, RemainingLineFollowsTheGaugesEstimate)
     fCopying->Gauge->SetRemainSeconds(-1);
     fCopying->Gauge->OnRemainSeconds(fCopying->Gauge);
     EXPECT_EQ(fCopying->Remaining->Caption(), "");
+}
+
+TEST_F(CopyingTest, TimeSpentInABoxOrAQuestionIsLeftOutOfTheEstimate)
+{
+    TOperationSink &sink = WindowOperationSink();
+    std::uint32_t now = 50000;
+    fCopying->Gauge->Clock = [&now] { return now; };
+    // Every box keeps the user a minute.
+    const auto recordBox = Application->MessageBoxFunc;
+    Application->MessageBoxFunc = [&now, recordBox](HWND Window, const AnsiString &Text,
+                                                    const AnsiString &Caption, UINT Flags) {
+        now += 60000;
+        return recordBox(Window, Text, Caption, Flags);
+    };
+    const struct
+    {
+        const char *What;
+        std::function<void()> Prompt;
+    } prompts[] = {
+        {"error box", [&] { sink.ShowError(ERROR_SHARING_VIOLATION, false); }},
+        {"error box with a text", [&] { sink.ShowErrorText(32, "C:\\f.txt", false); }},
+        {"message", [&] { sink.ShowMessage("Wrong password"); }},
+        {"name conflict",
+         [&] {
+             sink.PauseCopy();
+             now += 60000;
+             sink.RestartCopy();
+         }},
+    };
+    for (const auto &prompt : prompts)
+    {
+        sink.BeginCopy(owner.get(), "Copying...", 1, 100, cpmBytes, "src", "dst");
+        TThreadTimer *timer = fCopying->Gauge->Timer();
+        ASSERT_NE(timer, nullptr);
+        const auto tick = [&] {
+            timer->OnTimer(timer);
+            return fCopying->Gauge->RemainSeconds();
+        };
+        now += 3000;
+        sink.AddCopyProgress(10);
+        EXPECT_EQ(tick(), 27) << prompt.What; // 90 left at 10 per 3 s
+        prompt.Prompt();
+        now += 3000;
+        sink.AddCopyProgress(10);
+        // 80 left at 10 per 3 s of work; counting the minute it would be 504 s.
+        EXPECT_EQ(tick(), 24) << prompt.What;
+        sink.EndCopy();
+    }
 }
 
 TEST_F(CopyingTest, ShowClearsTheLinesOfThePreviousRun)

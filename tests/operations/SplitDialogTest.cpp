@@ -157,11 +157,12 @@ TEST_F(SplitDialogTest, QuestionsAreYesNoBoxesCaptionedConfirm)
     int sounds = 0;
     prompts.OnCompletionSound = [&] { ++sounds; };
     boxAnswer = IDYES;
-    EXPECT_TRUE(prompts.Confirm("Join?"));
+    EXPECT_TRUE(prompts.Confirm("Join?", TDefaultAnswer::Yes));
+    EXPECT_EQ(lastFlags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1));
     boxAnswer = IDNO;
-    EXPECT_FALSE(prompts.Confirm("Join?"));
-    EXPECT_EQ(boxes, (std::vector<AnsiString>{"Confirm|Join?", "Confirm|Join?"}));
-    EXPECT_EQ(lastFlags & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_FALSE(prompts.Confirm("Replace?", TDefaultAnswer::No));
+    EXPECT_EQ(lastFlags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(boxes, (std::vector<AnsiString>{"Confirm|Join?", "Confirm|Replace?"}));
     prompts.PlayCompletionSound();
     EXPECT_EQ(sounds, 1);
 }

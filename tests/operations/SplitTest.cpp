@@ -71,9 +71,11 @@ class FakePrompts : public TSplitJoinPrompts
     // The split dialog: cancelled when SplitFolder is empty.
     AnsiString SplitFolder, SplitSize;
     AnsiString AskedSource, ProposedFolder;
-    // Yes/No answers in order (Yes once they run out); the questions asked.
+    // Yes/No answers in order (Yes once they run out); the questions asked, and the default
+    // button of each.
     std::deque<bool> Answers;
     std::vector<AnsiString> Questions;
+    std::vector<TDefaultAnswer> Defaults;
     // The save dialog: cancelled when Output is empty.
     AnsiString Output, ProposedName, OutputFolder;
     int Sounds = 0;
@@ -88,9 +90,10 @@ class FakePrompts : public TSplitJoinPrompts
         SizeText = SplitSize;
         return true;
     }
-    bool Confirm(const AnsiString &Text) override
+    bool Confirm(const AnsiString &Text, TDefaultAnswer Default) override
     {
         Questions.push_back(Text);
+        Defaults.push_back(Default);
         if (Answers.empty())
             return true;
         const bool answer = Answers.front();
@@ -477,6 +480,9 @@ TEST_F(SplitJoinTest, AnExistingOutputIsReplacedOnlyAfterTheQuestion)
     EXPECT_EQ(Prompts.Questions[1], "The file \"" + Out +
                                         "\\x.bin\" already exists.\n\nDo you want to replace it "
                                         "with the joined file?");
+    // Replacing destroys the file: a hasty Enter keeps it. Joining itself harms nothing.
+    EXPECT_EQ(Prompts.Defaults,
+              (std::vector<TDefaultAnswer>{TDefaultAnswer::Yes, TDefaultAnswer::No}));
     EXPECT_EQ(Temp.ReadFile("out\\x.bin"), "precious");
     EXPECT_EQ(Names(Out), std::vector<std::string>{"x.bin"});
 
@@ -725,6 +731,11 @@ TEST_F(SplitEveryPointTest, AFailedJoinIsReportedAndKeepsTheOldOutput)
         {
             EXPECT_EQ(output, "old output") << what;
             EXPECT_EQ(Sink.Errors, std::vector<int>{result}) << what;
+            // The box names the file the failed call was about: a part, the list or the output.
+            ASSERT_EQ(Sink.Texts.size(), 1u) << what;
+            const AnsiString &text = Sink.Texts[0];
+            EXPECT_TRUE(text.rfind(Parts + "\\e.", 0) == 0 || text.rfind(Out + "\\e.bin\n", 0) == 0)
+                << what << ": " << text;
             EXPECT_EQ(Prompts.Sounds, 0) << what;
             EXPECT_EQ(GetFileAttributesA((Out + "\\e.bin").c_str()) & FILE_ATTRIBUTE_READONLY,
                       static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))

@@ -686,36 +686,95 @@ TEST_F(ZipLibraryTest, CallbackReportsProgressMessagesAndTotals)
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 0}), fake.Returns);
 }
 
-TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAsk)
+// The library counts its requests for a member down from PasswordReqCount + 1. The first is
+// answered with the password given, if any; a later one asks, saying that the last password was
+// wrong; the last (1) stops the run without asking, and so does an empty or cancelled answer.
+// The member is then named with the reason.
+TEST_F(ZipLibraryTest, PasswordRequestsUseTheGivenOneFirstThenAskSayingItWasWrong)
 {
-    std::vector<bool> prompts = {true, true};
-    std::vector<AnsiString> typed = {"typed"};
-    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
-        Out = typed.empty() ? AnsiString() : typed.front();
-        if (!typed.empty())
-            typed.erase(typed.begin());
-        bool ok = prompts.front();
-        prompts.erase(prompts.begin());
-        return ok;
-    });
-    fake.Script = {Record(8, 0, 4), Record(8, 0, 3), Record(8, 0, 1)};
-    TZip zip{WindowOperationSink()};
-    zip.Password = "given";
-    zip.Extract("C:\\");
-    ASSERT_EQ(3u, fake.Answers.size());
-    EXPECT_STREQ("given", fake.Answers[0].Text); // the first request, with a password set
-    EXPECT_EQ(1, fake.Answers[0].Code);
-    EXPECT_STREQ("typed", fake.Answers[1].Text); // a later request asks the user
-    EXPECT_EQ(1, fake.Answers[1].Code);
-    EXPECT_EQ("typed", zip.Password);
-    // The last try asks as well; an empty answer passes the member over and the run goes on.
-    EXPECT_EQ(0, fake.Answers[2].Code);
-    EXPECT_EQ(0, fake.Returns[2]);
+    const AnsiString wrong = WrongPasswordNote("dir\\a.txt");
+    struct Answer
+    {
+        const char *Text;
+        bool Confirmed;
+    };
+    struct Case
+    {
+        const char *What;
+        const char *Given;
+        std::vector<Answer> Typed;
+        std::vector<int> Sizes;          // of the requests sent
+        std::vector<const char *> Texts; // answered, null: no answer (Code 0)
+        std::vector<int> Returns;
+        std::vector<AnsiString> Notes; // of the prompts shown
+        const char *Password;          // afterwards
+    } cases[] = {
+        {"given, then typed, then used up",
+         "given",
+         {{"typed", true}},
+         {4, 3, 1},
+         {"given", "typed", nullptr},
+         {0, 0, 1},
+         {wrong},
+         "typed"},
+        {"asked at once, cancelled",
+         "",
+         {{"typed", false}},
+         {4, 3},
+         {nullptr, nullptr},
+         {1, 1},
+         {""},
+         ""},
+        {"asked again, answered with nothing",
+         "",
+         {{"first", true}, {"", true}},
+         {4, 3, 2},
+         {"first", nullptr, nullptr},
+         {0, 1, 1},
+         {"", wrong},
+         "first"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        fake = FakeLibrary();
+        size_t next = 0;
+        std::vector<AnsiString> notes;
+        fwtest::ScopedOverride prompt(ArchivePasswordPrompt,
+                                      [&](AnsiString &Out, const AnsiString &Note) {
+                                          notes.push_back(Note);
+                                          const Answer a = c.Typed.at(next++);
+                                          Out = a.Text;
+                                          return a.Confirmed;
+                                      });
+        for (int size : c.Sizes)
+            fake.Script.push_back(Record(8, 0, size, "dir/a.txt"));
+        TZip zip{WindowOperationSink()};
+        zip.Password = c.Given;
+        zip.Extract("C:\\");
+        ASSERT_EQ(c.Texts.size(), fake.Answers.size());
+        for (size_t i = 0; i < c.Texts.size(); ++i)
+        {
+            EXPECT_EQ(c.Texts[i] ? 1 : 0, fake.Answers[i].Code) << i;
+            if (c.Texts[i])
+                EXPECT_STREQ(c.Texts[i], fake.Answers[i].Text) << i;
+        }
+        EXPECT_EQ(c.Returns, fake.Returns);
+        EXPECT_EQ(c.Notes, notes);
+        EXPECT_EQ(c.Password, zip.Password);
+        const bool stopped = c.Returns.back() != 0;
+        ASSERT_EQ(stopped ? 1u : 0u, zip.Failures.size());
+        if (stopped)
+        {
+            EXPECT_EQ("dir\\a.txt", zip.Failures[0].Member);
+            EXPECT_EQ(LoadStr(IDS_MEMBER_WRONG_PASSWORD), zip.Failures[0].Reason);
+        }
+    }
 }
 
 TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchAnswersNone)
 {
-    // No answer (Code 0) leaves the member to the library; the run itself is never cancelled.
+    // No answer (Code 0) stops the run, as a cancelled prompt does.
     struct Case
     {
         std::vector<AnsiString> Typed;
@@ -734,15 +793,17 @@ TEST_F(ZipLibraryTest, NewPasswordIsAskedTwiceAndAMismatchAnswersNone)
         fake = FakeLibrary();
         boxes.clear();
         size_t next = 0;
-        fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
-            Out = c.Typed[next];
-            return c.Confirmed[next++];
-        });
+        fwtest::ScopedOverride prompt(ArchivePasswordPrompt,
+                                      [&](AnsiString &Out, const AnsiString &Note) {
+                                          EXPECT_EQ("", Note);
+                                          Out = c.Typed[next];
+                                          return c.Confirmed[next++];
+                                      });
         fake.Script = {Record(8, 1, 4)};
         TZip zip{WindowOperationSink()};
         zip.Add();
         ASSERT_EQ(1u, fake.Answers.size());
-        EXPECT_EQ(0, fake.Returns[0]) << c.Answer;
+        EXPECT_EQ(c.Refused ? 1 : 0, fake.Returns[0]) << c.Answer;
         EXPECT_EQ(c.Refused ? 0 : 1, fake.Answers[0].Code);
         if (!c.Refused)
         {
@@ -893,8 +954,9 @@ class ZipRoundTripTest : public ZipTest
         char exe[MAX_PATH];
         AnsiString folder =
             ExtractFilePath(AnsiString(exe, GetModuleFileNameA(nullptr, exe, MAX_PATH)));
-        if (!FileExists(folder + "ZIPDLL.DLL") || !FileExists(folder + "UNZDLL.DLL"))
-            GTEST_SKIP() << "ZIPDLL.DLL and UNZDLL.DLL are not built beside the tests";
+        for (const char *library : {"ZIPDLL.DLL", "UNZDLL.DLL"})
+            ASSERT_TRUE(FileExists(folder + library))
+                << library << " is not beside the tests, which the build makes it with";
         CreateDirectoryA((temp / "src").c_str(), nullptr);
         CreateDirectoryA((temp / "src\\sub").c_str(), nullptr);
         CreateDirectoryA((temp / "dst").c_str(), nullptr);
@@ -995,10 +1057,11 @@ TEST_F(ZipRoundTripTest, EncryptedMembersNeedThePassword)
     for (const Case &c : cases)
     {
         DeleteFileA((temp / "dst\\a.txt").c_str());
-        fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
-            Out = c.Typed;
-            return *c.Typed != '\0';
-        });
+        fwtest::ScopedOverride prompt(ArchivePasswordPrompt,
+                                      [&](AnsiString &Out, const AnsiString &) {
+                                          Out = c.Typed;
+                                          return *c.Typed != '\0';
+                                      });
         TZip zip{WindowOperationSink()};
         zip.Open((temp / "out.zip").c_str());
         zip.Password = c.Password;
@@ -1111,29 +1174,55 @@ TEST_F(ZipRoundTripTest, ListingAgainStartsAfresh)
     EXPECT_EQ(0, zip.Folders.Count());
 }
 
-TEST_F(ZipRoundTripTest, AWrongPasswordSkipsThatMemberNamingItAndTheRestFollow)
+// plain.txt comes first and has no password; a.txt and sub\\b.txt have one. A wrong password
+// is asked for again with a note saying so until the tries are used up; that, or Cancel at the
+// first prompt, stops the extraction there, and the member and those after it are named.
+TEST_F(ZipRoundTripTest, AWrongOrCancelledPasswordStopsTheExtractionNamingWhatWasLeft)
 {
+    temp.WriteFile("src\\plain.txt", "plain");
+    SetCurrentDir(temp / "src");
+    {
+        TZip plain{WindowOperationSink()};
+        plain.FileName = temp / "out.zip";
+        plain.Names.Add("plain.txt");
+        plain.Add();
+        ASSERT_EQ(1, plain.SuccessCount) << plain.ErrMessage;
+    }
     AddSources("pw");
-    temp.WriteFile("plain.txt", "plain");
-    int asked = 0;
-    fwtest::ScopedOverride prompt(ArchivePasswordPrompt, [&](AnsiString &Out) {
-        ++asked;
-        Out = "wrong";
-        return true;
-    });
-    TZip zip{WindowOperationSink()};
-    zip.Open((temp / "out.zip").c_str());
-    zip.Extract((temp / "dst").c_str());
-    EXPECT_FALSE(FileExists(temp / "dst\\a.txt"));
-    EXPECT_FALSE(FileExists(temp / "dst\\sub\\b.txt"));
-    // Each member is named with the reason, for the one box after the extraction.
-    ASSERT_EQ(2u, zip.Failures.size());
-    EXPECT_EQ("a.txt", zip.Failures[0].Member);
-    EXPECT_EQ("sub\\b.txt", zip.Failures[1].Member);
-    for (const TExtractFailure &f : zip.Failures)
-        EXPECT_EQ(LoadStr(IDS_MEMBER_WRONG_PASSWORD), f.Reason);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_GE(asked, 2); // every member was tried
+    const AnsiString wrong = WrongPasswordNote("a.txt");
+    struct Case
+    {
+        const char *What;
+        bool Confirm;
+        std::vector<AnsiString> Notes;
+    } cases[] = {{"wrong every time", true, {"", wrong, wrong}}, {"cancelled", false, {""}}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        const AnsiString out = temp / (AnsiString("dst\\") + c.What);
+        std::vector<AnsiString> notes;
+        fwtest::ScopedOverride prompt(ArchivePasswordPrompt,
+                                      [&](AnsiString &Out, const AnsiString &Note) {
+                                          notes.push_back(Note);
+                                          Out = "wrong";
+                                          return c.Confirm;
+                                      });
+        TZip zip{WindowOperationSink()};
+        zip.Open((temp / "out.zip").c_str());
+        ASSERT_EQ(3, zip.Files.Count());
+        zip.Extract(out.c_str());
+        EXPECT_EQ(c.Notes, notes);
+        EXPECT_EQ("plain", temp.ReadFile(AnsiString("dst\\") + c.What + "\\plain.txt"));
+        EXPECT_FALSE(FileExists(out + "\\a.txt"));
+        EXPECT_FALSE(FileExists(out + "\\sub\\b.txt"));
+        std::vector<AnsiString> named;
+        for (const TExtractFailure &f : zip.Failures)
+            named.push_back(f.Member + ": " + f.Reason);
+        EXPECT_EQ((std::vector<AnsiString>{"a.txt: " + LoadStr(IDS_MEMBER_WRONG_PASSWORD),
+                                           "sub\\b.txt: " + LoadStr(IDS_MEMBER_CANCELLED)}),
+                  named);
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(ZipTest, DeepPathsAndManyMembersListWithEveryFolder)

@@ -6,7 +6,7 @@
 # have left nothing under its name; archives the routine must extract whole (stored members,
 # deflate, every ARJ method through the ARJ program beside the tool, the RAR fixtures) must report
 # no error and exit 0, and a damaged member must give exit 1 with its name and reason. A missing
-# tool skips its part; the whole test is skipped (77) when nothing could be checked.
+# tool fails the test, named (scripts/setup installs them all); the other tools' checks still run.
 set -uo pipefail
 bin=$(cd "${1:?folder of the built programs}" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -14,7 +14,7 @@ export ARCEXTRACT_EXE="$bin/arcextract.exe"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0 checked=0
-have() { command -v "$1" >/dev/null 2>&1 || { echo "skipped: $1 is not installed"; return 1; }; }
+have() { command -v "$1" >/dev/null 2>&1 || { echo "FAIL: $1 is not installed (scripts/setup installs it)"; failed=1; return 1; }; }
 fail() { echo "FAIL: $*"; failed=1; }
 
 # check WHAT ARCHIVE REFERENCE-FOLDER WHOLE: runs arcextract into a fresh folder and compares.
@@ -93,9 +93,10 @@ fi
 # extract them). Each must extract whole, byte for byte as its manifest says, with status 0 and no
 # other file; the only failures allowed are the fixture's own: encrypted members, and names that the
 # ANSI code page (1252) cannot hold, which are refused by name and leave nothing behind.
-# fixture ARCHIVE ALLOWED-REASON (a grep pattern; empty: no member may fail)
+# fixture ARCHIVE ALLOWED-REASON [MANIFEST] (a grep pattern; empty: no member may fail; the
+# manifest is ARCHIVE.md5 unless named)
 fixture() {
-  local archive=$1 allowed=$2 name out rc bad=0 sum path reason state
+  local archive=$1 allowed=$2 manifest=${3:-$1.md5} name out rc bad=0 sum path reason state
   name=$(basename "$archive")
   out="$work/out-fix-$name"
   "$root/scripts/arcextract" "$archive" "$out" >"$work/lines"; rc=$?
@@ -109,7 +110,7 @@ fixture() {
         { fail "$name: $path differs from its manifest"; bad=1; }
     elif [ -e "$out/$path" ]; then fail "$name: $path cannot be named in the ANSI code page, yet is on disk"; bad=1
     fi
-  done <"$archive.md5"
+  done <"$manifest"
   local failures=0
   while IFS=$'\037' read -r state path reason; do
     case $state in
@@ -133,12 +134,27 @@ data="$root/tests/standins/data"
 encrypted='^encrypted RAR members cannot be extracted here$'
 unfit_name='characters the code page lacks'
 for archive in "$data"/rar/*.rar; do
-  [ -f "$archive.md5" ] || continue  # the damaged ones, which the stand-in tests take
+  [ -f "$archive.md5" ] || continue  # the damaged ones, below
   case $(basename "$archive") in
     *encrypted*) fixture "$archive" "$encrypted" ;;
     rar_unicode.rar) fixture "$archive" "$unfit_name" ;;
     *) fixture "$archive" "" ;;
   esac
+done
+# Volume sets, extracted from their first volume with every volume beside it.
+for manifest in "$data"/rar-volumes/*.md5; do
+  set_name=$(basename "$manifest" .md5)
+  first=$(ls "$data/rar-volumes/$set_name".part*.rar | head -1)
+  fixture "$first" "" "$manifest"
+done
+# Archives damaged beyond reading: each is one failure, an error line and status 1.
+for archive in "$data"/rar/*.rar; do
+  [ -f "$archive.md5" ] && continue
+  name=$(basename "$archive")
+  lines=$("$root/scripts/arcextract" "$archive" "$work/out-damaged-$name" 2>/dev/null); rc=$?
+  if [ $rc -eq 1 ] && printf '%s\n' "$lines" | grep -q $'^error\t' &&
+     ! printf '%s\n' "$lines" | grep -qv $'^error\t'; then checked=$((checked + 1)); else
+    fail "$name gave status $rc: $lines"; fi
 done
 # Encrypted RAR members are named as such and nothing of them is written.
 for archive in "$data"/rar/*encrypted*.rar; do
@@ -163,5 +179,5 @@ lines=$("$root/scripts/arcextract" "$work/garbage.zip" "$work/out-garbage"); rc=
 if [ $rc -eq 1 ] && [[ $lines == error* ]]; then checked=$((checked + 1)); else fail "garbage.zip gave status $rc: $lines"; fi
 
 [ $failed -eq 0 ] || exit 1
-[ $checked -gt 0 ] || exit 77
+[ $checked -gt 0 ] || { echo "FAIL: nothing was checked"; exit 1; }
 echo "$checked checks passed"

@@ -81,5 +81,5 @@ for f in "$work"/cut.* "$work"/garbage.*; do
     echo "FAIL: $(basename "$f") gave status $rc: $out"; failed=1; fi
 done
 [ $failed -eq 0 ] || exit 1
-[ $checked -gt 0 ] || exit 77
+[ $checked -gt 0 ] || { echo "FAIL: nothing was checked"; exit 1; }
 echo "$checked checks passed"

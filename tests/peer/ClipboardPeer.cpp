@@ -8,7 +8,9 @@
 //   clipboard_peer drag <x> <y> <allowed> <path>...
 //                                           an OLE drag of CF_HDROP with the left button, dropped
 //                                           at the screen point; the exit code is the effect the
-//                                           target chose (0..7), 20 when nothing was dropped
+//                                           target reported (0..7), 20 when nothing was dropped
+//   clipboard_peer rdrag <x> <y> <allowed> <path>...
+//                                           the same with the right button
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -189,7 +191,7 @@ class HoldThenDrop : public IDropSource
     int FRounds = 0;
 };
 
-int Drag(int X, int Y, DWORD Allowed, const std::vector<std::string> &Files)
+int Drag(int X, int Y, DWORD Allowed, const std::vector<std::string> &Files, BYTE Button)
 {
     if (FAILED(OleInitialize(nullptr)))
         return 30;
@@ -198,13 +200,13 @@ int Drag(int X, int Y, DWORD Allowed, const std::vector<std::string> &Files)
     // pressing a button over anybody's window.
     BYTE keys[256] = {};
     GetKeyboardState(keys);
-    keys[VK_LBUTTON] = 0x80;
+    keys[Button] = 0x80;
     SetKeyboardState(keys);
     FileData data(Files);
     HoldThenDrop source;
     DWORD effect = 0;
     const HRESULT result = DoDragDrop(&data, &source, Allowed, &effect);
-    keys[VK_LBUTTON] = 0;
+    keys[Button] = 0;
     SetKeyboardState(keys);
     OleUninitialize();
     return result == DRAGDROP_S_DROP ? static_cast<int>(effect) : 20;
@@ -219,10 +221,12 @@ int main(int argc, char **argv)
     if (argc >= 4 && std::strcmp(argv[1], "put") == 0)
         return Put(static_cast<DWORD>(std::atoi(argv[2])),
                    std::vector<std::string>(argv + 3, argv + argc));
-    if (argc >= 6 && std::strcmp(argv[1], "drag") == 0)
+    const bool right = argc >= 2 && std::strcmp(argv[1], "rdrag") == 0;
+    if (argc >= 6 && (right || std::strcmp(argv[1], "drag") == 0))
         return Drag(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::atoi(argv[4])),
-                    std::vector<std::string>(argv + 5, argv + argc));
-    std::fprintf(stderr, "usage: clipboard_peer put <effect> <path>... | get <file> | drag <x> "
-                         "<y> <allowed> <path>...\n");
+                    std::vector<std::string>(argv + 5, argv + argc),
+                    right ? VK_RBUTTON : VK_LBUTTON);
+    std::fprintf(stderr, "usage: clipboard_peer put <effect> <path>... | get <file> | [r]drag "
+                         "<x> <y> <allowed> <path>...\n");
     return 1;
 }

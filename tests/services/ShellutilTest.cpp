@@ -96,6 +96,27 @@ TEST_F(ExecuteFileTest, RefusesWhatTheShellCannotStart)
                 << c.File.substr(0, 80) << " wait " << wait;
 }
 
+// A refusal leaves its reason as the thread's last error, for the error box: a document whose
+// type has no program is said to be one, not a program of a bad format (Wine's code for it).
+TEST_F(ExecuteFileTest, ARefusalLeavesTheShellsReason)
+{
+    const struct
+    {
+        AnsiString File;
+        DWORD Error;
+    } cases[] = {
+        {MakeFile("data.velmoranoprogram"), ERROR_NO_ASSOCIATION},
+        {dir + "\\missing.velmoranoprogram", ERROR_FILE_NOT_FOUND},
+        {dir + "\\no folder\\missing.txt", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto &c : cases)
+    {
+        ::SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(Fileutil::ExecuteFile(c.File, "", "", false)) << c.File;
+        EXPECT_EQ(c.Error, ::GetLastError()) << c.File;
+    }
+}
+
 TEST_F(ExecuteFileTest, WaitsForAProgramThatEndsAtOnce)
 {
     EXPECT_TRUE(Fileutil::ExecuteFile("cmd.exe", "/c exit 0", "", true));

@@ -154,8 +154,8 @@ class ArchiveStandins : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!Rar.Loaded())
-            GTEST_SKIP() << "UnRAR.dll is not built beside the tests";
+        ASSERT_TRUE(Rar.Loaded())
+            << "UnRAR.dll is not beside the tests, which the build makes it with";
     }
     UnRar Rar;
     TempDir Dir;
@@ -408,6 +408,83 @@ INSTANTIATE_TEST_SUITE_P(Formats, StoredOnlyArchivers,
                                            Tool{"ace32.exe", "ace", '@'}),
                          [](const auto &Info) { return std::string(Info.param.Extension); });
 
+// rar.exe -v<size> writes a new archive in volumes of at most that size, named "name.partN.rar"
+// with as many digits as the last number needs; a member that does not fit goes on in the next
+// volume, and UnRAR.dll extracts the whole from the first volume.
+TEST_F(ArchiveStandins, RarWritesVolumesThatExtractFromTheFirst)
+{
+    std::string noise(150000, '\0');
+    uint32_t seed = 11;
+    for (char &c : noise)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    struct Case
+    {
+        const char *Switch;
+        size_t Limit, Volumes;
+        const char *First;
+    } cases[] = {{"-v40", 40000, 4, "set.part1.rar"}, {"-v9000b", 9000, 17, "set.part01.rar"}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.Switch);
+        TempDir dir;
+        dir.Write("src\\top.txt", "top");
+        dir.Write("src\\sub\\noise.bin", noise);
+        dir.Write("src\\sub\\deeper\\leaf.txt", "leaf");
+        CreateDirectoryA((dir / "src\\empty").c_str(), nullptr);
+        ASSERT_EQ(0,
+                  RunArchiver("rar.exe",
+                              std::string("a -y -r ") + c.Switch + " ..\\set.rar top.txt sub empty",
+                              dir / "src"));
+        std::vector<std::string> volumes;
+        for (const std::string &p : dir.List())
+            if (p.find(".rar") != std::string::npos)
+                volumes.push_back(p);
+        ASSERT_EQ(c.Volumes, volumes.size());
+        EXPECT_EQ(c.First, volumes.front());
+        for (const std::string &v : volumes)
+            EXPECT_LE(dir.Read(v).size(), c.Limit) << v;
+
+        // The header of a member that does not fit says it goes on.
+        const RarRun listed = RunRar(Rar, dir / c.First, RarSkip, "");
+        EXPECT_TRUE(std::any_of(listed.Members.begin(), listed.Members.end(),
+                                [](const Listed &m) { return m.Flags & RarFlagSplitAfter; }));
+
+        const RarRun run = RunRar(Rar, dir / c.First, RarExtract, dir / "out");
+        EXPECT_EQ(RarEndArchive, run.LastRead);
+        for (size_t i = 0; i < run.Results.size(); ++i)
+            EXPECT_EQ(RarSuccess, run.Results[i]) << run.Members[i].Name;
+        EXPECT_EQ((std::vector<std::string>{"empty\\", "sub\\", "sub\\deeper\\",
+                                            "sub\\deeper\\leaf.txt", "sub\\noise.bin", "top.txt"}),
+                  Below(dir, "out\\"));
+        EXPECT_EQ(noise, dir.Read("out\\sub\\noise.bin"));
+        EXPECT_EQ("top", dir.Read("out\\top.txt"));
+    }
+}
+
+// Where volumes are not written, or cannot be, nothing is written at all.
+TEST(ArchiverVolumes, AVolumeSizeThatCannotBeHonouredWritesNothing)
+{
+    struct Case
+    {
+        const char *Program, *Arguments;
+    } cases[] = {
+        {"ace32.exe", "a -y -v1440 set.ace a.txt"}, // ACE archives are not written in volumes
+        {"rar.exe", "a -y -v set.rar a.txt"},       // no size
+        {"rar.exe", "a -y -v20b set.rar a.txt"},    // not even one member's header fits
+        {"rar.exe", "a -y -v1440 old.rar a.txt"},   // an existing archive is not made anew
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.Program) + " " + c.Arguments);
+        TempDir dir;
+        dir.Write("a.txt", "alpha");
+        dir.Write("old.rar", HandMadeRar4({{"b.txt", "beta"}}));
+        EXPECT_EQ(2, RunArchiver(c.Program, c.Arguments, dir.Path));
+        EXPECT_EQ((std::vector<std::string>{"a.txt", "old.rar"}), dir.List());
+        EXPECT_EQ(HandMadeRar4({{"b.txt", "beta"}}), dir.Read("old.rar"));
+    }
+}
+
 TEST(ArchiverSafety, ExtractionNeverWritesOutsideTheTarget)
 {
     TempDir dir;
@@ -438,8 +515,8 @@ TEST(ArchiverSafety, ArjWalksPastAnyNumberOfLabels)
 TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
 {
     HMODULE module = LoadLibraryA((ExeFolder() + "\\UnACE.dll").c_str());
-    if (!module)
-        GTEST_SKIP() << "UnACE.dll is not built beside the tests";
+    ASSERT_NE(module, nullptr)
+        << "UnACE.dll is not beside the tests, which the build makes it with";
     auto open = Proc<HANDLE(WINAPI *)(ACEOpenArchiveData *)>(module, "ACEOpenArchive");
     auto close = Proc<int(WINAPI *)(HANDLE)>(module, "ACECloseArchive");
     auto read = Proc<int(WINAPI *)(HANDLE, ACEHeaderData *)>(module, "ACEReadHeader");
@@ -488,8 +565,8 @@ TEST(UnaceLibrary, ListsAndExtractsWithCallbacksFilledAfterTheOpen)
 TEST(UnaceLibrary, ReadsArchivesLaidOutAsOtherWritersDo)
 {
     HMODULE module = LoadLibraryA((ExeFolder() + "\\UnACE.dll").c_str());
-    if (!module)
-        GTEST_SKIP() << "UnACE.dll is not built beside the tests";
+    ASSERT_NE(module, nullptr)
+        << "UnACE.dll is not beside the tests, which the build makes it with";
     auto open = Proc<HANDLE(WINAPI *)(ACEOpenArchiveData *)>(module, "ACEOpenArchive");
     auto close = Proc<int(WINAPI *)(HANDLE)>(module, "ACECloseArchive");
     auto read = Proc<int(WINAPI *)(HANDLE, ACEHeaderData *)>(module, "ACEReadHeader");

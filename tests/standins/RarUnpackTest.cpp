@@ -1,16 +1,20 @@
 // Compressed RAR 4 and RAR 5 members through UnRAR.dll, on archives made by the real archiver
-// (tests/standins/data/rar, with md5 manifests of what Debian's bsdtar extracts), and the
-// unpacker's guard against a library that stops making progress.
+// (tests/standins/data/rar, with md5 manifests of what Debian's bsdtar extracts), volume sets
+// read through from their first volume (tests/standins/data/rar-volumes), and the unpacker's
+// guard against a library that stops making progress.
 #include "standins/RarUnpack.h"
 #include "libraries/UnrarParams.h"
+#include "standins/RarVolumes.h"
 
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,6 +128,7 @@ struct Library
         ReadHeader = Proc<decltype(ReadHeader)>(Module, "RARReadHeader");
         Process = Proc<decltype(Process)>(Module, "RARProcessFile");
         SetProcessData = Proc<decltype(SetProcessData)>(Module, "RARSetProcessDataProc");
+        SetChangeVolume = Proc<decltype(SetChangeVolume)>(Module, "RARSetChangeVolProc");
         SetPassword = Proc<decltype(SetPassword)>(Module, "RARSetPassword");
     }
     ~Library()
@@ -137,6 +142,7 @@ struct Library
     int(WINAPI *ReadHeader)(HANDLE, RARHeaderData *) = nullptr;
     int(WINAPI *Process)(HANDLE, int, char *, char *) = nullptr;
     void(WINAPI *SetProcessData)(HANDLE, RarProcessDataProc) = nullptr;
+    void(WINAPI *SetChangeVolume)(HANDLE, RarChangeVolProc) = nullptr;
     void(WINAPI *SetPassword)(HANDLE, char *) = nullptr;
 };
 
@@ -158,18 +164,21 @@ struct RunResult
 uint64_t reportedBytes;
 
 RunResult ProcessAll(const Library &L, const std::string &Archive, int Operation,
-                     const std::string &Target, const char *Password = nullptr)
+                     const std::string &Target, const char *Password = nullptr,
+                     RarChangeVolProc ChangeVolume = nullptr, uint32_t OpenMode = RarOmExtract)
 {
     RunResult run;
     RAROpenArchiveData open = {};
     open.ArcName = Archive.c_str();
-    open.OpenMode = RarOmExtract;
+    open.OpenMode = OpenMode;
     HANDLE h = L.Open(&open);
     run.OpenResult = open.OpenResult;
     if (!h)
         return run;
     if (Password)
         L.SetPassword(h, const_cast<char *>(Password));
+    if (ChangeVolume)
+        L.SetChangeVolume(h, ChangeVolume);
     L.SetProcessData(h, [](unsigned char *, int Size) -> int CALLBACK {
         reportedBytes += uint64_t(Size);
         return 1;
@@ -193,8 +202,8 @@ class RarUnpacking : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (!Rar.Open || !Rar.Process || !Rar.SetProcessData)
-            GTEST_SKIP() << "UnRAR.dll is not built beside the tests";
+        ASSERT_TRUE(Rar.Open && Rar.Process && Rar.SetProcessData)
+            << "UnRAR.dll is not beside the tests, which the build makes it with";
     }
     Library Rar;
     ScratchFolder Dir{"velmora-unrar-"};
@@ -285,6 +294,254 @@ TEST_F(RarUnpacking, DamagedArchivesEndWithBadDataAndOnlyWholeMembers)
             }
         }
         EXPECT_TRUE(damageReported);
+    }
+}
+
+// --- volume sets ---------------------------------------------------------------------------------
+
+TEST(RarVolumeNames, TheNextVolumeIsNamedInTheSchemeOfTheOneBefore)
+{
+    struct Case
+    {
+        const char *Path;
+        std::vector<std::string> Next;
+    } cases[] = {
+        {"C:\\a\\set.part1.rar", {"C:\\a\\set.part2.rar", "C:\\a\\set.part1.r00"}},
+        {"set.part9.rar", {"set.part10.rar", "set.part9.r00"}},
+        {"set.part09.rar", {"set.part10.rar", "set.part09.r00"}},
+        {"set.part0001.rar", {"set.part0002.rar", "set.part0001.r00"}},
+        {"SET.PART99.RAR", {"SET.PART100.RAR", "SET.PART99.R00"}},
+        {"set.rar", {"set.r00"}},
+        {"set.r00", {"set.r01"}},
+        {"set.r09", {"set.r10"}},
+        {"set.r99", {"set.s00"}},
+        {"C:\\v1.2\\set", {}},
+        {"set.zip", {}},
+        {"set.part.rar", {"set.part.r00"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.Next, arc::NextVolumeNames(c.Path)) << c.Path;
+    EXPECT_EQ("set.part01.rar", arc::NumberedVolume("set.rar", 1, 2));
+    EXPECT_EQ("set.part12.rar", arc::NumberedVolume("set", 12, 1));
+}
+
+// The change-volume callback's calls in the test that runs, and its answer (null: go on).
+struct VolumeCall
+{
+    int Mode;
+    std::string Name;
+    bool operator==(const VolumeCall &O) const { return Mode == O.Mode && Name == O.Name; }
+};
+std::vector<VolumeCall> volumeCalls;
+std::function<int(const std::string &Name, int Mode)> volumeAnswer;
+
+int CALLBACK RecordVolume(char *Name, int Mode)
+{
+    volumeCalls.push_back({Mode, Name});
+    return volumeAnswer ? volumeAnswer(Name, Mode) : 1;
+}
+
+void PrintTo(const VolumeCall &C, std::ostream *Out)
+{
+    *Out << "(" << C.Mode << ", " << C.Name << ")";
+}
+
+// The volumes of a set in the data folder, in order.
+std::vector<std::string> SetVolumes(const std::string &Set)
+{
+    std::vector<std::string> volumes;
+    WIN32_FIND_DATAA found;
+    HANDLE find =
+        FindFirstFileA((DataFolder() + "\\rar-volumes\\" + Set + ".part*.rar").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return volumes;
+    do
+        volumes.push_back(DataFolder() + "\\rar-volumes\\" + found.cFileName);
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(volumes.begin(), volumes.end());
+    return volumes;
+}
+
+// How a copy of a set names its volumes: numbered with Width digits, or (0) in the extension.
+std::string SchemeName(const std::string &Base, size_t Number, size_t Width)
+{
+    if (Width > 0)
+        return arc::NumberedVolume(Base, Number, Width);
+    if (Number == 1)
+        return Base + ".rar";
+    char ext[8];
+    std::snprintf(ext, sizeof ext, ".r%02u", unsigned(Number - 2));
+    return Base + ext;
+}
+
+const char *const VolumeSets[] = {"rar_multivolume_single_file",
+                                  "rar_multivolume_uncompressed_files", "rar5_multiarchive"};
+
+class RarVolumeSets : public RarUnpacking
+{
+  protected:
+    void SetUp() override
+    {
+        RarUnpacking::SetUp();
+        volumeCalls.clear();
+        volumeAnswer = nullptr;
+    }
+    void TearDown() override { volumeAnswer = nullptr; }
+
+    // Copies the set's volumes into the scratch folder under the scheme's names; the paths.
+    std::vector<std::string> CopySet(const std::string &Set, size_t Width)
+    {
+        std::vector<std::string> copies;
+        const std::vector<std::string> volumes = SetVolumes(Set);
+        for (size_t i = 0; i < volumes.size(); ++i)
+        {
+            copies.push_back(SchemeName(Dir / Set, i + 1, Width));
+            EXPECT_TRUE(CopyFileA(volumes[i].c_str(), copies.back().c_str(), FALSE));
+        }
+        return copies;
+    }
+
+    // Every member of the set's manifest has its bytes below Out.
+    void ExpectManifest(const std::string &Set, const std::string &Out)
+    {
+        const auto sums = Manifest(DataFolder() + "\\rar-volumes\\" + Set + ".md5");
+        ASSERT_FALSE(sums.empty());
+        for (const auto &[path, md5] : sums)
+            EXPECT_EQ(md5, Md5(ReadFile(Out + "\\" + AnsiPath(path)))) << path;
+    }
+};
+
+// From the first volume of each set, in each naming scheme, every member extracts byte for byte;
+// each later volume is announced once, in order, as it is opened, and none is asked for.
+TEST_F(RarVolumeSets, ExtractFromTheFirstVolumeThroughEveryNamingScheme)
+{
+    for (const char *set : VolumeSets)
+        for (const size_t width : {size_t(1), size_t(2), size_t(4), size_t(0)})
+        {
+            SCOPED_TRACE(std::string(set) + " width " + std::to_string(width));
+            ScratchFolder out("velmora-unrar-vol-");
+            const std::vector<std::string> volumes = CopySet(set, width);
+            ASSERT_GT(volumes.size(), 2u);
+            volumeCalls.clear();
+            const RunResult run =
+                ProcessAll(Rar, volumes[0], RarExtract, out.Path, nullptr, RecordVolume);
+            ASSERT_EQ(0u, run.OpenResult);
+            EXPECT_EQ(RarEndArchive, run.LastRead);
+            for (const Outcome &m : run.Members)
+                EXPECT_EQ(RarSuccess, m.Result) << m.Name;
+            ExpectManifest(set, out.Path);
+            std::vector<VolumeCall> announced;
+            for (size_t i = 1; i < volumes.size(); ++i)
+                announced.push_back({RarVolNotify, volumes[i]});
+            EXPECT_EQ(announced, volumeCalls);
+            for (const std::string &v : volumes)
+                DeleteFileA(v.c_str());
+        }
+}
+
+// A missing volume is asked for by name. Told to stop, the member that goes on in it is refused
+// and nothing of it is written; answered once the volume is there, the extraction goes on with
+// it and the member comes out whole.
+TEST_F(RarVolumeSets, AMissingVolumeIsAskedForAndTheAnswerStopsOrGoesOn)
+{
+    for (const char *set : {"rar_multivolume_single_file", "rar5_multiarchive"})
+        for (const bool insert : {false, true})
+        {
+            SCOPED_TRACE(std::string(set) + (insert ? " inserted" : " refused"));
+            ScratchFolder out("velmora-unrar-miss-");
+            const std::vector<std::string> volumes = CopySet(set, 2);
+            const std::string last = volumes.back();
+            const std::string kept = Dir / "kept.rar";
+            ASSERT_TRUE(MoveFileA(last.c_str(), kept.c_str()));
+            volumeCalls.clear();
+            volumeAnswer = [&](const std::string &Name, int Mode) {
+                if (Mode == RarVolAsk && insert)
+                    MoveFileA(kept.c_str(), Name.c_str());
+                return Mode == RarVolAsk ? int(insert) : 1;
+            };
+            const RunResult run =
+                ProcessAll(Rar, volumes[0], RarExtract, out.Path, nullptr, RecordVolume);
+            ASSERT_FALSE(run.Members.empty());
+            const Outcome &cut = run.Members.back();
+            std::vector<VolumeCall> expected;
+            for (size_t i = 1; i + 1 < volumes.size(); ++i)
+                expected.push_back({RarVolNotify, volumes[i]});
+            expected.push_back({RarVolAsk, last});
+            if (insert)
+            {
+                expected.push_back({RarVolNotify, last});
+                EXPECT_EQ(RarSuccess, cut.Result) << cut.Name;
+                ExpectManifest(set, out.Path);
+            }
+            else
+            {
+                EXPECT_EQ(RarOpenError, cut.Result) << cut.Name;
+                EXPECT_FALSE(out.Exists(cut.Name)) << cut.Name;
+                // Said once: the walk ends there without asking again.
+                EXPECT_EQ(RarEndArchive, run.LastRead);
+            }
+            EXPECT_EQ(expected, volumeCalls);
+            for (const std::string &v : volumes)
+                DeleteFileA(v.c_str());
+            DeleteFileA(kept.c_str());
+        }
+}
+
+// A listing lists the opened volume's members when the callback refuses to go on; let go on, it
+// lists each member of the set once.
+TEST_F(RarVolumeSets, AListingGoesOnOnlyWhereTheCallbackLetsIt)
+{
+    struct Case
+    {
+        const char *Set;
+        std::vector<std::string> FirstVolume, All;
+    } cases[] = {
+        {"rar_multivolume_single_file",
+         {"LibarchiveAddingTest.html"},
+         {"LibarchiveAddingTest.html"}},
+        {"rar5_multiarchive",
+         {"home\\antek\\temp\\build\\unrar5\\libarchive\\bin\\bsdcat_test"},
+         {"home\\antek\\temp\\build\\unrar5\\libarchive\\bin\\bsdcat_test",
+          "home\\antek\\temp\\build\\unrar5\\libarchive\\bin\\bsdtar_test"}},
+    };
+    for (const Case &c : cases)
+        for (const bool goOn : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.Set) + (goOn ? " on" : " refused"));
+            volumeCalls.clear();
+            volumeAnswer = [goOn](const std::string &, int) { return int(goOn); };
+            const std::vector<std::string> volumes = SetVolumes(c.Set);
+            const RunResult run =
+                ProcessAll(Rar, volumes[0], RarSkip, "", nullptr, RecordVolume, RarOmList);
+            std::vector<std::string> names;
+            for (const Outcome &m : run.Members)
+                names.push_back(m.Name);
+            EXPECT_EQ(goOn ? c.All : c.FirstVolume, names);
+            EXPECT_EQ(RarEndArchive, run.LastRead);
+            EXPECT_EQ(goOn ? volumes.size() - 1 : 1u, volumeCalls.size());
+        }
+}
+
+// Opened at a later volume, the member that began before it is refused; the others extract.
+TEST_F(RarVolumeSets, AMemberThatBeganBeforeTheOpenedVolumeIsRefused)
+{
+    for (const char *set : {"rar_multivolume_uncompressed_files", "rar5_multiarchive"})
+    {
+        SCOPED_TRACE(set);
+        ScratchFolder out("velmora-unrar-later-");
+        const std::vector<std::string> volumes = CopySet(set, 2);
+        const RunResult run =
+            ProcessAll(Rar, volumes[2], RarExtract, out.Path, nullptr, RecordVolume);
+        ASSERT_GT(run.Members.size(), 1u);
+        EXPECT_TRUE(run.Members[0].Flags & RarFlagSplitBefore);
+        EXPECT_EQ(RarOpenError, run.Members[0].Result);
+        EXPECT_FALSE(out.Exists(run.Members[0].Name));
+        for (size_t i = 1; i < run.Members.size(); ++i)
+            EXPECT_EQ(RarSuccess, run.Members[i].Result) << run.Members[i].Name;
+        EXPECT_EQ(RarEndArchive, run.LastRead);
+        for (const std::string &v : volumes)
+            DeleteFileA(v.c_str());
     }
 }
 

@@ -578,54 +578,61 @@ TEST_F(ZipLibraries, EncryptsWithThePasswordAndAsksWhenTheGivenOneIsWrong)
 }
 
 // The encryption header checks a password with one byte, so one wrong password in 256 passes
-// it; what that password decodes fails the checksum, and the member is skipped as unreadable
-// with that password instead of being offered as a damaged file.
+// it; what that password decodes fails the checksum (stored) or does not even inflate
+// (deflated), and the member is skipped as unreadable with that password instead of being
+// offered as a damaged file.
 TEST_F(ZipLibraries, AWrongPasswordThatPassesTheCheckByteIsStillRefused)
 {
-    Source.Write("secret.txt", Text(3000));
-    Calls c;
-    ASSERT_EQ(Add(Source.Path, Store / "locked.zip", {"secret.txt"}, c, 0,
-                  [](TZipAddParams &p) {
-                      p.Password = "open sesame";
-                      p.Encrypt = 1;
-                  }),
-              1);
-    const std::string zip = Store.Read("locked.zip");
-    const size_t header = 30 + Get16(zip, 26) + Get16(zip, 28);
-    auto lastHeaderByte = [&](const std::string &Password) {
-        zipfmt::Cipher cipher(Password);
-        uint8_t last = 0;
-        for (uint32_t i = 0; i < zipfmt::CipherHeaderSize; ++i)
-            last = cipher.Decrypt(uint8_t(zip[header + i]));
-        return last;
-    };
-    const uint8_t check = lastHeaderByte("open sesame");
-    std::string impostor;
-    for (int i = 0; impostor.empty() && i < 100000; ++i)
-        if (lastHeaderByte("guess " + std::to_string(i)) == check)
-            impostor = "guess " + std::to_string(i);
-    ASSERT_FALSE(impostor.empty());
+    for (int level : {0, 9})
+    {
+        SCOPED_TRACE(level);
+        TempDir source, store, target;
+        source.Write("secret.txt", Text(3000));
+        Calls c;
+        ASSERT_EQ(Add(source.Path, store / "locked.zip", {"secret.txt"}, c, level,
+                      [](TZipAddParams &p) {
+                          p.Password = "open sesame";
+                          p.Encrypt = 1;
+                      }),
+                  1);
+        const std::string zip = store.Read("locked.zip");
+        const size_t header = 30 + Get16(zip, 26) + Get16(zip, 28);
+        auto lastHeaderByte = [&](const std::string &Password) {
+            zipfmt::Cipher cipher(Password);
+            uint8_t last = 0;
+            for (uint32_t i = 0; i < zipfmt::CipherHeaderSize; ++i)
+                last = cipher.Decrypt(uint8_t(zip[header + i]));
+            return last;
+        };
+        const uint8_t check = lastHeaderByte("open sesame");
+        std::string impostor;
+        for (int i = 0; impostor.empty() && i < 100000; ++i)
+            if (lastHeaderByte("guess " + std::to_string(i)) == check)
+                impostor = "guess " + std::to_string(i);
+        ASSERT_FALSE(impostor.empty());
 
-    Calls refused;
-    static std::string given;
-    given = impostor;
-    EXPECT_EQ(Extract(Target.Path, Store / "locked.zip", refused, {},
-                      [](TUnzipParams &p) { p.Password = given.c_str(); }),
-              0);
-    EXPECT_TRUE(refused.HasMessage(zePassword));
-    EXPECT_TRUE(refused.Of(zaCrcError).empty());
-    EXPECT_TRUE(Target.List().empty());
+        Calls refused;
+        static std::string given;
+        given = impostor;
+        EXPECT_EQ(Extract(target.Path, store / "locked.zip", refused, {},
+                          [](TUnzipParams &p) { p.Password = given.c_str(); }),
+                  0);
+        EXPECT_TRUE(refused.HasMessage(zePassword));
+        EXPECT_FALSE(refused.HasMessage(zeCrc));
+        EXPECT_TRUE(refused.Of(zaCrcError).empty());
+        EXPECT_TRUE(target.List().empty());
 
-    // With someone to ask, the impostor is set aside and the right password asked for.
-    TempDir second;
-    Calls asked;
-    asked.PasswordAnswer = "open sesame";
-    EXPECT_EQ(Extract(second.Path, Store / "locked.zip", asked, {},
-                      [](TUnzipParams &p) { p.Password = given.c_str(); }),
-              1);
-    EXPECT_TRUE(second.Read("secret.txt") == Text(3000));
-    EXPECT_EQ(asked.Of(zaPassword).size(), 1u);
-    EXPECT_TRUE(asked.Of(zaCrcError).empty());
+        // With someone to ask, the impostor is set aside and the right password asked for.
+        TempDir second;
+        Calls asked;
+        asked.PasswordAnswer = "open sesame";
+        EXPECT_EQ(Extract(second.Path, store / "locked.zip", asked, {},
+                          [](TUnzipParams &p) { p.Password = given.c_str(); }),
+                  1);
+        EXPECT_TRUE(second.Read("secret.txt") == Text(3000));
+        EXPECT_EQ(asked.Of(zaPassword).size(), 1u);
+        EXPECT_TRUE(asked.Of(zaCrcError).empty());
+    }
 }
 
 TEST_F(ZipLibraries, ChecksumErrorAsksWhetherToKeepTheFile)

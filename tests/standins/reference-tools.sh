@@ -26,6 +26,9 @@ for tool in arj:arj rar:rar ace32:ace; do
   (cd "$work/src" && wine "$bin/${tool%%:*}.exe" a -y -r "../t.${tool#*:}" $names >/dev/null) ||
     { echo "FAIL: ${tool%%:*}.exe a"; failed=1; }
 done
+# rar.exe in volumes of 20,000 bytes: sub/b.bin (70,000 bytes) goes on over several of them.
+(cd "$work/src" && wine "$bin/rar.exe" a -y -r -v20 ../v.rar a.txt sub empty >/dev/null) ||
+  { echo "FAIL: rar.exe a -v20"; failed=1; }
 expected="a.txt sub/b.bin sub/deep/c.txt"
 same_files() { # folder
   for f in $expected; do cmp -s "$work/src/$f" "$1/$f" || { echo "differs: $f"; return 1; }; done
@@ -82,6 +85,8 @@ if have arj; then
 fi
 if have lsar; then
   check "lsar -t on rar.exe's archive" lsar -t "$work/t.rar"
+  check "lsar -t on rar.exe's volumes" bash -c "lsar -t '$work/v.part1.rar' | grep -q 'RAR (4 volumes)'"
+  check "unar on rar.exe's volumes" bash -c "mkdir -p '$work/xv' && cd '$work/xv' && unar -q -D ../v.part1.rar >/dev/null && $(declare -f same_files); expected='$expected'; work='$work'; same_files '$work/xv'"
   check "lsar reads the headers of ace32.exe's archive" lsar_reads_ace
   # lsar checks the CRCs of the ACE headers up to the first member, but some versions hand no
   # member to their listing at all: the probe archive tells which kind is installed.
@@ -99,11 +104,14 @@ if have unace; then
 fi
 if have 7z; then
   check "7z t on rar.exe's archive" 7z t "$work/t.rar"
+  check "7z t on rar.exe's volumes" 7z t "$work/v.part1.rar"
   check "7z t on arj.exe's archive" 7z t "$work/t.arj"
 fi
 if have bsdtar; then
   check "bsdtar lists rar.exe's archive" bash -c "bsdtar -tf '$work/t.rar' | grep -q 'sub/deep/c.txt'"
+  # bsdtar reads one file: the volumes one after the other, as the library reads a set.
+  check "bsdtar extracts rar.exe's volumes" bash -c "mkdir -p '$work/xbv' && cat '$work'/v.part[1-9].rar | bsdtar -xf - -C '$work/xbv' && $(declare -f same_files); expected='$expected'; work='$work'; same_files '$work/xbv'"
 fi
 [ $failed -eq 0 ] || exit 1
-[ $checked -gt 0 ] || exit 77
+[ $checked -gt 0 ] || { echo "FAIL: nothing was checked"; exit 1; }
 echo "$checked checks passed"

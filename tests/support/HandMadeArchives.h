@@ -105,6 +105,7 @@ struct Rar4Member
     uint8_t Host = 2; // Windows
     // Applied to the stored CRC (non-zero: a member whose check fails).
     uint32_t CrcXor = 0;
+    uint32_t Time = Stamp; // DOS stamp
 };
 
 inline std::string Rar4Block(const std::string &Body) // Body from the type byte on
@@ -134,7 +135,7 @@ inline std::string HandMadeRar4(const std::vector<Rar4Member> &Members)
         Put32(h, uint32_t(m.Data.size()));
         h += char(m.Host);
         Put32(h, Crc32(m.Data) ^ m.CrcXor);
-        Put32(h, Stamp);
+        Put32(h, m.Time);
         h += char(29);
         h += char(m.Method);
         Put16(h, uint32_t(m.Name.size()));
@@ -162,8 +163,9 @@ struct AceMember
     std::string Comment;    // kept after the name when not empty, with the comment flag
     std::string Trailer = std::string(4, '\0'); // what the writer puts after the name and comment
     uint32_t Attributes = 0x20;
-    uint16_t Flags = 0; // besides the add-size bit and the comment flag; 0x4000 = encrypted
-    uint8_t Method = 0; // 0 stored; 1 and 2 are ACE's compressions (the data is left as given)
+    uint16_t Flags = 0;    // besides the add-size bit and the comment flag; 0x4000 = encrypted
+    uint8_t Method = 0;    // 0 stored; 1 and 2 are ACE's compressions (the data is left as given)
+    uint32_t Time = Stamp; // DOS stamp
 };
 
 // An archive as ACE writers lay it out: an optional stub before the main header (self-extracting
@@ -187,7 +189,7 @@ inline std::string HandMadeAce(const std::vector<AceMember> &Members, const std:
         Put16(h, 0x0001 | (m.Comment.empty() ? 0 : 0x0002) | m.Flags);
         Put32(h, uint32_t(m.Data.size()));
         Put32(h, uint32_t(m.Data.size()));
-        Put32(h, Stamp);
+        Put32(h, m.Time);
         Put32(h, m.Attributes);
         Put32(h, ~Crc32(m.Data));
         h += char(m.Method);
@@ -299,7 +301,8 @@ struct ZipMember
     // General-purpose bits: 0x1 encrypted, 0x40 strong encryption, 0x800 UTF-8.
     uint16_t Flags = 0;
     uint32_t CrcXor = 0;
-    uint16_t MadeBy = 20; // the high byte is the host: 0 DOS/Windows, 3 Unix
+    uint16_t MadeBy = 20;  // the high byte is the host: 0 DOS/Windows, 3 Unix
+    uint32_t Time = Stamp; // DOS stamp
 };
 
 inline std::string HandMadeZip(const std::vector<ZipMember> &Members)
@@ -312,7 +315,7 @@ inline std::string HandMadeZip(const std::vector<ZipMember> &Members)
         std::string common;
         Put16(common, m.Flags);
         Put16(common, m.Method);
-        Put32(common, Stamp);
+        Put32(common, m.Time);
         Put32(common, crc);
         Put32(common, uint32_t(m.Data.size()));
         Put32(common, uint32_t(m.Data.size()));

@@ -92,6 +92,14 @@ class TempFolder
                     if (name == "." || name == "..")
                         continue;
                     AnsiString full = Folder + "\\" + name;
+                    // A folder link goes itself: what it leads to is not the test's to change
+                    // or remove.
+                    const DWORD link = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+                    if ((fd.dwFileAttributes & link) == link)
+                    {
+                        RemoveDirectoryA(full.c_str());
+                        continue;
+                    }
                     SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
                     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                         Remove(full);
