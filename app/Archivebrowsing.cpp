@@ -359,25 +359,23 @@ void TArchiveBrowsing::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     if (!FForm.InArchive())
         return;
     const TKeyAction action = FileViewKeyAction(Key, Shift, IsWindowsKeyDown());
-    switch (action.Command)
+    if (action.Command == ciUp)
     {
-    case kcParentFolder:
         // While a type-ahead search is being typed the key belongs to it.
         if (!FForm.FileView->FindText().empty())
-            break;
+            return;
         Key = 0;
         ChangeArchiveFolder(ParentName);
-        break;
-    case kcRootFolder:
+    }
+    else if (action.Command == ciRoot)
+    {
         Key = 0;
         ChangeArchiveFolder(RootName);
-        break;
-    case kcEscape:
+    }
+    else if (action.Deed == kdEscape)
+    {
         Key = 0;
         CloseArchive();
-        break;
-    default:
-        break;
     }
 }
 

@@ -42,13 +42,3 @@ TMenuTexts MenuItemTexts(const AnsiString &Caption, TShortCut ShortCut)
         return {Caption.substr(0, tab), Caption.substr(tab + 1)};
     return {Caption, ShortCut != scNone ? ShortCutToText(ShortCut) : AnsiString()};
 }
-
-TShortCut ExtractShortCut(bool CtrlX)
-{
-    return ShortCut(CtrlX ? 'X' : 'E', TShiftState{ssCtrl});
-}
-
-TShortCut CutShortCut(bool CtrlX)
-{
-    return ShortCut(CtrlX ? 'T' : 'X', TShiftState{ssCtrl});
-}

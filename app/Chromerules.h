@@ -1,6 +1,6 @@
 // The arithmetic of the main window's own look, kept apart from the windows that use it: the
 // darkening gradient of the tool bar and the find panel, where a tool button's picture goes,
-// the find panel's width, the two texts of a menu item, and the Ctrl+X assignment.
+// the find panel's width and the two texts of a menu item.
 #pragma once
 
 #include "framework/Graphics.h"
@@ -37,8 +37,3 @@ struct TMenuTexts
     AnsiString Right;
 };
 TMenuTexts MenuItemTexts(const AnsiString &Caption, TShortCut ShortCut);
-
-// [Option] CtrlX: on, Ctrl+X extracts and Cut moves to Ctrl+T; off, Extract is Ctrl+E and Cut
-// Ctrl+X.
-TShortCut ExtractShortCut(bool CtrlX);
-TShortCut CutShortCut(bool CtrlX);

@@ -106,19 +106,10 @@ void RunCommandLine(TCommandLineSite &Site, const AnsiString &Text)
     AnsiString program, params;
     Fileutil::SplitCommand(TrimLeft(Text), program, params);
     const TMacroContext context = Site.MacroContext();
-    if (!params.empty())
-    {
-        const TMacroResult expanded = ExpandMacros(params, context);
-        if (expanded.Status == TMacroStatus::Cancelled)
-            return;
-        if (expanded.Status == TMacroStatus::TooLong)
-        {
-            Site.ShowErrorMessage(CommandLineTooLongText());
-            return;
-        }
-        params = expanded.Text;
-    }
-    const TCommandLineAction action = ParseCommandWord(program, params);
+    const std::optional<AnsiString> expanded = ExpandParameters(Site, context, params);
+    if (!expanded)
+        return;
+    const TCommandLineAction action = ParseCommandWord(program, *expanded);
     switch (action.Word)
     {
     case TCommandWord::Nothing:

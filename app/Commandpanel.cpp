@@ -1,15 +1,14 @@
 #include "app/Commandpanel.h"
 
 #include "app/Commandline.h"
-#include "app/Commands.h"
 #include "app/Commandsite.h"
+#include "app/Keyboard.h"
 #include "app/Main.h"
 #include "app/Statuspanels.h"
 #include "controls/Velmorafileview.h"
 #include "controls/Xpcombobox.h"
 #include "framework/Buttons.h"
 #include "framework/ExtCtrls.h"
-#include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 
 namespace
@@ -53,17 +52,6 @@ void TCommandPanel::Disconnect()
     CommandPanel->OnResize = nullptr;
 }
 
-void TCommandPanel::SetEditShortCuts(bool Give)
-{
-    const auto key = [Give](char Letter) {
-        return Give ? ShortCut(Letter, TShiftState{ssCtrl}) : scNone;
-    };
-    TCommands &commands = FForm.Commands();
-    commands.Item(ciClipboardCopy)->SetShortCut(key('C'));
-    commands.Item(ciPaste)->SetShortCut(key('V'));
-    commands.Item(FForm.Options().CtrlX ? ciExtract : ciCut)->SetShortCut(key('X'));
-}
-
 void TCommandPanel::CommandLine1Click(TObject *)
 {
     TStatusPanels &status = FForm.Status();
@@ -77,19 +65,19 @@ void TCommandPanel::CommandLine1Click(TObject *)
     Command->SetFocus();
     // The last command stays for Enter to run again; typing replaces it.
     Command->SelectAll();
-    SetEditShortCuts(false);
+    FForm.Keyboard().SetEditBox(ebCommandLine);
 }
 
 void TCommandPanel::LeaveCommandLine()
 {
     FForm.FileView->SetFocus();
-    SetEditShortCuts(true);
+    FForm.Keyboard().SetEditBox(ebNone);
 }
 
 void TCommandPanel::CommandExit(TObject *)
 {
     // However the focus went (Enter, Esc, a click elsewhere), the list's keys come back.
-    SetEditShortCuts(true);
+    FForm.Keyboard().SetEditBox(ebNone);
     CommandPanel->SetVisible(false);
     TStatusPanels &status = FForm.Status();
     status.pDiskInfo->SetVisible(true);

@@ -3,9 +3,9 @@
 // and the history rules are in Commandline.h; this unit holds the panel, its keys and its
 // history list (the items of Command, saved as "history.dat").
 //
-// While the prompt is open, Ctrl+C, Ctrl+V and Ctrl+X belong to the text: the menu items that
-// hold them (Copy2, Paste1, and Extract1 or Cut1 as [Option] CtrlX says) lose their shortcuts
-// until LeaveCommandLine gives them back.
+// While the prompt is open, Ctrl+C, Ctrl+V and Ctrl+X belong to the text: the keyboard
+// (Keyboard.h) takes them off the menu items that hold them (Copy2, Paste1, and Extract1 or Cut1
+// as [Option] CtrlX says) until the prompt is left.
 #pragma once
 
 #include "framework/Types.h"
@@ -47,9 +47,6 @@ class TCommandPanel
     void Disconnect();
 
   private:
-    // Gives the three edit shortcuts to their menu items (Give) or takes them away.
-    void SetEditShortCuts(bool Give);
-
     TMainForm &FForm;
     TMainCommandSite &FSite;
 };

@@ -8,6 +8,7 @@
 #include "app/Filecommands.h"
 #include "app/Foldersettings.h"
 #include "app/Functionbar.h"
+#include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Renamecommands.h"
@@ -19,6 +20,7 @@
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -39,11 +41,6 @@ using Sel = TSelectionCommands;
 using Arc = TArchiveCommands;
 using Ren = TRenameCommands;
 using Sys = TSystemMenuCommands;
-
-TShortCut Key(WORD VirtualKey, TShiftState Shift = {})
-{
-    return ShortCut(VirtualKey, Shift);
-}
 
 // --- Rules ------------------------------------------------------------------------------------
 
@@ -84,7 +81,6 @@ template <bool TMenuState::*Field> bool Flag(const TMenuState &S, int)
 
 std::vector<TCommandInfo> MakeTable()
 {
-    const TShiftState Ctrl{ssCtrl}, Alt{ssAlt}, CtrlAlt{ssCtrl, ssAlt}, CtrlShift{ssCtrl, ssShift};
     std::vector<TCommandInfo> t;
     const auto append = [&t](std::initializer_list<TCommandInfo> Entries) {
         t.insert(t.end(), Entries);
@@ -100,84 +96,67 @@ std::vector<TCommandInfo> MakeTable()
          .CaptionId = IDS_MENU_OPEN},
         {.Id = ciOpenWithParams,
          .Handler = Call<&M::FunctionBar, &TFunctionBar::OpenWithParam1Click>,
-         .Caption = "Open with &Parameters",
-         .ShortCut = Key(VK_RETURN, Ctrl)},
+         .Caption = "Open with &Parameters"},
         {.Id = ciCopy,
          .Handler = Call<&M::FileCommands, &Files::Copy1Click>,
          .Caption = "&Copy",
-         .ShortCut = Key('C', Alt),
          .Image = miCopy},
         {.Id = ciMove,
          .Handler = Call<&M::FileCommands, &Files::Move1Click>,
          .Caption = "Mo&ve",
-         .ShortCut = Key('M', Alt),
          .Image = miMove,
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciDelete,
          .Handler = Call<&M::FileCommands, &Files::Delete1Click>,
          .Caption = "&Delete",
-         .ShortCut = Key('D', Alt),
          .Image = miDelete,
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciRename,
          .Handler = Call<&M::RenameCommands, &Ren::Rename1Click>,
          .Caption = "&Rename",
-         .ShortCut = Key('R', Alt),
          .Image = miRename,
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciAttributes,
          .Handler = Call<&M::RenameCommands, &Ren::AttributesTime1Click>,
          .Caption = "&Attributes/Time...",
-         .ShortCut = Key('Z', Ctrl),
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciDescription,
          .Handler = Call<&M::SelectionCommands, &Sel::Description1Click>,
          .Caption = "D&escription",
-         .ShortCut = Key(VK_RETURN, Alt),
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciProperties,
          .Handler = Call<&M::RenameCommands, &Ren::Properties1Click>,
          .Caption = "Proper&ties",
-         .ShortCut = Key(VK_F9),
          .Image = miProperties,
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciCreateNew,
          .Handler = Call<&M::FileCommands, &Files::CreateNew1Click>,
          .Caption = "Create Ne&w",
-         .ShortCut = Key('N', Ctrl),
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciExit,
          .Handler = [](TMainForm &Form, TObject *) { Form.Close(); },
          .Caption = "E&xit",
-         .ShortCut = Key('X', Alt),
          .Image = miExit},
 
         // Folder
-        {.Id = ciTree,
-         .Handler = Call<&M::Navigation, &Nav::Tree1Click>,
-         .Caption = "&Tree...",
-         .ShortCut = Key(VK_F10)},
+        {.Id = ciTree, .Handler = Call<&M::Navigation, &Nav::Tree1Click>, .Caption = "&Tree..."},
         {.Id = ciFavorites,
          .Handler = Call<&M::Favorites, &TFavoritesCommands::Favorites1Click>,
          .Caption = "&Favorites",
-         .ShortCut = Key(VK_F11),
          .Image = miFavorites},
         {.Id = ciCreateNewFolder,
          .Handler = Call<&M::FileCommands, &Files::CreateNewFolder1Click>,
          .Caption = "&Create New Folder",
-         .ShortCut = Key('K', Alt),
          .Image = miNewFolder,
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciBack,
          .Handler = Call<&M::Navigation, &Nav::Back1Click>,
          .Caption = "&Back",
-         .ShortCut = Key(VK_LEFT, Alt),
          .Image = miBack,
          .Enabled = Flag<&TMenuState::BackEnabled>},
         {.Id = ciForward,
          .Handler = Call<&M::Navigation, &Nav::Foward1Click>,
          .Caption = "&Foward",
-         .ShortCut = Key(VK_RIGHT, Alt),
          .Image = miForward,
          .Enabled = Flag<&TMenuState::ForwardEnabled>},
         {.Id = ciUp,
@@ -193,45 +172,39 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciLastDestination,
          .Handler = Call<&M::FileCommands, &Files::LastDestination1Click>,
          .Caption = "Last &Destination",
-         .ShortCut = Key(VK_BACK, Ctrl),
          .Enabled = Flag<&TMenuState::LastDestinationEnabled>},
         {.Id = ciNetwork,
          .Handler = Call<&M::Navigation, &Nav::Network1Click>,
          .Caption = "&Network..."},
     });
     const char *const setWork[] = {"Work Folder &1", "Work Folder &2", "Work Folder &3"};
-    // The Windows key goes to a work folder from the list (Keymap): the items show it.
+    // The Windows key goes to a work folder from the list (Keymap.h): the items show it.
     const char *const goWork[] = {"Work Folder &1\tWin+1", "Work Folder &2\tWin+2",
                                   "Work Folder &3\tWin+3"};
     for (int i = 0; i < 3; ++i)
         t.push_back({.Id = static_cast<TCommandId>(ciSetWorkFolder1 + i),
                      .Handler = Call<&M::Navigation, &Nav::SetWorkFolder>,
                      .Caption = setWork[i],
-                     .ShortCut = Key('1' + i, Ctrl),
                      .Tag = i,
                      .Checked = WorkFolderChecked});
     for (int i = 0; i < 3; ++i)
         t.push_back({.Id = static_cast<TCommandId>(ciGoWorkFolder1 + i),
                      .Handler = Call<&M::Navigation, &Nav::GoWorkFolder>,
                      .Caption = goWork[i],
-                     .ShortCut = Key(VK_F1 + i, Alt),
                      .Tag = i,
                      .Enabled = GoWorkFolderEnabled});
     append({
         {.Id = ciRefresh,
          .Handler = Call<&M::Navigation, &Nav::Refresh1Click>,
          .Caption = "&Refresh",
-         .ShortCut = Key('R', Ctrl),
          .Image = miRefresh},
 
         // Edit
         {.Id = ciClipboardCopy,
          .Handler = Call<&M::SelectionCommands, &Sel::Copy2Click>,
          .Caption = "&Copy",
-         .ShortCut = Key('C', Ctrl),
          .Image = miClipboardCopy,
          .Enabled = Flag<&TMenuState::FolderShown>},
-        // Its shortcut follows [Option] CtrlX (TMenusAndToolBar::ApplyCtrlX).
         {.Id = ciCut,
          .Handler = Call<&M::SelectionCommands, &Sel::Copy2Click>,
          .Caption = "Cu&t",
@@ -241,32 +214,26 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciPaste,
          .Handler = Call<&M::SelectionCommands, &Sel::Paste1Click>,
          .Caption = "&Paste",
-         .ShortCut = Key('V', Ctrl),
          .Image = miPaste,
          .Enabled = Flag<&TMenuState::PasteEnabled>},
         {.Id = ciPasteShortcut,
          .Handler = Call<&M::SelectionCommands, &Sel::PasteShortcut1Click>,
          .Caption = "Paste &Shortcut",
-         .ShortCut = Key('V', CtrlAlt),
          .Enabled = Flag<&TMenuState::PasteEnabled>},
         {.Id = ciCopyPathName,
          .Handler = Call<&M::SelectionCommands, &Sel::CopyPathName1Click>,
-         .Caption = "Copy Pat&h Name",
-         .ShortCut = Key('C', CtrlAlt)},
+         .Caption = "Copy Pat&h Name"},
         {.Id = ciSelectAll,
          .Handler = Call<&M::SelectionCommands, &Sel::SelectAll1Click>,
          .Caption = "Select &All",
-         .ShortCut = Key('U', Alt),
          .Image = miSelectAll},
         {.Id = ciInvertSelection,
          .Handler = Call<&M::SelectionCommands, &Sel::InvertSelection1Click>,
          .Caption = "&Invert Selection",
-         .ShortCut = Key('I', CtrlShift),
          .CaptionId = IDS_MENU_INVERT_SELECTION},
         {.Id = ciRestoreSelection,
          .Handler = Call<&M::FileCommands, &Files::Restorelastselection1Click>,
-         .Caption = "&Restore Selection",
-         .ShortCut = Key('R', CtrlShift)},
+         .Caption = "&Restore Selection"},
         {.Id = ciSelectGroup,
          .Handler = Call<&M::SelectionCommands, &Sel::SelectGroup1Click>,
          .Caption = "Select &Group",
@@ -280,17 +247,14 @@ std::vector<TCommandInfo> MakeTable()
          .CaptionSuffix = "(&D)\t-"},
         {.Id = ciSelectSameExt,
          .Handler = Call<&M::SelectionCommands, &Sel::SelectSameExtension1Click>,
-         .Caption = "Select Same &Ext",
-         .ShortCut = Key(VK_DIVIDE)},
+         .Caption = "Select Same &Ext"},
         {.Id = ciFind,
          .Handler = Call<&M::View, &View::Find1Click>,
          .Caption = "&Find",
-         .ShortCut = Key('F', Ctrl),
          .Image = miFind},
         {.Id = ciFindNext,
          .Handler = Call<&M::View, &View::FindNext1Click>,
-         .Caption = "Find Ne&xt",
-         .ShortCut = Key('L', Ctrl)},
+         .Caption = "Find Ne&xt"},
 
         // View
         {.Id = ciToolbar,
@@ -315,24 +279,17 @@ std::vector<TCommandInfo> MakeTable()
          .Group = mgViewStyle,
          .Checked = ViewStyleChecked},
     });
-    const struct
-    {
-        const char *Caption;
-        char Letter;
-    } sorts[] = {
-        {"by Name", 'N'}, {"by Extension", 'E'}, {"by Size", 'S'}, {"by Time", 'T'}, {"None", 'O'}};
+    const char *const sorts[] = {"by Name", "by Extension", "by Size", "by Time", "None"};
     for (int i = 0; i < 5; ++i)
         t.push_back({.Id = static_cast<TCommandId>(ciSortByName + i),
                      .Handler = Call<&M::View, &View::byName1Click>,
-                     .Caption = sorts[i].Caption,
-                     .ShortCut = Key(sorts[i].Letter, CtrlAlt),
+                     .Caption = sorts[i],
                      .Tag = i,
                      .Group = mgSort,
                      .Checked = SortChecked});
     t.push_back({.Id = ciDescend,
                  .Handler = Call<&M::View, &View::Descend1Click>,
                  .Caption = "Descend",
-                 .ShortCut = Key(VK_OEM_MINUS, Alt),
                  .Checked = Flag<&TMenuState::Descend>});
     const char *const columns[] = {"&Auto",  "&1 Col", "&2 Col", "&3 Col",
                                    "&4 Col", "&5 Col", "&6 Col"};
@@ -340,7 +297,6 @@ std::vector<TCommandInfo> MakeTable()
         t.push_back({.Id = static_cast<TCommandId>(ciColumnsAuto + n),
                      .Handler = Call<&M::View, &View::Auto1Click>,
                      .Caption = columns[n],
-                     .ShortCut = Key('0' + n, Alt),
                      .Tag = n,
                      .Group = mgColumn,
                      .Checked = ColumnChecked});
@@ -358,18 +314,15 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciCustomFilter,
          .Handler = Call<&M::View, &View::CustomFilter1Click>,
          .Caption = "Custom &Filter",
-         .ShortCut = Key('F', CtrlAlt),
          .Group = mgFilter,
          .Checked = CustomFilterChecked},
         {.Id = ciLongFilename,
          .Handler = Call<&M::View, &View::ShowLongFilename1Click>,
          .Caption = "&Long Filename",
-         .ShortCut = Key('L', Alt),
          .Checked = Flag<&TMenuState::ShowLongFilename>},
         {.Id = ciHiddenFiles,
          .Handler = Call<&M::View, &View::ShowHiddenFile1Click>,
          .Caption = "&Hidden File",
-         .ShortCut = Key('Z', Alt),
          .Checked = Flag<&TMenuState::ShowHiddenFile>},
         {.Id = ciCustomizeFolder,
          .Handler = Call<&M::FolderSettings, &TFolderSettingsCommands::CustomizeThisFolder1Click>,
@@ -386,17 +339,14 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciDesktop,
          .Handler = Call<&M::SystemMenu, &Sys::Desktop1Click>,
          .Caption = "&Desktop",
-         .ShortCut = Key('D', Ctrl),
          .Image = miDesktop},
         {.Id = ciStartMenu,
          .Handler = Call<&M::SystemMenu, &Sys::Desktop1Click>,
          .Caption = "&Start Menu",
-         .ShortCut = Key('S', Ctrl),
          .Tag = 1},
         {.Id = ciMyDocuments,
          .Handler = Call<&M::SystemMenu, &Sys::Desktop1Click>,
          .Caption = "&My Documents",
-         .ShortCut = Key('W', Ctrl),
          .Image = miDocuments,
          .Tag = 2},
         {.Id = ciControlPanel,
@@ -408,15 +358,13 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciRecycleBin,
          .Handler = Call<&M::SystemMenu, &Sys::RecycleBin1Click>,
          .Caption = "&Recycle Bin",
-         .ShortCut = Key('B', Ctrl),
          .Image = miRecycleBin},
         {.Id = ciEmptyRecycleBin,
          .Handler = Call<&M::SystemMenu, &Sys::EmtypRecycleBin1Click>,
          .Caption = "&Empty Recycle Bin"},
         {.Id = ciGotoTempFolder,
          .Handler = Call<&M::SystemMenu, &Sys::GotoTempFolder1Click>,
-         .Caption = "&Go to Temp Folder",
-         .ShortCut = Key('P', Ctrl)},
+         .Caption = "&Go to Temp Folder"},
         {.Id = ciEmptyTempFolder,
          .Handler = Call<&M::ArchiveCommands, &Arc::EmptyTempFolder1Click>,
          .Caption = "Empty &Temp Folder"},
@@ -432,15 +380,12 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciAddToArchive,
          .Handler = Call<&M::ArchiveCommands, &Arc::AddToArchive1Click>,
          .Caption = "&Add to Archive",
-         .ShortCut = Key('A', Ctrl),
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciMoveToArchive,
          .Handler = Call<&M::ArchiveCommands, &Arc::AddToArchive1Click>,
          .Caption = "&Move to Archive",
-         .ShortCut = Key('M', Ctrl),
          .Tag = 1,
          .Enabled = Flag<&TMenuState::FolderShown>},
-        // Its shortcut follows [Option] CtrlX (TMenusAndToolBar::ApplyCtrlX).
         {.Id = ciExtract,
          .Handler = Call<&M::ArchiveCommands, &Arc::Extract1Click>,
          .Caption = "E&xtract",
@@ -452,18 +397,15 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciInstall,
          .Handler = Call<&M::ArchiveCommands, &Arc::Install1Click>,
          .Caption = "In&stall",
-         .ShortCut = Key('I', Ctrl),
          .Enabled = Flag<&TMenuState::InstallEnabled>},
 
         // Tools
         {.Id = ciViewText,
          .Handler = Call<&M::ArchiveCommands, &Arc::ViewText1Click>,
-         .Caption = "&View Text",
-         .ShortCut = Key('V', Alt)},
+         .Caption = "&View Text"},
         {.Id = ciEditText,
          .Handler = Call<&M::ArchiveCommands, &Arc::ViewText1Click>,
          .Caption = "&Edit Text",
-         .ShortCut = Key('B', Alt),
          .Tag = 1},
         {.Id = ciDeleteAllDescriptions,
          .Handler = Call<&M::SelectionCommands, &Sel::DeleteAllDescriptions1Click>,
@@ -484,12 +426,10 @@ std::vector<TCommandInfo> MakeTable()
         {.Id = ciSplitFile,
          .Handler = Call<&M::SplitCommands, &TSplitCommands::SplitFile1Click>,
          .Caption = "Spli&t File...",
-         .ShortCut = Key('S', CtrlShift),
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciJoinFiles,
          .Handler = Call<&M::SplitCommands, &TSplitCommands::JoinFiles1Click>,
          .Caption = "&Join Files",
-         .ShortCut = Key('A', CtrlShift),
          .Enabled = Flag<&TMenuState::FolderShown>},
         {.Id = ciDiskCopy,
          .Handler = Call<&M::SystemMenu, &Sys::DiskCopy1Click>,
@@ -502,18 +442,15 @@ std::vector<TCommandInfo> MakeTable()
          .Caption = "Disconnect &Network Drive..."},
         {.Id = ciShortcutToDesktop,
          .Handler = Call<&M::SystemMenu, &Sys::CreateShortcuttoDesktop1Click>,
-         .Caption = "&Create Shortcut to Desktop",
-         .ShortCut = Key('K', Ctrl)},
+         .Caption = "&Create Shortcut to Desktop"},
         {.Id = ciOptions,
          .Handler = Call<&M::SystemMenu, &Sys::Options1Click>,
-         .Caption = "&Options...",
-         .ShortCut = Key(VK_F12, Ctrl)},
+         .Caption = "&Options..."},
 
         // Help
         {.Id = ciContents,
          .Handler = Call<&M::SystemMenu, &Sys::Contents1Click>,
          .Caption = "&Contents",
-         .ShortCut = Key(VK_F1),
          .Image = miHelp},
         {.Id = ciShortcutKeys,
          .Handler = Call<&M::SystemMenu, &Sys::Shortcut1Click>,
@@ -588,77 +525,35 @@ const TCommandInfo &CommandInfo(TCommandId Id)
     return table[Id];
 }
 
-TCommandId KeyCommandTarget(TKeyCommand Command)
-{
-    // Every key command is named here, so that one added without its target stops the build
-    // (the switch covers the whole enumeration) or, given a value outside it, throws.
-    switch (Command)
-    {
-    case kcNetwork:
-        return ciNetwork;
-    case kcCopy:
-        return ciCopy;
-    case kcDelete:
-        return ciDelete;
-    case kcInvertSelection:
-        return ciInvertSelection;
-    case kcSelectGroup:
-        return ciSelectGroup;
-    case kcUnselectGroup:
-        return ciUnselectGroup;
-    case kcFavouritesMenu:
-        return ciFavorites;
-    case kcCommandLine:
-        return ciCommandLine;
-    case kcNone:
-    case kcWorkFolder:
-    case kcFavourite:
-    case kcChangeDrive:
-    case kcFunctionKey:
-    case kcParentFolder:
-    case kcEscape:
-    case kcContextMenu:
-    case kcRootFolder:
-        return ciNone;
-    case kcCount:
-        break;
-    }
-    throw std::logic_error("a key command without its target");
-}
-
 TCommandId FunctionCommandTarget(TFunctionCommand Command)
 {
-    switch (Command)
+    // Refresh is not here: the command site does it, keeping the focused item but not the
+    // selection (the Refresh item keeps the selection).
+    static constexpr struct
     {
-    case fcCopy:
-        return ciCopy;
-    case fcMove:
-        return ciMove;
-    case fcDelete:
-        return ciDelete;
-    case fcRename:
-        return ciRename;
-    case fcNewFolder:
-        return ciCreateNewFolder;
-    case fcSelectAll:
-        return ciSelectAll;
-    case fcTextView:
-        return ciViewText;
-    case fcAttrib:
-        return ciAttributes;
-    case fcAddCopy:
-        return ciAddToArchive;
-    case fcExtract:
-        return ciExtract;
-    case fcFindNext:
-        return ciFindNext;
-    case fcTextEdit:
-        return ciEditText;
-    case fcAddMove:
-        return ciMoveToArchive;
-    default:
-        return ciNone;
-    }
+        TFunctionCommand Function;
+        TCommandId Command;
+    } targets[] = {
+        {fcCopy, ciCopy},
+        {fcMove, ciMove},
+        {fcDelete, ciDelete},
+        {fcRename, ciRename},
+        {fcNewFolder, ciCreateNewFolder},
+        {fcSelectAll, ciSelectAll},
+        {fcTextView, ciViewText},
+        {fcAttrib, ciAttributes},
+        {fcAddCopy, ciAddToArchive},
+        {fcExtract, ciExtract},
+        {fcDesktop, ciDesktop},
+        {fcMyDoc, ciMyDocuments},
+        {fcFindNext, ciFindNext},
+        {fcTextEdit, ciEditText},
+        {fcAddMove, ciMoveToArchive},
+    };
+    for (const auto &target : targets)
+        if (target.Function == Command)
+            return target.Command;
+    return ciNone;
 }
 
 // --- Binding ----------------------------------------------------------------------------------
@@ -667,12 +562,11 @@ TCommands::TCommands(TMainForm &Form) : FForm(Form)
 {
 }
 
-TMenuItem *TCommands::NewItem(TCommandId Id, const char *Name, const char *Caption,
-                              bool WithShortCut)
+TMenuItem *TCommands::NewItem(TCommandId Id, const char *Name, const char *Caption)
 {
     const TCommandInfo &info = CommandInfo(Id);
-    TMenuItem *item = ::NewItem(&FForm, Caption ? Caption : info.Caption,
-                                WithShortCut ? info.ShortCut : scNone, nullptr, info.Tag);
+    TMenuItem *item =
+        ::NewItem(&FForm, Caption ? Caption : info.Caption, scNone, nullptr, info.Tag);
     item->Name = Name;
     item->SetImageIndex(info.Image);
     if (info.Group != mgNone)
@@ -704,7 +598,7 @@ std::vector<TMenuItem *> TCommands::Build(TMenuItem *Parent,
         }
         else
         {
-            item = NewItem(entry.Command, entry.Name, entry.Caption, MenuBar);
+            item = NewItem(entry.Command, entry.Name, entry.Caption);
             if (MenuBar)
             {
                 FItems[entry.Command] = item;
@@ -764,6 +658,20 @@ void TCommands::Run(TCommandId Id)
         item->Click();
     else
         CommandInfo(Id).Handler(FForm, nullptr);
+}
+
+void TCommands::ApplyShortCuts(bool CtrlX, std::span<const TShortCut> Taken)
+{
+    for (int id = ciNone + 1; id < ciCount; ++id)
+    {
+        if (!FMenuBarItem[id])
+            continue;
+        TShortCut key = MenuShortCut(static_cast<TCommandId>(id), CtrlX);
+        if (std::find(Taken.begin(), Taken.end(), key) != Taken.end())
+            key = scNone;
+        if (FItems[id]->ShortCut() != key)
+            FItems[id]->SetShortCut(key);
+    }
 }
 
 void TCommands::ApplyRules(TMenuItem *Parent, const TMenuState &State)

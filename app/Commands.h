@@ -1,19 +1,18 @@
 // The command table: every command of the main window in one place, by id (Commandids.h).
-// Each entry gives what runs (the role's handler), what the menu bar shows (caption, shortcut,
-// picture), the tag the handler reads from the item, the radio group of the item and the rules
-// that check or enable it from the menu state. Adding a command is one id, one entry here and
-// its handler in its role.
+// Each entry gives what runs (the role's handler), what the menu bar shows (caption, picture),
+// the tag the handler reads from the item, the radio group of the item and the rules that check
+// or enable it from the menu state. Adding a command is one id, one entry here and its handler
+// in its role; its keys are lines of the key table (Keymap.h).
 //
 // How it binds: the menu bar and the pop-up menus are built from layouts that name each item's
 // command (Mainmenu.cpp); TCommands gives every such item, and every tool button bound to a
-// command, the command's handler. The file list's keys (KeyCommandTarget) and the function
-// keys' internal commands (FunctionCommandTarget) name commands by id too and run them through
-// TCommands::Run, which clicks the menu bar's item (the handler sees the item as its Sender,
-// with its tag).
+// command, the command's handler, and the menu bar's items their keys from the key table. The
+// file list's keys and the function keys' internal commands (FunctionCommandTarget) name
+// commands by id too and run them through TCommands::Run, which clicks the menu bar's item (the
+// handler sees the item as its Sender, with its tag).
 #pragma once
 
 #include "app/Commandids.h"
-#include "app/Keymap.h"
 #include "app/Viewrules.h"
 #include "dialogs/Functionstring.h"
 #include "framework/Menus.h"
@@ -83,7 +82,6 @@ struct TCommandInfo
     TCommandHandler Handler = nullptr;
     // As the menu bar shows it; a pop-up item may show its own (its layout says).
     const char *Caption = "";
-    TShortCut ShortCut = scNone; // the menu bar's item only
     int Image = miNone;
     int Tag = 0;
     TMenuGroup Group = mgNone;
@@ -99,12 +97,8 @@ struct TCommandInfo
 std::span<const TCommandInfo> CommandTable();
 const TCommandInfo &CommandInfo(TCommandId Id);
 
-// The command a key of the file list runs; ciNone for the keys the keyboard handles in place
-// (work folders, favourites, drives, function keys, parent, Esc, the context menu, Root).
-// Throws std::logic_error for a value that is no key command.
-TCommandId KeyCommandTarget(TKeyCommand Command);
-// The command an internal function-key command runs; ciNone for those done by the command site
-// itself (desktop, My Documents, refresh) and for fcNone.
+// The command an internal function-key command runs; ciNone for refresh, which the command site
+// does itself, and for fcNone.
 TCommandId FunctionCommandTarget(TFunctionCommand Command);
 
 // One item of a menu layout.
@@ -125,11 +119,10 @@ class TCommands
     TCommands &operator=(const TCommands &) = delete;
 
     // An item for the command, owned by the form and bound to it: Name, the caption (Caption
-    // when given), picture, tag and radio group, and the shortcut when WithShortCut.
-    TMenuItem *NewItem(TCommandId Id, const char *Name, const char *Caption = nullptr,
-                       bool WithShortCut = false);
-    // Builds Layout under Parent; the items of the menu bar carry their shortcuts. Returns the
-    // items made, in layout order (nullptr for lines).
+    // when given), picture, tag and radio group.
+    TMenuItem *NewItem(TCommandId Id, const char *Name, const char *Caption = nullptr);
+    // Builds Layout under Parent; the items of the menu bar carry their keys (ApplyShortCuts).
+    // Returns the items made, in layout order (nullptr for lines).
     std::vector<TMenuItem *> Build(TMenuItem *Parent, std::span<const TMenuLayoutItem> Layout,
                                    bool MenuBar);
 
@@ -151,6 +144,10 @@ class TCommands
     // the menus set their items' states only as they open, and a shortcut must find its item as
     // the menu would show it now.
     void PrepareShortCut(TShortCut Key);
+
+    // Every item of the menu bar gets its command's key of the key table under [Option] CtrlX;
+    // an item whose key is among Taken (held by an edit box for its text) shows and answers none.
+    void ApplyShortCuts(bool CtrlX, std::span<const TShortCut> Taken = {});
 
     // The checks and enabled states of Parent's items from their commands' rules; the tool
     // buttons of a command with an enable rule follow it.

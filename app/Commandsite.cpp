@@ -10,7 +10,6 @@
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
-#include "services/Shellutil.h"
 
 namespace
 {
@@ -96,23 +95,14 @@ void TMainCommandSite::RunInternalCommand(TFunctionCommand Id)
 {
     if (Id < 0 || Id >= fcNone)
         return;
-    switch (Id)
+    if (Id == fcRefresh)
     {
-    case fcDesktop:
-        ShowFolder(Fileutil::GetShellFolderPath("Desktop"));
-        return;
-    case fcMyDoc:
-        ShowFolder(Fileutil::GetShellFolderPath("Personal"));
-        return;
-    case fcRefresh: {
         // The same item stays focused; the selection does not survive.
         const TFile *item = FForm.FileView->GetItemFocused();
         FForm.FileView->Refresh(item ? item->GetFullName() : AnsiString(), false);
         return;
     }
-    default:
-        FForm.Commands().Run(FunctionCommandTarget(Id));
-    }
+    FForm.Commands().Run(FunctionCommandTarget(Id));
 }
 
 unsigned long TMainCommandSite::Launch(const AnsiString &Program, const AnsiString &Params)

@@ -3,9 +3,9 @@
 // the macros' values from the file list, the internal commands, starting programs, drive and
 // folder changes, formatting and the error box.
 //
-// Internal commands whose work belongs to other parts of the window (copy, move, rename,
-// archives, text view...) run their command of the command table (FunctionCommandTarget), as a
-// click on its menu item.
+// Internal commands run their command of the command table (FunctionCommandTarget), as a click
+// on its menu item; only refresh, which keeps the focused item but not the selection, is done
+// here.
 //
 // Starting programs and asking for text go through replaceable functions, so tests record the
 // calls instead of starting programs or showing the text-input box.

@@ -2,6 +2,8 @@
 
 #include "app/Commands.h"
 #include "app/Commandsite.h"
+#include "app/Functionkeys.h"
+#include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "app/Settings.h"
@@ -10,7 +12,6 @@
 #include "dialogs/Common.h"
 #include "dialogs/Editfunc.h"
 #include "framework/IniFiles.h"
-#include "framework/Menus.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
@@ -42,7 +43,93 @@ void SetBarItems(TBtnStatusBar *Bar, const std::vector<AnsiString> &Lines)
     Bar->SetItems(&items);
 }
 
+const TBarCommand AltRow[] = {
+    {ciCopy, "Copy"},
+    {ciMove, "Move"},
+    {ciDelete, "Delete"},
+    {ciRename, "Rename"},
+    {ciCreateNewFolder, "NewFolder"},
+    {ciSelectAll, "SelectAll"},
+    {ciViewText, "TextView"},
+};
+const TBarCommand CtrlRow[] = {
+    {ciAttributes, "Attr/Time"}, {ciAddToArchive, "Add (Archive)"}, {ciExtract, "Extract"},
+    {ciDesktop, "Desktop"},      {ciMyDocuments, "MyDocuments"},    {ciFindNext, "FindNext"},
+};
+
 } // namespace
+
+std::vector<AnsiString> NormalFunctionBarItems(const AnsiString (&Bindings)[7])
+{
+    std::vector<AnsiString> items;
+    for (int n = 2; n <= 8; ++n)
+        items.push_back(Format("F%d=%s", n, GetFunctionCaption(Bindings[n - 2]).c_str()));
+    return items;
+}
+
+std::span<const TBarCommand> BarRow(TFunctionBarState State)
+{
+    switch (State)
+    {
+    case fbAlt:
+        return AltRow;
+    case fbCtrl:
+        return CtrlRow;
+    default:
+        return {};
+    }
+}
+
+std::vector<AnsiString> BarRowItems(TFunctionBarState State, bool CtrlX)
+{
+    std::vector<AnsiString> items;
+    for (const TBarCommand &entry : BarRow(State))
+    {
+        const char letter = static_cast<char>(MenuShortCut(entry.Command, CtrlX) & 0xFF);
+        items.push_back(Format("%c=%s", letter, entry.Name));
+    }
+    return items;
+}
+
+TBarClick FunctionBarClick(TFunctionBarState State, int Index)
+{
+    TBarClick click;
+    if (State == fbNormal)
+    {
+        if (Index >= 0 && Index < 7)
+            click.FunctionKey = Index;
+        return click;
+    }
+    const std::span<const TBarCommand> row = BarRow(State);
+    if (Index >= 0 && Index < static_cast<int>(row.size()))
+        click.Command = row[Index].Command;
+    return click;
+}
+
+bool TFunctionBarStateMachine::ShortCut(unsigned Key)
+{
+    TFunctionBarState next;
+    if (Key == VK_MENU)
+        next = fbAlt;
+    else if (Key == VK_CONTROL)
+        next = fbCtrl;
+    else
+        next = fbNormal;
+    if (next == FState)
+        return false;
+    FState = next;
+    return true;
+}
+
+bool TFunctionBarStateMachine::KeyUp(unsigned Key)
+{
+    if (Key != VK_CONTROL && Key != VK_MENU)
+        return false;
+    FState = fbNormal;
+    return true;
+}
+
+// --- The role --------------------------------------------------------------------------------
 
 TFunctionBar::TFunctionBar(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSite(Site)
 {
@@ -93,14 +180,9 @@ void TFunctionBar::ShowState()
         break;
     }
     case fbAlt:
-        SetBarItems(BtnStatusBar1, AltFunctionBarItems());
+    case fbCtrl:
+        SetBarItems(BtnStatusBar1, BarRowItems(State(), FForm.Options().CtrlX));
         break;
-    case fbCtrl: {
-        TMenuItem *extract = FForm.Commands().Item(ciExtract);
-        const bool ctrlE = extract && extract->ShortCut() == ShortCut('E', TShiftState{ssCtrl});
-        SetBarItems(BtnStatusBar1, CtrlFunctionBarItems(ctrlE));
-        break;
-    }
     }
 }
 
@@ -128,8 +210,7 @@ void TFunctionBar::BtnStatusBar1Click(TObject *, int Index)
     }
     if (State() == fbNormal)
         return;
-    if (click.Command >= 0)
-        FSite.RunInternalCommand(static_cast<TFunctionCommand>(click.Command));
+    FForm.Commands().Run(click.Command);
     FStates.Reset();
     ShowState();
 }

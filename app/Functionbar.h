@@ -5,22 +5,81 @@
 //
 // The bar's state is its Tag: 0 the user keys, 1 the Alt row, 2 the Ctrl row. FormShortCut sees
 // every key the form offers as a shortcut and switches the rows; the release of Ctrl or Alt in
-// the file list (FileViewKeyUp) puts the user keys back.
+// the file list (FileViewKeyUp) puts the user keys back. The Alt and Ctrl rows are commands of
+// the command table: each caption shows the command's key from the key table (Keymap.h) and a
+// click runs the command, as the key does.
 //
 // The keys' strings are read from [Function] of the settings file each time they run, so an
 // edit made by the preferences takes effect at once.
 #pragma once
 
-#include "app/Functionkeys.h"
+#include "app/Commandids.h"
 #include "framework/Controls.h"
 
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 class TBtnStatusBar;
 class TMainCommandSite;
 class TMainForm;
 struct TWMKey;
+
+// --- Rules -----------------------------------------------------------------------------------
+
+// The bar's states: its tag.
+enum TFunctionBarState
+{
+    fbNormal = 0, // the user keys F2..F8
+    fbAlt = 1,    // Alt held: commands with an Alt key
+    fbCtrl = 2    // Ctrl held: commands with a Ctrl key
+};
+
+// The normal captions, one "F%d=%s" line per key F2..F8 with GetFunctionCaption of the key's
+// string (Bindings[0] is F2); an unbound key shows "F5=".
+std::vector<AnsiString> NormalFunctionBarItems(const AnsiString (&Bindings)[7]);
+
+// One caption of the Alt or Ctrl row: a command and the bar's name for it.
+struct TBarCommand
+{
+    TCommandId Command;
+    const char *Name;
+};
+// The commands of the Alt or the Ctrl row in the bar's order; none in the normal state.
+std::span<const TBarCommand> BarRow(TFunctionBarState State);
+// The captions of the Alt or the Ctrl row: the letter of each command's key in the key table
+// under [Option] CtrlX, "=" and its name ("C=Copy"; "E=Extract" while Extract has Ctrl+E).
+std::vector<AnsiString> BarRowItems(TFunctionBarState State, bool CtrlX);
+
+// What a click on the bar's caption Index runs.
+struct TBarClick
+{
+    int FunctionKey = -1;        // a user key index 0..6 (F2..F8), or -1
+    TCommandId Command = ciNone; // the command of a caption of the Alt or Ctrl row
+};
+TBarClick FunctionBarClick(TFunctionBarState State, int Index);
+
+// The bar's state as keys come and go: Alt or Ctrl held switches the captions, the release of
+// either in the file list or the next other key puts the user keys back.
+class TFunctionBarStateMachine
+{
+  public:
+    TFunctionBarState State() const { return FState; }
+    // A key the form sees as a possible shortcut; true when the state changed (the bar's items
+    // are to be reloaded). Never handles the key.
+    bool ShortCut(unsigned Key);
+    // A key released in the file list; true when it was Ctrl or Alt (the key is consumed and
+    // the normal items are back).
+    bool KeyUp(unsigned Key);
+    // After a click in the Alt or Ctrl row has run its command.
+    void Reset() { FState = fbNormal; }
+
+  private:
+    TFunctionBarState FState = fbNormal;
+};
+
+// --- The role --------------------------------------------------------------------------------
 
 class TFunctionBar
 {

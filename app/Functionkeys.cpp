@@ -1,6 +1,5 @@
 #include "app/Functionkeys.h"
 
-#include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
@@ -47,16 +46,6 @@ AnsiString SelectedNamesText(const TMacroContext &Context)
         text += '"' + name + '"';
     }
     return text;
-}
-
-std::vector<AnsiString> ResourceLines(int Ident)
-{
-    TStringList lines;
-    lines.SetText(LoadStr(Ident));
-    std::vector<AnsiString> items;
-    for (int i = 0; i < lines.Count(); ++i)
-        items.push_back(lines.Strings(i));
-    return items;
 }
 
 } // namespace
@@ -186,22 +175,30 @@ unsigned long LaunchProgram(const AnsiString &Program, const AnsiString &Params)
     return error != ERROR_SUCCESS ? error : ERROR_FILE_NOT_FOUND;
 }
 
+std::optional<AnsiString> ExpandParameters(TCommandSite &Site, const TMacroContext &Context,
+                                           const AnsiString &Params)
+{
+    if (Params.empty())
+        return Params;
+    const TMacroResult expanded = ExpandMacros(Params, Context);
+    switch (expanded.Status)
+    {
+    case TMacroStatus::Done:
+        return expanded.Text;
+    case TMacroStatus::Cancelled:
+        return std::nullopt;
+    case TMacroStatus::TooLong:
+        Site.ShowErrorMessage(CommandLineTooLongText());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void RunWithParameters(TCommandSite &Site, const AnsiString &Program, const AnsiString &Params)
 {
-    AnsiString params = Params;
-    if (!params.empty())
-    {
-        const TMacroResult expanded = ExpandMacros(params, Site.MacroContext());
-        if (expanded.Status == TMacroStatus::Cancelled)
-            return;
-        if (expanded.Status == TMacroStatus::TooLong)
-        {
-            Site.ShowErrorMessage(CommandLineTooLongText());
-            return;
-        }
-        params = expanded.Text;
-    }
-    LaunchReported(Site, Program, params);
+    if (const std::optional<AnsiString> params =
+            ExpandParameters(Site, Site.MacroContext(), Params))
+        LaunchReported(Site, Program, *params);
 }
 
 void RunFunctionString(TCommandSite &Site, const AnsiString &S)
@@ -219,64 +216,4 @@ void RunFunctionString(TCommandSite &Site, const AnsiString &S)
     if (program.empty())
         return;
     RunWithParameters(Site, program, params);
-}
-
-std::vector<AnsiString> NormalFunctionBarItems(const AnsiString (&Bindings)[7])
-{
-    std::vector<AnsiString> items;
-    for (int n = 2; n <= 8; ++n)
-        items.push_back(Format("F%d=%s", n, GetFunctionCaption(Bindings[n - 2]).c_str()));
-    return items;
-}
-
-std::vector<AnsiString> AltFunctionBarItems()
-{
-    return ResourceLines(IDS_FUNCTION_BAR_ALT);
-}
-
-std::vector<AnsiString> CtrlFunctionBarItems(bool ExtractOnCtrlE)
-{
-    std::vector<AnsiString> items = ResourceLines(IDS_FUNCTION_BAR_CTRL);
-    if (ExtractOnCtrlE && items.size() > 2)
-        items[2] = "E=Extract";
-    return items;
-}
-
-TBarClick FunctionBarClick(TFunctionBarState State, int Index)
-{
-    TBarClick click;
-    if (State == fbNormal)
-    {
-        if (Index >= 0 && Index < 7)
-            click.FunctionKey = Index;
-        return click;
-    }
-    // The Alt row runs ids 0..6, the Ctrl row ids 7..12, as their captions say.
-    const int rowSize = State == fbAlt ? 7 : 6;
-    if (Index >= 0 && Index < rowSize)
-        click.Command = State * 7 + Index - 7;
-    return click;
-}
-
-bool TFunctionBarStateMachine::ShortCut(unsigned Key)
-{
-    TFunctionBarState next;
-    if (Key == VK_MENU)
-        next = fbAlt;
-    else if (Key == VK_CONTROL)
-        next = fbCtrl;
-    else
-        next = fbNormal;
-    if (next == FState)
-        return false;
-    FState = next;
-    return true;
-}
-
-bool TFunctionBarStateMachine::KeyUp(unsigned Key)
-{
-    if (Key != VK_CONTROL && Key != VK_MENU)
-        return false;
-    FState = fbNormal;
-    return true;
 }

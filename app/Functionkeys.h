@@ -1,7 +1,7 @@
-// The user function keys without a window: the macro expansion of parameters, the
-// function-key bar's captions and running a bound key (its stored form is in
-// dialogs/Functionstring.h) through a TCommandSite that the main window implements (tests use
-// a fake).
+// The user function keys without a window: the macro expansion of parameters and running a
+// bound key (its stored form is in dialogs/Functionstring.h) through a TCommandSite that the
+// main window implements (tests use a fake). The function-key bar that shows the keys is
+// Functionbar.h.
 //
 // Command lines are built in growing strings. What limits them is the longest command line
 // Windows starts a program with (MaxCommandLineLength); a longer one is refused with a message
@@ -80,6 +80,12 @@ class TCommandSite
     virtual void ShowErrorMessage(const AnsiString &Text) = 0;
 };
 
+// The parameters of a command line with their macros expanded in Context: nothing when the user
+// cancelled the parameter box or the result is longer than a command line can be (said through
+// ShowErrorMessage). Empty parameters stay empty and ask nothing.
+std::optional<AnsiString> ExpandParameters(TCommandSite &Site, const TMacroContext &Context,
+                                           const AnsiString &Params);
+
 // Runs the internal command of a name (with or without "#"); unknown names do nothing.
 void RunCommand(TCommandSite &Site, const AnsiString &Name);
 // Runs a function-key string: "#name" as an internal command, else the program with its
@@ -100,48 +106,3 @@ unsigned long LaunchProgram(const AnsiString &Program, const AnsiString &Params)
 // The error box's text when File could not be started: the system's reason, naming the file
 // (in the reason itself where it has a place for it, "Bad EXE format for %1.", else above it).
 AnsiString LaunchFailureText(const AnsiString &File, unsigned long Error);
-
-// ---- The function-key bar ------------------------------------------------------------------
-
-// The bar's states: its tag.
-enum TFunctionBarState
-{
-    fbNormal = 0, // the user keys F2..F8
-    fbAlt = 1,    // Alt held: fixed internal commands
-    fbCtrl = 2    // Ctrl held
-};
-
-// The normal captions, one "F%d=%s" line per key F2..F8 with GetFunctionCaption of the key's
-// string (Bindings[0] is F2); an unbound key shows "F5=".
-std::vector<AnsiString> NormalFunctionBarItems(const AnsiString (&Bindings)[7]);
-// The Alt captions (string 900) and the Ctrl captions (string 901); with ExtractOnCtrlE (the
-// Extract command's shortcut is Ctrl+E) the third Ctrl caption is "E=Extract".
-std::vector<AnsiString> AltFunctionBarItems();
-std::vector<AnsiString> CtrlFunctionBarItems(bool ExtractOnCtrlE);
-
-// What a click on the bar's caption Index runs.
-struct TBarClick
-{
-    int FunctionKey = -1; // a user key index 0..6 (F2..F8), or -1
-    int Command = -1;     // an internal command id, or -1
-};
-TBarClick FunctionBarClick(TFunctionBarState State, int Index);
-
-// The bar's state as keys come and go: Alt or Ctrl held switches the captions, the release of
-// either in the file list or the next other key puts the user keys back.
-class TFunctionBarStateMachine
-{
-  public:
-    TFunctionBarState State() const { return FState; }
-    // A key the form sees as a possible shortcut; true when the state changed (the bar's items
-    // are to be reloaded). Never handles the key.
-    bool ShortCut(unsigned Key);
-    // A key released in the file list; true when it was Ctrl or Alt (the key is consumed and
-    // the normal items are back).
-    bool KeyUp(unsigned Key);
-    // After a click in the Alt or Ctrl row has run its command.
-    void Reset() { FState = fbNormal; }
-
-  private:
-    TFunctionBarState FState = fbNormal;
-};

@@ -4,9 +4,7 @@
 #include "app/Commands.h"
 #include "app/Commandsite.h"
 #include "app/Functionbar.h"
-#include "app/Keymap.h"
 #include "app/Main.h"
-#include "app/Navigation.h"
 #include "controls/Velmorafileview.h"
 #include "framework/Menus.h"
 
@@ -38,10 +36,19 @@ TKeyboard::TKeyboard(TMainForm &Form, TMainCommandSite &Site) : FForm(Form), FSi
 void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
 {
     const TKeyAction action = FileViewKeyAction(Key, Shift, IsWindowsKeyDown());
+    // Backspace and "." belong to a type-ahead search while one is being typed: the list edits
+    // it with their characters.
+    const bool parentKey = action.Command == ciUp;
+    if (parentKey && !FForm.FileView->FindText().empty())
+    {
+        if (Key == VK_BACK)
+            Key = 0;
+        return;
+    }
     // The keyboard has queued the key's character already ("+" is a search character): taken
     // out before the command runs, or the type-ahead search would get it afterwards (or from
     // the message loop of the command's dialog).
-    if (const char c = NumberPadCharacter(Key); c != 0 && action.Command != kcNone)
+    if (const char c = NumberPadCharacter(Key); c != 0 && action != TKeyAction{})
     {
         MSG pending;
         const HWND list = FForm.FileView->Handle();
@@ -52,81 +59,46 @@ void TKeyboard::FileViewKeyDown(TObject *, WORD &Key, TShiftState Shift)
     RunKeyAction(action);
     // The list goes to the parent on Backspace by itself too (it sees the key after this
     // handler): once is enough. Every other key goes on to the list.
-    if (action.Command == kcParentFolder && Key == VK_BACK)
+    if (parentKey && Key == VK_BACK)
         Key = 0;
 }
 
 void TKeyboard::RunKeyAction(const TKeyAction &Action)
 {
-    switch (Action.Command)
+    if (Action.Command != ciNone)
     {
-    case kcNone:
+        // As a click on the command's menu item.
+        FForm.Commands().Run(Action.Command);
+        return;
+    }
+    switch (Action.Deed)
+    {
+    case kdNone:
         break;
-    case kcWorkFolder:
-        FForm.Navigation().GoToWorkFolder(Action.Arg - 1);
-        break;
-    case kcFavourite:
+    case kdFavourite:
         if (OpenFavorite)
             OpenFavorite(Action.Arg - 1);
         break;
-    case kcChangeDrive:
+    case kdChangeDrive:
         FSite.ChangeDrive(static_cast<char>(Action.Arg));
         break;
-    case kcFunctionKey:
+    case kdFunctionKey:
         FForm.FunctionBar().RunFunctionKey(Action.Arg);
         break;
-    case kcParentFolder:
-        ParentKey();
-        break;
-    case kcEscape:
+    case kdEscape:
         EscapeKey();
         break;
-    case kcContextMenu:
+    case kdContextMenu:
         FocusedItemContextMenu();
         break;
-    case kcRootFolder:
-        RootKey();
-        break;
-    default:
-        // The keys of menu commands run the command as its item does.
-        FForm.Commands().Run(KeyCommandTarget(Action.Command));
-        break;
     }
-}
-
-void TKeyboard::ParentKey()
-{
-    switch (ParentKeyAction(FForm.InArchive(), FForm.FileView->FindText().empty()))
-    {
-    case paNothing:
-        break;
-    case paArchiveParent:
-        if (FForm.Navigation().ArchiveChangeFolder)
-            FForm.Navigation().ArchiveChangeFolder("..");
-        break;
-    case paParentFolder:
-        FForm.FileView->SetFolder("..");
-        break;
-    }
-}
-
-void TKeyboard::RootKey()
-{
-    if (!FForm.InArchive())
-        FForm.FileView->SetFolder("\\");
-    else if (FForm.Navigation().ArchiveChangeFolder)
-        FForm.Navigation().ArchiveChangeFolder("\\");
 }
 
 void TKeyboard::EscapeKey()
 {
-    switch (EscapeAction(FForm.InArchive(), FForm.Options().Esc))
+    switch (EscapeAction(FForm.Options().Esc))
     {
     case eaNothing:
-        break;
-    case eaCloseArchive:
-        if (CloseArchive)
-            CloseArchive();
         break;
     case eaCommandLine:
         FForm.CommandLine().CommandLine1Click(&FForm);
@@ -154,10 +126,51 @@ void TKeyboard::FocusedItemContextMenu()
 
 void TKeyboard::cbAddressEnter(TObject *)
 {
-    FForm.Commands().Item(ciPaste)->SetShortCut(scNone);
+    SetEditBox(ebAddress);
 }
 
 void TKeyboard::cbAddressExit(TObject *)
 {
-    FForm.Commands().Item(ciPaste)->SetShortCut(ShortCut('V', TShiftState{ssCtrl}));
+    SetEditBox(ebNone);
+}
+
+void TKeyboard::SetEditBox(TEditBox Box)
+{
+    FEditBox = Box;
+    ApplyShortCuts();
+}
+
+void TKeyboard::ApplyShortCuts()
+{
+    FForm.Commands().ApplyShortCuts(FForm.Options().CtrlX, EditBoxKeys(FEditBox));
+}
+
+bool TKeyboard::IsShortCut(TWMKey &Key, const std::function<bool(TWMKey &Key)> &FormIsShortCut)
+{
+    const TShiftState shift = KeyDataToShiftState(Key.KeyData);
+    if (IsTextEditingKey(Key.CharCode, shift))
+    {
+        const HWND focus = ::GetFocus();
+        char className[16] = {};
+        if (focus && ::IsChild(FForm.Handle(), focus) &&
+            ::GetClassNameA(focus, className, sizeof className) > 0 &&
+            lstrcmpiA(className, "Edit") == 0)
+        {
+            // The function bar still follows the keys; it takes none of them.
+            bool handled = false;
+            if (FForm.OnShortCut)
+                FForm.OnShortCut(Key, handled);
+            // The box itself has no key for selecting all of its text.
+            if (Key.CharCode == 'A')
+            {
+                ::SendMessageA(focus, EM_SETSEL, 0, -1);
+                return true;
+            }
+            return handled;
+        }
+    }
+    // The item a shortcut reaches is enabled as its menu would show it now: the menus set
+    // their items' states only as they open.
+    FForm.Commands().PrepareShortCut(ShortCut(Key.CharCode, shift));
+    return FormIsShortCut(Key);
 }

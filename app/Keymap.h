@@ -1,63 +1,93 @@
-// The keys the file list hands to the main window (FileViewKeyDown) as data: which key with
-// which modifiers runs which command. Menu shortcuts are not here: the menu items carry them.
-// The file list's own key handling still sees every key; nothing here consumes one.
+// The key table: which key runs which command of the main window (Commandids.h). Whatever shows
+// or answers a key reads it here: the menu bar's items take their shortcuts from it (and show
+// them after their captions), the file list's key-down handler (FileViewKeyDown) runs its list
+// keys, and the function-key bar names the keys of its Alt and Ctrl rows from it.
 //
-// Rules, first match wins:
-// 1. Either Windows key down: "1".."3" go to work folder 1..3; any other key does nothing.
-// 2. Shift: F1..F12 favourite 1..12, "/" the network browser, "A".."Z" the root of that drive.
+// A menu key is answered by the menu bar's item of its command before the focused control sees
+// the key. A list key is run by the file list's key-down handler, which never consumes a key: the
+// list's own key handling sees it too. [Option] CtrlX gives Ctrl+X to Extract instead of Cut
+// (Cut then has Ctrl+T, Extract otherwise Ctrl+E): those lines hold under one setting only.
+//
+// The keys of the file list that run no command of the table are the rules of
+// FileViewKeyAction, first match wins:
+// 1. Either Windows key down: "1".."3" go to work folder 1..3 (as Go to WorkFolder does); any
+//    other key does nothing.
+// 2. Shift: F1..F12 favourite 1..12, "A".."Z" the root of that drive; else the list keys with
+//    Shift, whatever else is held.
 // 3. Ctrl: F1..F11 the user keys Ctrl+F1..Ctrl+F11 (function-key indices 7..17).
 // 4. Alt: nothing.
-// 5. No modifier: the plain-key table below.
+// 5. No modifier: F2..F8 the user keys (indices 0..6), Esc as [Option] Esc says, Apps the
+//    focused item's context menu; else the list keys.
 #pragma once
 
+#include "app/Commandids.h"
 #include "framework/Controls.h"
+#include "framework/Menus.h"
 
 #include <functional>
+#include <span>
 
-enum TKeyCommand
+enum TKeyScope
 {
-    kcNone,
-    kcWorkFolder,   // Arg 1..3
-    kcFavourite,    // Arg 1..12
-    kcNetwork,      // the network browser
-    kcChangeDrive,  // Arg the drive letter 'A'..'Z'
-    kcFunctionKey,  // Arg the function-key index 0..17
-    kcParentFolder, // Backspace, "."
-    kcEscape,       // Esc: see EscapeAction
-    kcCopy,         // Ins: copy the selection to another folder
-    kcDelete,       // Del
-    kcContextMenu,  // Apps: the focused item's context menu
-    kcInvertSelection,
-    kcSelectGroup,
-    kcUnselectGroup,
-    kcFavouritesMenu, // F11
-    kcCommandLine,    // "/"
-    kcRootFolder,     // "\"
-    kcCount           // the number of key commands, no command
+    ksMenu, // the menu bar's item answers it and shows it
+    ksList  // the file list's key-down handler runs it
 };
 
+// Under which setting of [Option] CtrlX a line holds.
+enum TKeyOption
+{
+    koAlways,
+    koCtrlXOff,
+    koCtrlXOn
+};
+
+struct TKeyBinding
+{
+    TShortCut Key;
+    TCommandId Command;
+    TKeyScope Scope = ksMenu;
+    TKeyOption Option = koAlways;
+};
+
+// Every line, the menu keys in the order of the menus, then the list keys.
+std::span<const TKeyBinding> KeyTable();
+bool BindingHolds(const TKeyBinding &Binding, bool CtrlX);
+// The key of a command's menu-bar item under the option; scNone when it has none.
+TShortCut MenuShortCut(TCommandId Id, bool CtrlX);
+
+// What a key of the file list does that is no command of the table.
+enum TKeyDeed
+{
+    kdNone,
+    kdFavourite,   // Arg 1..12
+    kdChangeDrive, // Arg the drive letter 'A'..'Z'
+    kdFunctionKey, // Arg the function-key index 0..17
+    kdEscape,      // see EscapeAction
+    kdContextMenu  // the focused item's context menu
+};
+
+// What a key pressed in the file list does: a command of the table, or else a deed.
 struct TKeyAction
 {
-    TKeyCommand Command = kcNone;
+    TCommandId Command = ciNone;
+    TKeyDeed Deed = kdNone;
     int Arg = 0;
     bool operator==(const TKeyAction &) const = default;
 };
 
-// One line of the plain-key table.
-struct TKeyBinding
-{
-    unsigned Key; // virtual-key code
-    TKeyCommand Command;
-    int Arg;
-    const char *Handler; // what the main window calls, for reading and for tests
-};
-// The keys without Shift, Ctrl or Alt.
-const TKeyBinding *PlainKeyBindings();
-int PlainKeyBindingCount();
-
-// The command of a key pressed in the file list. WindowsKeyDown is the state of either
-// Windows key at that moment.
+// WindowsKeyDown is the state of either Windows key at that moment.
 TKeyAction FileViewKeyAction(unsigned Key, TShiftState Shift, bool WindowsKeyDown);
+
+// The edit boxes of the main window that take keys of the menu bar while they have the focus.
+enum TEditBox
+{
+    ebNone,
+    ebAddress,    // the address box: Ctrl+V pastes into it
+    ebCommandLine // the command line: Ctrl+C, Ctrl+V and Ctrl+X edit its text
+};
+// The menu keys an edit box takes for its text: meanwhile the items that have them show and
+// answer none.
+std::span<const TShortCut> EditBoxKeys(TEditBox Box);
 
 // A key that edits text or moves in it while an edit box has the focus, and so is no menu
 // shortcut there: Ctrl+A, C, V, X and Z; Home, End, Delete, Backspace, Insert and the arrows with
@@ -72,27 +102,15 @@ extern TKeyStateFunc KeyStateFunc;
 // True while the left or the right Windows key is down, read through KeyStateFunc.
 bool IsWindowsKeyDown();
 
-// What Esc does in the list.
+// What Esc does in the list outside an archive (in one, the archive's own keys close it).
 enum TEscapeAction
 {
     eaNothing,
-    eaCloseArchive,
     eaCommandLine,
     eaCloseWindow,
     eaMinimise,
     eaDeselectAll // files and folders
 };
-// In an archive Esc closes it; otherwise [Option] Esc decides: 0 command line, 1 close the
-// window, 2 minimise the application, 3 deselect all, other values nothing.
-TEscapeAction EscapeAction(bool InArchive, int EscOption);
-
-// What Backspace and "." do.
-enum TParentAction
-{
-    paNothing,
-    paArchiveParent, // ChangeArchiveFolder("..")
-    paParentFolder   // set folder ".."
-};
-// Nothing while a type-ahead search is being typed, inside an archive as outside: the list
-// edits the search text with Backspace and ".".
-TParentAction ParentKeyAction(bool InArchive, bool SearchTextEmpty);
+// [Option] Esc: 0 command line, 1 close the window, 2 minimise the application, 3 deselect all,
+// other values nothing.
+TEscapeAction EscapeAction(int EscOption);

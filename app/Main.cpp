@@ -12,7 +12,6 @@
 #include "app/Foldersettings.h"
 #include "app/Functionbar.h"
 #include "app/Keyboard.h"
-#include "app/Keymap.h"
 #include "app/Mainmenu.h"
 #include "app/Navigation.h"
 #include "app/Renamecommands.h"
@@ -414,32 +413,9 @@ void TMainForm::FormDestroy(TObject *)
 
 bool TMainForm::IsShortCut(TWMKey &Key)
 {
-    if (IsTextEditingKey(Key.CharCode, KeyDataToShiftState(Key.KeyData)))
-    {
-        const HWND focus = ::GetFocus();
-        char className[16] = {};
-        if (focus && ::IsChild(Handle(), focus) &&
-            ::GetClassNameA(focus, className, sizeof className) > 0 &&
-            lstrcmpiA(className, "Edit") == 0)
-        {
-            // The function bar still follows the keys; it takes none of them.
-            bool handled = false;
-            if (OnShortCut)
-                OnShortCut(Key, handled);
-            // The box itself has no key for selecting all of its text.
-            if (Key.CharCode == 'A')
-            {
-                ::SendMessageA(focus, EM_SETSEL, 0, -1);
-                return true;
-            }
-            return handled;
-        }
-    }
-    // The item a shortcut reaches is enabled as its menu would show it now: the menus set
-    // their items' states only as they open.
-    if (FCommands)
-        FCommands->PrepareShortCut(ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)));
-    return TForm::IsShortCut(Key);
+    if (!FKeyboard)
+        return TForm::IsShortCut(Key);
+    return FKeyboard->IsShortCut(Key, [this](TWMKey &K) { return TForm::IsShortCut(K); });
 }
 
 void TMainForm::Dispatch(TMessage &Message)
@@ -507,7 +483,7 @@ void TMainForm::LoadOptions()
                                      : LoadStr(IDS_APP_TITLE);
         Application->SetTitle(title);
         SetCaption(title);
-        MenusAndToolBar().ApplyCtrlX(o.CtrlX);
+        Keyboard().ApplyShortCuts();
 
         FileView->SetColorFile(ProgramFile("velmora.col"));
     }
@@ -532,7 +508,6 @@ void TMainForm::ConnectKeys()
         if (Key != 0)
             keys.FileViewKeyDown(Sender, Key, Shift);
     };
-    keys.CloseArchive = [&arc] { arc.CloseArchive(); };
     FileView->OnKeyUp = [&bar](TObject *Sender, WORD &Key, TShiftState Shift) {
         bar.FileViewKeyUp(Sender, Key, Shift);
     };

@@ -14,14 +14,14 @@
 //   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
 //   Selectioncommands.h selection, clipboard, list file and description commands
 //   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
-//   Commands.h       the command table: each command's handler, caption, shortcut, picture
-//                    and state rule, and the binding of items, keys and buttons to it
+//   Commands.h       the command table: each command's handler, caption, picture and state
+//                    rule, and the binding of items, keys and buttons to it
 //   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
 //   Archivebrowsing.h an archive file shown like a folder in the list
 //   Archivecommands.h extract, install, add to archive, view and edit text
 //   Renamecommands.h rename, attributes and time, name case, shortcuts, properties
 //   Splitcommands.h  split and join
-//   Keyboard.h       the file list's keys and the address box's edit shortcuts
+//   Keyboard.h       the file list's keys, the shortcuts, the edit boxes' keys
 //   Functionbar.h    the function-key bar, the user function keys, Open with parameters
 //   Commandpanel.h   the command-line panel and its history
 //   Commandsite.h    what the function keys and the command line ask of the window
@@ -143,9 +143,8 @@ class TMainForm : public TForm
     // The application's message hook.
     void AppMessage(MSG &Msg, bool &Handled);
     void Dispatch(TMessage &Message) override;
-    // While an edit box of the window (the address box, the command line) has the focus, the
-    // keys that edit its text (IsTextEditingKey) stay with it instead of running file commands;
-    // Ctrl+A there selects the whole text.
+    // The keyboard's (TKeyboard::IsShortCut): the keys that edit the text of a focused edit box
+    // run no menu command.
     bool IsShortCut(TWMKey &Key) override;
 
     // The settings file, open for the life of the window.

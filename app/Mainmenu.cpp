@@ -291,7 +291,8 @@ TMenusAndToolBar::TMenusAndToolBar(TMainForm &Form) : FForm(Form)
     BuildPopupMenus();
     BuildMainMenu();
     BuildToolBar();
-    ApplyCtrlX(false);
+    // The keys of [Option] CtrlX off until the options are read.
+    FForm.Commands().ApplyShortCuts(false);
     EnableBackForward(false, false);
     Form.SetMenu(MainMenu1);
 }
@@ -554,17 +555,11 @@ void TMenusAndToolBar::Disconnect()
             menu->OnPopup = nullptr;
 }
 
-// --- Captions and shortcuts -------------------------------------------------------------------
+// --- Captions ---------------------------------------------------------------------------------
 
 void TMenusAndToolBar::SetMenuCaptions()
 {
     FForm.Commands().ApplyCaptions();
-}
-
-void TMenusAndToolBar::ApplyCtrlX(bool CtrlX)
-{
-    FForm.Commands().Item(ciExtract)->SetShortCut(ExtractShortCut(CtrlX));
-    FForm.Commands().Item(ciCut)->SetShortCut(CutShortCut(CtrlX));
 }
 
 // --- History ----------------------------------------------------------------------------------

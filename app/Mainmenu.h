@@ -79,8 +79,6 @@ class TMenusAndToolBar
     // --- Operations ----------------------------------------------------------------------------
     // The seven captions that come from the string table.
     void SetMenuCaptions();
-    // [Option] CtrlX: the shortcuts of Extract1 and Cut1.
-    void ApplyCtrlX(bool CtrlX);
     // The history menus' items: Back oldest first, Forward next first; each shows its folder.
     void RebuildHistoryMenus(const std::vector<AnsiString> &Back,
                              const std::vector<AnsiString> &Forward);

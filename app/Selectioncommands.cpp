@@ -11,7 +11,6 @@
 #include "framework/Dialogs.h"
 #include "framework/Handles.h"
 #include "framework/Masks.h"
-#include "framework/Menus.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
@@ -48,22 +47,6 @@ bool SaveListDialog(TCustomForm *Owner, AnsiString &FileName)
 }
 
 } // namespace
-
-void SetFileShortcuts(const TFileShortcutItems &Items, bool CtrlX, bool On)
-{
-    const auto set = [](TMenuItem *Item, TShortCut Key) {
-        if (Item && Item->ShortCut() != Key)
-            Item->SetShortCut(Key);
-    };
-    set(Items.Copy2, On ? ShortCut('C', TShiftState{ssCtrl}) : scNone);
-    set(Items.Paste1, On ? ShortCut('V', TShiftState{ssCtrl}) : scNone);
-    const TShortCut ctrlX = ShortCut('X', TShiftState{ssCtrl});
-    set(CtrlX ? Items.Extract1 : Items.Cut1, On ? ctrlX : scNone);
-    // The other item must not keep Ctrl+X from an earlier setting of the option.
-    TMenuItem *other = CtrlX ? Items.Cut1 : Items.Extract1;
-    if (other && other->ShortCut() == ctrlX)
-        other->SetShortCut(scNone);
-}
 
 bool SetClipboardText(HWND Owner, const AnsiString &Text)
 {

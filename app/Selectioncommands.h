@@ -2,9 +2,6 @@
 // Unselect Group, Select Same Extension; Cut, Copy, Paste and Paste Shortcut of file lists
 // through the clipboard, Copy Path Name as text; the selected-items list file ("list.txt");
 // editing the descriptions of the operands and deleting the folder's descriptions file.
-//
-// Also the one place that takes the file commands' Ctrl+C, Ctrl+X and Ctrl+V off the menu items
-// and gives them back (SetFileShortcuts), for every text box that needs those keys.
 #pragma once
 
 #include "framework/Types.h"
@@ -12,23 +9,8 @@
 #include <windows.h>
 
 class TMainForm;
-class TMenuItem;
 class TObject;
 class TStrings;
-
-// The menu items that hold the clipboard keys of the file list.
-struct TFileShortcutItems
-{
-    TMenuItem *Copy2 = nullptr;    // Edit > Copy, Ctrl+C
-    TMenuItem *Cut1 = nullptr;     // Edit > Cut, Ctrl+X unless the option gives it to Extract
-    TMenuItem *Paste1 = nullptr;   // Edit > Paste, Ctrl+V
-    TMenuItem *Extract1 = nullptr; // Ctrl+X with [Option] CtrlX
-};
-
-// On gives Copy2 Ctrl+C, Paste1 Ctrl+V and Ctrl+X to Extract1 (CtrlX) or Cut1; off takes all
-// three keys away, so a text box with the focus gets them. Setting the same state twice changes
-// nothing; the item that does not get Ctrl+X never holds it.
-void SetFileShortcuts(const TFileShortcutItems &Items, bool CtrlX, bool On);
 
 // Puts Text on the clipboard as CF_TEXT; false when the clipboard could not be used.
 bool SetClipboardText(HWND Owner, const AnsiString &Text);

@@ -818,6 +818,13 @@ void TCustomComboBox::HandleCommand(TMessage &Message)
     case CBN_DBLCLK:
         DblClick();
         break;
+    case CBN_SETFOCUS:
+        // A click into the edit part focuses that child window, not the box: the box never sees
+        // WM_SETFOCUS, so the form learns here that the box has the focus (OnEnter, and OnExit
+        // when the focus goes on).
+        if (TCustomForm *form = GetParentForm(this))
+            form->SetFocusedControl(this);
+        break;
     }
 }
 

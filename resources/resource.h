@@ -117,8 +117,10 @@
 #define IDS_COMMAND_LINE_TOO_LONG 554      // holds "%d" for the longest command line
 #define IDS_FUNCTION_TEXT_TOO_LONG 555     // the function-key editor's OK with too much text
 #define IDS_FUNCTION_NAME_BRACKET 31100    // ... and with a "]" in the display name
-#define IDS_FUNCTION_BAR_ALT 900           // the bar's captions while Alt is held, one per line
-#define IDS_FUNCTION_BAR_CTRL 901          // the bar's captions while Ctrl is held, one per line
+// The captions of the bar's Alt and Ctrl rows, one per line ("X=Extract" while Ctrl+X extracts):
+// the rows are made from the key table and show exactly these texts.
+#define IDS_FUNCTION_BAR_ALT 900
+#define IDS_FUNCTION_BAR_CTRL 901
 
 // --- Main window: menu captions set at start (the part after a tab is drawn right-aligned as
 // the key).

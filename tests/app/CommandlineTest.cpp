@@ -6,6 +6,7 @@
 #include "services/Errors.h"
 #include "support/TempFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -154,6 +155,33 @@ TEST(CommandlineTest, CancelledParameterBoxDoesNothing)
     EXPECT_TRUE(site.Launches.empty());
     EXPECT_TRUE(site.Errors.empty());
     EXPECT_EQ(2u, site.ParameterQuestions.size());
+}
+
+// The command line, the user keys and "Open with parameters" expand their parameters alike: a
+// result too long for a command line is refused with one message, and "cd" or "md" get no cut
+// name either.
+TEST(CommandlineTest, EveryRunnerRefusesParametersLongerThanACommandLine)
+{
+    const struct
+    {
+        const char *What;
+        std::function<void(FakeCommandSite &)> Run;
+    } runners[] = {
+        {"command line", [](FakeCommandSite &Site) { RunCommandLine(Site, "ed.exe !..!"); }},
+        {"command line md", [](FakeCommandSite &Site) { RunCommandLine(Site, "md !..!"); }},
+        {"user key", [](FakeCommandSite &Site) { RunFunctionString(Site, "ed.exe !..!"); }},
+        {"open with parameters",
+         [](FakeCommandSite &Site) { RunWithParameters(Site, "ed.exe", "!..!"); }},
+    };
+    for (const auto &runner : runners)
+    {
+        FakeCommandSite site;
+        site.Folder = "Q:\\nowhere";
+        site.Selected.assign(1000, AnsiString(40, 'n'));
+        runner.Run(site);
+        EXPECT_TRUE(site.Launches.empty()) << runner.What;
+        EXPECT_EQ(std::vector<AnsiString>{CommandLineTooLongText()}, site.Errors) << runner.What;
+    }
 }
 
 TEST(CommandlineTest, ProgramThatCannotStartIsReported)

@@ -1,10 +1,11 @@
 // The command table and its binding in the real window: every entry has its handler and is
 // shown by an item; every item of the menu bar and of the pop-up menus is bound to a command
-// and found under its name; the tool buttons, the file list's keys and the function keys'
-// internal commands reach bound commands; no two items of the menu bar answer the same
-// shortcut.
+// and found under its name; the tool buttons, the key table's keys and the function keys'
+// internal commands reach bound commands; the menu bar shows the key table's keys, no key on two
+// items.
 #include "app/Commands.h"
 #include "app/Archivebrowsing.h"
+#include "app/Keymap.h"
 #include "app/Main.h"
 #include "app/Mainmenu.h"
 #include "controls/Velmorafileview.h"
@@ -20,7 +21,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 
 TEST(CommandTable, EveryEntryStandsAtItsIdWithAHandlerAndACaption)
 {
@@ -109,23 +109,6 @@ TEST(CommandTable, CommandsAreDisabledWhereTheyWouldDoNothing)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.Disabled, DisabledIn(c.State)) << c.What;
-}
-
-// Every key command is run in place by the keyboard or by a command of the table; a value that
-// is no key command has no target and says so.
-TEST(CommandTable, EveryKeyCommandHasItsTarget)
-{
-    const std::set<TKeyCommand> inPlace = {kcNone,        kcWorkFolder,  kcFavourite,
-                                           kcChangeDrive, kcFunctionKey, kcParentFolder,
-                                           kcEscape,      kcContextMenu, kcRootFolder};
-    for (int key = kcNone; key < kcCount; ++key)
-    {
-        const auto command = static_cast<TKeyCommand>(key);
-        TCommandId id = ciNone;
-        ASSERT_NO_THROW(id = KeyCommandTarget(command)) << key;
-        EXPECT_EQ(inPlace.count(command) != 0, id == ciNone) << key;
-    }
-    EXPECT_THROW(KeyCommandTarget(kcCount), std::logic_error);
 }
 
 namespace
@@ -219,31 +202,59 @@ TEST_F(CommandBindingTest, EveryMenuItemIsBoundAndEveryCommandIsShown)
 
 TEST_F(CommandBindingTest, KeysAndFunctionKeysRunBoundCommands)
 {
-    for (int key = kcNone; key < kcCount; ++key)
-        if (const TCommandId id = KeyCommandTarget(static_cast<TKeyCommand>(key)); id != ciNone)
-            ExpectBound(id, "key command");
+    for (const TKeyBinding &binding : KeyTable())
+        ExpectBound(binding.Command, "key");
     for (int fc = 0; fc < fcNone; ++fc)
     {
         const TCommandId id = FunctionCommandTarget(static_cast<TFunctionCommand>(fc));
         if (id != ciNone)
             ExpectBound(id, "function command");
         else
-            // The command site does these itself: nothing else may fall through to nothing.
-            EXPECT_TRUE(fc == fcDesktop || fc == fcMyDoc || fc == fcRefresh) << fc;
+            // The command site does refresh itself: nothing else may fall through to nothing.
+            EXPECT_EQ(fcRefresh, fc);
     }
     // A key runs the item's handler with the item as its sender: the tag tells Select Group
     // from Deselect Group.
-    EXPECT_EQ(1, Commands().Item(KeyCommandTarget(kcSelectGroup))->Tag);
-    EXPECT_EQ(0, Commands().Item(KeyCommandTarget(kcUnselectGroup))->Tag);
+    EXPECT_EQ(1, Commands().Item(FileViewKeyAction(VK_ADD, {}, false).Command)->Tag);
+    EXPECT_EQ(0, Commands().Item(FileViewKeyAction(VK_SUBTRACT, {}, false).Command)->Tag);
 }
 
-TEST_F(CommandBindingTest, NoTwoMenuBarItemsAnswerTheSameShortcut)
+// A key of the file list that a caption names after its tab runs that item's command.
+TEST_F(CommandBindingTest, KeysNamedInCaptionsRunTheirItems)
+{
+    const struct
+    {
+        const char *Item;
+        const char *KeyText;
+        unsigned Key;
+        bool Win;
+    } cases[] = {
+        {"CommandLine1", "/", VK_OEM_2, false}, {"InvertSelection1", "*", VK_MULTIPLY, false},
+        {"SelectGroup1", "+", VK_ADD, false},   {"UnselectGroup1", "-", VK_SUBTRACT, false},
+        {"Up1", ".", VK_OEM_PERIOD, false},     {"Top1", "\\", VK_OEM_5, false},
+        {"WorkFolder12", "Win+1", '1', true},   {"WorkFolder32", "Win+3", '3', true},
+    };
+    for (const auto &c : cases)
+    {
+        auto *item = dynamic_cast<TMenuItem *>(Form->FindComponent(c.Item));
+        ASSERT_NE(nullptr, item) << c.Item;
+        const AnsiString caption = item->Caption();
+        EXPECT_EQ(c.KeyText, caption.substr(caption.find('\t') + 1)) << c.Item;
+        EXPECT_EQ(Commands().CommandOf(item), FileViewKeyAction(c.Key, {}, c.Win).Command)
+            << c.Item;
+    }
+}
+
+// The menu bar shows the key table's keys, each on one item only.
+TEST_F(CommandBindingTest, MenuBarItemsShowTheKeyTablesKeysEachOnOneItem)
 {
     for (bool ctrlX : {false, true})
     {
-        Chrome().ApplyCtrlX(ctrlX);
+        Form->Commands().ApplyShortCuts(ctrlX);
         std::map<TShortCut, AnsiString> owners;
         Leaves(Chrome().MainMenu1->Items(), [&](TMenuItem *item) {
+            EXPECT_EQ(MenuShortCut(Commands().CommandOf(item), ctrlX), item->ShortCut())
+                << item->Name << " (CtrlX " << ctrlX << ")";
             if (item->ShortCut() == scNone)
                 return;
             const auto [at, added] = owners.emplace(item->ShortCut(), item->Name);

@@ -908,34 +908,6 @@ TEST_F(FileCommandsTest, AfterSavingTheListTheFocusStaysAndTheSearchIsOver)
     EXPECT_EQ("", View().FindText());
 }
 
-TEST(FileShortcutsTest, StrippingAndRestoringTheClipboardKeysIsIdempotent)
-{
-    TMenuItem copy(nullptr), cut(nullptr), paste(nullptr), extract(nullptr);
-    const TFileShortcutItems items{&copy, &cut, &paste, &extract};
-    const TShortCut ctrlC = ShortCut('C', TShiftState{ssCtrl});
-    const TShortCut ctrlX = ShortCut('X', TShiftState{ssCtrl});
-    const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
-    for (int round = 0; round < 2; ++round)
-    {
-        SetFileShortcuts(items, false, true);
-        EXPECT_EQ(ctrlC, copy.ShortCut());
-        EXPECT_EQ(ctrlX, cut.ShortCut());
-        EXPECT_EQ(ctrlV, paste.ShortCut());
-        EXPECT_EQ(scNone, extract.ShortCut());
-    }
-    for (int round = 0; round < 2; ++round)
-    {
-        SetFileShortcuts(items, false, false);
-        EXPECT_EQ(scNone, copy.ShortCut());
-        EXPECT_EQ(scNone, cut.ShortCut());
-        EXPECT_EQ(scNone, paste.ShortCut());
-    }
-    SetFileShortcuts(items, false, true);
-    SetFileShortcuts(items, true, true); // the option moved Ctrl+X to Extract
-    EXPECT_EQ(ctrlX, extract.ShortCut());
-    EXPECT_EQ(scNone, cut.ShortCut());
-}
-
 // --- Clipboard
 // ------------------------------------------------------------------------------------
 

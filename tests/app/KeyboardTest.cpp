@@ -410,6 +410,58 @@ TEST_F(KeyboardTest, ClickingTheBarRunsTheKeyOrTheRowsCommand)
     EXPECT_TRUE(exceptions.empty());
 }
 
+// Each caption of the Alt and Ctrl rows names the key of its command: the click on the caption
+// and the key it names reach the same menu item, whichever item [Option] CtrlX gives Ctrl+X.
+TEST_F(KeyboardTest, TheBarsRowsAndTheShortcutsAgree)
+{
+    std::vector<AnsiString> ran;
+    const std::function<void(TMenuItem *)> record = [&](TMenuItem *Parent) {
+        for (int i = 0; i < Parent->Count(); ++i)
+        {
+            TMenuItem *item = Parent->Items(i);
+            if (item->Count() == 0)
+                item->OnClick = [&ran, name = item->Name](TObject *) { ran.push_back(name); };
+            record(item);
+        }
+    };
+    record(Form->Menu()->Items());
+    // With an archive file focused every command of the rows is enabled.
+    Temp.WriteFile("pack.zip", "");
+    Form->FileView->SetFolder(Temp.Path());
+    Focus("pack.zip");
+    const HWND list = Form->FileView->Handle();
+    for (const char *ctrlX : {"0", "1"})
+    {
+        Form->IniFile()->WriteString("Option", "CtrlX", ctrlX);
+        Form->LoadOptions();
+        for (const bool alt : {true, false})
+        {
+            const auto hold = [&] {
+                if (alt)
+                    PostMessageA(list, WM_SYSKEYDOWN, VK_MENU, 1 | AltDown);
+                else
+                    PostMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+                Pump();
+            };
+            hold();
+            const int count = Bar()->Items()->Count();
+            ASSERT_EQ(alt ? 7 : 6, count);
+            for (int i = 0; i < count; ++i)
+            {
+                hold();
+                const AnsiString caption = Bar()->Items()->Strings(i);
+                ClickBar(i);
+                ASSERT_EQ(1u, ran.size()) << caption;
+                Key(static_cast<BYTE>(caption[0]), !alt, alt);
+                ASSERT_EQ(2u, ran.size()) << caption;
+                EXPECT_EQ(ran[0], ran[1]) << caption << " CtrlX " << ctrlX;
+                ran.clear();
+            }
+        }
+    }
+    EXPECT_TRUE(Launches.empty());
+}
+
 TEST_F(KeyboardTest, RightClickOnACaptionEditsThatKey)
 {
     Bind("F4", "#refresh");
@@ -537,6 +589,49 @@ TEST_F(KeyboardTest, CommandLineTakesTheEditKeysAndEscGivesThemBack)
     Form->SetStatusBarVisible(false);
     Key(VK_OEM_2);
     EXPECT_FALSE(Panel().CommandPanel->Visible());
+}
+
+// The options can be applied while the command line keeps the focus (the preferences dialog
+// gives it back): the edit keys stay off the menu bar's items, and leaving (twice over) gives
+// every item its own key, Ctrl+X to one item only.
+TEST_F(KeyboardTest, CommandLineKeepsTheEditKeysWhenTheOptionsChange)
+{
+    const TShortCut ctrlC = ShortCut('C', TShiftState{ssCtrl});
+    const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
+    const TShortCut ctrlX = ShortCut('X', TShiftState{ssCtrl});
+    const TShortCut ctrlE = ShortCut('E', TShiftState{ssCtrl});
+    const TShortCut ctrlT = ShortCut('T', TShiftState{ssCtrl});
+    const struct
+    {
+        const char *CtrlX;
+        const char *HolderOfCtrlX, *Other;
+        TShortCut OtherKey;
+    } cases[] = {{"1", "Extract1", "Cut1", ctrlT}, {"0", "Cut1", "Extract1", ctrlE}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.CtrlX);
+        Key(VK_OEM_2); // "/"
+        ASSERT_TRUE(Panel().CommandPanel->Visible());
+        Form->IniFile()->WriteString("Option", "CtrlX", c.CtrlX);
+        Form->LoadOptions();
+        Panel().CommandLine1Click(nullptr); // opened again: nothing changes
+        EXPECT_EQ(scNone, Item("Copy2")->ShortCut());
+        EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
+        EXPECT_EQ(scNone, Item(c.HolderOfCtrlX)->ShortCut());
+        EXPECT_EQ(c.OtherKey, Item(c.Other)->ShortCut());
+
+        PostMessageA(GetFocus(), WM_CHAR, 27, 1);
+        Pump();
+        ASSERT_FALSE(Panel().CommandPanel->Visible());
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(ctrlC, Item("Copy2")->ShortCut());
+            EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+            EXPECT_EQ(ctrlX, Item(c.HolderOfCtrlX)->ShortCut());
+            EXPECT_EQ(c.OtherKey, Item(c.Other)->ShortCut());
+            Panel().LeaveCommandLine();
+        }
+    }
 }
 
 TEST_F(KeyboardTest, CommandLineWordsMakeAndChangeFoldersAndRunPrograms)
@@ -753,13 +848,39 @@ TEST_F(KeyboardTest, LeavingTheAddressBoxWithoutEnterPutsTheShownFolderBack)
     EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
 }
 
+// Whether the focus comes by a click into the box's text or from the program, and goes by a
+// click on the list or from the program: Ctrl+V is the box's meanwhile, and the box shows the
+// folder again after it (nothing typed there was entered).
 TEST_F(KeyboardTest, AddressBoxTakesCtrlVWhileItHasTheFocus)
 {
     const TShortCut ctrlV = ShortCut('V', TShiftState{ssCtrl});
-    Form->cbAddress->SetFocus();
-    Pump();
-    EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
-    Form->FileView->SetFocus();
-    Pump();
-    EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+    const HWND edit = FindWindowExA(Form->cbAddress->Handle(), nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    const HWND list = Form->FileView->Handle();
+    const auto click = [this](HWND Window, int X, int Y) {
+        SendMessageA(Window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
+        SendMessageA(Window, WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+        Pump();
+    };
+    for (const bool byMouse : {false, true})
+    {
+        SCOPED_TRACE(byMouse ? "by mouse" : "by the program");
+        if (byMouse)
+            click(edit, 5, 5);
+        else
+            Form->cbAddress->SetFocus();
+        Pump();
+        ASSERT_EQ(edit, GetFocus());
+        EXPECT_EQ(scNone, Item("Paste1")->ShortCut());
+        SetWindowTextA(edit, (Temp / "x").c_str());
+        if (byMouse)
+            click(list, 5, 30);
+        else
+            Form->FileView->SetFocus();
+        Pump();
+        ASSERT_EQ(list, GetFocus());
+        EXPECT_EQ(ctrlV, Item("Paste1")->ShortCut());
+        EXPECT_EQ(Temp.Path(), Form->cbAddress->Text());
+        EXPECT_EQ(Temp.Path(), Shown());
+    }
 }

@@ -14,6 +14,7 @@ const TShiftState Alt{ssAlt};
 
 TEST(KeymapTest, KeysOfTheFileList)
 {
+    const TKeyAction nothing;
     const struct
     {
         unsigned Key;
@@ -22,60 +23,76 @@ TEST(KeymapTest, KeysOfTheFileList)
         TKeyAction Expected;
     } cases[] = {
         // The Windows key comes first, whatever else is held.
-        {'2', Shift, true, {kcWorkFolder, 2}},
-        {'1', None, true, {kcWorkFolder, 1}},
-        {'3', Ctrl, true, {kcWorkFolder, 3}},
-        {'4', None, true, {}},
-        {'A', Shift, true, {}},
-        {VK_F2, None, true, {}},
+        {'2', Shift, true, {ciGoWorkFolder2}},
+        {'1', None, true, {ciGoWorkFolder1}},
+        {'3', Ctrl, true, {ciGoWorkFolder3}},
+        {'4', None, true, nothing},
+        {'A', Shift, true, nothing},
+        {VK_F2, None, true, nothing},
         // Shift.
-        {VK_F5, Shift, false, {kcFavourite, 5}},
-        {VK_F1, Shift, false, {kcFavourite, 1}},
-        {VK_F12, Shift, false, {kcFavourite, 12}},
-        {191, Shift, false, {kcNetwork, 0}},
-        {'C', Shift, false, {kcChangeDrive, 'C'}},
-        {'Z', Shift, false, {kcChangeDrive, 'Z'}},
-        {'1', Shift, false, {}},
-        {VK_F5, Shift + Ctrl, false, {kcFavourite, 5}},
+        {VK_F5, Shift, false, {.Deed = kdFavourite, .Arg = 5}},
+        {VK_F1, Shift, false, {.Deed = kdFavourite, .Arg = 1}},
+        {VK_F12, Shift, false, {.Deed = kdFavourite, .Arg = 12}},
+        {191, Shift, false, {ciNetwork}},
+        {'C', Shift, false, {.Deed = kdChangeDrive, .Arg = 'C'}},
+        {'Z', Shift, false, {.Deed = kdChangeDrive, .Arg = 'Z'}},
+        {'1', Shift, false, nothing},
+        {VK_F5, Shift + Ctrl, false, {.Deed = kdFavourite, .Arg = 5}},
         // Ctrl: the user keys Ctrl+F1..Ctrl+F11; Ctrl+F12 is the options' menu shortcut.
-        {VK_F1, Ctrl, false, {kcFunctionKey, 7}},
-        {VK_F11, Ctrl, false, {kcFunctionKey, 17}},
-        {VK_F12, Ctrl, false, {}},
-        {'A', Ctrl, false, {}},
+        {VK_F1, Ctrl, false, {.Deed = kdFunctionKey, .Arg = 7}},
+        {VK_F11, Ctrl, false, {.Deed = kdFunctionKey, .Arg = 17}},
+        {VK_F12, Ctrl, false, nothing},
+        {'A', Ctrl, false, nothing},
         // Alt.
-        {VK_F2, Alt, false, {}},
-        {VK_BACK, Alt, false, {}},
+        {VK_F2, Alt, false, nothing},
+        {VK_BACK, Alt, false, nothing},
         // No modifier.
-        {VK_BACK, None, false, {kcParentFolder, 0}},
-        {190, None, false, {kcParentFolder, 0}},
-        {VK_ESCAPE, None, false, {kcEscape, 0}},
-        {VK_INSERT, None, false, {kcCopy, 0}},
-        {VK_DELETE, None, false, {kcDelete, 0}},
-        {VK_APPS, None, false, {kcContextMenu, 0}},
-        {VK_MULTIPLY, None, false, {kcInvertSelection, 0}},
-        {VK_ADD, None, false, {kcSelectGroup, 0}},
-        {VK_SUBTRACT, None, false, {kcUnselectGroup, 0}},
-        {VK_F2, None, false, {kcFunctionKey, 0}},
-        {VK_F5, None, false, {kcFunctionKey, 3}},
-        {VK_F8, None, false, {kcFunctionKey, 6}},
-        {VK_F9, None, false, {}},
-        {VK_F1, None, false, {}},
-        {VK_F11, None, false, {kcFavouritesMenu, 0}},
-        {191, None, false, {kcCommandLine, 0}},
-        {220, None, false, {kcRootFolder, 0}},
-        {'A', None, false, {}},
-        {VK_RETURN, None, false, {}},
+        {VK_BACK, None, false, {ciUp}},
+        {190, None, false, {ciUp}},
+        {VK_ESCAPE, None, false, {.Deed = kdEscape}},
+        {VK_INSERT, None, false, {ciCopy}},
+        {VK_DELETE, None, false, {ciDelete}},
+        {VK_APPS, None, false, {.Deed = kdContextMenu}},
+        {VK_MULTIPLY, None, false, {ciInvertSelection}},
+        {VK_ADD, None, false, {ciSelectGroup}},
+        {VK_SUBTRACT, None, false, {ciUnselectGroup}},
+        {VK_F2, None, false, {.Deed = kdFunctionKey, .Arg = 0}},
+        {VK_F5, None, false, {.Deed = kdFunctionKey, .Arg = 3}},
+        {VK_F8, None, false, {.Deed = kdFunctionKey, .Arg = 6}},
+        {VK_F9, None, false, nothing},
+        {VK_F1, None, false, nothing},
+        {VK_F11, None, false, {ciFavorites}},
+        {191, None, false, {ciCommandLine}},
+        {220, None, false, {ciRoot}},
+        {'A', None, false, nothing},
+        {VK_RETURN, None, false, nothing},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.Expected, FileViewKeyAction(c.Key, c.Shift, c.Win))
             << c.Key << " shift bits " << c.Shift.Bits() << " win " << c.Win;
 }
 
-TEST(KeymapTest, PlainTableHasOneLinePerKey)
+// A key answers one command, whatever the setting of [Option] CtrlX.
+TEST(KeymapTest, NoKeyIsBoundTwiceInOneScope)
 {
-    for (int i = 0; i < PlainKeyBindingCount(); ++i)
-        for (int j = i + 1; j < PlainKeyBindingCount(); ++j)
-            EXPECT_NE(PlainKeyBindings()[i].Key, PlainKeyBindings()[j].Key) << i << " " << j;
+    const std::span<const TKeyBinding> table = KeyTable();
+    for (bool ctrlX : {false, true})
+        for (size_t i = 0; i < table.size(); ++i)
+            for (size_t j = i + 1; j < table.size(); ++j)
+                if (BindingHolds(table[i], ctrlX) && BindingHolds(table[j], ctrlX) &&
+                    table[i].Scope == table[j].Scope)
+                    EXPECT_NE(table[i].Key, table[j].Key)
+                        << ShortCutToText(table[i].Key) << " CtrlX " << ctrlX;
+}
+
+TEST(KeymapTest, CtrlXGoesToExtractOrToCut)
+{
+    const TShortCut ctrlE = scCtrl | 'E', ctrlX = scCtrl | 'X', ctrlT = scCtrl | 'T';
+    EXPECT_EQ(ctrlE, MenuShortCut(ciExtract, false));
+    EXPECT_EQ(ctrlX, MenuShortCut(ciCut, false));
+    EXPECT_EQ(ctrlX, MenuShortCut(ciExtract, true));
+    EXPECT_EQ(ctrlT, MenuShortCut(ciCut, true));
+    EXPECT_EQ(scNone, MenuShortCut(ciNetwork, false)); // a list key only
 }
 
 TEST(KeymapTest, EitherWindowsKeyCounts)
@@ -103,26 +120,18 @@ TEST(KeymapTest, EitherWindowsKeyCounts)
     }
 }
 
-TEST(KeymapTest, EscapeAndParentKeys)
+TEST(KeymapTest, EscapeFollowsTheOption)
 {
     const struct
     {
-        bool InArchive;
         int Option;
         TEscapeAction Expected;
     } escapes[] = {
-        {true, 2, eaCloseArchive}, {false, 0, eaCommandLine}, {false, 1, eaCloseWindow},
-        {false, 2, eaMinimise},    {false, 3, eaDeselectAll}, {false, 4, eaNothing},
-        {false, -1, eaNothing},
+        {0, eaCommandLine}, {1, eaCloseWindow}, {2, eaMinimise},
+        {3, eaDeselectAll}, {4, eaNothing},     {-1, eaNothing},
     };
     for (const auto &c : escapes)
-        EXPECT_EQ(c.Expected, EscapeAction(c.InArchive, c.Option)) << c.Option;
-
-    EXPECT_EQ(paArchiveParent, ParentKeyAction(true, true));
-    EXPECT_EQ(paParentFolder, ParentKeyAction(false, true));
-    // Backspace while a search is typed edits the search instead, inside an archive too.
-    EXPECT_EQ(paNothing, ParentKeyAction(false, false));
-    EXPECT_EQ(paNothing, ParentKeyAction(true, false));
+        EXPECT_EQ(c.Expected, EscapeAction(c.Option)) << c.Option;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // commands still to come stand disabled. The drawing rules are checked as plain functions.
 #include "app/Mainmenu.h"
 #include "app/Chromerules.h"
+#include "app/Commands.h"
 #include "app/Main.h"
 #include "app/Navigation.h"
 #include "controls/Velmorafileview.h"
@@ -57,18 +58,13 @@ TEST(ChromeRules, ToolButtonPictureSitsBesideTheCaptionOrCentred)
     EXPECT_EQ(290, FindPanelWidth(500, 200));
 }
 
-TEST(ChromeRules, MenuItemTextsAndTheCtrlXKeys)
+TEST(ChromeRules, MenuItemTexts)
 {
     const TShortCut ctrlR = ShortCut('R', TShiftState{ssCtrl});
     EXPECT_EQ("&Open", MenuItemTexts("&Open\tEnter", ctrlR).Caption);
     EXPECT_EQ("Enter", MenuItemTexts("&Open\tEnter", ctrlR).Right); // the tab text wins
     EXPECT_EQ("Ctrl+R", MenuItemTexts("&Refresh", ctrlR).Right);
     EXPECT_EQ("", MenuItemTexts("&Refresh", scNone).Right);
-
-    EXPECT_EQ(ShortCut('E', TShiftState{ssCtrl}), ExtractShortCut(false));
-    EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), CutShortCut(false));
-    EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), ExtractShortCut(true));
-    EXPECT_EQ(ShortCut('T', TShiftState{ssCtrl}), CutShortCut(true));
 }
 
 // --- The window -------------------------------------------------------------------------------
@@ -371,7 +367,7 @@ TEST_F(MainMenuTest, CaptionsShortcutsAndTagsAsTheMenusShowThem)
     // CtrlX off (the default): Extract Ctrl+E, Cut Ctrl+X; on: Ctrl+X and Ctrl+T.
     EXPECT_EQ(ShortCut('E', TShiftState{ssCtrl}), Item("Extract1")->ShortCut());
     EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), Item("Cut1")->ShortCut());
-    Chrome().ApplyCtrlX(true);
+    Form->Commands().ApplyShortCuts(true);
     EXPECT_EQ(ShortCut('X', TShiftState{ssCtrl}), Item("Extract1")->ShortCut());
     EXPECT_EQ(ShortCut('T', TShiftState{ssCtrl}), Item("Cut1")->ShortCut());
 }
