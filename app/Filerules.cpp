@@ -36,7 +36,7 @@ bool IsSameFolder(const AnsiString &A, const AnsiString &B, TFileSystem &Fs)
 {
     TFileIdentity a, b;
     if (Fs.GetIdentity(A, a) && Fs.GetIdentity(B, b))
-        return a == b;
+        return IsSameItem(Fs, A, a, B, b);
     return SameText(ExcludeTrailingBackslash(A), ExcludeTrailingBackslash(B));
 }
 

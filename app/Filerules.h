@@ -33,9 +33,10 @@ int FocusAfterRemoval(int Focus, int Removed, int CountAfter);
 // itself. Empty when the number names no work folder.
 AnsiString ResolveTargetAnswer(const AnsiString &Answer, const AnsiString WorkFolders[3]);
 
-// Whether two folder paths name one folder, by the file system's identity of each (another
-// drive letter for the same folder, an 8.3 name or another case all count as the same). Paths
-// that cannot be opened are the same only when their texts are equal ignoring case.
+// Whether two folder paths name one folder, by the engines' identity rule (IsSameItem: another
+// drive letter for the same folder, an 8.3 name or another case all count as the same, whatever
+// volume serials the system gives them). Paths that cannot be opened are the same only when
+// their texts are equal ignoring case.
 bool IsSameFolder(const AnsiString &A, const AnsiString &B, TFileSystem &Fs);
 
 // The folder that holds the item at Path, as a path that names it: "X:\" for an item at a

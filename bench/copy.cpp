@@ -226,7 +226,8 @@ void CompareOverwrite(const std::string &Base, const char *Item, int Runs)
                 mb / bestOurs, totals.Files / bestOurs);
     std::printf("  CopyFileA: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestApi * 1000, mb / bestApi,
                 totals.Files / bestApi);
-    std::printf("  ratio (CopyFileA time / ours), replacing: %.2f\n", bestApi / bestOurs);
+    std::printf("  ratio (CopyFileA time / ours), replacing: %.2f (goal at least 0.85)\n",
+                bestApi / bestOurs);
 }
 
 } // namespace

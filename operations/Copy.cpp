@@ -135,27 +135,29 @@ int TFileCopy::Move(const AnsiString &Target)
 
 bool TFileCopy::SameItem(const AnsiString &A, const AnsiString &B)
 {
-    // Different indexes are different items whatever their volumes; the volumes, slow to ask
-    // for, are compared only when the indexes agree.
-    std::uint64_t indexA = 0, indexB = 0;
-    if (!Fs().GetFileIndex(A, indexA) || !Fs().GetFileIndex(B, indexB) || indexA != indexB)
-        return false;
-    TFileIdentity a, b;
-    return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
+    return IsSameItem(Fs(), A, B);
 }
 
 bool TFileCopy::SameItem(HANDLE Source, const AnsiString &SourcePath, const AnsiString &Target)
 {
+    // The index of the open source costs no second open, that of a target in a merged folder
+    // was listed with the folder; most targets differ in it.
     std::uint64_t indexSource = 0, indexTarget = 0;
-    if (!Fs().GetFileIndex(Source, indexSource) || !Fs().GetFileIndex(Target, indexTarget) ||
-        indexSource != indexTarget)
+    const auto listed = FTargets.find(Target);
+    if (listed != FTargets.end())
+        indexTarget = listed->second.Index;
+    else if (!Fs().GetFileIndex(Target, indexTarget))
         return false;
-    return SameItem(SourcePath, Target);
+    if (!Fs().GetFileIndex(Source, indexSource) || indexSource != indexTarget)
+        return false;
+    return IsSameItem(Fs(), SourcePath, Target);
 }
 
 bool TFileCopy::SameVolume(const AnsiString &A, const AnsiString &B)
 {
-    // The letters say nothing: one volume has many (SUBST, mapped shares, Wine's Z:).
+    // The letters say nothing: one volume has many (SUBST, mapped shares, Wine's Z:). Nor can
+    // the serials be trusted: one volume seen as two is only moved by copying and deleting,
+    // which the identity rule keeps from meeting the same file on both sides.
     TFileIdentity a, b;
     if (Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b))
         return a.Volume == b.Volume;
@@ -174,7 +176,7 @@ bool TFileCopy::InsideItself(const AnsiString &Source, const AnsiString &Target)
     for (int depth = 0; depth < MAX_PATH / 2; ++depth)
     {
         TFileIdentity id;
-        if (Fs().GetIdentity(folder, id) && id == source)
+        if (Fs().GetIdentity(folder, id) && IsSameItem(Fs(), Source, source, folder, id))
             return true;
         const AnsiString parent = FullPath(ExtractFilePath(folder));
         if (parent.size() >= folder.size())
@@ -195,14 +197,6 @@ int TFileCopy::OntoItself(const AnsiString &Source, const AnsiString &Target)
 {
     SetErrorText(Format(LoadStr(SameItemText).c_str(), Source.c_str(), Target.c_str()));
     return ErrorOntoItself;
-}
-
-bool TFileCopy::Gone(const AnsiString &Path)
-{
-    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
-        return false;
-    const DWORD code = GetLastError();
-    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
 int TFileCopy::Unreadable(const AnsiString &Path)
@@ -290,9 +284,13 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
                 {
                     const int removed =
                         folder ? deleter.DeleteFolder(entry) : deleter.DeleteOne(entry);
-                    // A source that stayed was copied, not moved: the user has to know.
+                    // A source that stayed was copied, not moved: the user has to know which
+                    // item stayed and why.
                     if (removed > 0 && !Gone(entry))
+                    {
                         result = removed;
+                        TakeErrorOf(deleter);
+                    }
                     // One that another program took away meanwhile leaves the entry moved
                     // after all (the copy is whole); the user is told what happened instead
                     // of that the file cannot be found.
@@ -339,6 +337,12 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     return result;
 }
 
+DWORD TFileCopy::TargetAttributes(const AnsiString &Target)
+{
+    const auto listed = FTargets.find(Target);
+    return listed != FTargets.end() ? listed->second.Attributes : Fs().GetAttributes(Target);
+}
+
 bool TFileCopy::AskOwner(const AnsiString &Source, AnsiString &Target)
 {
     for (;;)
@@ -374,8 +378,10 @@ bool TFileCopy::AskOwner(const AnsiString &Source, AnsiString &Target)
     }
 }
 
-int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
+int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target,
+                              DWORD SourceAttributes)
 {
+    const bool isFolder = (SourceAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     // The answer the folder is copied under holds for its other entries; one given about this
     // entry holds for this entry only, unless it was given for all.
     const int given = ConflictFlags;
@@ -387,8 +393,8 @@ int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target
         if (IsUnreadableName(Fileutil::ExtractFileName(target).c_str()))
             result = Unreadable(target);
         else
-            result = IsFolder ? CopyFolderInto(Source, target, Fs().GetAttributes(target))
-                              : CopyOneFile(Source, target);
+            result = isFolder ? CopyFolderInto(Source, target, TargetAttributes(target))
+                              : CopyOneFileWith(Source, target, SourceAttributes);
         if (!IsConflict(result) || !OnFileExists || (answer & (feOverwrite | feSkip)) ||
             target.size() >= FileExistsPathSize)
             break;
@@ -406,6 +412,11 @@ int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target
 
 int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
 {
+    return CopyOneFileWith(Source, Target, Fs().GetAttributes(Source));
+}
+
+int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes)
+{
     if (PathTooLong(Source) || PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
     if (ShowProgress && Sink().CopyCancelRequested())
@@ -418,12 +429,12 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     TSeamHandle source(Fs(), Fs().OpenRead(Source));
     if (!source)
         return LastError();
-    // Size and time from the open handle, attributes by name: each a cheap call (asking for
-    // the handle's whole information also reads the volume's serial number, which costs as
-    // much as copying a small file).
+    // Size and time from the open handle, attributes as the caller read them (by name or in
+    // the folder's listing): each a cheap call (asking for the handle's whole information also
+    // reads the volume's serial number, which costs as much as copying a small file).
     std::uint64_t size = 0;
     FILETIME lastWrite;
-    DWORD attributes = Fs().GetAttributes(Source);
+    DWORD attributes = Attributes;
     if (attributes == INVALID_FILE_ATTRIBUTES || !Fs().GetSize(source.get(), size) ||
         !Fs().GetLastWriteTime(source.get(), lastWrite))
         return LastError();
@@ -456,9 +467,10 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
     };
 
     bool replace = false;
+    DWORD existing = INVALID_FILE_ATTRIBUTES;
     if (ConflictFlags & (feOverwrite | feSkip))
     {
-        const DWORD existing = Fs().GetAttributes(Target);
+        existing = TargetAttributes(Target);
         if (existing != INVALID_FILE_ATTRIBUTES)
         {
             const int verdict = checkExisting(existing);
@@ -496,16 +508,17 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
             // A taken name fails with 80 (a folder with 5); anything else is a real failure.
             if (!IsConflict(code) && code != ERROR_ACCESS_DENIED)
                 return code;
-            const DWORD existing = Fs().GetAttributes(Target);
-            if (existing == INVALID_FILE_ATTRIBUTES)
+            const DWORD taken = Fs().GetAttributes(Target);
+            if (taken == INVALID_FILE_ATTRIBUTES)
                 return code;
-            const int verdict = checkExisting(existing);
+            const int verdict = checkExisting(taken);
             // Overwrite needs the replace path above; only a name taken meanwhile gets here.
             return verdict != 0 ? verdict : ERROR_FILE_EXISTS;
         }
     }
 
     int result = 0;
+    bool placed = false; // the new copy has taken the old one's name
     for (;;)
     {
         DWORD read = 0;
@@ -537,34 +550,40 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
         if (!Fs().SetLastWriteTime(target.get(), lastWrite))
             result = LastError();
     }
-    if (!target.Close() && result == 0)
-        result = LastError();
-    if (!source.Close() && result == 0)
-        result = LastError();
-    // Whatever stopped the copy, the partial file is ours (new target or temporary): it goes.
-    if (result != 0)
+    if (result == 0 && replace)
     {
-        Fs().RemoveFile(written);
-        return result;
-    }
-    if (replace)
-    {
-        // A read-only, hidden or system target can only be replaced with its attributes reset.
-        const DWORD old = Fs().GetAttributes(Target);
-        const bool reset = old != INVALID_FILE_ATTRIBUTES && (old & ImportantAttributes);
+        // Every byte is written: the copy takes the old file's place, through its own handle
+        // (opening it again by name, as a rename by names does, costs as much as the rest of
+        // replacing a small file). A read-only, hidden or system target can only be replaced
+        // with its attributes reset.
+        const DWORD old = existing;
+        const bool reset = (old & ImportantAttributes) != 0;
         if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
             result = LastError();
-        else if (!Fs().RenameFile(written, Target, true))
+        else if (Fs().RenameOpenFile(target.get(), Target, true))
+        {
+            placed = true;
+            // What the folder's listing said of the old file is no longer true.
+            FTargets.erase(Target);
+        }
+        else
         {
             result = LastError();
             if (reset)
                 Fs().SetAttributes(Target, old);
         }
-        if (result != 0)
-        {
+    }
+    if (!target.Close() && result == 0)
+        result = LastError();
+    if (!source.Close() && result == 0)
+        result = LastError();
+    // Whatever stopped the copy, the partial file is ours (new target or temporary): it goes.
+    // A whole copy that has taken the old one's name stays, since the old one is gone.
+    if (result != 0)
+    {
+        if (!placed)
             Fs().RemoveFile(written);
-            return result;
-        }
+        return result;
     }
     // A new file is created plain; only what it must carry beyond that needs a call.
     if ((attributes & ImportantAttributes) && !Fs().SetAttributes(Target, attributes))
@@ -638,13 +657,25 @@ int TFileCopy::CopyFolderInto(const AnsiString &Source, const AnsiString &Target
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
+    // A merge meets existing files whose identity it checks before replacing or skipping them:
+    // their indexes come in one listing. A folder inside gets its own, and this one's comes
+    // back when it is done.
+    std::unordered_map<AnsiString, TListedTarget> outer;
+    outer.swap(FTargets);
+    vcl::ScopeExit restore([&] { FTargets.swap(outer); });
+    if (ConflictFlags & (feOverwrite | feSkip))
+        Fs().ListFileIndexes(Target,
+                             [this](const AnsiString &Path, std::uint64_t Index, DWORD Attributes) {
+                                 FTargets[Path] = {Index, Attributes};
+                             });
+
     // Each file's copy polls Cancel itself, before it starts and between its blocks.
     TFolderVisitor visitor;
     visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
     visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
         const int result = PathTooLong(target) ? static_cast<int>(ERROR_FILENAME_EXCED_RANGE)
-                                               : CopyInnerEntry(Path, target, Entry.IsFolder());
+                                               : CopyInnerEntry(Path, target, Entry.Attributes());
         if (result > 0 && result != ERROR_CANCELLED)
             NoteFailedItem(Path);
         return result;
@@ -678,7 +709,7 @@ int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
         return ERROR_FILENAME_EXCED_RANGE;
     const DWORD old = Fs().GetAttributes(Target);
     if (old == INVALID_FILE_ATTRIBUTES)
-        return Fs().RenameFile(Source, Target, false) ? 0 : LastError();
+        return Fs().RenameFile(Source, Target, false) ? RenamedAway(Source, false) : LastError();
     if (old & FILE_ATTRIBUTE_DIRECTORY)
         return Clash(Source, Target, false);
     if (SameItem(Source, Target))
@@ -692,11 +723,17 @@ int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
     if (reset && !Fs().SetAttributes(Target, FILE_ATTRIBUTE_ARCHIVE))
         return LastError();
     if (Fs().RenameFile(Source, Target, true))
-        return 0;
+        return RenamedAway(Source, false);
     const int code = LastError();
     if (reset)
         Fs().SetAttributes(Target, old);
     return code;
+}
+
+int TFileCopy::RenamedAway(const AnsiString &Source, bool IsFolder)
+{
+    // A rename that was reported done and left the source made a second copy, not a move.
+    return RemovalResult(Source, true, IsFolder);
 }
 
 int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
@@ -718,12 +755,13 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
         ConflictFlags = feOverwrite | feAll;
         int result = MoveFolderContents(Source, Target);
         // What was skipped stays, and so does its folder.
-        if (result == 0 && !Fs().RemoveFolder(Source))
-            result = LastError();
+        if (result == 0)
+            result = RemovalResult(Source, Fs().RemoveFolder(Source), true);
         ConflictFlags = saved;
         return result;
     }
-    const int result = Fs().RenameFile(Source, Target, false) ? 0 : LastError();
+    const int result =
+        Fs().RenameFile(Source, Target, false) ? RenamedAway(Source, true) : LastError();
     if (ShowProgress && result < 1)
         Sink().AddCopyProgress(1);
     return result;
@@ -749,8 +787,8 @@ int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Ta
             return LastError();
         int result = MoveFolderContents(Path, target);
         // What was skipped or not reached stays, and so does its folder.
-        if (result == 0 && !Fs().RemoveFolder(Path))
-            result = LastError();
+        if (result == 0)
+            result = RemovalResult(Path, Fs().RemoveFolder(Path), true);
         return result;
     };
     visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TFileCopy : public TFileFunction
@@ -45,13 +46,18 @@ class TFileCopy : public TFileFunction
     // Asks the owner about Source meeting the existing Target until it gives an answer; a
     // rename answer replaces Target. False when the user cancelled.
     bool AskOwner(const AnsiString &Source, AnsiString &Target);
-    // Copies a file or folder met inside a folder being copied, asking the owner about that
-    // item itself when its name is taken.
-    int CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
+    // Copies a file or folder met inside a folder being copied (SourceAttributes as the
+    // folder's listing gave them), asking the owner about that item itself when its name is
+    // taken.
+    int CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, DWORD SourceAttributes);
     // Copies the folder Source as Target, where Existing are the attributes of what is there
     // already (INVALID_FILE_ATTRIBUTES for nothing): skipped, merged or created by the answer.
     int CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing);
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
+    // CopyOneFile of a source whose attributes the caller has read already.
+    int CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes);
+    // The attributes of an existing Target as its folder's listing gave them, else as asked for.
+    DWORD TargetAttributes(const AnsiString &Target);
     int MoveOneFile(const AnsiString &Source, const AnsiString &Target);
     void ShowCopyWindow(const AnsiString &Caption, TCopyProgressMode Mode,
                         const AnsiString &Target);
@@ -74,8 +80,8 @@ class TFileCopy : public TFileFunction
     int Clash(const AnsiString &Source, const AnsiString &Target, bool SourceIsFolder);
     int OntoItself(const AnsiString &Source, const AnsiString &Target);
     int Unreadable(const AnsiString &Path);
-    // Whether nothing is left at Path any more (not there, nor the folder it was in).
-    bool Gone(const AnsiString &Path);
+    // 0 when a rename reported done left nothing at Source, else the error naming Source.
+    int RenamedAway(const AnsiString &Source, bool IsFolder);
 
     // One copy buffer for the whole run: a whole number of pages on a page boundary, the size
     // the file system moves fastest (a block of 0xFFFF bytes splits a page on every call).
@@ -84,4 +90,13 @@ class TFileCopy : public TFileFunction
         char Bytes[0x10000];
     };
     std::unique_ptr<TCopyBlock> FBlock;
+    // The entries of the target folder whose files a merge is replacing, by full path, listed
+    // once for the folder: asking for each target's index alone opens it by name, which costs
+    // more than the rest of replacing a small file.
+    struct TListedTarget
+    {
+        std::uint64_t Index;
+        DWORD Attributes;
+    };
+    std::unordered_map<AnsiString, TListedTarget> FTargets;
 };

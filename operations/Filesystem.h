@@ -16,19 +16,21 @@
 
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 
-// Which file or folder a path names, whatever its spelling: another drive letter for the same
-// folder (SUBST, a mapped share, Wine's Z:), an 8.3 name, a different case all give the same
-// identity.
+// What the system says about the file or folder a path names. Volume and Index are meant to
+// name it whatever the spelling (another drive letter for the same folder, an 8.3 name, a
+// different case), but the volume serial is not to be trusted: a system that cannot read a
+// disk's device (Wine without access to it) gives each drive letter of that disk a serial of
+// its own. The other facts are the item's own, the same through every spelling.
 struct TFileIdentity
 {
     DWORD Volume = 0;
     std::uint64_t Index = 0;
-
-    bool operator==(const TFileIdentity &Other) const
-    {
-        return Volume == Other.Volume && Index == Other.Index;
-    }
+    bool Folder = false;
+    std::uint64_t Size = 0;
+    std::uint64_t Created = 0; // FILETIME as one number
+    std::uint64_t Written = 0;
 };
 
 class TFileSystem
@@ -38,7 +40,8 @@ class TFileSystem
 
     // An existing file for reading, shared with readers and writers.
     virtual HANDLE OpenRead(const AnsiString &Path);
-    // A new file for writing, not shared; fails with 80 when the name is taken.
+    // A new file for writing, not shared; fails with 80 when the name is taken. It may be
+    // renamed while open (RenameOpenFile).
     virtual HANDLE CreateNew(const AnsiString &Path);
     virtual bool Read(HANDLE File, void *Buffer, DWORD Count, DWORD &Got);
     virtual bool Write(HANDLE File, const void *Buffer, DWORD Count, DWORD &Put);
@@ -51,6 +54,9 @@ class TFileSystem
     virtual bool RemoveFile(const AnsiString &Path);
     // Renames From to To; Replace lets an existing file To be replaced in one step.
     virtual bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace);
+    // The same for a file open from CreateNew: a file just written takes its new name without
+    // being opened again by its old one (under Wine every open by name is a trip to the server).
+    virtual bool RenameOpenFile(HANDLE File, const AnsiString &To, bool Replace);
     virtual bool SetAttributes(const AnsiString &Path, DWORD Attributes);
     virtual bool CreateFolder(const AnsiString &Path);
     virtual bool RemoveFolder(const AnsiString &Path);
@@ -69,6 +75,13 @@ class TFileSystem
     virtual bool GetFileIndex(const AnsiString &Path, std::uint64_t &Index);
     // The same of a file the caller has open.
     virtual bool GetFileIndex(HANDLE File, std::uint64_t &Index);
+    // The file index and attributes of every entry of Folder in one listing, each given with
+    // its full path (Fileutil::AddToPath of Folder and its name); names the ANSI functions
+    // cannot spell are left out. Returns ERROR_SUCCESS, or the error that ended the listing.
+    virtual DWORD ListFileIndexes(
+        const AnsiString &Folder,
+        const std::function<void(const AnsiString &Path, std::uint64_t Index, DWORD Attributes)>
+            &Fn);
 };
 
 // A handle of a run's file system, closed through it.
@@ -76,3 +89,16 @@ using TSeamHandle = vcl::SeamHandle<TFileSystem>;
 
 // The Win32 file system, shared by every engine that is given no other.
 TFileSystem &DefaultFileSystem();
+
+// Whether A and B name one existing file or folder: the one rule of every engine that must not
+// overwrite, delete or read back what it is writing. Different file indexes are different
+// items. Equal indexes on one volume serial are one item; on two serials they may still be one
+// (the serial cannot be trusted, see TFileIdentity), so the item's own facts decide: a file is
+// the same when its size and times agree; a folder when a probe file made through one spelling
+// is seen through the other, or, where nothing can be written, when its times agree. A wrong
+// "same" only refuses an operation; a wrong "different" loses the only copy. False when either
+// path cannot be opened.
+bool IsSameItem(TFileSystem &Fs, const AnsiString &A, const AnsiString &B);
+// The same for two identities already read of the items at A and B.
+bool IsSameItem(TFileSystem &Fs, const AnsiString &A, const TFileIdentity &IdA, const AnsiString &B,
+                const TFileIdentity &IdB);

@@ -98,6 +98,32 @@ void TFileFunction::ForgetError()
     FFailedItem.clear();
 }
 
+void TFileFunction::TakeErrorOf(TFileFunction &Other)
+{
+    FErrorText.swap(Other.FErrorText);
+    FFailedItem.swap(Other.FFailedItem);
+    Other.ForgetError();
+}
+
+bool TFileFunction::Gone(const AnsiString &Path)
+{
+    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+int TFileFunction::RemovalResult(const AnsiString &Path, bool Removed, bool Folder)
+{
+    if (!Removed)
+        return LastError();
+    if (Gone(Path))
+        return 0;
+    SetErrorText(
+        GetItemErrorText(Path, LoadStr(Folder ? IDS_DELETE_FOLDER_KEPT : IDS_DELETE_FILE_KEPT)));
+    return ERROR_ACCESS_DENIED;
+}
+
 bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Item)
 {
     AnsiString text, item;
@@ -229,12 +255,12 @@ int TFileDelete::DeleteOne(const AnsiString &Path)
             result = RecycleOne(Path);
         else if ((attributes & ImportantAttributes) &&
                  !Fs().SetAttributes(Path, FILE_ATTRIBUTE_NORMAL))
-            result = LastError();
-        else if (!Fs().RemoveFile(Path))
+            result = RemovalResult(Path, false, false);
+        else
         {
-            result = LastError();
+            result = RemovalResult(Path, Fs().RemoveFile(Path), false);
             // The file stays: so do its attributes.
-            if (attributes & ImportantAttributes)
+            if (result != 0 && (attributes & ImportantAttributes))
                 Fs().SetAttributes(Path, attributes);
         }
     }
@@ -264,9 +290,7 @@ int TFileDelete::RecycleOne(const AnsiString &Path)
     if (aborted)
         return ERROR_CANCELLED;
     // A shell that reports success but keeps the file would otherwise count it as deleted.
-    if (Fs().GetAttributes(Path) != INVALID_FILE_ATTRIBUTES)
-        return ERROR_ACCESS_DENIED;
-    return 0;
+    return RemovalResult(Path, true, false);
 }
 
 int TFileDelete::DeleteFolder(const AnsiString &Path)
@@ -292,13 +316,10 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
         return result;
     // Read-only, hidden and system would keep the folder from going.
     if ((Attributes & ImportantAttributes) && !Fs().SetAttributes(Path, FILE_ATTRIBUTE_DIRECTORY))
-        return LastError();
-    if (!Fs().RemoveFolder(Path))
-    {
-        result = LastError();
-        if (Attributes & ImportantAttributes)
-            Fs().SetAttributes(Path, Attributes);
-    }
+        return RemovalResult(Path, false, true);
+    result = RemovalResult(Path, Fs().RemoveFolder(Path), true);
+    if (result != 0 && (Attributes & ImportantAttributes))
+        Fs().SetAttributes(Path, Attributes);
     return result;
 }
 

@@ -202,6 +202,15 @@ class TFileFunction : public TObject
     // The error box for the result of the entry Item; it names the item that failed (Item
     // itself when nothing further down was remembered). True when the run goes on.
     bool ReportError(int Result, bool LastItem, const AnsiString &Item);
+    // Takes over Other's text and item of its last error (a move reports its inner delete's).
+    void TakeErrorOf(TFileFunction &Other);
+    // Whether nothing is left at Path any more (not there, nor the folder it was in).
+    bool Gone(const AnsiString &Path);
+    // The result of removing the file or folder at Path, whose removal call answered Removed:
+    // 0 only when the item is gone; else the system's error, or, when the system reported the
+    // removal done and the item is still there (a read-only mount under Wine does), an error
+    // whose text names the item and says so.
+    int RemovalResult(const AnsiString &Path, bool Removed, bool Folder);
     TFileSystem &Fs() const { return *FileSystem; }
 
   private:

@@ -196,8 +196,7 @@ char *TFileSplit::Block()
 
 bool TFileSplit::SameFile(const AnsiString &A, const AnsiString &B)
 {
-    TFileIdentity a, b;
-    return Fs().GetIdentity(A, a) && Fs().GetIdentity(B, b) && a == b;
+    return IsSameItem(Fs(), A, B);
 }
 
 void TFileSplit::ShowItemError(int Code, const AnsiString &Path)

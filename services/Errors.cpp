@@ -55,7 +55,12 @@ AnsiString GetErrorText(int Code)
 
 AnsiString GetItemErrorText(const AnsiString &Path, int Code)
 {
-    return Path.empty() ? GetErrorText(Code) : Path + "\n\n" + GetErrorText(Code);
+    return GetItemErrorText(Path, GetErrorText(Code));
+}
+
+AnsiString GetItemErrorText(const AnsiString &Path, const AnsiString &Sentence)
+{
+    return Path.empty() ? Sentence : Path + "\n\n" + Sentence;
 }
 
 bool ShowError(int Code, const AnsiString &Caption, bool LastItem)

@@ -15,6 +15,8 @@ AnsiString GetErrorText(int Code);
 // The error text of Code about one item: its path on a line of its own above the sentence, so
 // that a box about a file deep inside a folder says which file it was.
 AnsiString GetItemErrorText(const AnsiString &Path, int Code);
+// The same with a sentence of the caller's own.
+AnsiString GetItemErrorText(const AnsiString &Path, const AnsiString &Sentence);
 
 // Shows GetErrorText(Code) with Caption and the stop icon. For an item that is not the last
 // of a multi-item operation the box asks whether to go on (Yes/No) and the result is true

@@ -5,6 +5,7 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Filesystem.h"
+#include "support/FailingFileSystem.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,54 @@ TEST(FilerulesTest, AFolderIsTheSameUnderAnotherSpelling)
     EXPECT_TRUE(IsSameFolder(temp.Path(), shortName, fs));
     EXPECT_TRUE(IsSameFolder(temp / "sub\\..", temp.Path(), fs));
     EXPECT_FALSE(IsSameFolder(temp / "sub", temp.Path(), fs));
+}
+
+// Where the system cannot read a disk's device it gives each drive letter of it a volume serial
+// of its own; the seam reports the short spelling on another volume in the same way.
+TEST(FilerulesTest, AFolderIsTheSameWhateverVolumeSerialItsSpellingsGet)
+{
+    fwtest::TempFolder temp;
+    ASSERT_TRUE(CreateDirectoryA((temp / "a").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((temp / "b").c_str(), nullptr));
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameA(temp.Path().c_str(), shortName, MAX_PATH));
+    fwtest::FailingFileSystem fs;
+    fs.OtherVolume = shortName;
+    EXPECT_TRUE(IsSameFolder(temp.Path(), shortName, fs));
+    EXPECT_TRUE(IsSameFolder(temp / "a", AnsiString(shortName) + "\\a", fs));
+    EXPECT_FALSE(IsSameFolder(temp / "a", AnsiString(shortName) + "\\b", fs));
+    EXPECT_EQ(temp.EntryCount(), 2); // the folders were told apart without leaving anything
+}
+
+// Two media of one make can give their roots one index and no times at all: only the volume
+// serial tells them apart, and a serial that differs cannot be trusted to. Such folders are
+// still two.
+TEST(FilerulesTest, FoldersWithOneIndexAndOneSetOfTimesOnTwoVolumesAreTwoFolders)
+{
+    class TwinRoots : public TFileSystem
+    {
+      public:
+        AnsiString Second;
+        bool GetFileIndex(const AnsiString &, std::uint64_t &Index) override
+        {
+            Index = 5;
+            return true;
+        }
+        bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+        {
+            Identity = TFileIdentity();
+            Identity.Folder = true;
+            Identity.Index = 5;
+            Identity.Volume = Path == Second ? 0x2222 : 0x1111;
+            return true;
+        }
+    } fs;
+    fwtest::TempFolder one, two;
+    fs.Second = two.Path();
+    EXPECT_FALSE(IsSameFolder(one.Path(), two.Path(), fs));
+    EXPECT_TRUE(IsSameFolder(one.Path(), one.Path(), fs));
+    EXPECT_EQ(one.EntryCount(), 0);
+    EXPECT_EQ(two.EntryCount(), 0);
 }
 
 TEST(FilerulesTest, TheListFilePadsNamesAndEndsWithTheCounts)

@@ -111,18 +111,25 @@ void RemoveTree(const AnsiString &Folder)
     RemoveDirectoryA(Folder.c_str());
 }
 
-// True when the system gives both spellings one identity (volume serial and file index). Where
-// Wine cannot read the disk device it gives the drives backed by it different serials, and no
-// program can tell that the two spellings name one folder.
-bool OneIdentity(const AnsiString &A, const AnsiString &B)
+// True when A and B are one folder, told without the engine or the system's identity: a file
+// written through one spelling is read back through the other. (The identity is what is under
+// test, and where Wine cannot read a disk's device it gives each drive letter of that disk a
+// volume serial of its own.)
+bool OneFolder(const AnsiString &A, const AnsiString &B)
 {
-    TFileIdentity a, b;
-    return DefaultFileSystem().GetIdentity(A, a) && DefaultFileSystem().GetIdentity(B, b) && a == b;
+    static int serial = 0;
+    const AnsiString name =
+        "\\alias-probe-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
+    const std::string mark = "written through " + A;
+    WriteAll(A + name, mark);
+    const bool same = ReadAll(B + name) == mark;
+    DeleteFileA((A + name).c_str());
+    return same;
 }
 
 // The spellings of one folder that Wine offers: Z: followed by its Unix path, and a drive
-// letter of its own made by a link in the prefix's dosdevices folder (removed at the end); only
-// those the system shows as the same folder.
+// letter of its own made by a link in the prefix's dosdevices folder (removed at the end); each
+// kept when a file written through it is the folder's own.
 class FolderAliases
 {
   public:
@@ -135,7 +142,7 @@ class FolderAliases
         std::replace(z.begin(), z.end(), '/', '\\');
         while (z.size() > 3 && z.back() == '\\')
             z.pop_back();
-        if (Exists(z) && z != Folder && OneIdentity(z, Folder))
+        if (z != Folder && OneFolder(z, Folder))
             Spellings.push_back(z);
 
         std::string drive = UnixPath("C:\\");
@@ -157,7 +164,7 @@ class FolderAliases
                 FRoot = AnsiString(1, letter) + ":";
                 for (int wait = 0; wait < 100 && !Exists(FRoot + "\\"); ++wait)
                     Sleep(20);
-                if (Exists(FRoot + "\\") && OneIdentity(FRoot + "\\", Folder))
+                if (OneFolder(FRoot, Folder))
                     Spellings.push_back(FRoot);
                 break;
             }
@@ -220,28 +227,29 @@ class CopySafetyTest : public ::testing::Test
 
 // ---- the same folder by another name ----------------------------------------------------------
 
-TEST_F(CopySafetyTest, SameFolderUnderAnotherDriveLetterIsNeverOverwritten)
+class SameFolderTest : public CopySafetyTest
 {
-    FolderAliases aliases(Src);
-    if (aliases.Spellings.empty())
-        GTEST_SKIP() << "no second spelling that the system shows as the same folder";
-    struct Case
+  protected:
+    // Copies and moves of a file and of a folder of src onto Alias, src under another
+    // spelling, with every Overwrite answer: each is refused and the only copy stays whole.
+    void ExpectNothingOverwrittenThrough(const AnsiString &Alias)
     {
-        const char *What;
-        bool Move, Folder;
-        int Answer;
-    } cases[] = {
-        {"move file, Overwrite", true, false, feOverwrite},
-        {"move file, Overwrite+All", true, false, feOverwrite | feAll},
-        {"move folder, Overwrite", true, true, feOverwrite},
-        {"move folder, Overwrite+All", true, true, feOverwrite | feAll},
-        {"copy file, Overwrite+All", false, false, feOverwrite | feAll},
-        {"copy folder, Overwrite+All", false, true, feOverwrite | feAll},
-    };
-    for (const AnsiString &alias : aliases.Spellings)
+        struct Case
+        {
+            const char *What;
+            bool Move, Folder;
+            int Answer;
+        } cases[] = {
+            {"move file, Overwrite", true, false, feOverwrite},
+            {"move file, Overwrite+All", true, false, feOverwrite | feAll},
+            {"move folder, Overwrite", true, true, feOverwrite},
+            {"move folder, Overwrite+All", true, true, feOverwrite | feAll},
+            {"copy file, Overwrite+All", false, false, feOverwrite | feAll},
+            {"copy folder, Overwrite+All", false, true, feOverwrite | feAll},
+        };
         for (const Case &c : cases)
         {
-            const std::string what = std::string(c.What) + " to " + alias;
+            const std::string what = std::string(c.What) + " to " + Alias;
             WriteAll(Src + "\\precious.txt", "the only copy");
             CreateDirectoryA((Src + "\\box").c_str(), nullptr);
             WriteAll(Src + "\\box\\inner.txt", "inside");
@@ -250,7 +258,7 @@ TEST_F(CopySafetyTest, SameFolderUnderAnotherDriveLetterIsNeverOverwritten)
             Copy.OnFileExists = std::ref(handler);
             Select({Src + (c.Folder ? "\\box" : "\\precious.txt")});
 
-            const int result = c.Move ? Copy.Move(alias) : Copy.Copy(alias);
+            const int result = c.Move ? Copy.Move(Alias) : Copy.Copy(Alias);
 
             EXPECT_EQ(result, ErrorOntoItself) << what;
             EXPECT_EQ(ReadAll(Src + "\\precious.txt"), "the only copy") << what;
@@ -262,23 +270,131 @@ TEST_F(CopySafetyTest, SameFolderUnderAnotherDriveLetterIsNeverOverwritten)
             Files(Src, left);
             EXPECT_EQ(left.size(), 2u) << what; // no temporary file stays behind
         }
-}
+    }
 
-TEST_F(CopySafetyTest, FolderIntoItselfUnderAnotherSpellingIsRefused)
+    // A folder of src copied or moved into its own subfolder spelt through Alias is refused.
+    void ExpectNoFolderIntoItselfThrough(const AnsiString &Alias)
+    {
+        CreateDirectoryA((Src + "\\box").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\box\\sub").c_str(), nullptr);
+        WriteAll(Src + "\\box\\a.txt", "a");
+        Select({Src + "\\box"});
+        EXPECT_EQ(Copy.Copy(Alias + "\\box\\sub"), ErrorOntoItself) << Alias;
+        EXPECT_EQ(Copy.Move(Alias + "\\box\\sub"), ErrorOntoItself) << Alias;
+        EXPECT_FALSE(Exists(Src + "\\box\\sub\\box")) << Alias;
+        EXPECT_EQ(ReadAll(Src + "\\box\\a.txt"), "a") << Alias;
+    }
+};
+
+TEST_F(SameFolderTest, SameFolderUnderAnotherDriveLetterIsNeverOverwritten)
 {
     FolderAliases aliases(Src);
     if (aliases.Spellings.empty())
-        GTEST_SKIP() << "no second spelling that the system shows as the same folder";
-    CreateDirectoryA((Src + "\\box").c_str(), nullptr);
-    CreateDirectoryA((Src + "\\box\\sub").c_str(), nullptr);
-    WriteAll(Src + "\\box\\a.txt", "a");
+        GTEST_SKIP() << "no second spelling of the folder here";
     for (const AnsiString &alias : aliases.Spellings)
+        ExpectNothingOverwrittenThrough(alias);
+}
+
+TEST_F(SameFolderTest, FolderIntoItselfUnderAnotherSpellingIsRefused)
+{
+    FolderAliases aliases(Src);
+    if (aliases.Spellings.empty())
+        GTEST_SKIP() << "no second spelling of the folder here";
+    for (const AnsiString &alias : aliases.Spellings)
+        ExpectNoFolderIntoItselfThrough(alias);
+}
+
+// A system that cannot read a disk's device gives each of its drive letters a volume serial of
+// its own: the short spelling of src is reported on another volume here, and is still src.
+TEST_F(SameFolderTest, SpellingsWithDifferentVolumeSerialsAreStillOneFolder)
+{
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameA(Src.c_str(), shortName, MAX_PATH));
+    const AnsiString alias = shortName;
+    ASSERT_NE(alias, Src);
+    fwtest::FailingFileSystem fs;
+    fs.OtherVolume = alias;
+    Copy.FileSystem = &fs;
+    ExpectNothingOverwrittenThrough(alias);
+    ExpectNoFolderIntoItselfThrough(alias);
+}
+
+// ---- a source that stays after a move ----------------------------------------------------------
+
+TEST_F(CopySafetyTest, AMoveWhoseSourceStaysFailsNamingIt)
+{
+    // Removals that report success and keep the item, as a read-only mount does under Wine;
+    // dst is on another volume when a case moves across, else everything is on one (whatever
+    // serials the system gives the drives at the moment).
+    class SourcesKept : public TFileSystem
     {
-        Select({Src + "\\box"});
-        EXPECT_EQ(Copy.Copy(alias + "\\box\\sub"), ErrorOntoItself) << alias;
-        EXPECT_EQ(Copy.Move(alias + "\\box\\sub"), ErrorOntoItself) << alias;
-        EXPECT_FALSE(Exists(Src + "\\box\\sub\\box")) << alias;
-        EXPECT_EQ(ReadAll(Src + "\\box\\a.txt"), "a") << alias;
+      public:
+        AnsiString OtherVolume;
+        bool GetIdentity(const AnsiString &Path, TFileIdentity &Identity) override
+        {
+            if (!TFileSystem::GetIdentity(Path, Identity))
+                return false;
+            const bool across =
+                !OtherVolume.empty() && Path.compare(0, OtherVolume.size(), OtherVolume) == 0;
+            Identity.Volume = across ? 2 : 1;
+            return true;
+        }
+        bool RemoveFile(const AnsiString &) override
+        {
+            SetLastError(0);
+            return true;
+        }
+        bool RemoveFolder(const AnsiString &) override
+        {
+            SetLastError(0);
+            return true;
+        }
+    } fs;
+    struct Case
+    {
+        const char *What;
+        bool OtherVolume;
+        const char *Entry, *Moved, *Named, *Reason;
+    } cases[] = {
+        {"file to another volume", true, "a.txt", "a.txt", "a.txt", "the file is still there"},
+        {"folder to another volume", true, "box", "box\\in.txt", "box\\in.txt",
+         "the file is still there"},
+        {"folder merged on one volume", false, "box", "box\\in.txt", "box",
+         "the folder is still there"},
+    };
+    Copy.FileSystem = &fs;
+    Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+        *Flags = feOverwrite | feAll;
+    };
+    for (const Case &c : cases)
+    {
+        RemoveTree(Src);
+        RemoveTree(Dst);
+        CreateDirectoryA(Src.c_str(), nullptr);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+        WriteAll(Src + "\\a.txt", "file a");
+        CreateDirectoryA((Src + "\\box").c_str(), nullptr);
+        WriteAll(Src + "\\box\\in.txt", "in the box");
+        if (!c.OtherVolume)
+            CreateDirectoryA((Dst + "\\box").c_str(), nullptr);
+        const std::string moved = ReadAll(Src + "\\" + c.Moved);
+        fs.OtherVolume = c.OtherVolume ? Dst : AnsiString();
+        Sink.Errors.clear();
+        Sink.Texts.clear();
+        Select({Src + "\\" + c.Entry});
+
+        EXPECT_EQ(Copy.Move(Dst), ERROR_ACCESS_DENIED) << c.What;
+
+        EXPECT_EQ(Copy.GetDoneCount(), 0) << c.What;
+        EXPECT_EQ(ReadAll(Dst + "\\" + c.Moved), moved) << c.What;
+        EXPECT_TRUE(Exists(Src + "\\" + c.Named)) << c.What;
+        EXPECT_EQ(Sink.Errors, std::vector<int>{ERROR_ACCESS_DENIED}) << c.What;
+        ASSERT_EQ(Sink.Texts.size(), 1u) << c.What;
+        // The item that stayed on a line of its own, then the reason.
+        EXPECT_EQ(Sink.Texts[0].rfind(Src + "\\" + c.Named + "\n\n", 0), 0u)
+            << c.What << ": " << Sink.Texts[0];
+        EXPECT_NE(Sink.Texts[0].find(c.Reason), AnsiString::npos)
+            << c.What << ": " << Sink.Texts[0];
     }
 }
 

@@ -306,6 +306,40 @@ TEST_F(CopyTest, OverwritingAFolderOrFileWithItselfLosesNothing)
     EXPECT_EQ(Temp.ReadFile("src\\D\\g.txt"), "keep too");
 }
 
+TEST_F(CopyTest, AMergedCopyReplacesReadOnlyFilesAtEveryLevelAndKeepsOthers)
+{
+    // src\D: a.txt, z.txt, S\s.txt; dst\D holds read-only older copies of all three and a
+    // file of its own, so that files of D come both before and after the merge of S.
+    const char *names[] = {"D\\a.txt", "D\\z.txt", "D\\S\\s.txt"};
+    for (const char *folder : {"src\\D", "src\\D\\S", "dst\\D", "dst\\D\\S"})
+        CreateDirectoryA((Temp / folder).c_str(), nullptr);
+    for (const char *name : names)
+    {
+        Temp.WriteFile(AnsiString("src\\") + name, AnsiString("new ") + name);
+        Temp.WriteFile(AnsiString("dst\\") + name, "old");
+        SetFileAttributesA((Dst + "\\" + name).c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    Temp.WriteFile("dst\\D\\own.txt", "own");
+    Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+        *Flags = feOverwrite | feAll;
+    };
+    Select({Src + "\\D"});
+
+    EXPECT_EQ(Copy.Copy(Dst), 0);
+
+    for (const char *name : names)
+    {
+        EXPECT_EQ(Temp.ReadFile(AnsiString("dst\\") + name), AnsiString("new ") + name) << name;
+        // The copy carries the source's attributes, not the replaced file's.
+        EXPECT_FALSE(GetFileAttributesA((Dst + "\\" + name).c_str()) & FILE_ATTRIBUTE_READONLY)
+            << name;
+    }
+    EXPECT_EQ(Temp.ReadFile("dst\\D\\own.txt"), "own");
+    EXPECT_FALSE(Exists(Dst + "\\D\\~vc1.tmp"));
+    EXPECT_FALSE(Exists(Dst + "\\D\\S\\~vc1.tmp"));
+    EXPECT_TRUE(Sink.Errors.empty());
+}
+
 TEST_F(CopyTest, CancelMidFileLeavesNoPartialTarget)
 {
     const std::string big = Pattern(300000, 'q');

@@ -359,6 +359,78 @@ TEST(ConsoleSinkDelete, AnItemWithImportantAttributesIsKept)
     EXPECT_TRUE(Exists(temp / "later.txt"));
 }
 
+// ---- A removal the system reports and does not make ---------------------------------------------
+
+// Removals that answer as set up: a read-only mount under Wine says a delete worked and keeps
+// the file; a write-protected disk says why it failed.
+class RemovalsRefused : public TFileSystem
+{
+  public:
+    DWORD FileError = 0;   // 0: the file "is deleted" and stays
+    DWORD FolderError = 0; // the same for folders
+    bool RemoveFile(const AnsiString &) override { return Answer(FileError); }
+    bool RemoveFolder(const AnsiString &) override { return Answer(FolderError); }
+
+  private:
+    static bool Answer(DWORD Error)
+    {
+        SetLastError(Error);
+        return Error == 0;
+    }
+};
+
+TEST_F(DeleteTest, ARemovalThatLeavesTheItemFailsNamingTheItemAndTheReason)
+{
+    struct Case
+    {
+        const char *What;
+        DWORD FileError, FolderError;
+        const char *Selected, *Named, *Reason;
+        int Result;
+    } cases[] = {
+        {"file said deleted", 0, 0, "a.txt", "a.txt", "the file is still there",
+         ERROR_ACCESS_DENIED},
+        {"file refused", ERROR_WRITE_PROTECT, 0, "a.txt", "a.txt", "Disk is write-protected",
+         ERROR_WRITE_PROTECT},
+        // The folder's first file names the reason, not the folder that is "not empty".
+        {"folder whose file is said deleted", 0, 0, "d", "d\\in.txt", "the file is still there",
+         ERROR_ACCESS_DENIED},
+        {"empty folder said removed", 0, 0, "e", "e", "the folder is still there",
+         ERROR_ACCESS_DENIED},
+        {"empty folder refused", 0, ERROR_WRITE_PROTECT, "e", "e", "Disk is write-protected",
+         ERROR_WRITE_PROTECT},
+    };
+    Folder("d");
+    File("d\\in.txt");
+    Folder("e");
+    File("a.txt");
+    RemovalsRefused fs;
+    TFileDelete deleter(nullptr, Sink);
+    deleter.SetRecycle(false);
+    deleter.FileSystem = &fs;
+    for (const Case &c : cases)
+    {
+        Sink.Errors.clear();
+        Sink.Texts.clear();
+        fs.FileError = c.FileError;
+        fs.FolderError = c.FolderError;
+        deleter.Selection->Clear();
+        deleter.Selection->Add(Temp / c.Selected);
+
+        EXPECT_EQ(deleter.Execute(), c.Result) << c.What;
+
+        EXPECT_EQ(deleter.GetDoneCount(), 0) << c.What;
+        EXPECT_EQ(Sink.Errors, std::vector<int>{c.Result}) << c.What;
+        ASSERT_EQ(Sink.Texts.size(), 1u) << c.What;
+        // The item that stayed on a line of its own, then the reason.
+        EXPECT_EQ(Sink.Texts[0].rfind(Temp / c.Named + "\n\n", 0), 0u)
+            << c.What << ": " << Sink.Texts[0];
+        EXPECT_NE(Sink.Texts[0].find(c.Reason), AnsiString::npos)
+            << c.What << ": " << Sink.Texts[0];
+        EXPECT_TRUE(Exists(Temp / c.Named)) << c.What;
+    }
+}
+
 // ---- Recycle bin ------------------------------------------------------------------------------
 
 TEST_F(DeleteTest, RecycleModePreparesTheShellRequest)

@@ -377,12 +377,35 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
     EXPECT_EQ(Prompts.Sounds, 0);
 }
 
+// The short spelling of Folder, which the file system reports on another volume (as a system
+// that cannot read a disk's device does for each drive letter of it).
+AnsiString OtherSerialSpelling(const AnsiString &Folder, fwtest::FailingFileSystem &Fs)
+{
+    char shortName[MAX_PATH] = {};
+    GetShortPathNameA(Folder.c_str(), shortName, MAX_PATH);
+    Fs.OtherVolume = shortName;
+    return shortName;
+}
+
 TEST_F(SplitJoinTest, TheListNeverReplacesTheFileBeingSplit)
 {
-    Temp.WriteFile("in\\notes.crc", Pattern(3000, 'n'));
-    EXPECT_EQ(Split.SplitFile(In + "\\notes.crc", In, 1000), ERROR_FILE_EXISTS);
-    EXPECT_TRUE(Temp.ReadFile("in\\notes.crc") == Pattern(3000, 'n'));
-    EXPECT_EQ(Names(In), std::vector<std::string>{"notes.crc"});
+    fwtest::FailingFileSystem otherSerial;
+    const AnsiString shortIn = OtherSerialSpelling(In, otherSerial);
+    ASSERT_NE(shortIn, In);
+    struct
+    {
+        AnsiString Target;
+        TFileSystem *Fs;
+    } cases[] = {{In, &DefaultFileSystem()}, {shortIn, &otherSerial}};
+    for (const auto &c : cases)
+    {
+        Temp.WriteFile("in\\notes.crc", Pattern(3000, 'n'));
+        Split.FileSystem = c.Fs;
+        EXPECT_EQ(Split.SplitFile(In + "\\notes.crc", c.Target, 1000), ERROR_FILE_EXISTS)
+            << c.Target;
+        EXPECT_TRUE(Temp.ReadFile("in\\notes.crc") == Pattern(3000, 'n')) << c.Target;
+        EXPECT_EQ(Names(In), std::vector<std::string>{"notes.crc"}) << c.Target;
+    }
 }
 
 // ---- the join -----------------------------------------------------------------------------------
@@ -480,8 +503,12 @@ TEST_F(SplitJoinTest, NoPartAndNotTheListCanBeTheOutputUnderAnySpelling)
     for (const std::string &name : Names(Parts))
         before[name] = Temp.ReadFile("parts\\" + name);
 
+    fwtest::FailingFileSystem otherSerial;
+    const AnsiString shortParts = OtherSerialSpelling(Parts, otherSerial);
+    ASSERT_NE(shortParts, Parts);
+    Split.FileSystem = &otherSerial;
     for (const AnsiString &output : {Parts + "\\x.001", Parts + "\\X.002", Parts + "\\.\\x.003",
-                                     Temp / "out\\..\\parts\\x.crc"})
+                                     Temp / "out\\..\\parts\\x.crc", shortParts + "\\x.002"})
     {
         Reset();
         EXPECT_EQ(Join("x.001", output), ERROR_ALREADY_EXISTS) << output;

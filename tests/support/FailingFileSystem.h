@@ -72,6 +72,10 @@ class FailingFileSystem : public TFileSystem
     {
         return !Fail() && TFileSystem::RenameFile(From, To, Replace);
     }
+    bool RenameOpenFile(HANDLE File, const AnsiString &To, bool Replace) override
+    {
+        return !Fail() && TFileSystem::RenameOpenFile(File, To, Replace);
+    }
     bool SetAttributes(const AnsiString &Path, DWORD Attributes) override
     {
         return !Fail() && TFileSystem::SetAttributes(Path, Attributes);
