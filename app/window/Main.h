@@ -3,34 +3,45 @@
 // when it is first shown (window placement, start folder, saved lists), what it saves when it
 // closes, what it frees, and the window messages it handles itself.
 //
-// The commands live in one unit per role, each holding the handlers its menu items and
-// buttons call:
-//   Navigation.h     address box, opening, Back/Forward, Up/Root, work folders, after a change
-//   Viewcommands.h   view style, sort, columns, filters, hidden files, Find
-//   Foldersettings.h per-folder view settings
-//   Statuspanels.h   the status area: focused item, selection, disk usage
-//   Commandcontext.h how every role sees the file list (entries, marks, focus, folder,
-//                    archive) and what their commands share: operands, target, tree files,
-//                    dialogs, the engines' sink, the protected block of a command; the
-//                    window's own context is in Maincontext.cpp
-//   Filecommands.h   copy, move, delete, new folder and file, last destination and selection
-//   Selectioncommands.h selection, clipboard, list file and description commands
-//   Dragdrop.h       drag and drop on the file list, its context menus and the drop menu
-//   Commandtable.h       the command table: each command's handler, caption, picture and state
-//                    rule, and the binding of items, keys and buttons to it
-//   Mainmenu.h       the menu bar, the pop-up menus, the tool bar and the find panel
-//   Archivebrowsing.h an archive file shown like a folder in the list
-//   Archivecommands.h extract, install, add to archive, view and edit text
-//   Renamecommands.h rename, attributes and time, name case, shortcuts, properties
-//   Splitcommands.h  split and join
-//   Keyboard.h       the file list's keys, the shortcuts, the edit boxes' keys
-//   Functionbar.h    the function-key bar, the user function keys, Open with parameters
+// The units around it are grouped in app/ by what they are.
+// window/    the window's parts, made and owned by the form:
+//   Mainmenu.h           the menu bar, the pop-up menus, the tool bar and the find panel
+//   Statuspanels.h       the status area: focused item, selection, disk usage
+//   Functionbar.h        the function-key bar, the user function keys, Open with parameters
 //   Commandlinepanel.h   the command-line panel and its history
+//   Treewindow.h         the folder tree window bound to this window's settings and list
+//   Sound.h              playing wave files
+// roles/     one unit per role, each holding the handlers its menu items and buttons call:
+//   Navigation.h         address box, opening, Back/Forward, Up/Root, work folders, after a
+//                        change
+//   Viewcommands.h       view style, sort, columns, filters, hidden files, Find
+//   Foldersettings.h     per-folder view settings
+//   Filecommands.h       copy, move, delete, new folder and file, last destination and selection
+//   Selectioncommands.h  selection, clipboard, list file and description commands
+//   Dragdrop.h           drag and drop on the file list, its context menus and the drop menu
+//   Archivebrowsing.h    an archive file shown like a folder in the list
+//   Archivecommands.h    extract, install, add to archive, view and edit text
+//   Renamecommands.h     rename, attributes and time, name case, shortcuts, properties
+//   Splitcommands.h      split and join
+//   Keyboard.h           the file list's keys, the shortcuts, the edit boxes' keys
 //   Commandlinesite.h    what the function keys and the command line ask of the window
-//   Favoritescommands.h the favourites menu, Add/Organize Favorites, Shift+F1..F12
-//   Systemmenu.h     system folders and tools, network drives, recycle bin, format, help, about
-// Their pure rules are in Navigationrules.h, Viewrules.h, Statustexts.h, Filerules.h,
-// Archivebrowsing.h, Keymap.h, Functionkeys.h and Commandlinerules.h.
+//   Favoritescommands.h  the favourites menu, Add/Organize Favorites, Shift+F1..F12
+//   Systemmenu.h         system folders and tools, network drives, recycle bin, format, help,
+//                        about (through Systemcommands.h)
+// rules/     the pure rules of roles and parts, no window: Navigationrules.h, Viewrules.h,
+//            Statustexts.h, Filerules.h, Chromerules.h, Favoritesmenu.h, Functionkeys.h and
+//            Commandlinerules.h (and the rules at the top of roles/Archivebrowsing.h)
+// commands/  how a command reaches its role:
+//   Commandids.h         every command by id
+//   Commandtable.h       each command's handler, caption, picture and state rule, and the
+//                        binding of items, keys and buttons to it
+//   Keymap.h             which key runs which command
+//   Commandcontext.h     how every role sees the file list (entries, marks, focus, folder,
+//                        archive) and what their commands share: operands, target, tree files,
+//                        dialogs, the engines' sink, the protected block of a command; the
+//                        window's own context is in Maincontext.cpp
+// settings/  the settings file (Settings.h), the preferences' record and pages
+//            (Preferencesfile.h, Preferencespages.h) and the start-up rules (Startup.h)
 //
 // Files kept beside the program are named from ProgramFolder: "velmora.ini" (settings),
 // "last.dir" (last folder of each drive, then the drive shown at close) and "history.dat"
