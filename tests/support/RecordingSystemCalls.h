@@ -3,7 +3,7 @@
 // real drives and shell folders.
 #pragma once
 
-#include "app/Systemcommands.h"
+#include "app/roles/Systemcommands.h"
 #include "framework/SysUtils.h"
 
 #include <windows.h>
