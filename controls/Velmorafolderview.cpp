@@ -45,10 +45,12 @@ struct TScanWalk
         std::unordered_set<AnsiString> listed;
         // The current directory is the folder being scanned (a short path for every call).
         Fileutil::ForEachEntry("", [&](const Fileutil::TFolderEntry &Entry) {
-            if (!IsScannedFolder(Entry, ShowHidden) || listed.count(UpperCase(Entry.Name())) ||
-                !::SetCurrentDirectoryA(Entry.Name()))
+            if (!IsScannedFolder(Entry, ShowHidden))
                 return true;
-            listed.insert(UpperCase(Entry.Name()));
+            AnsiString key = UpperCase(Entry.Name());
+            if (listed.count(key) || !::SetCurrentDirectoryA(Entry.Name()))
+                return true;
+            listed.insert(std::move(key));
             if (OnFolder)
                 OnFolder(Entry.Name());
             Lines->Add(Format("%d%2d%s", Level <= ExpandedLevel ? 1 : 0, Level, Entry.Name()));
