@@ -9,6 +9,7 @@
 #include "operations/Archive.h"
 #include "operations/Copy.h"
 #include "operations/Operation.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Errors.h"

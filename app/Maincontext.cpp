@@ -12,8 +12,8 @@
 #include "framework/Dialogs.h"
 #include "framework/IniFiles.h"
 #include "operations/Archive.h"
-#include "operations/Delwarning.h"
-#include "operations/Fileexists.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Fileexists.h"
 #include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 

@@ -4,8 +4,8 @@
 #include "controls/Files.h"
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
-#include "operations/Splitdialog.h"
 #include "operations/Splitfile.h"
+#include "operations/windows/Splitdialog.h"
 
 namespace
 {

@@ -4,7 +4,8 @@
 // How the engine works: a caller makes an object with its owner form, fills Selection with full
 // paths, adjusts the flags, runs it, then reads one result per entry. The engine itself knows no
 // windows: progress, questions and error boxes go through a TOperationSink. The program's
-// progress and question windows are one sink (WindowOperationSink, Opsink.cpp); tests use a fake.
+// progress and question windows are one sink (WindowOperationSink, windows/Opsink.h); tests use
+// a fake.
 //
 // Result codes of every step: 0 done, -1 skipped by the user, 1223 (ERROR_CANCELLED) cancelled,
 // any other value a Win32 error code.
@@ -143,9 +144,6 @@ class TOperationSink
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
 };
-
-// The sink of the program's windows (Opsink.cpp).
-TOperationSink &WindowOperationSink();
 
 // Carries out a shell file operation; SHFileOperationA unless replaced (tests, or a system whose
 // recycle bin behaves differently). Returns 0 on success.

@@ -110,7 +110,7 @@ enum class TDefaultAnswer
 };
 
 // What the split and join commands ask the user; the program's windows are one implementation
-// (WindowSplitJoinPrompts, Splitdialog.h), a test passes a fake.
+// (WindowSplitJoinPrompts, windows/Splitdialog.h), a test passes a fake.
 class TSplitJoinPrompts
 {
   public:

@@ -1,4 +1,4 @@
-#include "operations/Fileexists.h"
+#include "operations/windows/Fileexists.h"
 
 #include "controls/Files.h"
 #include "controls/Xpbutton.h"
@@ -6,7 +6,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 #include "services/Localtime.h"
 

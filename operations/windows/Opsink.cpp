@@ -1,13 +1,13 @@
-#include "operations/Opsink.h"
+#include "operations/windows/Opsink.h"
 
 #include "controls/Xpgauge.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
-#include "operations/Copyprogress.h"
-#include "operations/Delprogress.h"
-#include "operations/Delwarning.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Delprogress.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 #include "services/Errors.h"
 

@@ -1,7 +1,7 @@
 // The operation sink of the program's windows: the progress windows fCopying and fDeleting,
 // the attribute question ConfirmDialog, the error box ShowError, the archive password prompt
 // and the application's message boxes. The program hands it to every engine it makes as
-// WindowOperationSink() (declared in Operation.h).
+// WindowOperationSink().
 #pragma once
 
 #include "operations/Operation.h"
@@ -9,6 +9,9 @@
 #include <memory>
 
 class TScreenCursor;
+
+// The one sink of the program's windows.
+TOperationSink &WindowOperationSink();
 
 class TWindowOperationSink : public TOperationSink
 {

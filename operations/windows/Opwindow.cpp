@@ -1,4 +1,4 @@
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 
 #include "framework/Handles.h"
 

@@ -10,6 +10,7 @@
 #include "framework/Forms.h"
 #include "libraries/UnaceParams.h"
 #include "libraries/UnrarParams.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "support/HandMadeArchives.h"

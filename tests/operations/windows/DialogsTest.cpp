@@ -1,11 +1,11 @@
-#include "operations/Delwarning.h"
-#include "operations/Fileexists.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Fileexists.h"
 
 #include "controls/Files.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "framework/StdCtrls.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 

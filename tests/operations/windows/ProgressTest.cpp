@@ -1,13 +1,12 @@
-#include "operations/Copyprogress.h"
-#include "operations/Delprogress.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Delprogress.h"
 
 #include "controls/Threadtimer.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/StdCtrls.h"
-#include "operations/Opsink.h"
-#include "operations/Opwindow.h"
-#include "operations/Sizetext.h"
+#include "operations/windows/Opsink.h"
+#include "operations/windows/Opwindow.h"
 #include "support/WindowTesting.h"
 
 #include <functional>
@@ -16,36 +15,7 @@
 namespace
 {
 
-// --- Size texts and the remaining-time line -------------------------------------------------
-
-struct SizeCase
-{
-    const char *Text;
-    int Bytes;
-};
-
-TEST(ParseSizeTextTest, ReadsDecimalUnitsAndRefusesWhatIsNoUsableSize)
-{
-    const SizeCase cases[] = {
-        {"1440 KB", 1440000},
-        {"2880 KB", 2880000},
-        {"5 MB", 5000000},
-        {"100 MB", 100000000},
-        {"100 mb", 100000000},
-        {"64kb", 64000},
-        {"12", 12},
-        {" 7 KB", 7000},
-        {"None", 0},
-        {"", 0},
-        {"3.5 MB", 0},
-        {"-5 MB", 0},
-        {"2147 MB", 2147000000}, // still fits 32 bits
-        {"2148 MB", 0},          // beyond the signed 32-bit range
-        {"99999999999", 0},
-    };
-    for (const SizeCase &c : cases)
-        EXPECT_EQ(ParseSizeText(c.Text), c.Bytes) << c.Text;
-}
+// --- The remaining-time line and the shortened labels -----------------------------------------
 
 struct RemainCase
 {
