@@ -314,8 +314,8 @@ bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
         ArchiveChangeVolume(VolumeName, Mode);
     };
     hooks.ShowProgress = [&] {
-        Sink->BeginCopy(&FForm, LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes, ExtractFileName(Path),
-                        ExtractFileName(Fileutil::StripLastSlash(Target)));
+        Sink->BeginCopy(FForm.Handle(), LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes,
+                        ExtractFileName(Path), ExtractFileName(Fileutil::StripLastSlash(Target)));
     };
     hooks.HideProgress = [this] { Sink->EndCopy(); };
     const TProgramSettings programs = ReadSettings(IniSettingSource(*FForm.IniFile())).Program;

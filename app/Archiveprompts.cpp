@@ -180,7 +180,7 @@ TArchivePrompts WindowArchivePrompts(TCustomForm *Owner, TIniFile *IniFile)
         return LaunchProgram(File, Parameters);
     };
     prompts.DeleteItems = [Owner](const TStringList &Paths, bool Recycle) {
-        TFileDelete deleter(Owner, WindowOperationSink());
+        TFileDelete deleter(WindowOfForm(Owner), WindowOperationSink());
         deleter.SetRecycle(Recycle);
         for (int i = 0; i < Paths.Count(); ++i)
             deleter.Selection->Add(Paths.Strings(i));

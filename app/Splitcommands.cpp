@@ -55,7 +55,7 @@ template <class F> void TSplitCommands::RunOnFocused(F Command)
     {
         TCommandScope scope(FContext);
         TMainSplitJoinPrompts prompts(FContext, *this);
-        TFileSplit split(FContext.Owner(), *FContext.Sink, prompts);
+        TFileSplit split(FContext.OwnerWindow(), *FContext.Sink, prompts);
         Command(split, item);
     }
     FContext.Refresh(item.Name, true);

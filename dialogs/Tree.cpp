@@ -775,7 +775,7 @@ void TfTree::DeleteFolder()
     const bool holds = IsFolderOrInside(current, path);
     if (holds)
         SetCurrentDirectoryA(ExtractFilePath(path).c_str());
-    TFileDelete deleter(this, *Sink);
+    TFileDelete deleter(Handle(), *Sink);
     deleter.SetRecycle(answer == mrYes);
     deleter.Selection->Add(path);
     int result = 0;

@@ -13,12 +13,12 @@ class TConsoleSink : public TOperationSink
   public:
     explicit TConsoleSink(bool EchoMessages) : Echo(EchoMessages) {}
 
-    void BeginDelete(TCustomForm *, int) override {}
+    void BeginDelete(HWND, int) override {}
     void EndDelete() override {}
     bool CancelRequested() override { return false; }
     void SetDeleteItem(const AnsiString &) override {}
     void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; } // Cancel
+    int ConfirmDelete(HWND, const AnsiString &) override { return 2; } // Cancel
     bool ShowError(int Code, bool) override
     {
         Note("error " + IntToStr(Code));

@@ -180,7 +180,7 @@ TJoinHeader ParseJoinHeader(const char *Bytes, std::size_t Count, std::uint64_t 
 
 // ---- TFileSplit ---------------------------------------------------------------------------------
 
-TFileSplit::TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts)
+TFileSplit::TFileSplit(HWND AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts)
     : Owner(AOwner),
       FreeSpace([](const AnsiString &Path) { return Fileutil::GetDiskFreeSpaceA(Path); }),
       FSink(&ASink), FPrompts(&APrompts)

@@ -139,10 +139,10 @@ struct TSplitJoinItem
 class TFileSplit
 {
   public:
-    TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts);
+    TFileSplit(HWND AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts);
 
-    // The owner form of the progress window (may be null).
-    TCustomForm *Owner;
+    // The owner window of the progress window (may be null).
+    HWND Owner;
     // The file-system calls; DefaultFileSystem() after construction.
     TFileSystem *FileSystem = &DefaultFileSystem();
     // Free bytes on the volume of a path; the system's answer after construction.

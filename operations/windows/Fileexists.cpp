@@ -238,7 +238,7 @@ void TfFileExists::RenameClick(TObject *)
     for (;;)
     {
         // Cancel in the input box leaves this dialog open and unchanged.
-        if (!FAskNewName(this, LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
+        if (!FAskNewName(Handle(), LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
                          name))
             return;
         if (IsValidNewName(name, folder, TargetSize))

@@ -19,16 +19,16 @@ class TWindowOperationSink : public TOperationSink
     TWindowOperationSink();
     ~TWindowOperationSink() override;
 
-    void BeginDelete(TCustomForm *Owner, int Total) override;
+    void BeginDelete(HWND Owner, int Total) override;
     void EndDelete() override;
     bool CancelRequested() override;
     void SetDeleteItem(const AnsiString &Name) override;
     void StepDelete() override;
-    int ConfirmDelete(TCustomForm *Owner, const AnsiString &Text) override;
+    int ConfirmDelete(HWND Owner, const AnsiString &Text) override;
     bool ShowError(int Code, bool LastItem) override;
     bool ShowErrorText(int Code, const AnsiString &Text, bool LastItem) override;
     HWND MainWindow() override;
-    void BeginCopy(TCustomForm *Owner, const AnsiString &Caption, int Count, std::uint64_t Bytes,
+    void BeginCopy(HWND Owner, const AnsiString &Caption, int Count, std::uint64_t Bytes,
                    TCopyProgressMode Mode, const AnsiString &Source,
                    const AnsiString &Target) override;
     void EndCopy() override;
@@ -38,7 +38,7 @@ class TWindowOperationSink : public TOperationSink
     void AddCopyProgress(std::uint64_t Amount) override;
     void PauseCopy() override;
     void RestartCopy() override;
-    void ShowNoSpace(TCustomForm *Owner) override;
+    void ShowNoSpace(HWND Owner) override;
     void ShowMessage(const AnsiString &Text) override;
     void ShowArchiveError(const AnsiString &Caption, const AnsiString &Text) override;
     bool AskPassword(AnsiString &Out, const AnsiString &Note) override;

@@ -131,3 +131,13 @@ void LoadSystemIcon(TBitmap *Picture, LPCSTR Icon, TColor Background)
     if (HICON icon = LoadIconA(nullptr, Icon))
         DrawIcon(canvas->Handle(), 0, 0, icon);
 }
+
+HWND WindowOfForm(TCustomForm *Form)
+{
+    return Form ? Form->Handle() : nullptr;
+}
+
+TCustomForm *FormOfWindow(HWND Window)
+{
+    return Window ? dynamic_cast<TCustomForm *>(TWinControl::FromHandle(Window)) : nullptr;
+}

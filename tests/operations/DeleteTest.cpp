@@ -543,7 +543,7 @@ class DeleteWindowsTest : public WindowTest
 
 TEST_F(DeleteWindowsTest, ProgressWindowAndErrorBoxServeTheRun)
 {
-    TFileDelete Delete(Owner.get(), WindowOperationSink());
+    TFileDelete Delete(Owner->Handle(), WindowOperationSink());
     Delete.SetRecycle(false);
     Temp.WriteFile("b.txt", "data");
     Delete.Selection->Add(Temp / "missing.txt");

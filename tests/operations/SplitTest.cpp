@@ -55,7 +55,7 @@ class SplitSink : public fwtest::RecordingSink
 {
   public:
     SplitSink() { GoOn = false; }
-    void BeginCopy(TCustomForm *Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
+    void BeginCopy(HWND Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
                    TCopyProgressMode AMode, const AnsiString &ASource,
                    const AnsiString &ATarget) override
     {

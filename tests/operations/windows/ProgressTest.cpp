@@ -176,8 +176,8 @@ TEST_F(CopyingTest, PathLineGivenBeforeTheWindowShowsStaysAfterIt)
          }},
         {"sink",
          [&] {
-             WindowOperationSink().BeginCopy(owner.get(), "Copying...", 1, 1, cpmBytes, "Documents",
-                                             "D:");
+             WindowOperationSink().BeginCopy(owner->Handle(), "Copying...", 1, 1, cpmBytes,
+                                             "Documents", "D:");
          }},
     };
     for (const Way &way : ways)
@@ -295,7 +295,7 @@ TEST_F(CopyingTest, TimeSpentInABoxOrAQuestionIsLeftOutOfTheEstimate)
     };
     for (const auto &prompt : prompts)
     {
-        sink.BeginCopy(owner.get(), "Copying...", 1, 100, cpmBytes, "src", "dst");
+        sink.BeginCopy(owner->Handle(), "Copying...", 1, 100, cpmBytes, "src", "dst");
         TThreadTimer *timer = fCopying->Gauge->Timer();
         ASSERT_NE(timer, nullptr);
         const auto tick = [&] {
@@ -389,6 +389,68 @@ TEST_F(DeletingTest, AnOwnerDisabledBeforeStaysDisabled)
     fDeleting->ShowOver(owner.get());
     fDeleting->Close();
     EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+}
+
+// --- The window sink ------------------------------------------------------------------------
+
+// The engines name their owner by its window handle; the sink finds the form behind it, which
+// the progress window disables while it is up. A window that is no form of the program's is
+// nobody's to lock.
+class WindowSinkTest : public WindowTest
+{
+  protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fCopying = new TfCopying(nullptr);
+        fDeleting = new TfDeleting(nullptr);
+        owner.reset(MakeTestForm(500, 400));
+        owner->Show();
+    }
+    void TearDown() override
+    {
+        delete fCopying;
+        fCopying = nullptr;
+        delete fDeleting;
+        fDeleting = nullptr;
+        owner.reset();
+        WindowTest::TearDown();
+    }
+    std::unique_ptr<TForm> owner;
+};
+
+TEST_F(WindowSinkTest, TheProgressWindowsLockTheFormBehindTheOwnersHandle)
+{
+    TOperationSink &sink = WindowOperationSink();
+    const struct
+    {
+        const char *Run;
+        std::function<void(HWND)> Begin;
+        std::function<void()> End;
+        std::function<TCustomForm *()> Locked;
+    } runs[] = {
+        {"copy",
+         [&](HWND Owner) { sink.BeginCopy(Owner, "Copying...", 1, 1, cpmBytes, "src", "dst"); },
+         [&] { sink.EndCopy(); }, [] { return fCopying->OwnerForm(); }},
+        {"delete", [&](HWND Owner) { sink.BeginDelete(Owner, 1); }, [&] { sink.EndDelete(); },
+         [] { return fDeleting->OwnerForm(); }},
+    };
+    for (const auto &run : runs)
+    {
+        run.Begin(owner->Handle());
+        EXPECT_EQ(run.Locked(), owner.get()) << run.Run;
+        EXPECT_FALSE(IsWindowEnabled(owner->Handle())) << run.Run;
+        run.End();
+        EXPECT_TRUE(IsWindowEnabled(owner->Handle())) << run.Run;
+
+        HWND plain = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
+        run.Begin(plain);
+        EXPECT_EQ(run.Locked(), nullptr) << run.Run;
+        EXPECT_TRUE(IsWindowEnabled(plain)) << run.Run;
+        run.End();
+        DestroyWindow(plain);
+    }
 }
 
 } // namespace
