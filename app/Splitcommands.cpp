@@ -63,12 +63,10 @@ template <class F> void TSplitCommands::RunOnFocused(F Command)
 
 void TSplitCommands::SplitFile1Click(TObject *)
 {
-    RunOnFocused(
-        [](TFileSplit &Split, const TSplitJoinItem &Item) { Split.SplitFile1Click(Item); });
+    RunOnFocused([](TFileSplit &Split, const TSplitJoinItem &Item) { Split.Split(Item); });
 }
 
 void TSplitCommands::JoinFiles1Click(TObject *)
 {
-    RunOnFocused(
-        [](TFileSplit &Split, const TSplitJoinItem &Item) { Split.JoinFiles1Click(Item); });
+    RunOnFocused([](TFileSplit &Split, const TSplitJoinItem &Item) { Split.Join(Item); });
 }

@@ -198,7 +198,7 @@ int main(int argc, char **argv)
         };
         auto doJoin = [&] {
             const double start = Seconds();
-            const int result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
+            const int result = split.Join({parts.c_str(), "big.001", true});
             if (flush)
                 FlushFolder(joined);
             joins.push_back(Seconds() - start);

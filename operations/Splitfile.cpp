@@ -337,7 +337,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
     return WriteChecksumList(listPath, ChecksumListText(size, records));
 }
 
-int TFileSplit::SplitFile1Click(const TSplitJoinItem &Item)
+int TFileSplit::Split(const TSplitJoinItem &Item)
 {
     if (!Item.IsFile)
         return 0;
@@ -360,7 +360,7 @@ int TFileSplit::SplitFile1Click(const TSplitJoinItem &Item)
     return result;
 }
 
-int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
+int TFileSplit::Join(const TSplitJoinItem &Item)
 {
     const AnsiString baseName = ChangeFileExt(Item.Name, "");
     const AnsiString base = Fileutil::AddToPath(Item.Folder, baseName);

@@ -161,11 +161,11 @@ class TFileSplit
 
     // The split command on the focused item: asks with the split dialog, splits, shows an error
     // as its bare code. Returns the split's result (0 also when nothing was asked or done).
-    int SplitFile1Click(const TSplitJoinItem &Item);
+    int Split(const TSplitJoinItem &Item);
     // The join command on the focused item: counts the parts, asks, joins. Returns 0 when
     // joined or when nothing was to be done or the user declined, 1223 when cancelled, else
     // the error that was reported.
-    int JoinFiles1Click(const TSplitJoinItem &Item);
+    int Join(const TSplitJoinItem &Item);
 
   private:
     TOperationSink &Sink() const { return *FSink; }

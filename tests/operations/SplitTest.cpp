@@ -137,7 +137,7 @@ class SplitJoinTest : public ::testing::Test
     int Join(const AnsiString &Focused, const AnsiString &Output)
     {
         Prompts.Output = Output;
-        return Split.JoinFiles1Click({Parts, Focused, true});
+        return Split.Join({Parts, Focused, true});
     }
 };
 
@@ -338,10 +338,10 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
 {
     Temp.WriteFile("in\\a.txt", Pattern(5000, 'a'));
     // A folder or drive item: nothing at all.
-    EXPECT_EQ(Split.SplitFile1Click({In, "sub", false}), 0);
+    EXPECT_EQ(Split.Split({In, "sub", false}), 0);
     EXPECT_TRUE(Prompts.AskedSource.empty());
     // The dialog cancelled: nothing.
-    EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), 0);
+    EXPECT_EQ(Split.Split({In, "a.txt", true}), 0);
     EXPECT_EQ(Prompts.AskedSource, In + "\\a.txt");
     EXPECT_EQ(Prompts.ProposedFolder, In);
     EXPECT_EQ(Prompts.Sounds, 0);
@@ -352,7 +352,7 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
         Reset();
         Prompts.SplitFolder = Parts;
         Prompts.SplitSize = size;
-        EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), ERROR_INVALID_PARAMETER) << size;
+        EXPECT_EQ(Split.Split({In, "a.txt", true}), ERROR_INVALID_PARAMETER) << size;
         ASSERT_EQ(Sink.Messages.size(), 1u) << size;
         EXPECT_NE(Sink.Messages[0].find("2,147,483,647"), AnsiString::npos) << Sink.Messages[0];
         EXPECT_TRUE(Names(Parts).empty()) << size;
@@ -364,7 +364,7 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
     Reset();
     Prompts.SplitFolder = Parts;
     Prompts.SplitSize = "2 kb";
-    EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), 0);
+    EXPECT_EQ(Split.Split({In, "a.txt", true}), 0);
     EXPECT_EQ(Names(Parts), (std::vector<std::string>{"a.001", "a.002", "a.003", "a.crc"}));
     EXPECT_EQ(Prompts.Sounds, 1);
 
@@ -372,7 +372,7 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
     Reset();
     Prompts.SplitFolder = Parts;
     Prompts.SplitSize = "2 KB";
-    EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), ERROR_FILE_EXISTS);
+    EXPECT_EQ(Split.Split({In, "a.txt", true}), ERROR_FILE_EXISTS);
     EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{"80"});
     EXPECT_EQ(Prompts.Sounds, 0);
 }
@@ -654,7 +654,7 @@ TEST_F(SplitEveryPointTest, AFailedSplitIsReportedAndLeavesOnlyWholeParts)
         Fs.FailAt = n;
         Prompts.SplitFolder = Parts;
         Prompts.SplitSize = "100000";
-        const int result = Split.SplitFile1Click({In, "e.bin", true});
+        const int result = Split.Split({In, "e.bin", true});
         const std::string what = "call " + std::to_string(n);
         if (Fs.Calls < n)
         {
