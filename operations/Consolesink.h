@@ -21,7 +21,7 @@ class TConsoleSink : public TOperationSink
     int ConfirmDelete(HWND, const AnsiString &) override { return 2; } // Cancel
     bool ShowError(int Code, bool) override
     {
-        Note("error " + IntToStr(Code));
+        Note("error " + IntToStr(Code) + ": " + SysErrorMessage(Code));
         return false;
     }
     HWND MainWindow() override { return nullptr; }

@@ -354,7 +354,7 @@ int TFileSplit::Split(const TSplitJoinItem &Item)
     }
     const int result = SplitFile(source, folder, partSize);
     if (result != 0 && result != ERROR_CANCELLED)
-        Sink().ShowMessage(IntToStr(result));
+        Sink().ShowMessage(SysErrorMessage(result));
     if (result == 0)
         FPrompts->PlayCompletionSound();
     return result;

@@ -160,7 +160,7 @@ class TFileSplit
     int SplitFile(const AnsiString &Source, const AnsiString &TargetFolder, std::int64_t PartSize);
 
     // The split command on the focused item: asks with the split dialog, splits, shows an error
-    // as its bare code. Returns the split's result (0 also when nothing was asked or done).
+    // in the system's words. Returns the split's result (0 also when nothing was asked or done).
     int Split(const TSplitJoinItem &Item);
     // The join command on the focused item: counts the parts, asks, joins. Returns 0 when
     // joined or when nothing was to be done or the user declined, 1223 when cancelled, else

@@ -359,6 +359,20 @@ TEST(ConsoleSinkDelete, AnItemWithImportantAttributesIsKept)
     EXPECT_TRUE(Exists(temp / "later.txt"));
 }
 
+// The console tools write an error in the system's words, beside its code.
+TEST(ConsoleSinkDelete, AnErrorIsWrittenInTheSystemsWords)
+{
+    fwtest::TempFolder temp;
+    TConsoleSink sink(false);
+    TFileDelete deleter(nullptr, sink);
+    deleter.SetRecycle(false);
+    deleter.Selection->Add(temp / "missing.txt");
+
+    EXPECT_EQ(deleter.Execute(), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(sink.Messages, "error 2: " + SysErrorMessage(ERROR_FILE_NOT_FOUND));
+}
+
 // ---- A removal the system reports and does not make ---------------------------------------------
 
 // Removals that answer as set up: a read-only mount under Wine says a delete worked and keeps

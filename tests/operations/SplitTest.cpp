@@ -334,7 +334,7 @@ TEST_F(SplitJoinTest, RoundTripsAreByteIdenticalAroundThePartSize)
     }
 }
 
-TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
+TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheSystemsText)
 {
     Temp.WriteFile("in\\a.txt", Pattern(5000, 'a'));
     // A folder or drive item: nothing at all.
@@ -368,12 +368,13 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
     EXPECT_EQ(Names(Parts), (std::vector<std::string>{"a.001", "a.002", "a.003", "a.crc"}));
     EXPECT_EQ(Prompts.Sounds, 1);
 
-    // Splitting again meets the existing part 1: the code alone, no sound.
+    // Splitting again meets the existing part 1: the system's text for the code, no sound.
     Reset();
     Prompts.SplitFolder = Parts;
     Prompts.SplitSize = "2 KB";
     EXPECT_EQ(Split.Split({In, "a.txt", true}), ERROR_FILE_EXISTS);
-    EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{"80"});
+    EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{SysErrorMessage(ERROR_FILE_EXISTS)});
+    EXPECT_NE(Sink.Messages[0], "80");
     EXPECT_EQ(Prompts.Sounds, 0);
 }
 
@@ -671,7 +672,7 @@ TEST_F(SplitEveryPointTest, AFailedSplitIsReportedAndLeavesOnlyWholeParts)
         }
         else
         {
-            EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{IntToStr(result)}) << what;
+            EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{SysErrorMessage(result)}) << what;
             EXPECT_EQ(Prompts.Sounds, 0) << what;
             CheckSplitLeftovers(false, what);
         }
