@@ -396,27 +396,20 @@ TEST_F(DeletingTest, AnOwnerDisabledBeforeStaysDisabled)
 // The engines name their owner by its window handle; the sink finds the form behind it, which
 // the progress window disables while it is up. A window that is no form of the program's is
 // nobody's to lock.
-class WindowSinkTest : public WindowTest
+class WindowSinkTest : public CopyingTest
 {
   protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        fCopying = new TfCopying(nullptr);
+        CopyingTest::SetUp();
         fDeleting = new TfDeleting(nullptr);
-        owner.reset(MakeTestForm(500, 400));
-        owner->Show();
     }
     void TearDown() override
     {
-        delete fCopying;
-        fCopying = nullptr;
         delete fDeleting;
         fDeleting = nullptr;
-        owner.reset();
-        WindowTest::TearDown();
+        CopyingTest::TearDown();
     }
-    std::unique_ptr<TForm> owner;
 };
 
 TEST_F(WindowSinkTest, TheProgressWindowsLockTheFormBehindTheOwnersHandle)
