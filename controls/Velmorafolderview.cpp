@@ -38,10 +38,19 @@ struct TScanWalk
     {
         if (Level > MaxLineLevel)
             return;
+        // A Linux disk may hold folders whose names differ only in letter case ("Pod" and
+        // "pod"). The tree keeps one folder per name ignoring case and refuses to read a list
+        // with both, which would leave the whole drive without a tree: the first one listed
+        // stays.
+        std::unordered_set<AnsiString> listed;
         // The current directory is the folder being scanned (a short path for every call).
         Fileutil::ForEachEntry("", [&](const Fileutil::TFolderEntry &Entry) {
-            if (!IsScannedFolder(Entry, ShowHidden) || !::SetCurrentDirectoryA(Entry.Name()))
+            if (!IsScannedFolder(Entry, ShowHidden))
                 return true;
+            AnsiString key = UpperCase(Entry.Name());
+            if (listed.count(key) || !::SetCurrentDirectoryA(Entry.Name()))
+                return true;
+            listed.insert(std::move(key));
             if (OnFolder)
                 OnFolder(Entry.Name());
             Lines->Add(Format("%d%2d%s", Level <= ExpandedLevel ? 1 : 0, Level, Entry.Name()));

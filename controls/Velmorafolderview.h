@@ -7,7 +7,8 @@
 // expanded. It walks by changing the process's current directory and puts the old one back on
 // every path; Scanning is set around scans and loads and put back on every path too, so an
 // exception from an event handler leaves neither behind. Folder links (reparse points) are not
-// followed.
+// followed. Of folders whose names differ only in letter case (a Linux disk may hold them) only
+// the first one listed is scanned: the model holds one folder per name ignoring case.
 //
 // Saving: ItemsChanged writes the tree file after every change (on removable and CD-ROM drives
 // the model writes nothing). A file that cannot be written is reported once, in a message box,
