@@ -45,7 +45,7 @@ bool IsUnreadableName(const char *Name)
     return std::strchr(Name, '?') != nullptr || Fileutil::IsReservedFileName(Name);
 }
 
-TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink &ASink)
+TFileFunction::TFileFunction(HWND AOwner, TOperationSink &ASink)
     : Owner(AOwner), Selection(new TStringList), FSink(&ASink)
 {
 }
@@ -138,7 +138,7 @@ bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Ite
 
 // ---- TFileDelete -------------------------------------------------------------------------------
 
-TFileDelete::TFileDelete(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
+TFileDelete::TFileDelete(HWND AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
     SetRecycle(true);
 }
