@@ -55,8 +55,7 @@ void TArj::List()
     FMembers.clear();
     FGarbled = false;
     {
-        Sink().BeginBusy();
-        vcl::ScopeExit busy([this] { Sink().EndBusy(); });
+        TBusyScope busy(Sink());
         vcl::KernelHandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)

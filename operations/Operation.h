@@ -148,6 +148,20 @@ class TOperationSink
     virtual void EndBusy() {}
 };
 
+// The busy cursor of a sink for as long as the object lives: BeginBusy when it is made, the
+// matching EndBusy on every way out of its scope.
+class TBusyScope
+{
+  public:
+    explicit TBusyScope(TOperationSink &Sink) : FSink(Sink) { FSink.BeginBusy(); }
+    ~TBusyScope() { FSink.EndBusy(); }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+
+  private:
+    TOperationSink &FSink;
+};
+
 // The sink of the program's windows (Opsink.cpp).
 TOperationSink &WindowOperationSink();
 

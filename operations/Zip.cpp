@@ -228,8 +228,7 @@ void TZip::List()
     CentralDirOffset = 0;
     ClearEntries();
     FMembers.clear();
-    Sink().BeginBusy();
-    vcl::ScopeExit busy([this] { Sink().EndBusy(); });
+    TBusyScope busy(Sink());
     // Errors of the reader and of the folder derivation end the listing with a message; the
     // entries read before an error stay listed with their folders.
     auto report = [this](auto Step) {
