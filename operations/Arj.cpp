@@ -5,6 +5,7 @@
 #include "operations/Filesource.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -257,7 +258,7 @@ void TArj::Extract(const char *Target)
         if (!SaveNameList(list, listFile))
         {
             ArchiverNotStarted(::GetLastError());
-            RemoveFolderTree(work);
+            Fileutil::RemoveFolderTree(work);
             Names.Clear();
             return;
         }
@@ -269,7 +270,7 @@ void TArj::Extract(const char *Target)
     if (!outcome.Started)
     {
         ArchiverNotStarted(outcome.Error);
-        RemoveFolderTree(work);
+        Fileutil::RemoveFolderTree(work);
         Names.Clear();
         return;
     }
@@ -297,7 +298,7 @@ void TArj::Extract(const char *Target)
         for (const TMember &m : FMembers)
             if (m.Folder && m.Safe && selected(m.Key))
                 ForceFolder(target + m.Key);
-    RemoveFolderTree(work);
+    Fileutil::RemoveFolderTree(work);
     if (outcome.ExitCode != 0)
     {
         ArchiverFailed = true;
