@@ -243,14 +243,10 @@ bool TFolderBrowser::Execute()
     bi.ulFlags = BIF_RETURNONLYFSDIRS;
     bi.lpfn = Callback;
     bi.lParam = reinterpret_cast<LPARAM>(this);
-    LPITEMIDLIST list = SHBrowseForFolderA(&bi);
+    const vcl::ItemIdListHandle list(SHBrowseForFolderA(&bi));
     DoClose();
-    if (!list)
-        return false;
     char path[MAX_PATH] = "";
-    bool ok = SHGetPathFromIDListA(list, path) != FALSE;
-    CoTaskMemFree(list);
-    if (!ok)
+    if (!list || !SHGetPathFromIDListA(list.get(), path))
         return false;
     Directory = path;
     return true;

@@ -4,6 +4,7 @@
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "framework/ExtCtrls.h"
+#include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
@@ -41,13 +42,11 @@ AnsiString BrowseWithShell(TCustomForm *Owner, const AnsiString &Caption, char)
     info.pszDisplayName = name;
     info.lpszTitle = Caption.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    LPITEMIDLIST list = SHBrowseForFolderA(&info);
-    if (!list)
-        return AnsiString();
+    const vcl::ItemIdListHandle list(SHBrowseForFolderA(&info));
     char path[MAX_PATH] = "";
-    const bool ok = SHGetPathFromIDListA(list, path) != FALSE;
-    CoTaskMemFree(list);
-    return ok ? AnsiString(path) : AnsiString();
+    if (!list || !SHGetPathFromIDListA(list.get(), path))
+        return AnsiString();
+    return path;
 }
 
 } // namespace
