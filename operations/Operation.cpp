@@ -17,6 +17,21 @@ TShellFileOperationFunc ShellFileOperationFunc = [](SHFILEOPSTRUCTA &Request) {
 namespace
 {
 
+// The attributes of the item at Path, read before it is deleted: 0, or the error that refuses
+// it (a path too long to be used, an item that is not there).
+int AttributesOf(TFileSystem &Fs, const AnsiString &Path, DWORD &Attributes)
+{
+    if (Fileutil::PathTooLong(Path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    Attributes = Fs.GetAttributes(Path);
+    return Attributes == INVALID_FILE_ATTRIBUTES ? LastError() : 0;
+}
+
+} // namespace
+
+namespace
+{
+
 } // namespace
 
 // ---- TFileFunction -----------------------------------------------------------------------------
@@ -227,11 +242,9 @@ int TFileDelete::ConfirmDelete(const AnsiString &Path, DWORD Attributes, bool &S
 
 int TFileDelete::DeleteOne(const AnsiString &Path)
 {
-    if (Fileutil::PathTooLong(Path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD attributes = Fs().GetAttributes(Path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (const int refused = AttributesOf(Fs(), Path, attributes))
+        return refused;
     if (ShowProgress)
     {
         if (Sink().CancelRequested())
@@ -288,11 +301,9 @@ int TFileDelete::RecycleOne(const AnsiString &Path)
 
 int TFileDelete::DeleteFolder(const AnsiString &Path)
 {
-    if (Fileutil::PathTooLong(Path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD attributes = Fs().GetAttributes(Path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (const int refused = AttributesOf(Fs(), Path, attributes))
+        return refused;
     return DeleteFolderWith(Path, attributes);
 }
 

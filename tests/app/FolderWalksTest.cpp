@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                      };
                      EXPECT_EQ(copy->Move(Elsewhere), 0);
                  }},
-        WalkCase{"a delete",
-                 [](const AnsiString &Tree, const AnsiString &) {
+        WalkCase{"a delete", [](const AnsiString &Tree, const AnsiString &) {
                      fwtest::RecordingSink sink;
                      TFileDelete deleter(nullptr, sink);
                      deleter.ShowProgress = false;

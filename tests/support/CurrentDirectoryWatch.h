@@ -89,8 +89,8 @@ class CurrentDirectoryWatch
             if (lstrcmpiA(reinterpret_cast<const char *>(base + module->Name), "kernel32.dll") != 0)
                 continue;
             // The names are in the lookup table; the address table holds what the loader bound.
-            const DWORD lookup = module->OriginalFirstThunk ? module->OriginalFirstThunk
-                                                            : module->FirstThunk;
+            const DWORD lookup =
+                module->OriginalFirstThunk ? module->OriginalFirstThunk : module->FirstThunk;
             auto *name = reinterpret_cast<const IMAGE_THUNK_DATA *>(base + lookup);
             auto *slot = reinterpret_cast<IMAGE_THUNK_DATA *>(base + module->FirstThunk);
             for (; name->u1.AddressOfData != 0; ++name, ++slot)
@@ -102,7 +102,7 @@ class CurrentDirectoryWatch
                         ->Name);
                 void **with = std::strcmp(function, "SetCurrentDirectoryA") == 0   ? &A
                               : std::strcmp(function, "SetCurrentDirectoryW") == 0 ? &W
-                                                                                    : nullptr;
+                                                                                   : nullptr;
                 DWORD old = 0;
                 if (!with || !VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function,
                                              PAGE_READWRITE, &old))
