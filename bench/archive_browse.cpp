@@ -12,8 +12,8 @@
 // should be close to the small one's (a cost of members x folders would make it ~100 times).
 //
 //   archive_browse [runs]
-#include "app/Archivebrowsing.h"
-#include "app/Main.h"
+#include "app/roles/Archivebrowsing.h"
+#include "app/window/Main.h"
 #include "controls/Velmorafileview.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"

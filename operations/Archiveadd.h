@@ -3,7 +3,7 @@
 // before the dialog closes with OK) and whether subfolders go in. A password or a volume size
 // the format's archiver program cannot be given is refused at Start, and the dialog stays
 // open. The main window presets it, reads the answer and makes the archive
-// (app/Archivecommands).
+// (app/roles/Archivecommands).
 //
 // Whatever the answer, closing the dialog stores the chosen format and compression under
 // [Archive] in the settings file it was given, so the next run preselects them.

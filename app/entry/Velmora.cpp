@@ -1,5 +1,5 @@
 // Program entry: the application object, the main window, the message loop.
-#include "app/Main.h"
+#include "app/window/Main.h"
 #include "framework/SysUtils.h"
 #include "operations/Copyprogress.h"
 #include "operations/Delprogress.h"

@@ -41,7 +41,7 @@ TEST_F(ArchiveDialogsTest, TheAddDialogsPartsAndDefaults)
     EXPECT_EQ("Include &Subfolders", dialog.Recursive->Caption());
     EXPECT_EQ("Start", dialog.Start->Caption());
     EXPECT_EQ(mrCancel, dialog.Cancel->ModalResult());
-    // The lists in index order, preset as the settings' defaults are (app/Settings).
+    // The lists in index order, preset as the settings' defaults are (app/settings/Settings).
     const std::vector<AnsiString> formats = {"ZIP", "RAR", "ARJ", "ACE"};
     ASSERT_EQ(4, dialog.Format->Items()->Count());
     for (int i = 0; i < 4; ++i)

@@ -7,7 +7,7 @@
 // network (the network browser; Wine's neighbourhood is empty, so it shows the folders of drive
 // C: instead), preferences N (page N from 0, filled from sample settings and colour-set files;
 // "fresh" leaves the colour-set file out) or organizefav.
-#include "app/Preferencespages.h"
+#include "app/settings/Preferencespages.h"
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
