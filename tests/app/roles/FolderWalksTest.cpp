@@ -2,7 +2,7 @@
 // it is the folder the file list shows, which opening, the command line and new folders rely
 // on. A walk that moved it and put it back would still break whatever ran meanwhile (an event
 // handler called from the walk, a message handled while it pumps).
-#include "app/Foldersettings.h"
+#include "app/roles/Foldersettings.h"
 #include "controls/Velmorafolderview.h"
 #include "dialogs/Attribapply.h"
 #include "framework/StringList.h"
