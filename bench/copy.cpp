@@ -8,6 +8,7 @@
 // "ours" and "api" beside them.
 #include "operations/Copy.h"
 
+#include "bench/Timing.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 
@@ -20,18 +21,6 @@
 
 namespace
 {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Progress goes nowhere; the engine still makes every call it makes for the windows.
 class QuietSink : public TOperationSink

@@ -41,18 +41,29 @@ struct TScanWalk
     {
         if (Level > MaxLineLevel)
             return true;
+        // A Linux disk may hold folders whose names differ only in letter case ("Pod" and
+        // "pod"). The tree keeps one folder per name ignoring case and refuses to read a list
+        // with both, which would leave the whole drive without a tree: the first one listed
+        // stays.
+        std::unordered_set<AnsiString> listed;
         bool reached = false;
         Fileutil::TFolderVisitor visitor;
         visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
             reached = true;
             if (!IsScannedFolder(Entry, ShowHidden))
                 return 0;
+            const auto key = listed.insert(UpperCase(Entry.Name()));
+            if (!key.second)
+                return 0;
             if (OnFolder)
                 OnFolder(Entry.Name());
             Lines->Add(Format("%d%2d%s", Level <= ExpandedLevel ? 1 : 0, Level, Entry.Name()));
-            // Its line is the last one when it lists nothing.
+            // Its line is the last one when it lists nothing; a twin listed later may stand in.
             if (!Walk(Path, Lines, Level + 1))
+            {
                 Lines->Delete(Lines->Count() - 1);
+                listed.erase(key.first);
+            }
             return 0;
         };
         // A name the walk refuses goes to the scan's own rule (IsScannedFolder), which enters a

@@ -7,7 +7,9 @@
 // expanded. It walks with the one folder walk (services/Treewalk), by full paths, leaving the
 // process's current directory alone; Scanning is set around scans and loads and put back on
 // every path, so an exception from an event handler does not leave it behind. Folder links
-// (reparse points) are not followed.
+// (reparse points) are not followed. Of folders whose names differ only in letter case (a Linux
+// disk may hold them) only the first one listed is scanned: the model holds one folder per name
+// ignoring case.
 //
 // Saving: ItemsChanged writes the tree file after every change (on removable and CD-ROM drives
 // the model writes nothing). A file that cannot be written is reported once, in a message box,

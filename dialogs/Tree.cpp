@@ -553,6 +553,10 @@ void TfTree::FolderViewAfterScan(TObject *)
         TfScan *scan = fScan;
         // It frees itself from the message loop; the pointer is for the scan only.
         fScan = nullptr;
+        // Hidden now, it is no longer the active window: a message box shown before the queue
+        // frees it (a failed load or save of the tree right after the scan) would be owned by
+        // it and would go with it, unseen.
+        scan->Hide();
         scan->Close();
     }
 }

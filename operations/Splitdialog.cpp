@@ -4,7 +4,6 @@
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "framework/ExtCtrls.h"
-#include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "operations/Opwindow.h"
@@ -13,7 +12,6 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <memory>
-#include <shlobj.h>
 
 TfSplit *fSplit = nullptr;
 
@@ -30,28 +28,7 @@ int SplitSizeIndex(std::uint64_t Size)
     return index;
 }
 
-namespace
-{
-
-// The shell's folder browser, until the program installs its own folder window.
-AnsiString BrowseWithShell(TCustomForm *Owner, const AnsiString &Caption, char)
-{
-    char name[MAX_PATH] = "";
-    BROWSEINFOA info{};
-    info.hwndOwner = Owner ? Owner->Handle() : nullptr;
-    info.pszDisplayName = name;
-    info.lpszTitle = Caption.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS;
-    const vcl::ItemIdListHandle list(SHBrowseForFolderA(&info));
-    char path[MAX_PATH] = "";
-    if (!list || !SHGetPathFromIDListA(list.get(), path))
-        return AnsiString();
-    return path;
-}
-
-} // namespace
-
-TfSplit::TfSplit(TComponent *AOwner) : TForm(AOwner), SelectFolder(BrowseWithShell)
+TfSplit::TfSplit(TComponent *AOwner) : TForm(AOwner)
 {
     SetCaption("Split File");
     SetBorderStyle(bsDialog);
@@ -110,7 +87,7 @@ void TfSplit::bBrowseClick(TObject *)
         return;
     const AnsiString current = GetCurrentDir();
     const char drive = current.size() >= 2 && current[1] == ':' ? current[0] : '\0';
-    const AnsiString folder = SelectFolder(this, LoadStr(SelectFolderText), drive);
+    const AnsiString folder = SelectFolder(LoadStr(SelectFolderText), drive);
     if (!folder.empty())
         Path->SetText(folder);
 }
@@ -124,8 +101,7 @@ bool TWindowSplitJoinPrompts::AskSplit(const AnsiString &Source, AnsiString &Fol
     // Deleting the form clears fSplit (the factory arranged that), also while unwinding.
     std::unique_ptr<TfSplit> dialog(fSplit);
     dialog->SetSource(Source);
-    if (SelectFolder)
-        dialog->SelectFolder = SelectFolder;
+    dialog->SelectFolder = SelectFolder;
     dialog->Path->SetText(Folder);
     dialog->CenterOn(Owner);
     if (dialog->ShowModal() != mrOk)

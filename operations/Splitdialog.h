@@ -25,7 +25,7 @@ int SplitSizeIndex(std::uint64_t Size);
 
 // Asks for a folder with Caption, starting on the drive StartDrive; empty when cancelled.
 using TSplitSelectFolderFunc =
-    std::function<AnsiString(TCustomForm *Owner, const AnsiString &Caption, char StartDrive)>;
+    std::function<AnsiString(const AnsiString &Caption, char StartDrive)>;
 
 class TfSplit : public TForm
 {
@@ -46,8 +46,8 @@ class TfSplit : public TForm
     // The file to split; FormShow measures it.
     const AnsiString &Source() const { return FSource; }
     void SetSource(const AnsiString &Value) { FSource = Value; }
-    // The folder question of "...": the shell's folder browser unless the split command gives
-    // the program's own picker.
+    // The folder question of "..." (the split command gives the folder picker of the copy and
+    // move commands); unset, "..." does nothing.
     TSplitSelectFolderFunc SelectFolder;
 
     void FormShow(TObject *Sender);
@@ -69,7 +69,7 @@ class TWindowSplitJoinPrompts : public TSplitJoinPrompts
     TCustomForm *Owner;
     // The main window's completion sound.
     std::function<void()> OnCompletionSound;
-    // The split dialog's folder question; unset, the dialog keeps its own.
+    // The split dialog's folder question.
     TSplitSelectFolderFunc SelectFolder;
 
     bool AskSplit(const AnsiString &Source, AnsiString &Folder, AnsiString &SizeText) override;

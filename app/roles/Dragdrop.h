@@ -81,9 +81,8 @@ class TDragDropCommands
     // files of the drop folder itself, every entry skipped or failed).
     int DoDrop(int Effect);
 
-    // Where a drop would go, and the dropped files as the drop left them.
+    // Where a drop would go.
     const AnsiString &DropFolder() const { return FDropFolder; }
-    const TStringList &DroppedFiles() const { return FDropped; }
     // The drop folder is the dragged files' own folder (nothing can be dropped there).
     bool OwnFolder() const { return FOwnFolder; }
 

@@ -48,7 +48,6 @@ class TFolderSettingsCommands
     void ApplyFolderSettings(bool Exists);
     // A folder's own settings are in force (the list shows them instead of the global view).
     bool InForce() const { return FInForce; }
-    const TSavedView &SavedView() const { return FSavedView; }
 
     void CustomizeThisFolder1Click(TObject *Sender);
     void ClearCustomizeSetting1Click(TObject *Sender);

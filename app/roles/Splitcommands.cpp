@@ -19,7 +19,7 @@ class TMainSplitJoinPrompts : public TWindowSplitJoinPrompts
     {
         OnCompletionSound = [&Context] { Context.PlayCompletionSound(); };
         // The split dialog's "..." asks the folder picker of the copy and move commands.
-        SelectFolder = [&Context](TCustomForm *, const AnsiString &Caption, char StartDrive) {
+        SelectFolder = [&Context](const AnsiString &Caption, char StartDrive) {
             return PickFolder(Context.Dialogs.FolderPicker, Caption,
                               StartDrive ? AnsiString(1, StartDrive) + ":" : AnsiString(), nullptr);
         };

@@ -165,8 +165,8 @@ class TMainForm : public TForm
 
     // The settings file, open for the life of the window.
     TIniFile *IniFile() const { return FIniFile.get(); }
-    // The [Option] settings as LoadOptions read them last, and the [Window] settings as read
-    // at start. Options for parts of the window still to come are kept here for them.
+    // The [Option] settings as LoadOptions read them last (the roles read theirs here), and the
+    // [Window] settings as read at start.
     const TOptions &Options() const { return FOptions; }
     const TWindowSettings &WindowSettings() const { return FWindowSettings; }
 

@@ -202,6 +202,8 @@ const TMenuLayoutItem ViewsLayout[] = {
     {0, "pmiLargeIcons", ciLargeIcons},
 };
 
+// The Size and Time items are named byTime2 and byTime3: their names as components of the form,
+// kept as they stand.
 const TMenuLayoutItem ArrangeLayout[] = {
     {0, "byName2", ciSortByName}, {0, "byExtension2", ciSortByExtension},
     {0, "byTime2", ciSortBySize}, {0, "byTime3", ciSortByTime},

@@ -5,10 +5,10 @@
 //
 // The menus are built from layouts that name each item's command (Commandtable.h): the command
 // table gives the item its handler, caption, shortcut, picture, tag and the rules of its check
-// mark and enabled state, applied when a menu opens. Items keep the names the rest of the program
-// knows them by; each is a component of the main window, so form->FindComponent("Copy1") finds
-// it, and Commands().Item(ciCopy) is the menu bar's item of a command. This unit holds the
-// layouts, the drawing and the tool bar; the commands themselves live with their roles.
+// mark and enabled state, applied when a menu opens. Each item is a component of the main window
+// under its own name ("Copy1"); the program reaches the menu bar's item of a command by its id,
+// Commands().Item(ciCopy). This unit holds the layouts, the drawing and the tool bar; the
+// commands themselves live with their roles.
 #pragma once
 
 #include "app/rules/Viewrules.h"

@@ -12,6 +12,7 @@
 #include "libraries/UnrarParams.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "support/FileBytes.h"
 #include "support/HandMadeArchives.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
@@ -32,22 +33,8 @@ using fwtest::HandMadeArj;
 using fwtest::HandMadeRar4;
 using fwtest::Put16;
 using fwtest::Put32;
+using fwtest::ReadAll;
 using fwtest::Stamp;
-
-std::string ReadWhole(const AnsiString &Path)
-{
-    std::string bytes;
-    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return bytes;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got != 0)
-        bytes.append(chunk, got);
-    CloseHandle(f);
-    return bytes;
-}
 
 std::vector<std::string> Keys(const TArchiveEntries &List)
 {
@@ -76,7 +63,7 @@ class ArchiveKinds : public ::testing::Test
             {
                 AnsiString path = Parameters.substr(bang + 1);
                 path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
-                lists.push_back(ReadWhole(path));
+                lists.push_back(ReadAll(path));
                 char longPath[MAX_PATH] = {};
                 GetLongPathNameA(path.c_str(), longPath, MAX_PATH);
                 listPaths.push_back(longPath);
@@ -757,7 +744,7 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         named.push_back(f.Member + ": " + f.Reason);
     const AnsiString reason = LoadStr(IDS_MEMBER_ENCRYPTED_RAR);
     EXPECT_EQ((std::vector<AnsiString>{"a.txt: " + reason, "c.txt: " + reason}), named);
-    EXPECT_EQ("plain", ReadWhole(temp / "mixed\\plain.txt"));
+    EXPECT_EQ("plain", ReadAll(temp / "mixed\\plain.txt"));
     EXPECT_FALSE(FileExists(temp / "mixed\\a.txt"));
 }
 

@@ -104,7 +104,7 @@ TEST_F(SplitDialogTest, BrowseReplacesThePathOnlyWithAnAnswer)
     char drive = 0;
     AnsiString answer = "D:\\Backup";
     TfSplit dialog(nullptr);
-    dialog.SelectFolder = [&](TCustomForm *, const AnsiString &Caption, char Drive) {
+    dialog.SelectFolder = [&](const AnsiString &Caption, char Drive) {
         caption = Caption;
         drive = Drive;
         return answer;

@@ -3,6 +3,7 @@
 
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
+#include "support/RecordingSystemCalls.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,86 +13,26 @@ namespace
 {
 
 const HWND Owner = reinterpret_cast<HWND>(0x1234);
-LPITEMIDLIST const BinList = reinterpret_cast<LPITEMIDLIST>(0x5678);
 
 // Every entry point replaced by a fake that writes its arguments to a log; what the fakes answer
 // is set per test.
-class SystemCommandsTest : public ::testing::Test
+class SystemCommandsTest : public ::testing::Test, protected fwtest::RecordingSystemCalls
 {
   protected:
     SystemCommandsTest()
     {
-        const auto hwnd = [](HWND Wnd) { return Wnd == Owner ? AnsiString("owner") : "?"; };
-        Calls.Run = [this](const AnsiString &File, const AnsiString &Parameters) {
-            Log.push_back("Run " + File + " | " + Parameters);
-            return RunAnswer;
-        };
-        Calls.MessageBoxCall = [this](const AnsiString &Text, const AnsiString &Caption,
-                                      UINT Flags) {
-            Log.push_back(
-                Format("MessageBox %s | %s | 0x%X", Text.c_str(), Caption.c_str(), Flags));
-            return MessageBoxAnswer;
-        };
-        Calls.ConnectionDialog = [this, hwnd](HWND Wnd, DWORD Type) {
-            Log.push_back(Format("Connect %s %lu", hwnd(Wnd).c_str(), Type));
-            return DialogAnswer;
-        };
-        Calls.DisconnectDialog = [this, hwnd](HWND Wnd, DWORD Type) {
-            Log.push_back(Format("Disconnect %s %lu", hwnd(Wnd).c_str(), Type));
-            return DialogAnswer;
-        };
-        Calls.EmptyRecycleBin = [this, hwnd](HWND Wnd, LPCSTR Root, DWORD Flags) {
-            Log.push_back(Format("EmptyRecycleBin %s %s %lu", hwnd(Wnd).c_str(),
-                                 Root ? Root : "(all)", Flags));
-            return S_OK;
-        };
-        Calls.SpecialFolderLocation = [this, hwnd](HWND Wnd, int Folder, LPITEMIDLIST *List) {
-            Log.push_back(Format("SpecialFolderLocation %s %d", hwnd(Wnd).c_str(), Folder));
-            *List = LocationFails ? nullptr : BinList;
-            return LocationFails ? E_FAIL : S_OK;
-        };
-        Calls.ShellExecuteEx = [this, hwnd](SHELLEXECUTEINFOA *Info) {
-            Log.push_back(Format("ShellExecuteEx size=%d mask=0x%lX %s verb=%s list=%s show=%d",
-                                 int(Info->cbSize == sizeof *Info), Info->fMask,
-                                 hwnd(Info->hwnd).c_str(), Info->lpVerb,
-                                 Info->lpIDList == BinList ? "bin" : "?", Info->nShow));
-            return TRUE;
-        };
-        Calls.FreeIdList = [this](LPITEMIDLIST List) {
-            Log.push_back(List == BinList ? "Free bin" : "Free ?");
-        };
-        Calls.FormatDrive = [this, hwnd](HWND Wnd, char Drive, bool Quick) {
-            Log.push_back(Format("FormatDrive %s %c quick=%d", hwnd(Wnd).c_str(), Drive, Quick));
-        };
-        Calls.LogicalDrives = [this] { return Drives; };
-        Calls.DriveType = [this](const AnsiString &Root) {
+        WindowName = [](HWND Wnd) { return Wnd == Owner ? AnsiString("owner") : "?"; };
+        DriveTypeOf = [this](const AnsiString &Root) {
             Log.push_back("DriveType " + Root);
             const UINT types[] = {DRIVE_REMOVABLE, DRIVE_UNKNOWN, DRIVE_FIXED,  DRIVE_REMOTE,
                                   DRIVE_CDROM,     DRIVE_RAMDISK, DRIVE_REMOTE, DRIVE_NO_ROOT_DIR};
             return types[(Root[0] - 'A') % 8];
         };
-        Calls.ShellFolderPath = [this](const AnsiString &Name) {
-            Log.push_back("ShellFolderPath " + Name);
-            return ShellFolder;
-        };
-        Calls.CreateShortcut = [this](const AnsiString &Target, const AnsiString &Folder) {
-            Log.push_back("CreateShortcut " + Target + " | " + Folder);
-            return 1;
-        };
-        Calls.HtmlHelp = [this, hwnd](HWND Wnd, LPCSTR File, UINT Command, DWORD_PTR Data) {
-            Log.push_back(Format("HtmlHelp %s %s %u %lu", hwnd(Wnd).c_str(), File, Command,
-                                 static_cast<unsigned long>(Data)));
-            return HWND(nullptr);
-        };
+        ShellFolderOf = [this](const AnsiString &) { return ShellFolder; };
+        Install(Calls);
     }
 
     TSystemCalls Calls;
-    std::vector<AnsiString> Log;
-    bool RunAnswer = true;
-    int MessageBoxAnswer = IDOK;
-    DWORD DialogAnswer = NO_ERROR;
-    bool LocationFails = false;
-    DWORD Drives = 0;
     AnsiString ShellFolder = "C:\\Users\\me\\Desktop";
 };
 
@@ -108,8 +49,8 @@ TEST_F(SystemCommandsTest, ToolsAreStartedWithTheirCommandLines)
     EXPECT_EQ(
         (Lines{"Run control.exe | ", "Run rundll32.exe | shell32.dll,Control_RunDLL appwiz.cpl",
                "Run rundll32.exe | shell32.dll,OpenAs_RunDLL C:\\My Files\\a.xyz",
-               "MessageBox Insert source disk you want to copy and click OK button. | "
-               "Disk Copy | 0x0",
+               "MessageBox Disk Copy | "
+               "Insert source disk you want to copy and click OK button. | 0x0",
                "Run rundll32.exe | diskcopy.dll,DiskCopyRunDll"}),
         Log);
 }
@@ -164,8 +105,8 @@ TEST_F(SystemCommandsTest, FormatAsksFirstWithNoAsTheDefaultAndFormatsFullyOnlyO
 {
     // No is the default button: a stray Enter after choosing the drive formats nothing.
     const AnsiString warning = Format(
-        "MessageBox %s | %s | 0x%X", LoadStr(IDS_FORMAT_QUESTION).c_str(),
-        LoadStr(IDS_FORMAT_CAPTION).c_str(), unsigned(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+        "MessageBox %s | %s | 0x%X", LoadStr(IDS_FORMAT_CAPTION).c_str(),
+        LoadStr(IDS_FORMAT_QUESTION).c_str(), unsigned(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
     EXPECT_EQ(0x134u, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     MessageBoxAnswer = IDNO;
     EXPECT_FALSE(FormatDriveAfterWarning(Owner, 'A', Calls));

@@ -12,6 +12,7 @@
 #include "framework/ComCtrls.h"
 #include "framework/Menus.h"
 #include "services/Fileutil.h"
+#include "support/RecordingSystemCalls.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
@@ -24,9 +25,7 @@
 namespace
 {
 
-LPITEMIDLIST const BinList = reinterpret_cast<LPITEMIDLIST>(0x5678);
-
-class SystemMenuTest : public ModalTest
+class SystemMenuTest : public ModalTest, protected fwtest::RecordingSystemCalls
 {
   protected:
     void SetUp() override
@@ -53,54 +52,14 @@ class SystemMenuTest : public ModalTest
     // application's window.
     void FakeCalls()
     {
-        TSystemCalls &c = Form->SystemMenu().Calls;
-        const auto hwnd = [this](HWND Wnd) -> AnsiString {
+        WindowName = [this](HWND Wnd) -> AnsiString {
             if (Wnd == Form->Handle())
                 return "owner";
             return Wnd == Application->Handle() ? "app" : "?";
         };
-        c.Run = [this](const AnsiString &File, const AnsiString &Parameters) {
-            Log.push_back("Run " + File + " | " + Parameters);
-            return true;
-        };
-        c.MessageBoxCall = [this](const AnsiString &Text, const AnsiString &Caption, UINT Flags) {
-            Log.push_back(
-                Format("MessageBox %s | %s | 0x%X", Caption.c_str(), Text.c_str(), Flags));
-            return BoxAnswer;
-        };
-        c.ConnectionDialog = [this, hwnd](HWND Wnd, DWORD Type) {
-            Log.push_back(Format("Connect %s %lu", hwnd(Wnd).c_str(), Type));
-            return DialogAnswer;
-        };
-        c.DisconnectDialog = [this, hwnd](HWND Wnd, DWORD Type) {
-            Log.push_back(Format("Disconnect %s %lu", hwnd(Wnd).c_str(), Type));
-            return DialogAnswer;
-        };
-        c.EmptyRecycleBin = [this, hwnd](HWND Wnd, LPCSTR Root, DWORD Flags) {
-            Log.push_back(Format("EmptyRecycleBin %s %s %lu", hwnd(Wnd).c_str(),
-                                 Root ? Root : "(all)", Flags));
-            return S_OK;
-        };
-        c.SpecialFolderLocation = [this, hwnd](HWND Wnd, int Folder, LPITEMIDLIST *List) {
-            Log.push_back(Format("SpecialFolderLocation %s %d", hwnd(Wnd).c_str(), Folder));
-            *List = BinList;
-            return S_OK;
-        };
-        c.ShellExecuteEx = [this, hwnd](SHELLEXECUTEINFOA *Info) {
-            Log.push_back(Format("ShellExecuteEx mask=0x%lX %s %s list=%d show=%d", Info->fMask,
-                                 hwnd(Info->hwnd).c_str(), Info->lpVerb,
-                                 int(Info->lpIDList == BinList), Info->nShow));
-            return TRUE;
-        };
-        c.FreeIdList = [this](LPITEMIDLIST List) {
-            Log.push_back(Format("Free list=%d", int(List == BinList)));
-        };
-        c.FormatDrive = [this, hwnd](HWND Wnd, char Drive, bool Quick) {
-            Log.push_back(Format("FormatDrive %s %c quick=%d", hwnd(Wnd).c_str(), Drive, Quick));
-        };
         // A: removable, C: fixed, D: network, E: CD-ROM, F: RAM disk.
-        c.LogicalDrives = [] { return DWORD(0x3D); };
-        c.DriveType = [](const AnsiString &Root) -> UINT {
+        Drives = 0x3D;
+        DriveTypeOf = [](const AnsiString &Root) -> UINT {
             switch (Root[0])
             {
             case 'A':
@@ -115,23 +74,14 @@ class SystemMenuTest : public ModalTest
                 return DRIVE_FIXED;
             }
         };
-        c.ShellFolderPath = [this](const AnsiString &Name) {
-            Log.push_back("ShellFolderPath " + Name);
+        ShellFolderOf = [this](const AnsiString &Name) {
             if (Name == "Desktop")
                 return Temp / "desk";
             if (Name == "Start Menu")
                 return Temp / "start";
             return Name == "Personal" ? Temp / "docs" : AnsiString();
         };
-        c.CreateShortcut = [this](const AnsiString &Target, const AnsiString &Folder) {
-            Log.push_back("CreateShortcut " + Target + " | " + Folder);
-            return 1;
-        };
-        c.HtmlHelp = [this, hwnd](HWND Wnd, LPCSTR File, UINT Command, DWORD_PTR Data) {
-            Log.push_back(Format("HtmlHelp %s %s %u %lu", hwnd(Wnd).c_str(), File, Command,
-                                 static_cast<unsigned long>(Data)));
-            return HWND(nullptr);
-        };
+        Install(Form->SystemMenu().Calls);
         Form->SystemMenu().SelectDriveFunc = [this](TCustomForm *Owner, AnsiString &Drive,
                                                     const char *Excluded) {
             Log.push_back(Format("SelectDrive %s %s %s", Owner == Form.get() ? "owner" : "?",
@@ -168,9 +118,6 @@ class SystemMenuTest : public ModalTest
     fwtest::TempFolder Program;
     fwtest::ScopedOverride<AnsiString> programFolder{ProgramFolderOverride, Program.Path() + "\\"};
     std::unique_ptr<TMainForm> Form;
-    std::vector<AnsiString> Log;
-    int BoxAnswer = IDOK;
-    DWORD DialogAnswer = NO_ERROR;
     AnsiString ChosenDrive = "C";
     TModalResult DriveAnswer = mrOk;
 };
@@ -191,8 +138,8 @@ TEST_F(SystemMenuTest, EachItemCallsItsEntryPointWithItsArguments)
          {"MessageBox Disk Copy | Insert source disk you want to copy and click OK button. | 0x0",
           "Run rundll32.exe | diskcopy.dll,DiskCopyRunDll"}},
         {"RecycleBin1",
-         {"SpecialFolderLocation owner 10", "ShellExecuteEx mask=0x4 owner open list=1 show=1",
-          "Free list=1"}},
+         {"SpecialFolderLocation owner 10",
+          "ShellExecuteEx size=1 mask=0x4 owner verb=open list=bin show=1", "Free bin"}},
         {"EmtypRecycleBin1", {"EmptyRecycleBin owner (all) 0"}},
         {"Contents1", {"HtmlHelp app " + folder + "velmora.chm 0 0"}},
         {"Shortcut1", {"HtmlHelp app " + folder + "velmora.chm::KOR/shortcut.htm 0 0"}},
@@ -227,7 +174,7 @@ TEST_F(SystemMenuTest, FormatOffersNoNetworkCdOrRamDriveAndFormatsFullyAfterYes)
 {
     const AnsiString drive = Form->FileView->Drive();
     ChosenDrive = "A";
-    BoxAnswer = IDYES;
+    MessageBoxAnswer = IDYES;
     // The warning's flags: Yes and No, the warning icon, No the default button.
     const AnsiString warning =
         "MessageBox Format Warning | Formatting will erase all data on disk.\nAre you sure you "
@@ -235,7 +182,7 @@ TEST_F(SystemMenuTest, FormatOffersNoNetworkCdOrRamDriveAndFormatsFullyAfterYes)
     EXPECT_EQ(
         (Lines{"SelectDrive owner " + drive + " DEF/", warning, "FormatDrive owner A quick=0"}),
         Command("Format1"));
-    BoxAnswer = IDNO;
+    MessageBoxAnswer = IDNO;
     EXPECT_EQ((Lines{"SelectDrive owner " + drive + " DEF/", warning}), Command("Format1"));
     DriveAnswer = mrCancel;
     EXPECT_EQ((Lines{"SelectDrive owner " + drive + " DEF/"}), Command("Format1"));

@@ -1,7 +1,7 @@
 // The main window's menus and tool bar with the real window: menus opened through
 // WM_INITMENUPOPUP show the list's state, items run through WM_COMMAND with their ids and
-// through their shortcut keys, the history menus and Back/Forward follow the moves, and the
-// commands still to come stand disabled. The drawing rules are checked as plain functions.
+// through their shortcut keys, the history menus and Back/Forward follow the moves, and every
+// item of the menu bar has its handler. The drawing rules are checked as plain functions.
 #include "app/window/Mainmenu.h"
 #include "app/commands/Commandtable.h"
 #include "app/roles/Navigation.h"
