@@ -26,12 +26,12 @@ namespace
 class QuietSink : public TOperationSink
 {
   public:
-    void BeginDelete(TCustomForm *, int) override {}
+    void BeginDelete(HWND, int) override {}
     void EndDelete() override {}
     bool CancelRequested() override { return false; }
     void SetDeleteItem(const AnsiString &) override {}
     void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
+    int ConfirmDelete(HWND, const AnsiString &) override { return 6; }
     bool ShowError(int Code, bool) override
     {
         std::printf("  error %d\n", Code);

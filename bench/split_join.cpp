@@ -31,12 +31,12 @@ namespace
 class QuietSink : public TOperationSink
 {
   public:
-    void BeginDelete(TCustomForm *, int) override {}
+    void BeginDelete(HWND, int) override {}
     void EndDelete() override {}
     bool CancelRequested() override { return false; }
     void SetDeleteItem(const AnsiString &) override {}
     void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
+    int ConfirmDelete(HWND, const AnsiString &) override { return 6; }
     bool ShowError(int Code, bool) override
     {
         std::printf("  error %d\n", Code);
@@ -198,7 +198,7 @@ int main(int argc, char **argv)
         };
         auto doJoin = [&] {
             const double start = Seconds();
-            const int result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
+            const int result = split.Join({parts.c_str(), "big.001", true});
             if (flush)
                 FlushFolder(joined);
             joins.push_back(Seconds() - start);

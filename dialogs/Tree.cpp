@@ -15,8 +15,9 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Delwarning.h"
 #include "operations/Operation.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Errors.h"
@@ -778,7 +779,7 @@ void TfTree::DeleteFolder()
     const bool holds = IsFolderOrInside(current, path);
     if (holds)
         SetCurrentDirectoryA(ExtractFilePath(path).c_str());
-    TFileDelete deleter(this, *Sink);
+    TFileDelete deleter(Handle(), *Sink);
     deleter.SetRecycle(answer == mrYes);
     deleter.Selection->Add(path);
     int result = 0;

@@ -67,7 +67,7 @@ bool IsConflict(int Result)
 
 } // namespace
 
-TFileCopy::TFileCopy(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
+TFileCopy::TFileCopy(HWND AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
 }
 

@@ -15,7 +15,7 @@
 class TFileCopy : public TFileFunction
 {
   public:
-    TFileCopy(TCustomForm *AOwner, TOperationSink &ASink);
+    TFileCopy(HWND AOwner, TOperationSink &ASink);
     ~TFileCopy() override;
 
     // Asked on every name conflict; the entry is then tried again with the answer.

@@ -36,7 +36,7 @@ namespace
 
 // ---- TFileFunction -----------------------------------------------------------------------------
 
-TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink &ASink)
+TFileFunction::TFileFunction(HWND AOwner, TOperationSink &ASink)
     : Owner(AOwner), Selection(new TStringList), FSink(&ASink)
 {
 }
@@ -149,7 +149,7 @@ bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Ite
 
 // ---- TFileDelete -------------------------------------------------------------------------------
 
-TFileDelete::TFileDelete(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
+TFileDelete::TFileDelete(HWND AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
     SetRecycle(true);
 }

@@ -1,10 +1,11 @@
 // Shared declarations of the file operations: the engine base, the copy and delete engines and
 // the name-conflict callback through which they and the archive classes ask their owner.
 //
-// How the engine works: a caller makes an object with its owner form, fills Selection with full
+// How the engine works: a caller makes an object with its owner window, fills Selection with full
 // paths, adjusts the flags, runs it, then reads one result per entry. The engine itself knows no
 // windows: progress, questions and error boxes go through a TOperationSink. The program's
-// progress and question windows are one sink (WindowOperationSink, Opsink.cpp); tests use a fake.
+// progress and question windows are one sink (WindowOperationSink, windows/Opsink.h); tests use
+// a fake.
 //
 // Result codes of every step: 0 done, -1 skipped by the user, 1223 (ERROR_CANCELLED) cancelled,
 // any other value a Win32 error code.
@@ -23,7 +24,6 @@
 #include <shellapi.h>
 #include <vector>
 
-class TCustomForm;
 class TStringList;
 namespace Fileutil
 {
@@ -84,7 +84,7 @@ class TOperationSink
     virtual ~TOperationSink() = default;
 
     // The delete progress: shown over Owner (may be null) for Total files, hidden again.
-    virtual void BeginDelete(TCustomForm *Owner, int Total) = 0;
+    virtual void BeginDelete(HWND Owner, int Total) = 0;
     virtual void EndDelete() = 0;
     // Whether the user asked to stop (Cancel in the progress window, or closing it).
     virtual bool CancelRequested() = 0;
@@ -94,7 +94,7 @@ class TOperationSink
     virtual void StepDelete() = 0;
     // The question about an item with important attributes; answers 8 All, 6 Yes, 7 No,
     // 2 Cancel (Esc or the window closed). No is the default.
-    virtual int ConfirmDelete(TCustomForm *Owner, const AnsiString &Text) = 0;
+    virtual int ConfirmDelete(HWND Owner, const AnsiString &Text) = 0;
     // The error box for Code; for an item that is not the last it asks whether to go on and
     // returns true for Yes.
     virtual bool ShowError(int Code, bool LastItem) = 0;
@@ -111,7 +111,7 @@ class TOperationSink
     // needs none of them.
     // Shows the progress over Owner: Mode counts Bytes or Count items (TCopyProgressMode);
     // Source and Target name the folders the run goes from and to.
-    virtual void BeginCopy(TCustomForm * /*Owner*/, const AnsiString & /*Caption*/, int /*Count*/,
+    virtual void BeginCopy(HWND /*Owner*/, const AnsiString & /*Caption*/, int /*Count*/,
                            std::uint64_t /*Bytes*/, TCopyProgressMode /*Mode*/,
                            const AnsiString & /*Source*/, const AnsiString & /*Target*/)
     {
@@ -129,7 +129,7 @@ class TOperationSink
     virtual void PauseCopy() {}
     virtual void RestartCopy() {}
     // The box saying the target drive has not enough free space.
-    virtual void ShowNoSpace(TCustomForm * /*Owner*/) {}
+    virtual void ShowNoSpace(HWND /*Owner*/) {}
 
     // The archive classes: a plain message box, the password prompt (true only when the user
     // confirmed; Out gets the typed text either way; a Note that is not empty is shown above
@@ -162,9 +162,6 @@ class TBusyScope
     TOperationSink &FSink;
 };
 
-// The sink of the program's windows (Opsink.cpp).
-TOperationSink &WindowOperationSink();
-
 // Carries out a shell file operation; SHFileOperationA unless replaced (tests, or a system whose
 // recycle bin behaves differently). Returns 0 on success.
 using TShellFileOperationFunc = std::function<int(SHFILEOPSTRUCTA &Request)>;
@@ -175,12 +172,12 @@ class TFileFunction : public TObject
 {
   public:
     // Every engine reports through a sink: the program passes WindowOperationSink().
-    TFileFunction(TCustomForm *AOwner, TOperationSink &ASink);
+    TFileFunction(HWND AOwner, TOperationSink &ASink);
     ~TFileFunction() override;
 
-    // The owner form (may be null): the progress window is centred over it and it is disabled
+    // The owner window (may be null): the progress window is centred over it and it is disabled
     // while that window is up.
-    TCustomForm *Owner;
+    HWND Owner;
     // Full paths to process; owned by the object.
     TStringList *const Selection;
     // Show the progress window, poll its Cancel and advance its gauge.
@@ -243,7 +240,7 @@ class TFileFunction : public TObject
 class TFileDelete : public TFileFunction
 {
   public:
-    TFileDelete(TCustomForm *AOwner, TOperationSink &ASink);
+    TFileDelete(HWND AOwner, TOperationSink &ASink);
     ~TFileDelete() override;
 
     // Recycle-bin mode (on after construction); off deletes permanently.

@@ -165,7 +165,7 @@ TJoinHeader ParseJoinHeader(const char *Bytes, std::size_t Count, std::uint64_t 
 
 // ---- TFileSplit ---------------------------------------------------------------------------------
 
-TFileSplit::TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts)
+TFileSplit::TFileSplit(HWND AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts)
     : Owner(AOwner),
       FreeSpace([](const AnsiString &Path) { return Fileutil::GetDiskFreeSpaceA(Path); }),
       FSink(&ASink), FPrompts(&APrompts)
@@ -322,7 +322,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
     return WriteChecksumList(listPath, ChecksumListText(size, records));
 }
 
-int TFileSplit::SplitFile1Click(const TSplitJoinItem &Item)
+int TFileSplit::Split(const TSplitJoinItem &Item)
 {
     if (!Item.IsFile)
         return 0;
@@ -339,13 +339,13 @@ int TFileSplit::SplitFile1Click(const TSplitJoinItem &Item)
     }
     const int result = SplitFile(source, folder, partSize);
     if (result != 0 && result != ERROR_CANCELLED)
-        Sink().ShowMessage(IntToStr(result));
+        Sink().ShowMessage(SysErrorMessage(result));
     if (result == 0)
         FPrompts->PlayCompletionSound();
     return result;
 }
 
-int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
+int TFileSplit::Join(const TSplitJoinItem &Item)
 {
     const AnsiString baseName = ChangeFileExt(Item.Name, "");
     const AnsiString base = Fileutil::AddToPath(Item.Folder, baseName);

@@ -9,6 +9,8 @@
 #include "operations/Archive.h"
 #include "operations/Copy.h"
 #include "operations/Operation.h"
+#include "operations/windows/Opsink.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Errors.h"
@@ -49,6 +51,11 @@ TCommandContext::TCommandContext() : Sink(&WindowOperationSink())
 }
 
 TCommandContext::~TCommandContext() = default;
+
+HWND TCommandContext::OwnerWindow()
+{
+    return WindowOfForm(Owner());
+}
 
 bool TCommandContext::HasOperands() const
 {

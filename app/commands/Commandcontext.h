@@ -64,7 +64,7 @@ struct TCommandDialogs
     std::function<int(TCustomForm *Owner, const AnsiString &Source, char *Target)> FileExists;
     // The new name of the conflict question's Rename button (the text-input box): Name in, the
     // answer out; true when confirmed.
-    std::function<bool(TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
+    std::function<bool(HWND Owner, const AnsiString &Caption, const AnsiString &Prompt,
                        AnsiString &Name)>
         AskNewName;
     // The text-input box (InputString): the modal result.
@@ -87,6 +87,8 @@ class TCommandContext
     // --- The window --------------------------------------------------------------------------
     // The owner of the commands' dialogs and progress windows (nullptr: the screen).
     virtual TCustomForm *Owner() = 0;
+    // Owner's window, as the engines take it (nullptr: the screen).
+    HWND OwnerWindow();
     // The [Option] settings as the window loaded them last.
     virtual const TOptions &Options() const = 0;
     // The settings file's programs and archive sections, read afresh.

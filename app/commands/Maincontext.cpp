@@ -12,8 +12,9 @@
 #include "framework/Dialogs.h"
 #include "framework/IniFiles.h"
 #include "operations/Archive.h"
-#include "operations/Delwarning.h"
-#include "operations/Fileexists.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Fileexists.h"
+#include "operations/windows/Opwindow.h"
 #include "services/Programtemp.h"
 #include "services/Shellchangenotify.h"
 
@@ -115,9 +116,9 @@ TMainCommandContext::TMainCommandContext(TMainForm &Form) : FForm(Form)
     Dialogs.FileExists = [this](TCustomForm *Owner, const AnsiString &Source, char *Target) {
         return AskFileExists(Owner, Source, Target, Dialogs.AskNewName);
     };
-    Dialogs.AskNewName = [](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
+    Dialogs.AskNewName = [](HWND Owner, const AnsiString &Caption, const AnsiString &Prompt,
                             AnsiString &Name) {
-        return InputString({Owner, Caption, Prompt, &Name, true, ecNormal}) == mrOk;
+        return InputString({FormOfWindow(Owner), Caption, Prompt, &Name, true, ecNormal}) == mrOk;
     };
     Dialogs.Input = [](const TInputStringParams &Params) { return InputString(Params); };
     Dialogs.SaveList = SaveListDialog;

@@ -16,11 +16,12 @@
 #include "framework/SysUtils.h"
 #include "operations/Ace.h"
 #include "operations/Arj.h"
-#include "operations/Copyprogress.h"
 #include "operations/Extraction.h"
-#include "operations/Fileexists.h"
 #include "operations/Rar.h"
 #include "operations/Zip.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Fileexists.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "services/Programtemp.h"
@@ -313,8 +314,8 @@ bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
         ArchiveChangeVolume(VolumeName, Mode);
     };
     hooks.ShowProgress = [&] {
-        Sink->BeginCopy(&FForm, LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes, ExtractFileName(Path),
-                        ExtractFileName(Fileutil::StripLastSlash(Target)));
+        Sink->BeginCopy(FForm.Handle(), LoadStr(IDS_EXTRACTING), 0, 0, cpmBytes,
+                        ExtractFileName(Path), ExtractFileName(Fileutil::StripLastSlash(Target)));
     };
     hooks.HideProgress = [this] { Sink->EndCopy(); };
     const TProgramSettings programs = ReadSettings(IniSettingSource(*FForm.IniFile())).Program;

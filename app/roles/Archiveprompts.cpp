@@ -11,13 +11,14 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Archiveadd.h"
-#include "operations/Arcprop.h"
-#include "operations/Copyprogress.h"
-#include "operations/Delwarning.h"
-#include "operations/Fileexists.h"
 #include "operations/Operation.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Archiveadd.h"
+#include "operations/windows/Arcprop.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Fileexists.h"
+#include "operations/windows/Opsink.h"
+#include "operations/windows/Opwindow.h"
 #include "services/Fileutil.h"
 #include "services/Shellutil.h"
 
@@ -179,7 +180,7 @@ TArchivePrompts WindowArchivePrompts(TCustomForm *Owner, TIniFile *IniFile)
         return LaunchProgram(File, Parameters);
     };
     prompts.DeleteItems = [Owner](const TStringList &Paths, bool Recycle) {
-        TFileDelete deleter(Owner, WindowOperationSink());
+        TFileDelete deleter(WindowOfForm(Owner), WindowOperationSink());
         deleter.SetRecycle(Recycle);
         for (int i = 0; i < Paths.Count(); ++i)
             deleter.Selection->Add(Paths.Strings(i));

@@ -453,7 +453,7 @@ int TDragDropCommands::DoDrop(int Effect)
                 ++made;
         return made > 0 ? EffectLink : 0;
     }
-    TFileCopy copy(FContext.Owner(), *FContext.Sink);
+    TFileCopy copy(FContext.OwnerWindow(), *FContext.Sink);
     copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
         FContext.CopyFileExists(Sender, Source, Flags, Name);
     };

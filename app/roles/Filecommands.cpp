@@ -96,7 +96,7 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     }
 
     TCommandScope scope(FContext);
-    TFileCopy copy(FContext.Owner(), *FContext.Sink);
+    TFileCopy copy(FContext.OwnerWindow(), *FContext.Sink);
     copy.OnFileExists = [this](TObject *Sender, const char *Source, int *Flags, char *Name) {
         FContext.CopyFileExists(Sender, Source, Flags, Name);
     };
@@ -177,7 +177,7 @@ void TFileCommands::DeleteSelection()
         return;
 
     TCommandScope scope(FContext);
-    TFileDelete remover(FContext.Owner(), *FContext.Sink);
+    TFileDelete remover(FContext.OwnerWindow(), *FContext.Sink);
     remover.SetRecycle(answer != AnswerAll);
     TStringList operands;
     FContext.GetSelection(operands, true);

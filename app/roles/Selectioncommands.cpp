@@ -194,7 +194,7 @@ void TSelectionCommands::Paste1Click(TObject *)
 {
     if (FContext.InArchive())
         return;
-    TFileCopy copy(FContext.Owner(), *FContext.Sink);
+    TFileCopy copy(FContext.OwnerWindow(), *FContext.Sink);
     TStringList pasted;
     const int effect = ReadClipboardFiles(pasted, true);
     if (effect == 0)

@@ -4,8 +4,8 @@
 #include "controls/Files.h"
 #include "dialogs/Common.h"
 #include "framework/Menus.h"
-#include "operations/Splitdialog.h"
 #include "operations/Splitfile.h"
+#include "operations/windows/Splitdialog.h"
 
 namespace
 {
@@ -55,7 +55,7 @@ template <class F> void TSplitCommands::RunOnFocused(F Command)
     {
         TCommandScope scope(FContext);
         TMainSplitJoinPrompts prompts(FContext, *this);
-        TFileSplit split(FContext.Owner(), *FContext.Sink, prompts);
+        TFileSplit split(FContext.OwnerWindow(), *FContext.Sink, prompts);
         Command(split, item);
     }
     FContext.Refresh(item.Name, true);
@@ -63,12 +63,10 @@ template <class F> void TSplitCommands::RunOnFocused(F Command)
 
 void TSplitCommands::SplitFile1Click(TObject *)
 {
-    RunOnFocused(
-        [](TFileSplit &Split, const TSplitJoinItem &Item) { Split.SplitFile1Click(Item); });
+    RunOnFocused([](TFileSplit &Split, const TSplitJoinItem &Item) { Split.Split(Item); });
 }
 
 void TSplitCommands::JoinFiles1Click(TObject *)
 {
-    RunOnFocused(
-        [](TFileSplit &Split, const TSplitJoinItem &Item) { Split.JoinFiles1Click(Item); });
+    RunOnFocused([](TFileSplit &Split, const TSplitJoinItem &Item) { Split.Join(Item); });
 }

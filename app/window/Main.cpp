@@ -34,6 +34,7 @@
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
 #include "operations/Operation.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Dropsource.h"
 #include "services/Droptarget.h"

@@ -14,7 +14,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "operations/Delwarning.h"
+#include "operations/windows/Delwarning.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 

@@ -10,6 +10,7 @@
 #include "framework/Forms.h"
 #include "libraries/UnaceParams.h"
 #include "libraries/UnrarParams.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "support/FileBytes.h"
@@ -674,6 +675,68 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
         EXPECT_EQ(c.Files, size_t(rar.Files.Count())) << c.What;
         EXPECT_FALSE(boxes.empty()) << c.What;
     }
+}
+
+namespace
+{
+
+// A library that lists two members and refuses to skip the second with Code.
+class TSkipRefusingLibrary : public TArchiveLibrary
+{
+  public:
+    explicit TSkipRefusingLibrary(int ACode) : Code(ACode) {}
+    int Open(bool) override { return 0; }
+    int ReadHeader(TLibraryHeader &Header) override
+    {
+        if (++Read > 2)
+            return EndCode();
+        Header.Stored = Read == 1 ? "a.txt" : "b.txt";
+        return 0;
+    }
+    int Skip() override { return Read == 2 ? Code : 0; }
+    int Test() override { return 0; }
+    int ExtractTo(const AnsiString &, const AnsiString &) override { return 0; }
+    void SetPassword(AnsiString &) override {}
+    int EndCode() const override { return RarEndArchive; }
+    TSkipAnswer ListingSkipped(int Skipped, bool) const override
+    {
+        return Skipped == 0 ? saGoOn : saStopAndTell;
+    }
+    bool ShowsListingEnd(int) const override { return true; }
+    bool ShowsExtractionEnd(int) const override { return true; }
+
+  private:
+    int Code;
+    int Read = 0;
+};
+
+class TListingRar : public TRar
+{
+  public:
+    using TRar::TRar;
+    void ListWith(TArchiveLibrary &Library) { ListThroughLibrary(Library); }
+};
+
+} // namespace
+
+// A member the library refuses to skip ends the listing with the library's words for the code,
+// the code beside them (one text serves every code the library has no sentence for); what was
+// read stays listed.
+TEST(LibraryListing, ARefusedSkipIsShownInTheLibrarysWordsWithTheCode)
+{
+    for (int code : {RarNoMemory, RarReadError, 99})
+    {
+        fwtest::RecordingSink sink;
+        TListingRar rar{sink};
+        TSkipRefusingLibrary library(code);
+        rar.ListWith(library);
+        EXPECT_TRUE(rar.ListFailed) << code;
+        EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Keys(rar.Files)) << code;
+        EXPECT_EQ(std::vector<AnsiString>{RarErrorText(code, false) + " (" + IntToStr(code) + ")"},
+                  sink.Messages)
+            << code;
+    }
+    EXPECT_EQ(LoadStr(IDS_ARCHIVE_UNKNOWN_ERROR), RarErrorText(99, false));
 }
 
 // RAR refuses an encrypted member by name without asking: the stand-in cannot decrypt, so a

@@ -9,6 +9,7 @@
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "operations/Filesource.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "support/FileBytes.h"
 #include "support/ScopedOverride.h"

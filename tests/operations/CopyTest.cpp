@@ -1,7 +1,7 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "operations/Fileexists.h"
+#include "operations/Operation.h"
 #include "support/ForeignNames.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"

@@ -28,9 +28,9 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
-#include "operations/Archiveadd.h"
-#include "operations/Arcprop.h"
-#include "operations/Splitdialog.h"
+#include "operations/windows/Archiveadd.h"
+#include "operations/windows/Arcprop.h"
+#include "operations/windows/Splitdialog.h"
 
 #include <windows.h>
 #include <cstdlib>

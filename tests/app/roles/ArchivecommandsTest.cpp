@@ -12,6 +12,7 @@
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
 #include "operations/Operation.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
 #include "support/ForeignNames.h"

@@ -52,7 +52,7 @@ class RecordingSink : public fwtest::RecordingSink
   public:
     bool ThrowOnBegin = false;
 
-    void BeginCopy(TCustomForm *Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
+    void BeginCopy(HWND Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
                    TCopyProgressMode AMode, const AnsiString &ASource,
                    const AnsiString &ATarget) override
     {
@@ -60,7 +60,7 @@ class RecordingSink : public fwtest::RecordingSink
         if (!ThrowOnBegin)
             return;
         // As the progress window does: the owner is disabled while it is up.
-        EnableWindow(Owner->Handle(), FALSE);
+        EnableWindow(Owner, FALSE);
         throw std::runtime_error("engine failed");
     }
 };

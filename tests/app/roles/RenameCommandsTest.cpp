@@ -22,7 +22,7 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
-#include "operations/Splitdialog.h"
+#include "operations/windows/Splitdialog.h"
 #include "services/Shellchangenotify.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"

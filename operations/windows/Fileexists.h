@@ -38,11 +38,11 @@ AnsiString FileInfoLine(uint64_t Size, const SYSTEMTIME &Time);
 // the path cannot be read.
 AnsiString FileInfoText(const AnsiString &Path);
 
-// Asks the user for a new name: Owner, caption, prompt and the name to start from (all of it
-// selected); true with Name replaced when the user confirmed. The caller gives the text-input
+// Asks the user for a new name: the owner window, caption, prompt and the name to start from (all
+// of it selected); true with Name replaced when the user confirmed. The caller gives the text-input
 // box (operations cannot reach the dialogs themselves); without one the Rename button is
 // disabled.
-using TAskNewNameFunc = std::function<bool(TCustomForm *Owner, const AnsiString &Caption,
+using TAskNewNameFunc = std::function<bool(HWND Owner, const AnsiString &Caption,
                                            const AnsiString &Prompt, AnsiString &Name)>;
 
 class TfFileExists : public TForm

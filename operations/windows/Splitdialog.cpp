@@ -1,4 +1,4 @@
-#include "operations/Splitdialog.h"
+#include "operations/windows/Splitdialog.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpcombobox.h"
@@ -6,7 +6,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "services/Fileutil.h"
 
 #include <windows.h>

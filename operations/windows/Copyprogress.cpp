@@ -1,9 +1,9 @@
-#include "operations/Copyprogress.h"
+#include "operations/windows/Copyprogress.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/SysUtils.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 
 TfCopying *fCopying = nullptr;

@@ -1,13 +1,13 @@
-#include "operations/Opsink.h"
+#include "operations/windows/Opsink.h"
 
 #include "controls/Xpgauge.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
-#include "operations/Copyprogress.h"
-#include "operations/Delprogress.h"
-#include "operations/Delwarning.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Delprogress.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 #include "services/Errors.h"
 
@@ -53,14 +53,14 @@ TOperationSink &WindowOperationSink()
 TWindowOperationSink::TWindowOperationSink() = default;
 TWindowOperationSink::~TWindowOperationSink() = default;
 
-void TWindowOperationSink::BeginDelete(TCustomForm *Owner, int Total)
+void TWindowOperationSink::BeginDelete(HWND Owner, int Total)
 {
     if (!FCursor)
         FCursor = std::make_unique<TScreenCursor>(crHourGlass);
     if (!fDeleting)
         return;
     fDeleting->Gauge->SetMaxValue(Total > 0 ? static_cast<uint64_t>(Total) : 0);
-    fDeleting->ShowOver(Owner);
+    fDeleting->ShowOver(FormOfWindow(Owner));
 }
 
 void TWindowOperationSink::EndDelete()
@@ -92,9 +92,9 @@ void TWindowOperationSink::StepDelete()
         Application->ProcessMessages();
 }
 
-int TWindowOperationSink::ConfirmDelete(TCustomForm *Owner, const AnsiString &Text)
+int TWindowOperationSink::ConfirmDelete(HWND Owner, const AnsiString &Text)
 {
-    return ConfirmDialog(Owner, Text, NoBtn, true);
+    return ConfirmDialog(FormOfWindow(Owner), Text, NoBtn, true);
 }
 
 bool TWindowOperationSink::ShowError(int Code, bool LastItem)
@@ -129,7 +129,7 @@ HWND TWindowOperationSink::MainWindow()
 
 // ---- copy and move -----------------------------------------------------------------------------
 
-void TWindowOperationSink::BeginCopy(TCustomForm *Owner, const AnsiString &Caption, int Count,
+void TWindowOperationSink::BeginCopy(HWND Owner, const AnsiString &Caption, int Count,
                                      std::uint64_t Bytes, TCopyProgressMode Mode,
                                      const AnsiString &Source, const AnsiString &Target)
 {
@@ -139,7 +139,7 @@ void TWindowOperationSink::BeginCopy(TCustomForm *Owner, const AnsiString &Capti
         return;
     fCopying->SetSource(Source);
     fCopying->SetTarget(Target);
-    ShowCopyProgress(Owner, Caption, Count, Bytes, Mode);
+    ShowCopyProgress(FormOfWindow(Owner), Caption, Count, Bytes, Mode);
     fCopying->Gauge->Start();
 }
 
@@ -195,7 +195,7 @@ void TWindowOperationSink::RestartCopy()
         fCopying->Gauge->Restart();
 }
 
-void TWindowOperationSink::ShowNoSpace(TCustomForm *)
+void TWindowOperationSink::ShowNoSpace(HWND)
 {
     if (Application)
         Application->MessageBox(LoadStr(IDS_ERROR_DISK_FULL), LoadStr(IDS_ERROR_CAPTION),

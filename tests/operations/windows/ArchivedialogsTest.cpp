@@ -1,6 +1,6 @@
 // The add-to-archive and archive properties dialogs.
-#include "operations/Archiveadd.h"
-#include "operations/Arcprop.h"
+#include "operations/windows/Archiveadd.h"
+#include "operations/windows/Arcprop.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"

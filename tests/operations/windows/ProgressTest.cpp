@@ -1,13 +1,12 @@
-#include "operations/Copyprogress.h"
-#include "operations/Delprogress.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Delprogress.h"
 
 #include "controls/Threadtimer.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/StdCtrls.h"
-#include "operations/Opsink.h"
-#include "operations/Opwindow.h"
-#include "operations/Sizetext.h"
+#include "operations/windows/Opsink.h"
+#include "operations/windows/Opwindow.h"
 #include "support/WindowTesting.h"
 
 #include <functional>
@@ -16,36 +15,7 @@
 namespace
 {
 
-// --- Size texts and the remaining-time line -------------------------------------------------
-
-struct SizeCase
-{
-    const char *Text;
-    int Bytes;
-};
-
-TEST(ParseSizeTextTest, ReadsDecimalUnitsAndRefusesWhatIsNoUsableSize)
-{
-    const SizeCase cases[] = {
-        {"1440 KB", 1440000},
-        {"2880 KB", 2880000},
-        {"5 MB", 5000000},
-        {"100 MB", 100000000},
-        {"100 mb", 100000000},
-        {"64kb", 64000},
-        {"12", 12},
-        {" 7 KB", 7000},
-        {"None", 0},
-        {"", 0},
-        {"3.5 MB", 0},
-        {"-5 MB", 0},
-        {"2147 MB", 2147000000}, // still fits 32 bits
-        {"2148 MB", 0},          // beyond the signed 32-bit range
-        {"99999999999", 0},
-    };
-    for (const SizeCase &c : cases)
-        EXPECT_EQ(ParseSizeText(c.Text), c.Bytes) << c.Text;
-}
+// --- The remaining-time line and the shortened labels -----------------------------------------
 
 struct RemainCase
 {
@@ -206,8 +176,8 @@ TEST_F(CopyingTest, PathLineGivenBeforeTheWindowShowsStaysAfterIt)
          }},
         {"sink",
          [&] {
-             WindowOperationSink().BeginCopy(owner.get(), "Copying...", 1, 1, cpmBytes, "Documents",
-                                             "D:");
+             WindowOperationSink().BeginCopy(owner->Handle(), "Copying...", 1, 1, cpmBytes,
+                                             "Documents", "D:");
          }},
     };
     for (const Way &way : ways)
@@ -325,7 +295,7 @@ TEST_F(CopyingTest, TimeSpentInABoxOrAQuestionIsLeftOutOfTheEstimate)
     };
     for (const auto &prompt : prompts)
     {
-        sink.BeginCopy(owner.get(), "Copying...", 1, 100, cpmBytes, "src", "dst");
+        sink.BeginCopy(owner->Handle(), "Copying...", 1, 100, cpmBytes, "src", "dst");
         TThreadTimer *timer = fCopying->Gauge->Timer();
         ASSERT_NE(timer, nullptr);
         const auto tick = [&] {
@@ -419,6 +389,61 @@ TEST_F(DeletingTest, AnOwnerDisabledBeforeStaysDisabled)
     fDeleting->ShowOver(owner.get());
     fDeleting->Close();
     EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+}
+
+// --- The window sink ------------------------------------------------------------------------
+
+// The engines name their owner by its window handle; the sink finds the form behind it, which
+// the progress window disables while it is up. A window that is no form of the program's is
+// nobody's to lock.
+class WindowSinkTest : public CopyingTest
+{
+  protected:
+    void SetUp() override
+    {
+        CopyingTest::SetUp();
+        fDeleting = new TfDeleting(nullptr);
+    }
+    void TearDown() override
+    {
+        delete fDeleting;
+        fDeleting = nullptr;
+        CopyingTest::TearDown();
+    }
+};
+
+TEST_F(WindowSinkTest, TheProgressWindowsLockTheFormBehindTheOwnersHandle)
+{
+    TOperationSink &sink = WindowOperationSink();
+    const struct
+    {
+        const char *Run;
+        std::function<void(HWND)> Begin;
+        std::function<void()> End;
+        std::function<TCustomForm *()> Locked;
+    } runs[] = {
+        {"copy",
+         [&](HWND Owner) { sink.BeginCopy(Owner, "Copying...", 1, 1, cpmBytes, "src", "dst"); },
+         [&] { sink.EndCopy(); }, [] { return fCopying->OwnerForm(); }},
+        {"delete", [&](HWND Owner) { sink.BeginDelete(Owner, 1); }, [&] { sink.EndDelete(); },
+         [] { return fDeleting->OwnerForm(); }},
+    };
+    for (const auto &run : runs)
+    {
+        run.Begin(owner->Handle());
+        EXPECT_EQ(run.Locked(), owner.get()) << run.Run;
+        EXPECT_FALSE(IsWindowEnabled(owner->Handle())) << run.Run;
+        run.End();
+        EXPECT_TRUE(IsWindowEnabled(owner->Handle())) << run.Run;
+
+        HWND plain = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
+        run.Begin(plain);
+        EXPECT_EQ(run.Locked(), nullptr) << run.Run;
+        EXPECT_TRUE(IsWindowEnabled(plain)) << run.Run;
+        run.End();
+        DestroyWindow(plain);
+    }
 }
 
 } // namespace

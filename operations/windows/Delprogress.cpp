@@ -1,9 +1,9 @@
-#include "operations/Delprogress.h"
+#include "operations/windows/Delprogress.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"
 #include "framework/ExtCtrls.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 
 TfDeleting *fDeleting = nullptr;
 

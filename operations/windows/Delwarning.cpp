@@ -1,10 +1,10 @@
-#include "operations/Delwarning.h"
+#include "operations/windows/Delwarning.h"
 
 #include "controls/Xpbutton.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "operations/Arcprop.h"
+#include "operations/windows/Arcprop.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpgauge.h"

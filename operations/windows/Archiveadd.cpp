@@ -1,4 +1,4 @@
-#include "operations/Archiveadd.h"
+#include "operations/windows/Archiveadd.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"

@@ -1,11 +1,11 @@
-#include "operations/Delwarning.h"
-#include "operations/Fileexists.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Fileexists.h"
 
 #include "controls/Files.h"
 #include "controls/Xpbutton.h"
 #include "controls/Xpcheckbox.h"
 #include "framework/StdCtrls.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
@@ -352,9 +352,9 @@ TEST_F(FileExistsTest, RenameRefusesBadNamesAndAsksAgainWithTheRefusedText)
     std::vector<AnsiString> offered;
     std::vector<AnsiString> answers = {"bad:name.txt", "..", "sub\\x.txt", "", "renamed.txt"};
     std::size_t next = 0;
-    askNewName = [&](TCustomForm *Owner, const AnsiString &Caption, const AnsiString &Prompt,
+    askNewName = [&](HWND Owner, const AnsiString &Caption, const AnsiString &Prompt,
                      AnsiString &Name) {
-        EXPECT_EQ(Owner, fFileExists);
+        EXPECT_EQ(Owner, fFileExists->Handle());
         EXPECT_EQ(Caption, "Rename and Copy");
         EXPECT_EQ(Prompt, "Put new name you want to change to");
         offered.push_back(Name);
@@ -376,7 +376,7 @@ TEST_F(FileExistsTest, RenameRefusesBadNamesAndAsksAgainWithTheRefusedText)
 TEST_F(FileExistsTest, CancelledRenameLeavesTheDialogOpenAndUnchanged)
 {
     int asked = 0;
-    askNewName = [&](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &Name) {
+    askNewName = [&](HWND, const AnsiString &, const AnsiString &, AnsiString &Name) {
         ++asked;
         Name = "typed but cancelled.txt";
         return false;
@@ -398,7 +398,7 @@ TEST_F(FileExistsTest, ANewNameThatWouldOverflowTheBufferIsRefused)
 {
     AnsiString longName = AnsiString(FileExistsPathSize, 'n');
     int calls = 0;
-    askNewName = [&](TCustomForm *, const AnsiString &, const AnsiString &, AnsiString &Name) {
+    askNewName = [&](HWND, const AnsiString &, const AnsiString &, AnsiString &Name) {
         Name = ++calls == 1 ? longName.substr(0, 250) : "ok.txt";
         return true;
     };

@@ -64,5 +64,11 @@ class TOwnerLock : public TComponent
     TCustomForm *FLocked = nullptr;
 };
 
+// The engines name their owner by its window handle; the windows work with its form. The handle
+// of Form (nullptr for none), and the form of Window (nullptr for none, and for a window that is
+// no form of this program's).
+HWND WindowOfForm(TCustomForm *Form);
+TCustomForm *FormOfWindow(HWND Window);
+
 // Fills Picture with a system icon (IDI_WARNING, IDI_QUESTION...) on the colour Background.
 void LoadSystemIcon(TBitmap *Picture, LPCSTR Icon, TColor Background);

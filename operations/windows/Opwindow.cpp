@@ -1,4 +1,4 @@
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 
 #include "framework/Handles.h"
 
@@ -130,4 +130,14 @@ void LoadSystemIcon(TBitmap *Picture, LPCSTR Icon, TColor Background)
     // Shared system icons are not destroyed by their user.
     if (HICON icon = LoadIconA(nullptr, Icon))
         DrawIcon(canvas->Handle(), 0, 0, icon);
+}
+
+HWND WindowOfForm(TCustomForm *Form)
+{
+    return Form ? Form->Handle() : nullptr;
+}
+
+TCustomForm *FormOfWindow(HWND Window)
+{
+    return Window ? dynamic_cast<TCustomForm *>(TWinControl::FromHandle(Window)) : nullptr;
 }

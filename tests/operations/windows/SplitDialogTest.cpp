@@ -1,11 +1,11 @@
 // The split dialog and the window side of the split and join commands.
-#include "operations/Splitdialog.h"
+#include "operations/windows/Splitdialog.h"
 
 #include "controls/Xpbutton.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
 #include "framework/StdCtrls.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"

@@ -1,4 +1,4 @@
-#include "operations/Fileexists.h"
+#include "operations/windows/Fileexists.h"
 
 #include "controls/Files.h"
 #include "controls/Xpbutton.h"
@@ -6,7 +6,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
-#include "operations/Opwindow.h"
+#include "operations/windows/Opwindow.h"
 #include "resources/resource.h"
 #include "services/Localtime.h"
 
@@ -238,7 +238,7 @@ void TfFileExists::RenameClick(TObject *)
     for (;;)
     {
         // Cancel in the input box leaves this dialog open and unchanged.
-        if (!FAskNewName(this, LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
+        if (!FAskNewName(Handle(), LoadStr(IDS_CONFLICT_RENAME_CAPTION), LoadStr(IDS_RENAME_PROMPT),
                          name))
             return;
         if (IsValidNewName(name, folder, TargetSize))
