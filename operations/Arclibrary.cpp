@@ -67,8 +67,7 @@ void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
 {
     ClearEntries();
     FListingError = 0;
-    Sink().BeginBusy();
-    vcl::ScopeExit busy([this] { Sink().EndBusy(); });
+    TBusyScope busy(Sink());
     if (const int opened = Library.Open(false))
     {
         Library.Close();

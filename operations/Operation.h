@@ -25,6 +25,10 @@
 #include <vector>
 
 class TStringList;
+namespace Fileutil
+{
+struct TFolderVisitor;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Name conflicts.
@@ -144,16 +148,24 @@ class TOperationSink
     virtual void EndBusy() {}
 };
 
+// The busy cursor of a sink for as long as the object lives: BeginBusy when it is made, the
+// matching EndBusy on every way out of its scope.
+class TBusyScope
+{
+  public:
+    explicit TBusyScope(TOperationSink &Sink) : FSink(Sink) { FSink.BeginBusy(); }
+    ~TBusyScope() { FSink.EndBusy(); }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+
+  private:
+    TOperationSink &FSink;
+};
+
 // Carries out a shell file operation; SHFileOperationA unless replaced (tests, or a system whose
 // recycle bin behaves differently). Returns 0 on success.
 using TShellFileOperationFunc = std::function<int(SHFILEOPSTRUCTA &Request)>;
 extern TShellFileOperationFunc ShellFileOperationFunc;
-
-// A name that the program cannot open as it was listed: characters the code page cannot hold
-// (the listing gives them as '?', a character no real file name has), or a name the ANSI file
-// functions take for another file or a device (Fileutil::IsReservedFileName). The engines leave
-// such an entry where it is and say why, instead of reading, writing or deleting something else.
-bool IsUnreadableName(const char *Name);
 
 // The common base: owner, selection, one result per entry and the two flags.
 class TFileFunction : public TObject
@@ -208,6 +220,13 @@ class TFileFunction : public TObject
     // removal done and the item is still there (a read-only mount under Wine does), an error
     // whose text names the item and says so.
     int RemovalResult(const AnsiString &Path, bool Removed, bool Folder);
+    // Remembers the text that names Path as an item whose name cannot be used
+    // (Fileutil::IsUnreadableName); returns ERROR_INVALID_NAME.
+    int Unreadable(const AnsiString &Path);
+    // Fileutil::WalkFolder over Folder as the run's file system lists it. Unless Visitor says
+    // otherwise, an entry that cannot be reached by its name ends the walk, the error text
+    // naming it when it is the name.
+    int WalkFolder(const AnsiString &Folder, Fileutil::TFolderVisitor Visitor);
     TFileSystem &Fs() const { return *FileSystem; }
 
   private:

@@ -22,21 +22,6 @@ namespace
 constexpr std::size_t BlockAlignment = 4096;
 // A checksum list is a few lines per part; anything far larger is not one.
 constexpr std::size_t ChecksumListLimit = 16u << 20;
-constexpr DWORD ImportantAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-int LastError()
-{
-    DWORD code = GetLastError();
-    // A failing call that leaves no code must still not read as success.
-    return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
-}
-
-// The error of a write that put fewer bytes than asked.
-int WriteError(DWORD Put, DWORD Count)
-{
-    return Put != Count && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
-}
 
 // A file of our own, written through Handle, that goes again unless the run keeps it (Dismiss).
 // The handle is closed first: a file open without sharing cannot be deleted.

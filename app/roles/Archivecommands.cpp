@@ -52,7 +52,7 @@ bool IsSameOrAbove(const AnsiString &Ancestor, const AnsiString &Path)
 bool IsSafeTempFolder(const AnsiString &Path, const AnsiString &WindowsFolder,
                       const AnsiString &ProfileFolder)
 {
-    if (Path.empty() || Path.size() >= MAX_PATH)
+    if (Path.empty() || Fileutil::PathTooLong(Path))
         return false;
     // The components after the root: "X:\a\b" gives a, b; "\\server\share\a" gives a.
     size_t start;

@@ -10,24 +10,26 @@
 #include "framework/SysUtils.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
-#include "services/Folderwalk.h"
+#include "services/Treewalk.h"
 
 #include <windows.h>
-#include <vector>
+#include <functional>
 
 namespace
 {
 
-// The subfolders of Folder that may be entered: real folders, not "." or "..", not links.
-std::vector<AnsiString> Subfolders(const AnsiString &Folder)
+// Calls Fn with each subfolder of Folder that may be entered: real folders, not links, reached
+// by a name that names them (another would put the file into another folder).
+void ForEachSubfolder(const AnsiString &Folder, const std::function<void(const AnsiString &)> &Fn)
 {
-    std::vector<AnsiString> folders;
-    Fileutil::ForEachEntry(Folder, [&](const Fileutil::TFolderEntry &Entry) {
+    Fileutil::TFolderVisitor visitor;
+    visitor.Refused = Fileutil::PassOver;
+    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         if (Entry.IsFolder() && !Entry.IsLink())
-            folders.push_back(Fileutil::AddToPath(Folder, Entry.Name()));
-        return true;
-    });
-    return folders;
+            Fn(Path);
+        return 0;
+    };
+    Fileutil::WalkFolder(Folder, visitor);
 }
 
 } // namespace
@@ -36,8 +38,8 @@ void WriteFolderSettings(const AnsiString &Folder, const TStrings *Lines, bool R
 {
     SaveFolderSettings(Folder, Lines);
     if (Recursive)
-        for (const AnsiString &sub : Subfolders(Folder))
-            WriteFolderSettings(sub, Lines, true);
+        ForEachSubfolder(Folder,
+                         [&](const AnsiString &Sub) { WriteFolderSettings(Sub, Lines, true); });
 }
 
 void RemoveFolderSettings(const AnsiString &Folder, bool Recursive)
@@ -46,8 +48,7 @@ void RemoveFolderSettings(const AnsiString &Folder, bool Recursive)
     ::SetFileAttributesA(fileName.c_str(), FILE_ATTRIBUTE_ARCHIVE);
     ::DeleteFileA(fileName.c_str());
     if (Recursive)
-        for (const AnsiString &sub : Subfolders(Folder))
-            RemoveFolderSettings(sub, true);
+        ForEachSubfolder(Folder, [](const AnsiString &Sub) { RemoveFolderSettings(Sub, true); });
 }
 
 void TFolderSettingsCommands::ApplyFolderSettings(bool Exists)

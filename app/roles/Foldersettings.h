@@ -20,7 +20,8 @@ class TVelmoraFileView;
 
 // Writes Lines as Folder's settings file (replacing a hidden or read-only copy; the file ends
 // archive and hidden) and, when Recursive, into every subfolder, depth first. Subfolders that
-// are links (reparse points) are not entered: their targets may lie anywhere, even above Folder.
+// are links (reparse points) are not entered: their targets may lie anywhere, even above Folder;
+// nor are those whose names cannot be used (the file would go into another folder).
 // A file that cannot be written raises EFCreateError; the subfolders after it are not written.
 void WriteFolderSettings(const AnsiString &Folder, const TStrings *Lines, bool Recursive);
 // Deletes Folder's settings file (nothing when there is none) and, when Recursive, every

@@ -168,7 +168,7 @@ void TNavigation::cbAddressKeyPress(TObject *, char &Key)
     const bool isPath = path.find("://") == AnsiString::npos;
     if (!path.empty() && (!isPath || CheckUsableNames(path, true)))
     {
-        if (path.size() >= MAX_PATH)
+        if (Fileutil::PathTooLong(path))
         {
             ShowErrorText(SysErrorMessage(ERROR_FILENAME_EXCED_RANGE));
         }
@@ -276,7 +276,7 @@ void TNavigation::FileViewOpen(TObject *, bool &Handled)
         Handled = true;
         return;
     }
-    if (fileName.size() >= MAX_PATH)
+    if (Fileutil::PathTooLong(fileName))
     {
         // The shell takes no path this long; nothing would happen without a word.
         ShowErrorText(SysErrorMessage(ERROR_FILENAME_EXCED_RANGE));

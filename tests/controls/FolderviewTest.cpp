@@ -198,7 +198,7 @@ TEST_F(FolderScanTest, FirstVisitScansTheDriveAndSavesTheTree)
 
 // Folders made on the Linux side: a name with a letter outside the code page, one with a trailing
 // dot, a device name, and a chain deeper than the ANSI functions reach. The scan walks what it
-// can open, leaves out what it cannot, and ends.
+// can list, leaves out what it cannot, and ends.
 TEST_F(FolderScanTest, ForeignNamesAndOverlongPathsAreScannedWithoutHarm)
 {
     fwtest::ForeignFolder foreign;
@@ -223,14 +223,15 @@ TEST_F(FolderScanTest, ForeignNamesAndOverlongPathsAreScannedWithoutHarm)
         return std::any_of(lines.begin(), lines.end(),
                            [&](const AnsiString &l) { return l.substr(1) == Line; });
     };
-    // Measured: the scan enters each folder to list it; "?mega" and "dir." cannot be entered
-    // by those names and are left out, "aux" (a device name only with no more to it as a
-    // file) is entered, and the deep chain is walked below the path limit too, since each
-    // level is listed from inside the level above.
+    // Measured: "?mega" and "dir." cannot be listed by those names and are left out, "aux" (a
+    // device name only with no more to it as a file) is listed, and the deep chain is walked
+    // down to the path limit: each level is listed by its full path, which the current
+    // directory never becomes.
     EXPECT_TRUE(has(" 1aux")) << Join(lines);
     EXPECT_FALSE(has(" 1?mega")) << Join(lines);
     EXPECT_FALSE(has(" 1dir.")) << Join(lines);
-    EXPECT_TRUE(has(" 6" + AnsiString(segment.c_str()))) << Join(lines);
+    EXPECT_TRUE(has(" 4" + AnsiString(segment.c_str()))) << Join(lines);
+    EXPECT_FALSE(has(" 5" + AnsiString(segment.c_str()))) << Join(lines);
     EXPECT_EQ(savedDir, CurrentDir());
 }
 
