@@ -64,12 +64,12 @@ class THeldListingSink : public TOperationSink
     void ProcessMessages() override { FSink.ProcessMessages(); }
     void BeginBusy() override { FSink.BeginBusy(); }
     void EndBusy() override { FSink.EndBusy(); }
-    void BeginDelete(TCustomForm *Owner, int Total) override { FSink.BeginDelete(Owner, Total); }
+    void BeginDelete(HWND Owner, int Total) override { FSink.BeginDelete(Owner, Total); }
     void EndDelete() override { FSink.EndDelete(); }
     bool CancelRequested() override { return FSink.CancelRequested(); }
     void SetDeleteItem(const AnsiString &Name) override { FSink.SetDeleteItem(Name); }
     void StepDelete() override { FSink.StepDelete(); }
-    int ConfirmDelete(TCustomForm *Owner, const AnsiString &Text) override
+    int ConfirmDelete(HWND Owner, const AnsiString &Text) override
     {
         return FSink.ConfirmDelete(Owner, Text);
     }
