@@ -166,6 +166,9 @@ class TArchive : public TObject
     ~TArchive() override;
 
     TOperationSink &Sink() const { return *FSink; }
+    // Sends the archive's reports to another sink from now on (an extraction holds back the
+    // messages of a listing the user has seen already).
+    void SetSink(TOperationSink &ASink) { FSink = &ASink; }
 
     AnsiString FileName;
     // The folder shown, as a key; "" = the archive root.

@@ -190,6 +190,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     ResetResults();
     ConflictFlags = 0;
     const int count = Selection->Count();
+    FItemTargets.assign(count, AnsiString());
     if (count == 0)
         return 0;
 
@@ -282,6 +283,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
             ConflictFlags = 0;
         SetItemResult(i, result);
+        FItemTargets[i] = buffer;
         if (sourceGone)
         {
             SetErrorText(Format(LoadStr(SourceGoneText).c_str(), entry.c_str(), buffer.c_str()));
@@ -314,6 +316,13 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         ++i;
     }
     return result;
+}
+
+AnsiString TFileCopy::GetItemTarget(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(FItemTargets.size()))
+        return AnsiString();
+    return FItemTargets[Index];
 }
 
 DWORD TFileCopy::TargetAttributes(const AnsiString &Target)

@@ -32,6 +32,10 @@ class TFileCopy : public TFileFunction
     // target drive has not enough free space).
     int Copy(const AnsiString &Target);
     int Move(const AnsiString &Target);
+    // Where entry Index went in the last run: the target folder with the entry's name, or the
+    // path a Rename answer to a name conflict gave it. Empty before the first run and out of
+    // range.
+    AnsiString GetItemTarget(int Index) const;
 
     // The steps.
     int CopyOneFile(const AnsiString &Source, const AnsiString &Target);
@@ -104,4 +108,6 @@ class TFileCopy : public TFileFunction
         DWORD Attributes;
     };
     std::unordered_map<AnsiString, TListedTarget> FTargets;
+    // GetItemTarget's paths, one per Selection entry.
+    std::vector<AnsiString> FItemTargets;
 };

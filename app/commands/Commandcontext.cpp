@@ -228,7 +228,8 @@ AnsiString TCommandContext::GetTreeFile(const AnsiString &Drive)
                                      Options().TreeRoot);
 }
 
-void TCommandContext::PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move)
+void TCommandContext::PatchTreeFiles(const TStrings &Folders, const TStrings &Names,
+                                     const AnsiString &Target, bool Move)
 {
     if (Folders.Count() == 0)
         return;
@@ -243,23 +244,24 @@ void TCommandContext::PatchTreeFiles(const TStrings &Folders, const AnsiString &
         if (taken[i])
             continue;
         const AnsiString drive = ExtractFileDrive(Folders.Strings(i));
-        TStringList group;
+        TStringList group, names;
         for (int j = i; j < Folders.Count(); ++j)
             if (!taken[j] && SameText(ExtractFileDrive(Folders.Strings(j)), drive))
             {
                 group.Add(Folders.Strings(j));
+                names.Add(Names.Strings(j));
                 taken[j] = true;
             }
         const AnsiString sourceTree = GetTreeFile(drive);
         const bool sourceKnown = FileExists(sourceTree);
         if (sourceKnown && targetKnown)
-            MoveTreeInfo(sourceTree, targetTree, &group, target, Move);
+            MoveTreeInfo(sourceTree, targetTree, &group, target, Move, &names);
         else if (targetKnown)
         {
             // No tree knows what the folders hold: the disk tells, where they are now.
             TStringList arrived;
-            for (int j = 0; j < group.Count(); ++j)
-                arrived.Add(Fileutil::AddToPath(target, ExtractFileName(group.Strings(j))));
+            for (int j = 0; j < names.Count(); ++j)
+                arrived.Add(Fileutil::AddToPath(target, names.Strings(j)));
             AddTreeInfo(targetTree, &arrived, TreeShowsHidden());
         }
         else if (sourceKnown && Move)
@@ -271,13 +273,15 @@ void TCommandContext::PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiStrin
                                           bool Move)
 {
     // The folders that arrived, as the folder tree will find them.
-    TStringList folders;
+    TStringList folders, names;
     for (int i = 0; i < Copy.Selection->Count(); ++i)
     {
-        const AnsiString source = ExcludeTrailingBackslash(Copy.Selection->Strings(i));
-        if (Copy.GetItemResult(i) == 1 &&
-            Fileutil::DirExists(Fileutil::AddToPath(Target, ExtractFileName(source))))
-            folders.Add(source);
+        const AnsiString arrived = Copy.GetItemTarget(i);
+        if (Copy.GetItemResult(i) == 1 && Fileutil::DirExists(arrived))
+        {
+            folders.Add(ExcludeTrailingBackslash(Copy.Selection->Strings(i)));
+            names.Add(ExtractFileName(arrived));
+        }
     }
-    PatchTreeFiles(folders, Target, Move);
+    PatchTreeFiles(folders, names, Target, Move);
 }

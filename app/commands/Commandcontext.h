@@ -204,13 +204,15 @@ class TCommandContext
     AnsiString GetTreeFile(const AnsiString &Drive);
     // After folders were copied or moved into Target: the saved tree file of each drive
     // involved that has one takes the change, so that the folder tree and the pickers show it
-    // without a rescan. Folders holds the source paths of the folders done. Where both drives
-    // have tree files the target's takes the source's entries (MoveTreeInfo); a target tree
-    // without a source tree gets the folders as a rescan finds them; on a move, a source tree
-    // without a target tree loses them.
-    void PatchTreeFiles(const TStrings &Folders, const AnsiString &Target, bool Move);
-    // PatchTreeFiles with the folders of Copy's selection that its run put into Target (the
-    // clipboard and drops, whose entries carry no list items to tell folders by).
+    // without a rescan. Folders holds the source paths of the folders done, Names the name
+    // each got in Target (its own, or the one a Rename answer to a name conflict gave it).
+    // Where both drives have tree files the target's takes the source's entries
+    // (MoveTreeInfo); a target tree without a source tree gets the folders as a rescan finds
+    // them; on a move, a source tree without a target tree loses them.
+    void PatchTreeFiles(const TStrings &Folders, const TStrings &Names, const AnsiString &Target,
+                        bool Move);
+    // PatchTreeFiles with the folders of Copy's selection that its run put into Target, under
+    // the names they got there.
     void PatchTreeFilesAfter(const TFileCopy &Copy, const AnsiString &Target, bool Move);
 
     // --- Shared state ------------------------------------------------------------------------

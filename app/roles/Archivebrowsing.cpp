@@ -302,6 +302,8 @@ bool TArchiveBrowsing::ExtractArchive(const AnsiString &Path, const AnsiString &
                                       const TStringList *Names)
 {
     TExtractionHooks hooks;
+    const TArchive *shown = FForm.Archive();
+    hooks.ListingFailureShown = shown && shown->ListFailed && SameText(shown->FileName, Path);
     // Every kind asks before it replaces a file; the ARJ program is given only the members the
     // user let through.
     hooks.OnFileExists = [this](TObject *Sender, TFile *Member, int *FlagsOut, char *P) {

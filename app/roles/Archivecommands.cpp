@@ -186,6 +186,8 @@ bool TArchiveCommands::ExtractArchive(const AnsiString &Path, const AnsiString &
                                       const TStringList *Names)
 {
     TExtractionHooks hooks;
+    const TArchive *shown = FContext.ShownArchive();
+    hooks.ListingFailureShown = shown && shown->ListFailed && SameText(shown->FileName, Path);
     hooks.OnFileExists = [this](TObject *Sender, TFile *Member, int *AFlags, char *APath) {
         ArchiveFileExists(Sender, Member, AFlags, APath);
     };

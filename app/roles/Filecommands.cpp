@@ -114,13 +114,9 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     {
         const auto done = [&copy](int Index) { return copy.GetItemResult(Index) == 1; };
         TFilesUpdate update(FContext.Files());
-        TStringList folders;
-        for (int i = 0; i < operands.Count(); ++i)
-            if (done(i) && static_cast<TFile *>(operands.Objects(i))->GetKind() == fkFolder)
-                folders.Add(operands.Strings(i));
-        FContext.PatchTreeFiles(folders, target, Move);
+        FContext.PatchTreeFilesAfter(copy, target, Move);
         if (FContext.HasDescriptions())
-            CarryDescriptions(operands, done, Move);
+            CarryDescriptions(operands, copy, Move);
         if (Move)
             FContext.RemoveDone(operands, done);
         else
@@ -131,8 +127,7 @@ void TFileCommands::CopyOrMoveSelection(bool Move)
     AfterCommand();
 }
 
-void TFileCommands::CarryDescriptions(const TStringList &Operands,
-                                      const std::function<bool(int)> &Done, bool Move)
+void TFileCommands::CarryDescriptions(const TStringList &Operands, const TFileCopy &Copy, bool Move)
 {
     const AnsiString target = FContext.LastDestination;
     const AnsiString targetFile = Fileutil::AddToPath(target, DescriptFileName);
@@ -143,9 +138,9 @@ void TFileCommands::CarryDescriptions(const TStringList &Operands,
     for (int i = 0; i < Operands.Count(); ++i)
     {
         auto *item = static_cast<TFile *>(Operands.Objects(i));
-        if (!Done(i) || item->Description().empty())
+        if (Copy.GetItemResult(i) != 1 || item->Description().empty())
             continue;
-        SetDescriptionLine(lines, item->GetFullName(), item->Description());
+        SetDescriptionLine(lines, ExtractFileName(Copy.GetItemTarget(i)), item->Description());
         if (Move)
             item->SetDescription(AnsiString());
         carried = true;

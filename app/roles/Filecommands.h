@@ -16,6 +16,7 @@
 #include <functional>
 
 class TCommandContext;
+class TFileCopy;
 class TObject;
 class TStringList;
 
@@ -46,8 +47,9 @@ class TFileCommands
     std::function<void(bool Move)> ExtractSelection;
 
   private:
-    void CarryDescriptions(const TStringList &Operands, const std::function<bool(int)> &Done,
-                           bool Move);
+    // The descriptions of the operands Copy put into the target go with them, under the names
+    // they got there.
+    void CarryDescriptions(const TStringList &Operands, const TFileCopy &Copy, bool Move);
     void AfterCommand();
 
     TCommandContext &FContext;

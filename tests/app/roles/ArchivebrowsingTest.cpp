@@ -9,6 +9,7 @@
 #include "app/roles/Archivebrowsing.h"
 #include "app/roles/Archivecommands.h"
 #include "app/roles/Dragdrop.h"
+#include "app/roles/Filecommands.h"
 #include "app/roles/Navigation.h"
 #include "app/rules/Functionkeys.h"
 #include "app/window/Main.h"
@@ -25,12 +26,14 @@
 #include "operations/windows/Opsink.h"
 #include "services/Dropsource.h"
 #include "services/Fileutil.h"
+#include "support/HandMadeArchives.h"
 #include "support/MessagePump.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 
 #include <windows.h>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -647,6 +650,75 @@ TEST_F(ArchiveBrowsingTest, AnUnreadableArchiveShowsOnlyTheParentEntry)
     Enter("..");
     EXPECT_FALSE(Form->InArchive());
     EXPECT_EQ("bad.zip", Focused());
+}
+
+// A damaged archive lists what could be read and says what is wrong once, when it is entered.
+// Copying a member out (F5) or opening one reads the archive again; the listing's box is not
+// shown a second time. A member the damage left whole comes out without a word; one that cannot
+// be had is named in the extraction's own box.
+TEST_F(ArchiveBrowsingTest, ADamagedArchivesListingErrorIsShownOnce)
+{
+    // A RAR archive whose second header fails its check, and a ZIP archive whose second
+    // central header is not one.
+    std::string rar = fwtest::HandMadeRar4({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+    rar[rar.rfind("b.txt") - 1] ^= 0x01;
+    Temp.WriteFile("a.rar", rar);
+    MakeArchive("a.zip");
+    std::string zip = Temp.ReadFile("a.zip");
+    const std::size_t second = zip.find("PK\x01\x02", zip.find("PK\x01\x02") + 1);
+    ASSERT_NE(std::string::npos, second);
+    zip[second + 2] = 'X';
+    Temp.WriteFile("a.zip", zip);
+    Form->FileView->Refresh("", false);
+
+    const AnsiString target = Temp / "out";
+    ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+    Form->Context().Dialogs.SelectDrive = [&](TCustomForm *, AnsiString &Drive,
+                                              const AnsiString *) {
+        Drive = target.substr(0, 1);
+        return static_cast<int>(mrOk);
+    };
+    Form->Context().Dialogs.FolderPicker = [&](const TSelectFolderParams &Params) {
+        *Params.Folder = target;
+    };
+    struct Case
+    {
+        const char *Archive, *Member;
+        bool Whole; // the member can be extracted
+    };
+    for (const Case c : {Case{"a.rar", "a.txt", true}, Case{"a.zip", "readme.txt", false}})
+    {
+        SCOPED_TRACE(c.Archive);
+        Boxes.clear();
+        Enter(c.Archive);
+        ASSERT_TRUE(Form->InArchive());
+        EXPECT_EQ((std::vector<AnsiString>{"..", c.Member}), Entries());
+        ASSERT_EQ(1u, Boxes.size());
+        const AnsiString listing = Boxes[0];
+
+        for (const bool copy : {true, false})
+        {
+            SCOPED_TRACE(copy ? "copy" : "open");
+            Boxes.clear();
+            Launched.clear();
+            Focus(c.Member);
+            if (copy)
+                Form->FileCommands().Copy1Click(nullptr);
+            else
+                Key(VK_RETURN);
+            const AnsiString out = (copy ? target : Temp / "open") + "\\" + c.Member;
+            EXPECT_EQ(c.Whole, FileExists(out));
+            EXPECT_EQ(!copy && c.Whole, !Launched.empty());
+            EXPECT_EQ(0, std::count(Boxes.begin(), Boxes.end(), listing));
+            EXPECT_EQ(c.Whole ? 0u : 1u, Boxes.size());
+            if (!c.Whole && !Boxes.empty())
+            {
+                EXPECT_NE(AnsiString::npos, Boxes.back().find(c.Member)) << Boxes.back();
+            }
+            EXPECT_TRUE(Form->InArchive());
+        }
+        Key(VK_ESCAPE);
+    }
 }
 
 TEST_F(ArchiveBrowsingTest, ADriveEntryAndAnAddressLeaveTheArchive)

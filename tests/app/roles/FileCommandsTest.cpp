@@ -290,6 +290,66 @@ TEST_F(FileCommandsTest, MoveOfAFolderMovesItInTheTreeFile)
     EXPECT_EQ(tree.end(), std::find(tree.begin(), tree.end(), "src\\tree"));
 }
 
+// The Rename answer of the conflict question gives a folder another name in the target: the tree
+// file shows it under that name with its own subfolders, whether the source's entries are taken
+// over or the disk is scanned, and the folder whose name it met keeps its subtree. Its
+// description goes to the new name too, not over the other folder's.
+TEST_F(FileCommandsTest, AFolderRenamedOnAConflictArrivesUnderItsNewName)
+{
+    fwtest::WineDrive drive(Src);
+    ASSERT_TRUE(drive.Mapped());
+    const AnsiString renamed = Dst + "\\renamed";
+    Context().Dialogs.FileExists = [&](TCustomForm *, const AnsiString &Source, char *Target) {
+        Conflicts.push_back(ExtractFileName(Source));
+        lstrcpyA(Target, renamed.c_str());
+        return feRename;
+    };
+    const auto treeHas = [this](const AnsiString &Path) {
+        const std::vector<AnsiString> tree = TreePaths();
+        return std::find(tree.begin(), tree.end(), Path) != tree.end();
+    };
+    struct Case
+    {
+        bool Move;
+        bool SourceTree; // the source's drive has the tree file too
+    };
+    for (const Case c :
+         {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "move " << c.Move << ", source tree " << c.SourceTree);
+        Fileutil::RemoveFolderTree(renamed);
+        CreateDirectoryA((Src + "\\tree").c_str(), nullptr);
+        CreateDirectoryA((Src + "\\tree\\inner").c_str(), nullptr);
+        CreateDirectoryA((Dst + "\\tree").c_str(), nullptr);
+        CreateDirectoryA((Dst + "\\tree\\own").c_str(), nullptr);
+        Temp.WriteFile("src\\descript.dat", "tree=the copied one\r\n");
+        Temp.WriteFile("dst\\descript.dat", "tree=the one there\r\n");
+        WriteTree({{0, "dst"}, {1, "tree"}, {2, "own"}, {0, "src"}, {1, "tree"}, {2, "inner"}});
+        Context().TreeFileOf = [&](const AnsiString &Drive) {
+            return c.SourceTree || !SameText(Drive, drive.Drive()) ? Temp / "tree.dtf"
+                                                                   : Temp / "none.dtf";
+        };
+        Form->FileView->SetFolder(c.SourceTree ? Src : drive.Root());
+        Focus("tree");
+        TargetAnswer = Dst;
+        Conflicts.clear();
+
+        if (c.Move)
+            Commands().Move1Click(nullptr);
+        else
+            Commands().Copy1Click(nullptr);
+
+        EXPECT_EQ(std::vector<AnsiString>{"tree"}, Conflicts);
+        ASSERT_TRUE(Exists(renamed + "\\inner"));
+        EXPECT_TRUE(treeHas("dst\\renamed\\inner"));
+        EXPECT_TRUE(treeHas("dst\\tree\\own"));
+        EXPECT_FALSE(treeHas("dst\\tree\\inner"));
+        EXPECT_EQ(!(c.SourceTree && c.Move), treeHas("src\\tree\\inner"));
+        EXPECT_EQ("tree=the one there\r\nrenamed=the copied one\r\n", Read(Dst + "\\descript.dat"));
+    }
+    Form->FileView->SetFolder(Src);
+}
+
 // Each drive that has a tree file keeps it current when the other drive has none: a folder
 // from such a drive joins the target's tree as a rescan finds it (hidden subfolders only when
 // the tree shows them), and one moved to such a drive leaves its own drive's tree.
