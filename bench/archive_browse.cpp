@@ -12,8 +12,9 @@
 // should be close to the small one's (a cost of members x folders would make it ~100 times).
 //
 //   archive_browse [runs]
-#include "app/Archivebrowsing.h"
-#include "app/Main.h"
+#include "app/roles/Archivebrowsing.h"
+#include "app/window/Main.h"
+#include "bench/Timing.h"
 #include "controls/Velmorafileview.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
@@ -28,25 +29,6 @@
 
 namespace
 {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    const std::size_t n = Values.size();
-    return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
 
 void Put16(std::string &S, unsigned V)
 {

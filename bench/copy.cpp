@@ -8,8 +8,11 @@
 // "ours" and "api" beside them.
 #include "operations/Copy.h"
 
+#include "bench/Quietsink.h"
+#include "bench/Timing.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "services/Programtemp.h"
 
 #include <windows.h>
 #include <algorithm>
@@ -20,58 +23,6 @@
 
 namespace
 {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Progress goes nowhere; the engine still makes every call it makes for the windows.
-class QuietSink : public TOperationSink
-{
-  public:
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool) override
-    {
-        std::printf("  error %d\n", Code);
-        return false;
-    }
-    HWND MainWindow() override { return nullptr; }
-};
-
-void RemoveTree(const std::string &Folder)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((Folder + "\\*").c_str(), &fd);
-    if (find != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const std::string name = fd.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string full = Folder + "\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else
-                DeleteFileA(full.c_str());
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
-    }
-    RemoveDirectoryA(Folder.c_str());
-}
 
 // The reference: CopyFileA for each file, CreateDirectoryA for each folder; with Replace an
 // existing file is overwritten.
@@ -151,8 +102,8 @@ void Compare(const std::string &Base, const char *Item, bool Tree, int Runs)
     QuietSink sink;
     for (int run = 0; run < Runs; ++run)
     {
-        RemoveTree(ours);
-        RemoveTree(api);
+        Fileutil::RemoveFolderTree(ours.c_str());
+        Fileutil::RemoveFolderTree(api.c_str());
         CreateDirectoryA(ours.c_str(), nullptr);
         CreateDirectoryA(api.c_str(), nullptr);
 
@@ -171,8 +122,8 @@ void Compare(const std::string &Base, const char *Item, bool Tree, int Runs)
             std::printf("  CopyFileA failed: %lu\n", GetLastError());
         bestApi = std::min(bestApi, Seconds() - start);
     }
-    RemoveTree(ours);
-    RemoveTree(api);
+    Fileutil::RemoveFolderTree(ours.c_str());
+    Fileutil::RemoveFolderTree(api.c_str());
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
     std::printf("%s: %d file(s), %.1f MiB, best of %d runs\n", Item, files, mb, Runs);
     std::printf("  TFileCopy: %8.1f ms  %8.1f MB/s  %9.1f files/s\n", bestOurs * 1000,
@@ -193,8 +144,8 @@ void CompareOverwrite(const std::string &Base, const char *Item, int Runs)
     const Totals totals = Measure(source);
     double bestOurs = 1e9, bestApi = 1e9;
     QuietSink sink;
-    RemoveTree(ours);
-    RemoveTree(api);
+    Fileutil::RemoveFolderTree(ours.c_str());
+    Fileutil::RemoveFolderTree(api.c_str());
     CreateDirectoryA(ours.c_str(), nullptr);
     CreateDirectoryA(api.c_str(), nullptr);
     CopyTreeWithApi(source, ours + "\\" + Item);
@@ -216,8 +167,8 @@ void CompareOverwrite(const std::string &Base, const char *Item, int Runs)
         CopyTreeWithApi(source, api + "\\" + Item, true);
         bestApi = std::min(bestApi, Seconds() - start);
     }
-    RemoveTree(ours);
-    RemoveTree(api);
+    Fileutil::RemoveFolderTree(ours.c_str());
+    Fileutil::RemoveFolderTree(api.c_str());
     const double mb = static_cast<double>(totals.Bytes) / (1024.0 * 1024.0);
     std::printf(
         "%s onto a copy of itself (Overwrite + All): %d file(s), %.1f MiB, best of %d runs\n", Item,

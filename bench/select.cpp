@@ -18,10 +18,10 @@
 // their ratio: taking 100,000 entries out should cost about what the list's own update costs.
 //
 //   select folder [runs]
-#include "app/Commandcontext.h"
-#include "app/Main.h"
-#include "app/Navigation.h"
-#include "app/Selectioncommands.h"
+#include "app/commands/Commandcontext.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/Selectioncommands.h"
+#include "app/window/Main.h"
 #include "bench/Timing.h"
 #include "controls/Velmorafileview.h"
 #include "dialogs/Common.h"

@@ -11,6 +11,7 @@
 //
 // folder holds "big.bin" (bench/run-split-join makes it); the parts go to "parts", the joined
 // file to "joined" and the copy to "api" beside it.
+#include "bench/Quietsink.h"
 #include "bench/Timing.h"
 #include "operations/Splitfile.h"
 
@@ -26,30 +27,6 @@
 
 namespace
 {
-
-// Progress goes nowhere; the engine still makes every call it makes for the windows.
-class QuietSink : public TOperationSink
-{
-  public:
-    void BeginDelete(TCustomForm *, int) override {}
-    void EndDelete() override {}
-    bool CancelRequested() override { return false; }
-    void SetDeleteItem(const AnsiString &) override {}
-    void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 6; }
-    bool ShowError(int Code, bool) override
-    {
-        std::printf("  error %d\n", Code);
-        return false;
-    }
-    bool ShowErrorText(int Code, const AnsiString &Text, bool) override
-    {
-        std::printf("  error %d: %s\n", Code, Text.c_str());
-        return false;
-    }
-    HWND MainWindow() override { return nullptr; }
-    void ShowMessage(const AnsiString &Text) override { std::printf("  %s\n", Text.c_str()); }
-};
 
 // Says yes to everything and names the joined file.
 class Answers : public TSplitJoinPrompts
@@ -198,7 +175,7 @@ int main(int argc, char **argv)
         };
         auto doJoin = [&] {
             const double start = Seconds();
-            const int result = split.JoinFiles1Click({parts.c_str(), "big.001", true});
+            const int result = split.Join({parts.c_str(), "big.001", true});
             if (flush)
                 FlushFolder(joined);
             joins.push_back(Seconds() - start);

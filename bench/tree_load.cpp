@@ -19,6 +19,7 @@
 // to give the same trees.
 //
 //   tree_load [disk-folder [runs]]   disk-folder holds "w5" and "w50"; "-" for none
+#include "bench/Timing.h"
 #include "controls/Treeinfo.h"
 #include "controls/Ttreeitems.h"
 #include "controls/Velmorafolderview.h"
@@ -39,25 +40,6 @@ namespace
 {
 
 constexpr int Subfolders = 1000;
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    const std::size_t n = Values.size();
-    return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
-}
 
 struct TRandom
 {

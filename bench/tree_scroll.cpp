@@ -10,6 +10,7 @@
 //   tree_scroll [steps]           the benchmark (default 400 steps per kind)
 //   tree_scroll --show            a form with a tree and a button status bar, left open for a
 //                                 screenshot (closes itself after 60 seconds)
+#include "bench/Timing.h"
 #include "controls/Btnstatusbar.h"
 #include "controls/Velmorafolderview.h"
 #include "framework/Forms.h"
@@ -26,18 +27,6 @@
 
 namespace
 {
-
-double Seconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Root "C:", then Levels levels of 10 folders each, expanded: 10^Levels folders at the bottom.
 void MakeTree(TStrings &Lines, int Levels)

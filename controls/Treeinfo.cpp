@@ -57,7 +57,8 @@ bool ValidName(const AnsiString &Name)
 } // namespace
 
 bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
-                  const TStrings *Sources, const AnsiString &TargetPath, bool Move)
+                  const TStrings *Sources, const AnsiString &TargetPath, bool Move,
+                  const TStrings *Names)
 {
     if (!FileExists(SourceFile) || !FileExists(TargetFile))
         return true;
@@ -84,14 +85,18 @@ bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
             TTreeItem *item = sourceTree.FindPath(Sources->Strings(i));
             if (!item)
                 continue;
+            const AnsiString name = Names && i < Names->Count() ? Names->Strings(i) : AnsiString();
             if (oneFile)
             {
-                // Into itself or below itself cannot have happened on disk; moving a folder to the
-                // folder it is in already leaves it where it is. Either way the entry stays.
-                if (item == target || target->IsChildOf(item) || item->Parent == target)
+                // Into itself or below itself cannot have happened on disk, and a folder moved to
+                // the folder it is in stays where it was unless it took another name there:
+                // such entries stay as they are.
+                const bool sameName = name.empty() || SameText(name, item->Name());
+                if (item == target || target->IsChildOf(item) ||
+                    (item->Parent == target && sameName))
                     continue;
             }
-            targetTree.CopyItem(target, item);
+            targetTree.CopyItem(target, item, name);
             if (Move)
                 sourceTree.Delete(item);
         }

@@ -23,8 +23,11 @@ class TStrings;
 // both files exist and TargetPath is in the target tree. A folder the target already holds
 // under the same name keeps its subtree; on a move the source entry goes all the same. A source
 // that is the target or holds it is passed over. SourceFile is rewritten only on a move.
+// Names, when given, holds the name each source (by position) got in the target, as a Rename
+// answer to a name conflict gives it; an empty or missing one is the source's own name.
 bool MoveTreeInfo(const AnsiString &SourceFile, const AnsiString &TargetFile,
-                  const TStrings *Sources, const AnsiString &TargetPath, bool Move);
+                  const TStrings *Sources, const AnsiString &TargetPath, bool Move,
+                  const TStrings *Names = nullptr);
 
 // After folders arrived from where no tree file follows them (a drive without one), or came into
 // view: each of Folders (full paths where the folders are now) is added below its parent folder

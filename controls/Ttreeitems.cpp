@@ -603,7 +603,8 @@ TTreeItem *TTreeItems::FindPath(const AnsiString &Path) const
 // ---------------------------------------------------------------------------------------------
 // TTreeItems: copies
 
-TTreeItem *TTreeItems::CopyItem(TTreeItem *NewParent, const TTreeItem *Source)
+TTreeItem *TTreeItems::CopyItem(TTreeItem *NewParent, const TTreeItem *Source,
+                                const AnsiString &Name)
 {
     if (!NewParent || !Source)
         return nullptr;
@@ -611,7 +612,7 @@ TTreeItem *TTreeItems::CopyItem(TTreeItem *NewParent, const TTreeItem *Source)
     if (NewParent == Source || NewParent->IsChildOf(Source))
         return nullptr;
     TTreeItemsUpdate update(*this);
-    TTreeItem *copy = AddChild(NewParent, Source->Name());
+    TTreeItem *copy = AddChild(NewParent, Name.empty() ? Source->Name() : Name);
     if (!copy)
         return nullptr;
     CopyChildren(copy, Source->FirstChild);

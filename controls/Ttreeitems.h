@@ -148,9 +148,11 @@ class TTreeItems : public TObject
     TTreeItem *FindPath(const AnsiString &Path) const;
 
     // A copy of Source with its subtree as a new child of NewParent (which may be in this or in
-    // another model); the copy's top is expanded, the items below keep their flags. Null when
-    // NewParent already has a child of that name, or when NewParent lies inside Source.
-    TTreeItem *CopyItem(TTreeItem *NewParent, const TTreeItem *Source);
+    // another model), named Name (Source's name when empty); the copy's top is expanded, the
+    // items below keep their flags. Null when NewParent already has a child of that name, or
+    // when NewParent lies inside Source.
+    TTreeItem *CopyItem(TTreeItem *NewParent, const TTreeItem *Source,
+                        const AnsiString &Name = AnsiString());
     // Copies FirstSource and its following siblings, each with its subtree, below NewParent; a
     // name NewParent already holds is left out.
     void CopyChildren(TTreeItem *NewParent, const TTreeItem *FirstSource);

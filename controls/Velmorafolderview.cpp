@@ -6,6 +6,7 @@
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
+#include "services/Treewalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,37 +27,61 @@ AnsiString FolderPath(const AnsiString &Path)
     return Path;
 }
 
-// The walk of a disk scan below the current directory: one line per folder it lists, depth
-// first, the folders down to ExpandedLevel expanded.
+// The walk of a disk scan below a folder: one line per folder it lists, depth first, the folders
+// down to ExpandedLevel expanded. A folder that cannot be listed is left out, as one that
+// cannot be entered; so is one whose path is too long for the file functions.
 struct TScanWalk
 {
     bool ShowHidden;
     int ExpandedLevel;
     std::function<void(const char *Name)> OnFolder;
 
-    void Walk(TStrings *Lines, int Level) const
+    // Adds the lines of Folder's subfolders; false when Folder could not be listed at all.
+    bool Walk(const AnsiString &Folder, TStrings *Lines, int Level) const
     {
         if (Level > MaxLineLevel)
-            return;
-        // The current directory is the folder being scanned (a short path for every call).
-        Fileutil::ForEachEntry("", [&](const Fileutil::TFolderEntry &Entry) {
-            if (!IsScannedFolder(Entry, ShowHidden) || !::SetCurrentDirectoryA(Entry.Name()))
-                return true;
+            return true;
+        // A Linux disk may hold folders whose names differ only in letter case ("Pod" and
+        // "pod"). The tree keeps one folder per name ignoring case and refuses to read a list
+        // with both, which would leave the whole drive without a tree: the first one listed
+        // stays.
+        std::unordered_set<AnsiString> listed;
+        bool reached = false;
+        Fileutil::TFolderVisitor visitor;
+        visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
+            reached = true;
+            if (!IsScannedFolder(Entry, ShowHidden))
+                return 0;
+            const auto key = listed.insert(UpperCase(Entry.Name()));
+            if (!key.second)
+                return 0;
             if (OnFolder)
                 OnFolder(Entry.Name());
             Lines->Add(Format("%d%2d%s", Level <= ExpandedLevel ? 1 : 0, Level, Entry.Name()));
-            Walk(Lines, Level + 1);
-            ::SetCurrentDirectoryA("..");
-            return true;
-        });
+            // Its line is the last one when it lists nothing; a twin listed later may stand in.
+            if (!Walk(Path, Lines, Level + 1))
+            {
+                Lines->Delete(Lines->Count() - 1);
+                listed.erase(key.first);
+            }
+            return 0;
+        };
+        // A name the walk refuses goes to the scan's own rule (IsScannedFolder), which enters a
+        // device name such as "aux": a listing inside it names no device.
+        visitor.Refused = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path,
+                              int Reason) {
+            reached = true;
+            return Reason == ERROR_INVALID_NAME ? visitor.Visit(Entry, Path) : 0;
+        };
+        return Fileutil::WalkFolder(Folder, visitor) == 0 || reached;
     }
 };
 
-// Makes Path the current directory and Lines its first line alone; the level below it, the
-// scan's level, or -1 when Path cannot be entered.
+// Makes Lines Path's first line alone; the level below it, the scan's level, or -1 (Lines left
+// as they were) when Path cannot be listed.
 int BeginScan(const AnsiString &Path, TStrings *Lines)
 {
-    if (!::SetCurrentDirectoryA(Path.c_str()))
+    if (Fileutil::GetFolderState(Path) == Fileutil::TFolderState::CannotList)
         return -1;
     const int level = Fileutil::GetDirLevel(Path);
     const AnsiString name =
@@ -89,10 +114,9 @@ void ScanFolderLines(const AnsiString &Path, TStrings *Lines, bool ShowHidden)
 {
     if (!Lines)
         return;
-    vcl::CurrentDirectoryScope restore;
     const int scanLevel = BeginScan(Path, Lines);
     if (scanLevel >= 0)
-        TScanWalk{ShowHidden, scanLevel, nullptr}.Walk(Lines, scanLevel);
+        TScanWalk{ShowHidden, scanLevel, nullptr}.Walk(Path, Lines, scanLevel);
 }
 
 TVelmoraFolderView::TVelmoraFolderView(TComponent *AOwner) : TCustomFolderView(AOwner)
@@ -142,7 +166,6 @@ void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
 {
     if (!Lines)
         return;
-    vcl::CurrentDirectoryScope restore;
     const int scanLevel = BeginScan(Path, Lines);
     if (scanLevel < 0)
         return;
@@ -151,7 +174,7 @@ void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
         OnBeforeScan(this);
     try
     {
-        ScanDir(Lines, FScanLevel);
+        ScanDir(Path, Lines, FScanLevel);
     }
     catch (...)
     {
@@ -163,7 +186,7 @@ void TVelmoraFolderView::ScanDirectory(const AnsiString &Path, TStrings *Lines)
         OnAfterScan(this);
 }
 
-void TVelmoraFolderView::ScanDir(TStrings *Lines, int Level)
+void TVelmoraFolderView::ScanDir(const AnsiString &Folder, TStrings *Lines, int Level)
 {
     TScanWalk walk{FShowHiddenFolder, FScanLevel, [this](const char *Name) {
                        if (!OnScan)
@@ -171,7 +194,7 @@ void TVelmoraFolderView::ScanDir(TStrings *Lines, int Level)
                        AnsiString name = Name;
                        OnScan(this, name.data());
                    }};
-    walk.Walk(Lines, Level);
+    walk.Walk(Folder, Lines, Level);
 }
 
 // --- Drive and folder -----------------------------------------------------------------------

@@ -4,10 +4,12 @@
 //
 // Scanning: ScanDirectory lists a folder's subfolders, depth first, as tree-file lines
 // ("1 0C:", "1 1Windows", "0 2System"): only the first level below the scanned folder is
-// expanded. It walks by changing the process's current directory and puts the old one back on
-// every path; Scanning is set around scans and loads and put back on every path too, so an
-// exception from an event handler leaves neither behind. Folder links (reparse points) are not
-// followed.
+// expanded. It walks with the one folder walk (services/Treewalk), by full paths, leaving the
+// process's current directory alone; Scanning is set around scans and loads and put back on
+// every path, so an exception from an event handler does not leave it behind. Folder links
+// (reparse points) are not followed. Of folders whose names differ only in letter case (a Linux
+// disk may hold them) only the first one listed is scanned: the model holds one folder per name
+// ignoring case.
 //
 // Saving: ItemsChanged writes the tree file after every change (on removable and CD-ROM drives
 // the model writes nothing). A file that cannot be written is reported once, in a message box,
@@ -98,7 +100,7 @@ class TVelmoraFolderView : public TCustomFolderView
     // Scanning set for a scope and put back on every path.
     using TScanningScope = vcl::PropertyScope<TCustomFolderView, bool, &TCustomFolderView::Scanning,
                                               &TVelmoraFolderView::SetScanning>;
-    void ScanDir(TStrings *Lines, int Level);
+    void ScanDir(const AnsiString &Folder, TStrings *Lines, int Level);
     // The drive's remembered folder from DriveFolders.
     AnsiString RememberedFolder() const;
 

@@ -4,6 +4,7 @@
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
+#include "services/Treewalk.h"
 
 #include <vector>
 
@@ -32,24 +33,21 @@ bool ApplyToFolderTree(const AnsiString &Folder, DWORD Attributes, const FILETIM
 {
     if (SetTime && !Time)
         return false;
-    std::vector<TEntryInfo> entries;
-    if (!ListFolder(Folder, entries))
-        return false;
-    for (const TEntryInfo &entry : entries)
-    {
-        AnsiString path = Fileutil::AddToPath(Folder, entry.Name);
-        if (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY)
+    // An entry that cannot be reached by its name ends the walk as a failure: setting it by that
+    // name would change another file.
+    Fileutil::TFolderVisitor visitor;
+    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) -> int {
+        if (Entry.IsFolder())
         {
-            if (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                continue; // a link to another folder: not below this one
-            if (!ApplyToFolderTree(path, Attributes, Time, SetTime))
-                return false;
+            if (Entry.IsLink())
+                return 0; // a link to another folder: not below this one
+            return ApplyToFolderTree(Path, Attributes, Time, SetTime) ? 0 : ERROR_GEN_FAILURE;
         }
-        else if (SetTime ? !Fileutil::SetFileTime(path, Time)
-                         : !SetFileAttributesA(path.c_str(), Attributes))
-            return false;
-    }
-    return true;
+        const bool set = SetTime ? Fileutil::SetFileTime(Path, Time)
+                                 : SetFileAttributesA(Path.c_str(), Attributes) != 0;
+        return set ? 0 : ERROR_GEN_FAILURE;
+    };
+    return Fileutil::WalkFolder(Folder, visitor) == 0;
 }
 
 TAttribOutcome ApplyAttribChange(const AnsiString &Path, bool Folder, const TAttribChange &Change)

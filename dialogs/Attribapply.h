@@ -14,7 +14,8 @@
 
 // Sets every file below Folder, in all subfolders, to Attributes, or (SetTime, with a Time) to
 // Time as creation, access and write time. Folders themselves never change. The first failure
-// stops the walk; true when everything succeeded. SetTime without a Time is a failure.
+// stops the walk, and so does an entry that cannot be reached by its name (it would change
+// another file); true when everything succeeded. SetTime without a Time is a failure.
 bool ApplyToFolderTree(const AnsiString &Folder, DWORD Attributes, const FILETIME *Time,
                        bool SetTime);
 

@@ -10,7 +10,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "operations/Archive.h"
-#include "operations/Archiveadd.h"
+#include "operations/windows/Archiveadd.h"
 #include "resources/resource.h"
 
 #include <cmath>

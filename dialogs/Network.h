@@ -92,7 +92,6 @@ class TfNetwork : public TForm
     TNetworkItem *ItemOfRow(int Row) const;
     bool AtTop() const { return FAtTop; }
     const AnsiString &CurrentPath() const { return FCurrentPath; }
-    const AnsiString &ResultPath() const { return FResultPath; }
 
     void lvNetworkDblClick(TObject *Sender);
     void lvNetworkKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);

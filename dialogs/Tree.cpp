@@ -15,8 +15,9 @@
 #include "framework/StdCtrls.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Delwarning.h"
 #include "operations/Operation.h"
+#include "operations/windows/Delwarning.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Driveutil.h"
 #include "services/Errors.h"
@@ -553,6 +554,10 @@ void TfTree::FolderViewAfterScan(TObject *)
         TfScan *scan = fScan;
         // It frees itself from the message loop; the pointer is for the scan only.
         fScan = nullptr;
+        // Hidden now, it is no longer the active window: a message box shown before the queue
+        // frees it (a failed load or save of the tree right after the scan) would be owned by
+        // it and would go with it, unseen.
+        scan->Hide();
         scan->Close();
     }
 }
@@ -774,7 +779,7 @@ void TfTree::DeleteFolder()
     const bool holds = IsFolderOrInside(current, path);
     if (holds)
         SetCurrentDirectoryA(ExtractFilePath(path).c_str());
-    TFileDelete deleter(this, *Sink);
+    TFileDelete deleter(Handle(), *Sink);
     deleter.SetRecycle(answer == mrYes);
     deleter.Selection->Add(path);
     int result = 0;

@@ -82,18 +82,6 @@ TShiftState KeyDataToShiftState(LPARAM KeyData)
     return s;
 }
 
-TShiftState KeyboardStateToShiftState()
-{
-    TShiftState s;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s << ssShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        s << ssCtrl;
-    if (GetKeyState(VK_MENU) < 0)
-        s << ssAlt;
-    return s;
-}
-
 TShiftState MouseKeysToShiftState(WPARAM Keys)
 {
     TShiftState s;

@@ -137,9 +137,8 @@ struct TWMKey
 // The point packed in a mouse message's LPARAM (signed: a captured mouse may be outside).
 TPoint SmallPointToPoint(LPARAM LParam);
 
-// The modifier keys in a key message's data and the keyboard state.
+// The modifier keys of a key message (its data and the keyboard state) and of a mouse message.
 TShiftState KeyDataToShiftState(LPARAM KeyData);
-TShiftState KeyboardStateToShiftState();
 TShiftState MouseKeysToShiftState(WPARAM Keys);
 
 using TWindowProc = std::function<void(TMessage &Message)>;

@@ -3,7 +3,6 @@
 #include "framework/Handles.h"
 
 #include <commdlg.h>
-#include <shlobj.h>
 #include <vector>
 
 namespace
@@ -215,54 +214,5 @@ bool TFontDialog::Execute()
     FFont.AssignLogFont(lf);
     if (cf.Flags & CF_EFFECTS)
         FFont.SetColor(static_cast<TColor>(cf.rgbColors));
-    return true;
-}
-
-// --- TFolderBrowser ---------------------------------------------------------------------------
-
-int CALLBACK TFolderBrowser::Callback(HWND Wnd, UINT Msg, LPARAM, LPARAM Data)
-{
-    auto *self = reinterpret_cast<TFolderBrowser *>(Data);
-    if (Msg == BFFM_INITIALIZED)
-    {
-        if (!self->Directory.empty())
-            SendMessageA(Wnd, BFFM_SETSELECTIONA, TRUE,
-                         reinterpret_cast<LPARAM>(self->Directory.c_str()));
-        self->DoShow(Wnd);
-    }
-    return 0;
-}
-
-bool TFolderBrowser::Execute()
-{
-    char display[MAX_PATH] = "";
-    BROWSEINFOA bi{};
-    bi.hwndOwner = OwnerWindow();
-    bi.pszDisplayName = display;
-    bi.lpszTitle = Title.c_str();
-    bi.ulFlags = BIF_RETURNONLYFSDIRS;
-    bi.lpfn = Callback;
-    bi.lParam = reinterpret_cast<LPARAM>(this);
-    LPITEMIDLIST list = SHBrowseForFolderA(&bi);
-    DoClose();
-    if (!list)
-        return false;
-    char path[MAX_PATH] = "";
-    bool ok = SHGetPathFromIDListA(list, path) != FALSE;
-    CoTaskMemFree(list);
-    if (!ok)
-        return false;
-    Directory = path;
-    return true;
-}
-
-bool SelectDirectory(const AnsiString &Caption, AnsiString &Directory)
-{
-    TFolderBrowser browser(nullptr);
-    browser.Title = Caption;
-    browser.Directory = Directory;
-    if (!browser.Execute())
-        return false;
-    Directory = browser.Directory;
     return true;
 }

@@ -1,8 +1,8 @@
-// The system's standard dialogs as components: open and save file, colour, font, and the
-// shell's folder browser. Execute shows the dialog modally and returns true only when the user
-// chose OK; on Cancel (or a failure) it returns false and leaves every property as it was.
-// OnShow runs once the dialog's window exists (Handle() is then the dialog), which is also how
-// a test drives one: it posts the keys or commands a user would give.
+// The system's standard dialogs as components: open and save file, colour and font. Execute shows
+// the dialog modally and returns true only when the user chose OK; on Cancel (or a failure) it
+// returns false and leaves every property as it was. OnShow runs once the dialog's window exists
+// (Handle() is then the dialog), which is also how a test drives one: it posts the keys or commands
+// a user would give.
 #pragma once
 
 #include "framework/Classes.h"
@@ -155,22 +155,3 @@ class TFontDialog : public TCommonDialog
     static UINT_PTR CALLBACK Hook(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     TFont FFont;
 };
-
-// The shell's folder browser: Title above the tree, Directory preselected and, after OK, the
-// folder chosen (a file-system folder only).
-class TFolderBrowser : public TCommonDialog
-{
-  public:
-    explicit TFolderBrowser(TComponent *AOwner) : TCommonDialog(AOwner) {}
-
-    AnsiString Title;
-    AnsiString Directory;
-
-    bool Execute() override;
-
-  private:
-    static int CALLBACK Callback(HWND Wnd, UINT Msg, LPARAM lParam, LPARAM Data);
-};
-
-// Asks for a folder with the folder browser; true (and Directory set) on OK.
-bool SelectDirectory(const AnsiString &Caption, AnsiString &Directory);

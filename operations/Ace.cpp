@@ -2,6 +2,7 @@
 
 #include "libraries/UnaceParams.h"
 #include "resources/resource.h"
+#include "services/Programtemp.h"
 
 #include <cstring>
 #include <iterator>
@@ -70,7 +71,7 @@ class TUnace : public TArchiveLibrary
         int result = ProcessFile(Archive, AceExtract, work.data());
         if (result == 0 && !ReplaceWithExtracted(work + Key, Full))
             result = AceWriteError;
-        RemoveFolderTree(work);
+        Fileutil::RemoveFolderTree(work);
         return result;
     }
     void SetPassword(AnsiString &Password) override { SetRawPassword(Archive, Password.data()); }

@@ -7,7 +7,6 @@
 #include "services/Fileutil.h"
 #include "services/Folderwalk.h"
 #include "services/Localtime.h"
-#include "services/Programtemp.h"
 #include "services/Shellutil.h"
 
 #include <algorithm>
@@ -661,9 +660,4 @@ AnsiString TempFolderIn(const AnsiString &Folder)
             return IncludeTrailingBackslash(buffer);
     }
     return AnsiString();
-}
-
-void RemoveFolderTree(const AnsiString &Folder)
-{
-    Fileutil::RemoveFolderTree(Folder);
 }

@@ -166,6 +166,9 @@ class TArchive : public TObject
     ~TArchive() override;
 
     TOperationSink &Sink() const { return *FSink; }
+    // Sends the archive's reports to another sink from now on (an extraction holds back the
+    // messages of a listing the user has seen already).
+    void SetSink(TOperationSink &ASink) { FSink = &ASink; }
 
     AnsiString FileName;
     // The folder shown, as a key; "" = the archive root.
@@ -321,9 +324,9 @@ extern TArchiveLibraryLoader ArchiveLibraryLoader;
 HMODULE LoadArchiveLibrary(const char *Name);
 
 // A new folder inside Folder for one member to be extracted into before it is moved into
-// place; empty when none can be made. RemoveFolderTree deletes it with what is left in it.
+// place; empty when none can be made. Fileutil::RemoveFolderTree deletes it with what is left
+// in it.
 AnsiString TempFolderIn(const AnsiString &Folder);
-void RemoveFolderTree(const AnsiString &Folder);
 
 // A new, empty file beside Path (in its folder) that a member is first written to; empty when
 // none can be made.

@@ -67,8 +67,7 @@ void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
 {
     ClearEntries();
     FListingError = 0;
-    Sink().BeginBusy();
-    vcl::ScopeExit busy([this] { Sink().EndBusy(); });
+    TBusyScope busy(Sink());
     if (const int opened = Library.Open(false))
     {
         Library.Close();
@@ -91,8 +90,10 @@ void TLibraryArchive::ListThroughLibrary(TArchiveLibrary &Library)
             continue;
         // What was read so far stays listed.
         ListFailed = true;
+        // The library's text for its code, with the code beside it: the libraries share one
+        // text among the codes they have no sentence for.
         if (answer == TArchiveLibrary::saStopAndTell)
-            Sink().ShowMessage(IntToStr(skipped));
+            Sink().ShowMessage(Format("%s (%d)", ErrorText(skipped).c_str(), skipped));
         break;
     }
     if (read != 0 && read != Library.EndCode())

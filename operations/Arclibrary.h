@@ -62,7 +62,7 @@ class TArchiveLibrary
     {
         saGoOn,
         saStop,       // ends the listing quietly
-        saStopAndTell // shows the number as a plain message and ends the listing
+        saStopAndTell // shows the code's text as a plain message and ends the listing
     };
     virtual TSkipAnswer ListingSkipped(int Code, bool Cancel) const = 0;
     // Whether the last ReadHeader result (not 0 and not the end) gets the error box.

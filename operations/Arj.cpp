@@ -5,6 +5,7 @@
 #include "operations/Filesource.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "services/Programtemp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,8 +56,7 @@ void TArj::List()
     FMembers.clear();
     FGarbled = false;
     {
-        Sink().BeginBusy();
-        vcl::ScopeExit busy([this] { Sink().EndBusy(); });
+        TBusyScope busy(Sink());
         vcl::KernelHandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
@@ -258,7 +258,7 @@ void TArj::Extract(const char *Target)
         if (!SaveNameList(list, listFile))
         {
             ArchiverNotStarted(::GetLastError());
-            RemoveFolderTree(work);
+            Fileutil::RemoveFolderTree(work);
             Names.Clear();
             return;
         }
@@ -270,7 +270,7 @@ void TArj::Extract(const char *Target)
     if (!outcome.Started)
     {
         ArchiverNotStarted(outcome.Error);
-        RemoveFolderTree(work);
+        Fileutil::RemoveFolderTree(work);
         Names.Clear();
         return;
     }
@@ -298,7 +298,7 @@ void TArj::Extract(const char *Target)
         for (const TMember &m : FMembers)
             if (m.Folder && m.Safe && selected(m.Key))
                 ForceFolder(target + m.Key);
-    RemoveFolderTree(work);
+    Fileutil::RemoveFolderTree(work);
     if (outcome.ExitCode != 0)
     {
         ArchiverFailed = true;

@@ -13,15 +13,15 @@ class TConsoleSink : public TOperationSink
   public:
     explicit TConsoleSink(bool EchoMessages) : Echo(EchoMessages) {}
 
-    void BeginDelete(TCustomForm *, int) override {}
+    void BeginDelete(HWND, int) override {}
     void EndDelete() override {}
     bool CancelRequested() override { return false; }
     void SetDeleteItem(const AnsiString &) override {}
     void StepDelete() override {}
-    int ConfirmDelete(TCustomForm *, const AnsiString &) override { return 2; } // Cancel
+    int ConfirmDelete(HWND, const AnsiString &) override { return 2; } // Cancel
     bool ShowError(int Code, bool) override
     {
-        Note("error " + IntToStr(Code));
+        Note("error " + IntToStr(Code) + ": " + SysErrorMessage(Code));
         return false;
     }
     HWND MainWindow() override { return nullptr; }

@@ -3,11 +3,11 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Treewalk.h"
 #include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
+#include "services/Treewalk.h"
 
 #include <cstring>
 #include <memory>
@@ -17,24 +17,9 @@
 namespace
 {
 
-constexpr DWORD ImportantAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr int AnswerBits = feOverwrite | feSkip | feCancel | feRename;
 constexpr DWORD CarriedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-
-// The ANSI file functions take at most MAX_PATH - 1 characters; a longer path would be cut and
-// then name another item, so it is refused before anything is touched.
-bool PathTooLong(const AnsiString &Path)
-{
-    return Path.size() >= MAX_PATH;
-}
-
-int LastError()
-{
-    DWORD code = GetLastError();
-    return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
-}
 
 // The absolute form of Path without a trailing backslash (a root keeps none either, so that
 // "C:" is seen as the beginning of "C:\x"). The process's current directory is only read.
@@ -93,7 +78,7 @@ constexpr std::size_t ScratchFolderFrom = 16;
 
 } // namespace
 
-TFileCopy::TFileCopy(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
+TFileCopy::TFileCopy(HWND AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
 }
 
@@ -210,18 +195,13 @@ int TFileCopy::OntoItself(const AnsiString &Source, const AnsiString &Target)
     return ErrorOntoItself;
 }
 
-int TFileCopy::Unreadable(const AnsiString &Path)
-{
-    SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
-    return ERROR_INVALID_NAME;
-}
-
 int TFileCopy::Run(const AnsiString &Target, bool Moving)
 {
     Cancelled = false;
     ResetResults();
     ConflictFlags = 0;
     const int count = Selection->Count();
+    FItemTargets.assign(count, AnsiString());
     if (count == 0)
         return 0;
 
@@ -290,12 +270,12 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         const bool folder =
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         // The owner's rename answer is written into a buffer of FileExistsPathSize bytes.
-        if (PathTooLong(entry) || buffer.size() >= FileExistsPathSize)
+        if (Fileutil::PathTooLong(entry) || buffer.size() >= FileExistsPathSize)
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (IsUnreadableName(Fileutil::ExtractFileName(entry).c_str()))
+        else if (Fileutil::IsUnreadableName(Fileutil::ExtractFileName(entry).c_str()))
             result = Unreadable(entry);
         // A new name from a rename answer may be a device ("nul.txt" keeps nothing written to it).
-        else if (IsUnreadableName(Fileutil::ExtractFileName(buffer).c_str()))
+        else if (Fileutil::IsUnreadableName(Fileutil::ExtractFileName(buffer).c_str()))
             result = Unreadable(buffer);
         else if (attributes == INVALID_FILE_ATTRIBUTES)
             result = LastError();
@@ -332,6 +312,7 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         if ((ConflictFlags & feRename) || !(ConflictFlags & feAll))
             ConflictFlags = 0;
         SetItemResult(i, result);
+        FItemTargets[i] = buffer;
         if (sourceGone)
         {
             SetErrorText(Format(LoadStr(SourceGoneText).c_str(), entry.c_str(), buffer.c_str()));
@@ -364,6 +345,13 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
         ++i;
     }
     return result;
+}
+
+AnsiString TFileCopy::GetItemTarget(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(FItemTargets.size()))
+        return AnsiString();
+    return FItemTargets[Index];
 }
 
 DWORD TFileCopy::TargetAttributes(const AnsiString &Target)
@@ -407,8 +395,8 @@ bool TFileCopy::AskOwner(const AnsiString &Source, AnsiString &Target)
     }
 }
 
-int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target,
-                              DWORD SourceAttributes)
+int TFileCopy::InnerEntry(const AnsiString &Source, const AnsiString &Target,
+                          DWORD SourceAttributes, bool Moving)
 {
     const bool isFolder = (SourceAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     // The answer the folder is copied under holds for its other entries; one given about this
@@ -419,11 +407,13 @@ int TFileCopy::CopyInnerEntry(const AnsiString &Source, const AnsiString &Target
     for (;;)
     {
         const int answer = ConflictFlags;
-        if (IsUnreadableName(Fileutil::ExtractFileName(target).c_str()))
+        if (Fileutil::IsUnreadableName(Fileutil::ExtractFileName(target).c_str()))
             result = Unreadable(target);
+        else if (isFolder)
+            result = FolderInto(Source, target, TargetAttributes(target), Moving);
         else
-            result = isFolder ? CopyFolderInto(Source, target, TargetAttributes(target))
-                              : CopyOneFileWith(Source, target, SourceAttributes);
+            result = Moving ? MoveOneFile(Source, target)
+                            : CopyOneFileWith(Source, target, SourceAttributes);
         if (!IsConflict(result) || !OnFileExists || (answer & (feOverwrite | feSkip)) ||
             target.size() >= FileExistsPathSize)
             break;
@@ -446,7 +436,7 @@ int TFileCopy::CopyOneFile(const AnsiString &Source, const AnsiString &Target)
 
 int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes)
 {
-    if (PathTooLong(Source) || PathTooLong(Target))
+    if (Fileutil::PathTooLong(Source) || Fileutil::PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
     if (ShowProgress && Sink().CopyCancelRequested())
         return ERROR_CANCELLED;
@@ -551,7 +541,7 @@ int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Targe
         DWORD put = 0;
         if (!Fs().Write(target.get(), FBlock->Bytes, read, put) || put != read)
         {
-            result = put != read && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
+            result = WriteError(put, read);
             break;
         }
         if (ShowProgress)
@@ -623,7 +613,7 @@ int TFileCopy::CreateTemporary(const AnsiString &Target, TSeamHandle &File, Ansi
     {
         const AnsiString name = TemporaryName(n);
         Written = Fileutil::AddToPath(scratch ? FMerge.ScratchPath : folder, name);
-        if (PathTooLong(Written))
+        if (Fileutil::PathTooLong(Written))
             return ERROR_FILENAME_EXCED_RANGE;
         File.reset(scratch ? Fs().CreateNewIn(FMerge.Scratch, name) : Fs().CreateNew(Written));
         if (File)
@@ -646,7 +636,7 @@ void TFileCopy::MakeScratchFolder()
         const AnsiString name = TemporaryName(n);
         const AnsiString path = Fileutil::AddToPath(FMerge.Target, name);
         // Room for the names of the files in it; else they go beside their targets.
-        if (PathTooLong(Fileutil::AddToPath(path, TemporaryName(99999))))
+        if (Fileutil::PathTooLong(Fileutil::AddToPath(path, TemporaryName(99999))))
             return;
         if (FMerge.Meets && FMerge.Meets(name))
             continue;
@@ -682,7 +672,7 @@ int TFileCopy::CheckFolderTarget(const AnsiString &Source, const AnsiString &Tar
 {
     if (ShowProgress)
         Sink().SetCopyItem(Fileutil::ExtractFileName(Source));
-    if (PathTooLong(Source) || PathTooLong(Target))
+    if (Fileutil::PathTooLong(Source) || Fileutil::PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
     Existing = Fs().GetAttributes(Target);
     if (Existing != INVALID_FILE_ATTRIBUTES)
@@ -703,11 +693,13 @@ int TFileCopy::CopyFolder(const AnsiString &Source, const AnsiString &Target)
     DWORD existing = INVALID_FILE_ATTRIBUTES;
     if (const int refused = CheckFolderTarget(Source, Target, existing))
         return refused;
-    return CopyFolderInto(Source, Target, existing);
+    return FolderInto(Source, Target, existing, false);
 }
 
-int TFileCopy::CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing)
+int TFileCopy::FolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing,
+                          bool Moving)
 {
+    int result = 0;
     if (Existing != INVALID_FILE_ATTRIBUTES)
     {
         if (!(Existing & FILE_ATTRIBUTE_DIRECTORY))
@@ -715,37 +707,63 @@ int TFileCopy::CopyFolderInto(const AnsiString &Source, const AnsiString &Target
         if (ConflictFlags & feSkip)
         {
             if (ShowProgress)
-            {
-                TStringList one;
-                one.Add(Source);
-                int files = 0;
-                const std::uint64_t bytes = Fileutil::GetSelectedSize(one, &files);
-                Sink().AddCopyProgress(bytes);
-                Sink().AddCopyDone(files);
-            }
+                SkipFolderProgress(Source, Moving);
             return -1;
         }
         if (!(ConflictFlags & feOverwrite))
             return ERROR_ALREADY_EXISTS;
         const int saved = ConflictFlags;
         ConflictFlags = feOverwrite | feAll;
-        const int result = CopyFolderContents(Source, Target);
+        result = FolderContents(Source, Target, Moving);
         ConflictFlags = saved;
-        return result;
     }
-    if (!Fs().CreateFolder(Target))
-        return LastError();
-    // An answer that gave the folder its name was about the folder, not about what it holds.
-    if (!(ConflictFlags & feAll))
-        ConflictFlags = 0;
-    return CopyFolderContents(Source, Target);
+    else
+    {
+        if (!Fs().CreateFolder(Target))
+            return LastError();
+        // An answer that gave the folder its name was about the folder, not about what it
+        // holds.
+        if (!(ConflictFlags & feAll))
+            ConflictFlags = 0;
+        result = FolderContents(Source, Target, Moving);
+    }
+    // What was skipped or not reached stays, and so does its folder.
+    if (Moving && result == 0)
+        result = RemovalResult(Source, Fs().RemoveFolder(Source), true);
+    return result;
+}
+
+void TFileCopy::SkipFolderProgress(const AnsiString &Source, bool Moving)
+{
+    // A move within a drive counts entries, a copy the bytes and files it leaves out.
+    if (Moving)
+    {
+        Sink().AddCopyProgress(1);
+        return;
+    }
+    TStringList one;
+    one.Add(Source);
+    int files = 0;
+    const std::uint64_t bytes = Fileutil::GetSelectedSize(one, &files);
+    Sink().AddCopyProgress(bytes);
+    Sink().AddCopyDone(files);
 }
 
 int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Target)
 {
-    // A merge meets existing files whose identity it checks before replacing or skipping them:
-    // their indexes come in one listing. A folder inside gets its own, and this one's comes
-    // back when it is done.
+    return FolderContents(Source, Target, false);
+}
+
+int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Target)
+{
+    return FolderContents(Source, Target, true);
+}
+
+int TFileCopy::FolderContents(const AnsiString &Source, const AnsiString &Target, bool Moving)
+{
+    // A merging copy meets existing files whose identity it checks before replacing or
+    // skipping them: their indexes come in one listing. A folder inside gets its own, and this
+    // one's comes back when it is done. A move renames, which needs no identity first.
     std::unordered_map<AnsiString, TListedTarget> outer;
     outer.swap(FTargets);
     TMerge outerMerge = std::exchange(FMerge, TMerge{});
@@ -758,7 +776,7 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
     FMerge.Meets = [this, &Source](const AnsiString &Name) {
         return Fs().GetAttributes(Fileutil::AddToPath(Source, Name)) != INVALID_FILE_ATTRIBUTES;
     };
-    if (ConflictFlags & (feOverwrite | feSkip))
+    if (!Moving && (ConflictFlags & (feOverwrite | feSkip)))
     {
         Fs().ListFileIndexes(Target,
                              [this](const AnsiString &Path, std::uint64_t Index, DWORD Attributes) {
@@ -768,20 +786,23 @@ int TFileCopy::CopyFolderContents(const AnsiString &Source, const AnsiString &Ta
         FMerge.Large = FTargets.size() >= ScratchFolderFrom;
     }
 
-    // Each file's copy polls Cancel itself, before it starts and between its blocks.
-    TFolderVisitor visitor;
-    visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
+    Fileutil::TFolderVisitor visitor;
+    // Each file's copy polls Cancel itself, before it starts and between its blocks; renames are
+    // quick, so a run of them would never look at Cancel otherwise.
+    if (Moving && ShowProgress)
+        visitor.CancelRequested = [this] { return Sink().CopyCancelRequested(); };
     visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
-        const int result = PathTooLong(target) ? static_cast<int>(ERROR_FILENAME_EXCED_RANGE)
-                                               : CopyInnerEntry(Path, target, Entry.Attributes());
+        const int result = Fileutil::PathTooLong(target)
+                               ? static_cast<int>(ERROR_FILENAME_EXCED_RANGE)
+                               : InnerEntry(Path, target, Entry.Attributes(), Moving);
         if (result > 0 && result != ERROR_CANCELLED)
             NoteFailedItem(Path);
         return result;
     };
     // Something left out or not reached means the folder is not a full copy (a move must keep
     // its source).
-    return WalkFolder(Fs(), Source, visitor);
+    return WalkFolder(Source, visitor);
 }
 
 int TFileCopy::MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder)
@@ -804,7 +825,7 @@ int TFileCopy::MoveEntry(const AnsiString &Source, const AnsiString &Target, boo
 
 int TFileCopy::MoveOneFile(const AnsiString &Source, const AnsiString &Target)
 {
-    if (PathTooLong(Source) || PathTooLong(Target))
+    if (Fileutil::PathTooLong(Source) || Fileutil::PathTooLong(Target))
         return ERROR_FILENAME_EXCED_RANGE;
     const DWORD old = Fs().GetAttributes(Target);
     if (old == INVALID_FILE_ATTRIBUTES)
@@ -841,60 +862,10 @@ int TFileCopy::MoveFolder(const AnsiString &Source, const AnsiString &Target)
     if (const int refused = CheckFolderTarget(Source, Target, existing))
         return refused;
     if (existing != INVALID_FILE_ATTRIBUTES)
-    {
-        if (ConflictFlags & feSkip)
-        {
-            if (ShowProgress)
-                Sink().AddCopyProgress(1);
-            return -1;
-        }
-        if (!(ConflictFlags & feOverwrite))
-            return ERROR_ALREADY_EXISTS;
-        const int saved = ConflictFlags;
-        ConflictFlags = feOverwrite | feAll;
-        int result = MoveFolderContents(Source, Target);
-        // What was skipped stays, and so does its folder.
-        if (result == 0)
-            result = RemovalResult(Source, Fs().RemoveFolder(Source), true);
-        ConflictFlags = saved;
-        return result;
-    }
+        return FolderInto(Source, Target, existing, true);
     const int result =
         Fs().RenameFile(Source, Target, false) ? RenamedAway(Source, true) : LastError();
     if (ShowProgress && result < 1)
         Sink().AddCopyProgress(1);
     return result;
-}
-
-int TFileCopy::MoveFolderContents(const AnsiString &Source, const AnsiString &Target)
-{
-    TFolderVisitor visitor;
-    // Renames are quick, so a run of them would never look at Cancel otherwise.
-    if (ShowProgress)
-        visitor.CancelRequested = [this] { return Sink().CopyCancelRequested(); };
-    visitor.Unreadable = [this](const AnsiString &Path) { Unreadable(Path); };
-    auto move = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
-        const AnsiString target = Fileutil::AddToPath(Target, Entry.Name());
-        if (PathTooLong(target))
-            return static_cast<int>(ERROR_FILENAME_EXCED_RANGE);
-        if (!Entry.IsFolder())
-            return MoveOneFile(Path, target);
-        const DWORD existing = Fs().GetAttributes(target);
-        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY))
-            return Clash(Path, target, true);
-        if (existing == INVALID_FILE_ATTRIBUTES && !Fs().CreateFolder(target))
-            return LastError();
-        int result = MoveFolderContents(Path, target);
-        // What was skipped or not reached stays, and so does its folder.
-        if (result == 0)
-            result = RemovalResult(Path, Fs().RemoveFolder(Path), true);
-        return result;
-    };
-    visitor.Visit = [&](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
-        const int result = move(Entry, Path);
-        if (result > 0 && result != ERROR_CANCELLED)
-            NoteFailedItem(Path);
-        return result;
-    };
-    return WalkFolder(Fs(), Source, visitor);
 }

@@ -16,7 +16,7 @@
 class TFileCopy : public TFileFunction
 {
   public:
-    TFileCopy(TCustomForm *AOwner, TOperationSink &ASink);
+    TFileCopy(HWND AOwner, TOperationSink &ASink);
     ~TFileCopy() override;
 
     // Asked on every name conflict; the entry is then tried again with the answer.
@@ -33,6 +33,10 @@ class TFileCopy : public TFileFunction
     // target drive has not enough free space).
     int Copy(const AnsiString &Target);
     int Move(const AnsiString &Target);
+    // Where entry Index went in the last run: the target folder with the entry's name, or the
+    // path a Rename answer to a name conflict gave it. Empty before the first run and out of
+    // range.
+    AnsiString GetItemTarget(int Index) const;
 
     // The steps.
     int CopyOneFile(const AnsiString &Source, const AnsiString &Target);
@@ -47,13 +51,19 @@ class TFileCopy : public TFileFunction
     // Asks the owner about Source meeting the existing Target until it gives an answer; a
     // rename answer replaces Target. False when the user cancelled.
     bool AskOwner(const AnsiString &Source, AnsiString &Target);
-    // Copies a file or folder met inside a folder being copied (SourceAttributes as the
-    // folder's listing gave them), asking the owner about that item itself when its name is
-    // taken.
-    int CopyInnerEntry(const AnsiString &Source, const AnsiString &Target, DWORD SourceAttributes);
-    // Copies the folder Source as Target, where Existing are the attributes of what is there
-    // already (INVALID_FILE_ATTRIBUTES for nothing): skipped, merged or created by the answer.
-    int CopyFolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing);
+    // Copies or moves a file or folder met inside a folder being copied or moved
+    // (SourceAttributes as the folder's listing gave them), asking the owner about that item
+    // itself when its name is taken.
+    int InnerEntry(const AnsiString &Source, const AnsiString &Target, DWORD SourceAttributes,
+                   bool Moving);
+    // Copies or moves the folder Source as Target, where Existing are the attributes of what is
+    // there already (INVALID_FILE_ATTRIBUTES for nothing): skipped, merged or created by the
+    // answer. A move then removes Source when nothing of it stayed.
+    int FolderInto(const AnsiString &Source, const AnsiString &Target, DWORD Existing, bool Moving);
+    // Copies or moves every entry of Source into the existing folder Target.
+    int FolderContents(const AnsiString &Source, const AnsiString &Target, bool Moving);
+    // What the gauge counts for the folder Source left out by a Skip answer.
+    void SkipFolderProgress(const AnsiString &Source, bool Moving);
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
     // CopyOneFile of a source whose attributes the caller has read already.
     int CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes);
@@ -85,7 +95,6 @@ class TFileCopy : public TFileFunction
     int CheckFolderTarget(const AnsiString &Source, const AnsiString &Target, DWORD &Existing);
     int Clash(const AnsiString &Source, const AnsiString &Target, bool SourceIsFolder);
     int OntoItself(const AnsiString &Source, const AnsiString &Target);
-    int Unreadable(const AnsiString &Path);
     // 0 when a rename reported done left nothing at Source, else the error naming Source.
     int RenamedAway(const AnsiString &Source, bool IsFolder);
 
@@ -126,4 +135,6 @@ class TFileCopy : public TFileFunction
         int Next = 1;
     };
     TMerge FMerge;
+    // GetItemTarget's paths, one per Selection entry.
+    std::vector<AnsiString> FItemTargets;
 };

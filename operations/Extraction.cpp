@@ -42,6 +42,44 @@ class TQuestionPause
     TOperationSink *FSink;
 };
 
+// The sink of a listing whose messages the user has seen already: the last one is kept (the
+// reason, should nothing be readable now) instead of shown. The busy cursor, the questions and
+// everything else go on to the caller's sink.
+class THeldListingSink : public TOperationSink
+{
+  public:
+    explicit THeldListingSink(TOperationSink &Sink) : FSink(Sink) {}
+
+    AnsiString LastMessage;
+
+    void ShowMessage(const AnsiString &Text) override { LastMessage = Text; }
+    void ShowArchiveError(const AnsiString &, const AnsiString &Text) override
+    {
+        LastMessage = Text;
+    }
+    bool AskPassword(AnsiString &Out, const AnsiString &Note) override
+    {
+        return FSink.AskPassword(Out, Note);
+    }
+    void ProcessMessages() override { FSink.ProcessMessages(); }
+    void BeginBusy() override { FSink.BeginBusy(); }
+    void EndBusy() override { FSink.EndBusy(); }
+    void BeginDelete(HWND Owner, int Total) override { FSink.BeginDelete(Owner, Total); }
+    void EndDelete() override { FSink.EndDelete(); }
+    bool CancelRequested() override { return FSink.CancelRequested(); }
+    void SetDeleteItem(const AnsiString &Name) override { FSink.SetDeleteItem(Name); }
+    void StepDelete() override { FSink.StepDelete(); }
+    int ConfirmDelete(HWND Owner, const AnsiString &Text) override
+    {
+        return FSink.ConfirmDelete(Owner, Text);
+    }
+    bool ShowError(int Code, bool LastItem) override { return FSink.ShowError(Code, LastItem); }
+    HWND MainWindow() override { return FSink.MainWindow(); }
+
+  private:
+    TOperationSink &FSink;
+};
+
 } // namespace
 
 std::unique_ptr<TArchive> NewArchive(uint8_t Kind, TOperationSink &Sink,
@@ -108,13 +146,32 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
     };
     vcl::ScopeExit hideAtEnd([&] { hide(); });
 
+    const bool seen = Hooks.ListingFailureShown;
     try
     {
-        archive->Open(Path.c_str());
-        if (archive->FileName.empty())
+        AnsiString listingReason;
         {
-            // The reader could not read the archive and said why; nothing to extract.
+            THeldListingSink held(Sink);
+            if (seen)
+                archive->SetSink(held);
+            vcl::ScopeExit back([&] { archive->SetSink(Sink); });
+            archive->Open(Path.c_str());
+            listingReason = held.LastMessage;
+        }
+        if (archive->FileName.empty() || (seen && archive->ListFailed && archive->GetCount() == 0))
+        {
+            // The reader could not read the archive and said why; nothing to extract. When it
+            // said so before, what was asked for is named with that reason instead.
             result.Failed = true;
+            if (!seen)
+                return result;
+            const AnsiString reason =
+                listingReason.empty() ? LoadStr(IDS_ARCHIVE_READ_FAILED) : listingReason;
+            for (int i = 0; Names && i < Names->Count(); ++i)
+                result.Failures.push_back({Names->Strings(i), reason});
+            if (result.Failures.empty())
+                result.Failures.push_back({AnsiString(), reason});
+            Sink.ShowMessage(ExtractionFailureText(Path, result.Failures));
             return result;
         }
         if (Names)
@@ -156,8 +213,10 @@ TExtractionResult ExtractArchiveFile(const AnsiString &Path, const AnsiString &T
         archive->Extract(Target.c_str());
         Flags = archive->OverwriteFlags;
         result.Failures = archive->Failures;
-        result.Failed =
-            archive->ArchiverFailed || archive->ExtractFailed || !result.Failures.empty();
+        // Read again, the archive met its damage where the listing did: the members it offered
+        // all came before the break.
+        const bool brokeOff = archive->ExtractFailed && !(seen && archive->ListFailed);
+        result.Failed = archive->ArchiverFailed || brokeOff || !result.Failures.empty();
     }
     catch (const std::exception &E)
     {

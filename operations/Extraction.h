@@ -38,6 +38,12 @@ struct TExtractionHooks
     std::function<void()> ShowProgress;
     // Takes it down again: called once the extraction has ended, before any box.
     std::function<void()> HideProgress;
+    // The archive is the one the list shows, and its listing met damage and said so when the
+    // archive was entered: the members offered are the ones read before the damage. Reading it
+    // again says so no second time, and the extraction breaking off at that damage, after them,
+    // is no failure. Should nothing be readable any more, the members asked for are named as
+    // not extracted, with the reason.
+    bool ListingFailureShown = false;
 };
 
 struct TExtractionResult

@@ -25,6 +25,17 @@ bool Openable(const AnsiString &Path)
 
 } // namespace
 
+int LastError()
+{
+    const DWORD code = GetLastError();
+    return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
+}
+
+int WriteError(DWORD Put, DWORD Count)
+{
+    return Put != Count && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
+}
+
 HANDLE TFileSystem::OpenRead(const AnsiString &Path)
 {
     if (!Openable(Path))
@@ -414,7 +425,7 @@ int ProbeSameFolder(TFileSystem &Fs, const AnsiString &A, const AnsiString &B)
                                 std::to_string(GetTickCount()) + "-" + std::to_string(serial++) +
                                 ".tmp";
         const AnsiString probe = Fileutil::AddToPath(A, name);
-        if (probe.size() >= MAX_PATH || Fileutil::AddToPath(B, name).size() >= MAX_PATH)
+        if (Fileutil::PathTooLong(probe) || Fileutil::PathTooLong(Fileutil::AddToPath(B, name)))
             return -1;
         const HANDLE made = Fs.CreateNew(probe);
         if (made == INVALID_HANDLE_VALUE)

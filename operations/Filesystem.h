@@ -98,6 +98,18 @@ using TSeamHandle = vcl::SeamHandle<TFileSystem>;
 // The Win32 file system, shared by every engine that is given no other.
 TFileSystem &DefaultFileSystem();
 
+// The error of the call that just failed, never 0: a failing call that leaves no code must
+// still not read as success.
+int LastError();
+// The error of a write that put Put of Count bytes: a short write that leaves no code ran out
+// of space.
+int WriteError(DWORD Put, DWORD Count);
+
+// The attributes that keep a file or folder from being replaced or removed as it stands: they
+// are reset first, and put back when the item stays.
+constexpr DWORD ImportantAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
 // Whether A and B name one existing file or folder: the one rule of every engine that must not
 // overwrite, delete or read back what it is writing. Different file indexes are different
 // items. Equal indexes on one volume serial are one item; on two serials they may still be one

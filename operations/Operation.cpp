@@ -2,15 +2,13 @@
 
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "operations/Treewalk.h"
 #include "resources/resource.h"
 #include "services/Checksum.h"
 #include "services/Errors.h"
 #include "services/Fileutil.h"
+#include "services/Treewalk.h"
 
 #include "framework/Handles.h"
-
-#include <cstring>
 
 TShellFileOperationFunc ShellFileOperationFunc = [](SHFILEOPSTRUCTA &Request) {
     return SHFileOperationA(&Request);
@@ -19,33 +17,26 @@ TShellFileOperationFunc ShellFileOperationFunc = [](SHFILEOPSTRUCTA &Request) {
 namespace
 {
 
-constexpr DWORD ImportantAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-// The ANSI file functions take at most MAX_PATH - 1 characters; a longer path would be cut by
-// some of them and then name another item, so it is refused before anything is touched.
-bool PathTooLong(const AnsiString &Path)
+// The attributes of the item at Path, read before it is deleted: 0, or the error that refuses
+// it (a path too long to be used, an item that is not there).
+int AttributesOf(TFileSystem &Fs, const AnsiString &Path, DWORD &Attributes)
 {
-    return Path.size() >= MAX_PATH;
+    if (Fileutil::PathTooLong(Path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    Attributes = Fs.GetAttributes(Path);
+    return Attributes == INVALID_FILE_ATTRIBUTES ? LastError() : 0;
 }
 
-int LastError()
+} // namespace
+
+namespace
 {
-    DWORD code = GetLastError();
-    // A failing call that leaves no code must still not read as success.
-    return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
-}
 
 } // namespace
 
 // ---- TFileFunction -----------------------------------------------------------------------------
 
-bool IsUnreadableName(const char *Name)
-{
-    return std::strchr(Name, '?') != nullptr || Fileutil::IsReservedFileName(Name);
-}
-
-TFileFunction::TFileFunction(TCustomForm *AOwner, TOperationSink &ASink)
+TFileFunction::TFileFunction(HWND AOwner, TOperationSink &ASink)
     : Owner(AOwner), Selection(new TStringList), FSink(&ASink)
 {
 }
@@ -124,6 +115,26 @@ int TFileFunction::RemovalResult(const AnsiString &Path, bool Removed, bool Fold
     return ERROR_ACCESS_DENIED;
 }
 
+int TFileFunction::Unreadable(const AnsiString &Path)
+{
+    SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
+    return ERROR_INVALID_NAME;
+}
+
+int TFileFunction::WalkFolder(const AnsiString &Folder, Fileutil::TFolderVisitor Visitor)
+{
+    if (!Visitor.List)
+        Visitor.List = [this](const AnsiString &Listed, const Fileutil::TEntryFunc &Fn) {
+            return Fs().ListFolder(Listed, Fn);
+        };
+    if (!Visitor.Refused)
+        Visitor.Refused = [this](const Fileutil::TFolderEntry &, const AnsiString &Path,
+                                 int Reason) {
+            return Reason == ERROR_INVALID_NAME ? Unreadable(Path) : Reason;
+        };
+    return Fileutil::WalkFolder(Folder, Visitor);
+}
+
 bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Item)
 {
     AnsiString text, item;
@@ -138,7 +149,7 @@ bool TFileFunction::ReportError(int Result, bool LastItem, const AnsiString &Ite
 
 // ---- TFileDelete -------------------------------------------------------------------------------
 
-TFileDelete::TFileDelete(TCustomForm *AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
+TFileDelete::TFileDelete(HWND AOwner, TOperationSink &ASink) : TFileFunction(AOwner, ASink)
 {
     SetRecycle(true);
 }
@@ -187,14 +198,11 @@ int TFileDelete::Execute()
         const AnsiString path = Selection->Strings(i);
         ForgetError();
         DWORD attributes = INVALID_FILE_ATTRIBUTES;
-        if (PathTooLong(path))
+        if (Fileutil::PathTooLong(path))
             result = ERROR_FILENAME_EXCED_RANGE;
-        else if (IsUnreadableName(Fileutil::ExtractFileName(path).c_str()))
-        {
-            // Deleting by such a name would remove another file ("name." is "name").
-            SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), path.c_str()));
-            result = ERROR_INVALID_NAME;
-        }
+        // Deleting by such a name would remove another file ("name." is "name").
+        else if (Fileutil::IsUnreadableName(Fileutil::ExtractFileName(path).c_str()))
+            result = Unreadable(path);
         else if ((attributes = Fs().GetAttributes(path)) == INVALID_FILE_ATTRIBUTES)
             result = LastError();
         else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -234,11 +242,9 @@ int TFileDelete::ConfirmDelete(const AnsiString &Path, DWORD Attributes, bool &S
 
 int TFileDelete::DeleteOne(const AnsiString &Path)
 {
-    if (PathTooLong(Path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD attributes = Fs().GetAttributes(Path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (const int refused = AttributesOf(Fs(), Path, attributes))
+        return refused;
     if (ShowProgress)
     {
         if (Sink().CancelRequested())
@@ -295,11 +301,9 @@ int TFileDelete::RecycleOne(const AnsiString &Path)
 
 int TFileDelete::DeleteFolder(const AnsiString &Path)
 {
-    if (PathTooLong(Path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD attributes = Fs().GetAttributes(Path);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (const int refused = AttributesOf(Fs(), Path, attributes))
+        return refused;
     return DeleteFolderWith(Path, attributes);
 }
 
@@ -325,13 +329,10 @@ int TFileDelete::DeleteFolderWith(const AnsiString &Path, DWORD Attributes)
 
 int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
 {
-    TFolderVisitor visitor;
+    Fileutil::TFolderVisitor visitor;
     if (ShowProgress)
         visitor.CancelRequested = [this] { return Sink().CancelRequested(); };
-    // Such a name opens nothing; the folder around it cannot go either.
-    visitor.Unreadable = [this](const AnsiString &Path) {
-        SetErrorText(Format(LoadStr(UnreadableNameText).c_str(), Path.c_str()));
-    };
+    // An entry that cannot be reached by its name stays; the folder around it cannot go either.
     visitor.Visit = [this](const Fileutil::TFolderEntry &Entry, const AnsiString &Path) {
         const int result =
             Entry.IsFolder() ? DeleteFolderWith(Path, Entry.Attributes()) : DeleteOne(Path);
@@ -340,7 +341,7 @@ int TFileDelete::DeleteFolderContents(const AnsiString &Folder)
         return result;
     };
     // Something skipped or not reached stays, and so does the folder.
-    return WalkFolder(Fs(), Folder, visitor);
+    return WalkFolder(Folder, visitor);
 }
 
 void TFileDelete::ShowDeleteProgress()

@@ -1,10 +1,11 @@
 // Shared declarations of the file operations: the engine base, the copy and delete engines and
 // the name-conflict callback through which they and the archive classes ask their owner.
 //
-// How the engine works: a caller makes an object with its owner form, fills Selection with full
+// How the engine works: a caller makes an object with its owner window, fills Selection with full
 // paths, adjusts the flags, runs it, then reads one result per entry. The engine itself knows no
 // windows: progress, questions and error boxes go through a TOperationSink. The program's
-// progress and question windows are one sink (WindowOperationSink, Opsink.cpp); tests use a fake.
+// progress and question windows are one sink (WindowOperationSink, windows/Opsink.h); tests use
+// a fake.
 //
 // Result codes of every step: 0 done, -1 skipped by the user, 1223 (ERROR_CANCELLED) cancelled,
 // any other value a Win32 error code.
@@ -23,8 +24,11 @@
 #include <shellapi.h>
 #include <vector>
 
-class TCustomForm;
 class TStringList;
+namespace Fileutil
+{
+struct TFolderVisitor;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Name conflicts.
@@ -80,7 +84,7 @@ class TOperationSink
     virtual ~TOperationSink() = default;
 
     // The delete progress: shown over Owner (may be null) for Total files, hidden again.
-    virtual void BeginDelete(TCustomForm *Owner, int Total) = 0;
+    virtual void BeginDelete(HWND Owner, int Total) = 0;
     virtual void EndDelete() = 0;
     // Whether the user asked to stop (Cancel in the progress window, or closing it).
     virtual bool CancelRequested() = 0;
@@ -90,7 +94,7 @@ class TOperationSink
     virtual void StepDelete() = 0;
     // The question about an item with important attributes; answers 8 All, 6 Yes, 7 No,
     // 2 Cancel (Esc or the window closed). No is the default.
-    virtual int ConfirmDelete(TCustomForm *Owner, const AnsiString &Text) = 0;
+    virtual int ConfirmDelete(HWND Owner, const AnsiString &Text) = 0;
     // The error box for Code; for an item that is not the last it asks whether to go on and
     // returns true for Yes.
     virtual bool ShowError(int Code, bool LastItem) = 0;
@@ -107,7 +111,7 @@ class TOperationSink
     // needs none of them.
     // Shows the progress over Owner: Mode counts Bytes or Count items (TCopyProgressMode);
     // Source and Target name the folders the run goes from and to.
-    virtual void BeginCopy(TCustomForm * /*Owner*/, const AnsiString & /*Caption*/, int /*Count*/,
+    virtual void BeginCopy(HWND /*Owner*/, const AnsiString & /*Caption*/, int /*Count*/,
                            std::uint64_t /*Bytes*/, TCopyProgressMode /*Mode*/,
                            const AnsiString & /*Source*/, const AnsiString & /*Target*/)
     {
@@ -125,7 +129,7 @@ class TOperationSink
     virtual void PauseCopy() {}
     virtual void RestartCopy() {}
     // The box saying the target drive has not enough free space.
-    virtual void ShowNoSpace(TCustomForm * /*Owner*/) {}
+    virtual void ShowNoSpace(HWND /*Owner*/) {}
 
     // The archive classes: a plain message box, the password prompt (true only when the user
     // confirmed; Out gets the typed text either way; a Note that is not empty is shown above
@@ -144,31 +148,36 @@ class TOperationSink
     virtual void EndBusy() {}
 };
 
-// The sink of the program's windows (Opsink.cpp).
-TOperationSink &WindowOperationSink();
+// The busy cursor of a sink for as long as the object lives: BeginBusy when it is made, the
+// matching EndBusy on every way out of its scope.
+class TBusyScope
+{
+  public:
+    explicit TBusyScope(TOperationSink &Sink) : FSink(Sink) { FSink.BeginBusy(); }
+    ~TBusyScope() { FSink.EndBusy(); }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+
+  private:
+    TOperationSink &FSink;
+};
 
 // Carries out a shell file operation; SHFileOperationA unless replaced (tests, or a system whose
 // recycle bin behaves differently). Returns 0 on success.
 using TShellFileOperationFunc = std::function<int(SHFILEOPSTRUCTA &Request)>;
 extern TShellFileOperationFunc ShellFileOperationFunc;
 
-// A name that the program cannot open as it was listed: characters the code page cannot hold
-// (the listing gives them as '?', a character no real file name has), or a name the ANSI file
-// functions take for another file or a device (Fileutil::IsReservedFileName). The engines leave
-// such an entry where it is and say why, instead of reading, writing or deleting something else.
-bool IsUnreadableName(const char *Name);
-
 // The common base: owner, selection, one result per entry and the two flags.
 class TFileFunction : public TObject
 {
   public:
     // Every engine reports through a sink: the program passes WindowOperationSink().
-    TFileFunction(TCustomForm *AOwner, TOperationSink &ASink);
+    TFileFunction(HWND AOwner, TOperationSink &ASink);
     ~TFileFunction() override;
 
-    // The owner form (may be null): the progress window is centred over it and it is disabled
+    // The owner window (may be null): the progress window is centred over it and it is disabled
     // while that window is up.
-    TCustomForm *Owner;
+    HWND Owner;
     // Full paths to process; owned by the object.
     TStringList *const Selection;
     // Show the progress window, poll its Cancel and advance its gauge.
@@ -211,6 +220,13 @@ class TFileFunction : public TObject
     // removal done and the item is still there (a read-only mount under Wine does), an error
     // whose text names the item and says so.
     int RemovalResult(const AnsiString &Path, bool Removed, bool Folder);
+    // Remembers the text that names Path as an item whose name cannot be used
+    // (Fileutil::IsUnreadableName); returns ERROR_INVALID_NAME.
+    int Unreadable(const AnsiString &Path);
+    // Fileutil::WalkFolder over Folder as the run's file system lists it. Unless Visitor says
+    // otherwise, an entry that cannot be reached by its name ends the walk, the error text
+    // naming it when it is the name.
+    int WalkFolder(const AnsiString &Folder, Fileutil::TFolderVisitor Visitor);
     TFileSystem &Fs() const { return *FileSystem; }
 
   private:
@@ -224,7 +240,7 @@ class TFileFunction : public TObject
 class TFileDelete : public TFileFunction
 {
   public:
-    TFileDelete(TCustomForm *AOwner, TOperationSink &ASink);
+    TFileDelete(HWND AOwner, TOperationSink &ASink);
     ~TFileDelete() override;
 
     // Recycle-bin mode (on after construction); off deletes permanently.

@@ -22,21 +22,6 @@ namespace
 constexpr std::size_t BlockAlignment = 4096;
 // A checksum list is a few lines per part; anything far larger is not one.
 constexpr std::size_t ChecksumListLimit = 16u << 20;
-constexpr DWORD ImportantAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-int LastError()
-{
-    DWORD code = GetLastError();
-    // A failing call that leaves no code must still not read as success.
-    return code != 0 ? static_cast<int>(code) : ERROR_GEN_FAILURE;
-}
-
-// The error of a write that put fewer bytes than asked.
-int WriteError(DWORD Put, DWORD Count)
-{
-    return Put != Count && GetLastError() == 0 ? ERROR_DISK_FULL : LastError();
-}
 
 // A file of our own, written through Handle, that goes again unless the run keeps it (Dismiss).
 // The handle is closed first: a file open without sharing cannot be deleted.
@@ -180,7 +165,7 @@ TJoinHeader ParseJoinHeader(const char *Bytes, std::size_t Count, std::uint64_t 
 
 // ---- TFileSplit ---------------------------------------------------------------------------------
 
-TFileSplit::TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts)
+TFileSplit::TFileSplit(HWND AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts)
     : Owner(AOwner),
       FreeSpace([](const AnsiString &Path) { return Fileutil::GetDiskFreeSpaceA(Path); }),
       FSink(&ASink), FPrompts(&APrompts)
@@ -337,7 +322,7 @@ int TFileSplit::SplitFile(const AnsiString &Source, const AnsiString &TargetFold
     return WriteChecksumList(listPath, ChecksumListText(size, records));
 }
 
-int TFileSplit::SplitFile1Click(const TSplitJoinItem &Item)
+int TFileSplit::Split(const TSplitJoinItem &Item)
 {
     if (!Item.IsFile)
         return 0;
@@ -354,13 +339,13 @@ int TFileSplit::SplitFile1Click(const TSplitJoinItem &Item)
     }
     const int result = SplitFile(source, folder, partSize);
     if (result != 0 && result != ERROR_CANCELLED)
-        Sink().ShowMessage(IntToStr(result));
+        Sink().ShowMessage(SysErrorMessage(result));
     if (result == 0)
         FPrompts->PlayCompletionSound();
     return result;
 }
 
-int TFileSplit::JoinFiles1Click(const TSplitJoinItem &Item)
+int TFileSplit::Join(const TSplitJoinItem &Item)
 {
     const AnsiString baseName = ChangeFileExt(Item.Name, "");
     const AnsiString base = Fileutil::AddToPath(Item.Folder, baseName);

@@ -110,7 +110,7 @@ enum class TDefaultAnswer
 };
 
 // What the split and join commands ask the user; the program's windows are one implementation
-// (WindowSplitJoinPrompts, Splitdialog.h), a test passes a fake.
+// (WindowSplitJoinPrompts, windows/Splitdialog.h), a test passes a fake.
 class TSplitJoinPrompts
 {
   public:
@@ -139,10 +139,10 @@ struct TSplitJoinItem
 class TFileSplit
 {
   public:
-    TFileSplit(TCustomForm *AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts);
+    TFileSplit(HWND AOwner, TOperationSink &ASink, TSplitJoinPrompts &APrompts);
 
-    // The owner form of the progress window (may be null).
-    TCustomForm *Owner;
+    // The owner window of the progress window (may be null).
+    HWND Owner;
     // The file-system calls; DefaultFileSystem() after construction.
     TFileSystem *FileSystem = &DefaultFileSystem();
     // Free bytes on the volume of a path; the system's answer after construction.
@@ -160,12 +160,12 @@ class TFileSplit
     int SplitFile(const AnsiString &Source, const AnsiString &TargetFolder, std::int64_t PartSize);
 
     // The split command on the focused item: asks with the split dialog, splits, shows an error
-    // as its bare code. Returns the split's result (0 also when nothing was asked or done).
-    int SplitFile1Click(const TSplitJoinItem &Item);
+    // in the system's words. Returns the split's result (0 also when nothing was asked or done).
+    int Split(const TSplitJoinItem &Item);
     // The join command on the focused item: counts the parts, asks, joins. Returns 0 when
     // joined or when nothing was to be done or the user declined, 1223 when cancelled, else
     // the error that was reported.
-    int JoinFiles1Click(const TSplitJoinItem &Item);
+    int Join(const TSplitJoinItem &Item);
 
   private:
     TOperationSink &Sink() const { return *FSink; }

@@ -4,6 +4,7 @@
 #include "framework/Handles.h"
 #include "operations/Filesource.h"
 #include "services/Fileutil.h"
+#include "services/Treewalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -227,8 +228,7 @@ void TZip::List()
     CentralDirOffset = 0;
     ClearEntries();
     FMembers.clear();
-    Sink().BeginBusy();
-    vcl::ScopeExit busy([this] { Sink().EndBusy(); });
+    TBusyScope busy(Sink());
     // Errors of the reader and of the folder derivation end the listing with a message; the
     // entries read before an error stay listed with their folders.
     auto report = [this](auto Step) {
@@ -385,7 +385,7 @@ void TZip::Add()
     // A name the system takes for a device or for another file ("aux.txt", "name.") or one the
     // code page cannot hold would be read wrongly, or waited on for ever: it stays out.
     for (int i = Names.Count() - 1; i >= 0; --i)
-        if (IsUnreadableName(ExtractFileName(Names.Strings(i)).c_str()))
+        if (Fileutil::IsUnreadableName(ExtractFileName(Names.Strings(i)).c_str()))
         {
             Sink().ShowMessage(
                 Format(LoadStr(UnreadableNameText).c_str(), Names.Strings(i).c_str()));

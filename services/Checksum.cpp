@@ -3,7 +3,7 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "services/Fileutil.h"
-#include "services/Folderwalk.h"
+#include "services/Treewalk.h"
 
 #include <windows.h>
 #include <array>
@@ -24,44 +24,34 @@ struct FolderTotals
     std::uint64_t Bytes = 0;
 };
 
-// A current directory holds fewer than MAX_PATH characters and each level adds at least two
-// ("\x"), so no real tree is deeper than this. A link cycle that the file system does not mark
-// as a reparse point ends here instead of at the end of the stack.
-constexpr int MaxWalkDepth = MAX_PATH / 2;
-
-// Adds up the current directory and, depth first, its subfolders. Returns false when the walk
-// could not climb back out of a subfolder; the caller's guard then puts the current directory
-// back and the totals so far stand.
-bool WalkCurrentFolder(FolderTotals &Totals, int Depth)
+// Adds up Folder and, depth first, its subfolders. A file is counted from its folder's listing,
+// even one that could not be opened by its name; a subfolder that cannot be listed, or that is
+// reached by no usable name, adds nothing. What a link leads to is counted where it really is.
+void AddUpFolder(const AnsiString &Folder, FolderTotals &Totals)
 {
-    bool climbed = true;
-    ForEachEntry("", [&](const TFolderEntry &Entry) {
+    TFolderVisitor visitor;
+    visitor.Visit = [&](const TFolderEntry &Entry, const AnsiString &Path) {
         if (!Entry.IsFolder())
         {
             ++Totals.Files;
             Totals.Bytes += Entry.Size();
-            return true;
         }
-        // What a link leads to is counted where it really is.
-        if (Entry.IsLink() || Depth >= MaxWalkDepth)
-            return true;
-        // A subfolder that vanished since the listing, or that cannot be entered, adds nothing.
-        if (!SetCurrentDirectoryA(Entry.Name()))
-            return true;
-        climbed = WalkCurrentFolder(Totals, Depth + 1) && SetCurrentDirectoryA("..");
-        return climbed;
-    });
-    return climbed;
+        else if (!Entry.IsLink())
+            AddUpFolder(Path, Totals);
+        return 0;
+    };
+    visitor.Refused = [&](const TFolderEntry &Entry, const AnsiString &Path, int Reason) {
+        return Entry.IsFolder() ? PassOver(Entry, Path, Reason) : visitor.Visit(Entry, Path);
+    };
+    WalkFolder(Folder, visitor);
 }
 
-// Walks Folder; false (and nothing counted) when it cannot be entered.
-bool WalkFolder(const AnsiString &Folder, FolderTotals &Totals)
+// Walks Folder; false (and nothing counted) when it is no folder.
+bool AddUp(const AnsiString &Folder, FolderTotals &Totals)
 {
-    vcl::CurrentDirectoryScope guard;
-    // Without a way back to the caller's current directory the walk does not start.
-    if (!guard.Saved() || Folder.empty() || !SetCurrentDirectoryA(Folder.c_str()))
+    if (Folder.empty() || !DirExists(Folder))
         return false;
-    WalkCurrentFolder(Totals, 0);
+    AddUpFolder(Folder, Totals);
     return true;
 }
 
@@ -100,7 +90,7 @@ std::uint32_t GetFileCRC32(const AnsiString &Path)
 int GetFileCount(const AnsiString &Folder)
 {
     FolderTotals totals;
-    if (!WalkFolder(Folder, totals))
+    if (!AddUp(Folder, totals))
         return -1;
     return totals.Files;
 }
@@ -110,7 +100,7 @@ std::uint64_t GetFolderSize(const AnsiString &Folder, int *Count)
     if (Count)
         *Count = 0;
     FolderTotals totals;
-    if (!WalkFolder(Folder, totals))
+    if (!AddUp(Folder, totals))
         return ~std::uint64_t{0};
     if (Count)
         *Count = totals.Files;

@@ -1,13 +1,11 @@
 // File checksums (CRC-32 of ZIP and PNG) and the file and byte totals of folders and
 // selections that the file operations show before they start.
 //
-// The folder walk makes each folder the process's current directory in turn and lists it by
-// relative names: no full path is built per entry, and a file whose full path would pass
-// MAX_PATH is still counted as long as its folder can be made current. Folders that are
+// The totals come from the one folder walk (services/Treewalk), by full paths: the process's
+// current directory stays as it is. A file is counted from its folder's listing, so one whose
+// full path passes MAX_PATH still counts as long as its folder can be listed. Folders that are
 // reparse points (junctions, folder links) are not entered, so a link back up the tree cannot
-// make the walk go round. It puts the caller's current directory back on every way out. It
-// must not run beside other code that relies on the current directory; the program calls it
-// from the main thread only.
+// make the walk go round.
 //
 // Totals: a folder that cannot be entered gives -1 (all bits set for the 64-bit byte total).
 #pragma once

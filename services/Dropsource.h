@@ -153,7 +153,6 @@ class TDropFileSource : public TDropSource
     TStrings *Files() { return &FFiles; }
     void SetFiles(const TStrings *Value) { FFiles.Assign(Value); }
     TStrings *MappedNames() { return &FMappedNames; }
-    void SetMappedNames(const TStrings *Value) { FMappedNames.Assign(Value); }
 
   protected:
     HRESULT DoGetData(const FORMATETC &Format, STGMEDIUM &Medium) override;

@@ -406,6 +406,11 @@ bool IsReservedFileName(const AnsiString &Name)
            base[3] >= '1' && base[3] <= '9';
 }
 
+bool PathTooLong(const AnsiString &Path)
+{
+    return Path.size() >= MAX_PATH;
+}
+
 bool DirExists(const AnsiString &Path)
 {
     DWORD Attributes = ::GetFileAttributesA(Path.c_str());

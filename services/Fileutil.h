@@ -136,6 +136,11 @@ int GetDirLevel(const AnsiString &Path);
 // nothing. "." and ".." are not such names.
 bool IsReservedFileName(const AnsiString &Name);
 
+// Whether Path is too long for the ANSI file functions, which take at most MAX_PATH - 1
+// characters: some of them would cut a longer path and then name another item, so it is
+// refused before anything is touched.
+bool PathTooLong(const AnsiString &Path);
+
 // ---- File system -------------------------------------------------------------------------
 
 // True when the path exists and is a folder.

@@ -471,11 +471,6 @@ bool TShellFolder::LoadData()
     return true;
 }
 
-TFolderCapabilities TShellFolder::Capabilities() const
-{
-    return SHGetFolderCapabilities(ParentFolder(), FRelative.get());
-}
-
 TFolderProperties TShellFolder::Properties() const
 {
     return SHGetFolderProperties(ParentFolder(), FRelative.get());

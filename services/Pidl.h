@@ -144,7 +144,6 @@ class TShellFolder : public TObject
     TShellFolder *Parent() const { return FParent; }
     // The node's own folder object; empty for an item that is not a folder.
     IShellFolder *ShellFolder() const { return FShellFolder.get(); }
-    LPCITEMIDLIST RelativePIDL() const { return FRelative.get(); }
     LPCITEMIDLIST AbsolutePIDL() const { return FAbsolute.get(); }
     int Depth() const { return FDepth; }
     AnsiString DisplayName() const { return FDisplayName; }
@@ -156,7 +155,6 @@ class TShellFolder : public TObject
     // last-write time of the parsing name; false when the item is not a file-system object.
     bool LoadData();
 
-    TFolderCapabilities Capabilities() const;
     TFolderProperties Properties() const;
     bool IsFolder() const;
     bool HasSubFolders() const;

@@ -2,7 +2,7 @@
 
 #include "framework/SysUtils.h"
 #include "services/Fileutil.h"
-#include "services/Folderwalk.h"
+#include "services/Treewalk.h"
 
 #include <windows.h>
 
@@ -11,19 +11,22 @@ void Fileutil::RemoveFolderTree(const AnsiString &Folder)
     if (Folder.empty())
         return;
     const AnsiString folder = ExcludeTrailingBackslash(Folder);
-    ForEachEntry(folder, [&](const TFolderEntry &Entry) {
-        const AnsiString path = AddToPath(folder, Entry.Name());
+    // What cannot be reached by its name stays, and so does its folder.
+    TFolderVisitor visitor;
+    visitor.Refused = PassOver;
+    visitor.Visit = [](const TFolderEntry &Entry, const AnsiString &Path) {
         if (Entry.IsFolder() && !Entry.IsLink())
-            RemoveFolderTree(path);
+            RemoveFolderTree(Path);
         else if (Entry.IsFolder())
-            ::RemoveDirectoryA(path.c_str());
+            ::RemoveDirectoryA(Path.c_str());
         else
         {
-            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileA(path.c_str());
+            ::SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileA(Path.c_str());
         }
-        return true;
-    });
+        return 0;
+    };
+    WalkFolder(folder, visitor);
     ::SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);
     ::RemoveDirectoryA(folder.c_str());
 }

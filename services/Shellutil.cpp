@@ -17,18 +17,13 @@ namespace Fileutil
 namespace
 {
 
-const HRESULT PathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-
-bool FitsWin32Path(const AnsiString &Path)
-{
-    return Path.size() < MAX_PATH;
-}
+const HRESULT TooLongResult = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 
 // The path in UTF-16 (system code page), for the shell link's file interface; false when it
 // does not convert or is longer than the Win32 limit.
 bool ToWidePath(const AnsiString &Path, std::wstring &Wide)
 {
-    if (Path.empty() || !FitsWin32Path(Path))
+    if (Path.empty() || PathTooLong(Path))
         return false;
     const int length = ::MultiByteToWideChar(CP_ACP, 0, Path.c_str(), -1, nullptr, 0);
     if (length <= 0 || length > MAX_PATH)
@@ -90,7 +85,7 @@ bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const Ans
 {
     if (ExitCode)
         *ExitCode = 0;
-    if (File.empty() || !FitsWin32Path(File) || !FitsWin32Path(Folder))
+    if (File.empty() || PathTooLong(File) || PathTooLong(Folder))
         return false;
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
@@ -124,7 +119,7 @@ bool ExecuteFile(const AnsiString &File, const AnsiString &Parameters, const Ans
 
 bool ShowProperties(const AnsiString &Path)
 {
-    if (Path.empty() || !FitsWin32Path(Path))
+    if (Path.empty() || PathTooLong(Path))
         return false;
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
@@ -164,8 +159,8 @@ int CreateShortcut(const AnsiString &Target, const AnsiString &Folder)
         return E_INVALIDARG;
     const AnsiString linkName = AddToPath(Folder, name) + ".lnk";
     std::wstring wideName;
-    if (!FitsWin32Path(Target) || !ToWidePath(linkName, wideName))
-        return PathTooLong;
+    if (PathTooLong(Target) || !ToWidePath(linkName, wideName))
+        return TooLongResult;
 
     vcl::ComScope com;
     if (!com.Usable())

@@ -1,8 +1,8 @@
 // Program entry: the application object, the main window, the message loop.
-#include "app/Main.h"
+#include "app/window/Main.h"
 #include "framework/SysUtils.h"
-#include "operations/Copyprogress.h"
-#include "operations/Delprogress.h"
+#include "operations/windows/Copyprogress.h"
+#include "operations/windows/Delprogress.h"
 #include "resources/resource.h"
 
 #include <windows.h>

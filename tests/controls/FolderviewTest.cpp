@@ -198,7 +198,7 @@ TEST_F(FolderScanTest, FirstVisitScansTheDriveAndSavesTheTree)
 
 // Folders made on the Linux side: a name with a letter outside the code page, one with a trailing
 // dot, a device name, and a chain deeper than the ANSI functions reach. The scan walks what it
-// can open, leaves out what it cannot, and ends.
+// can list, leaves out what it cannot, and ends.
 TEST_F(FolderScanTest, ForeignNamesAndOverlongPathsAreScannedWithoutHarm)
 {
     fwtest::ForeignFolder foreign;
@@ -223,15 +223,61 @@ TEST_F(FolderScanTest, ForeignNamesAndOverlongPathsAreScannedWithoutHarm)
         return std::any_of(lines.begin(), lines.end(),
                            [&](const AnsiString &l) { return l.substr(1) == Line; });
     };
-    // Measured: the scan enters each folder to list it; "?mega" and "dir." cannot be entered
-    // by those names and are left out, "aux" (a device name only with no more to it as a
-    // file) is entered, and the deep chain is walked below the path limit too, since each
-    // level is listed from inside the level above.
+    // Measured: "?mega" and "dir." cannot be listed by those names and are left out, "aux" (a
+    // device name only with no more to it as a file) is listed, and the deep chain is walked
+    // down to the path limit: each level is listed by its full path, which the current
+    // directory never becomes.
     EXPECT_TRUE(has(" 1aux")) << Join(lines);
     EXPECT_FALSE(has(" 1?mega")) << Join(lines);
     EXPECT_FALSE(has(" 1dir.")) << Join(lines);
-    EXPECT_TRUE(has(" 6" + AnsiString(segment.c_str()))) << Join(lines);
+    EXPECT_TRUE(has(" 4" + AnsiString(segment.c_str()))) << Join(lines);
+    EXPECT_FALSE(has(" 5" + AnsiString(segment.c_str()))) << Join(lines);
     EXPECT_EQ(savedDir, CurrentDir());
+}
+
+// A Linux disk may hold folders whose names differ only in letter case ("Pod" and "pod", as perl
+// installs them). The tree holds one folder per name ignoring case, so the scan keeps the first
+// one listed; the rest of the drive is scanned, shown and saved as ever. Listed both, the pair
+// would make the model refuse the whole scan: an empty, unsaved tree, the drive not shown.
+TEST_F(FolderScanTest, FoldersDifferingOnlyInCaseLeaveOneInTheTree)
+{
+    fwtest::ForeignFolder foreign;
+    ASSERT_TRUE(foreign.Ready());
+    ASSERT_TRUE(foreign.Shell("mkdir -p perl/Pod/Upper perl/pod/lower perl/lib Sys/x SYS/y share"));
+    view->SetDrive(foreign.Drive());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? AnsiString() : boxes[0]);
+    ASSERT_NE(nullptr, view->Items()->Root());
+    EXPECT_EQ(foreign.Root(), FocusedPath());
+    const Lines lines = ModelLines(*view->Items());
+    auto Join = [](const Lines &All) {
+        AnsiString text;
+        for (const AnsiString &l : All)
+            text += l + "|";
+        return text;
+    };
+    // Each pair leaves one folder, at the root and deeper; its subfolders are its own.
+    const auto count = [&](const AnsiString &Line) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const AnsiString &l) { return SameText(l.substr(1), Line); });
+    };
+    EXPECT_EQ(1, count(" 1Sys")) << Join(lines);
+    EXPECT_EQ(1, count(" 2pod")) << Join(lines);
+    EXPECT_EQ(1, count(" 2lib")) << Join(lines);
+    EXPECT_EQ(1, count(" 1share")) << Join(lines);
+    TTreeItem *pod = Item(foreign / "perl\\pod");
+    ASSERT_NE(nullptr, pod);
+    ASSERT_NE(nullptr, pod->FirstChild);
+    EXPECT_EQ(pod->Name() == "Pod" ? "Upper" : "lower", pod->FirstChild->Name());
+    EXPECT_EQ(nullptr, pod->FirstChild->NextSibling);
+    EXPECT_EQ(lines, FileLines(view->TreeFile()));
+
+    // The scan without a control, which patches saved trees, gives lines that load as well.
+    TStringList scanned;
+    ScanFolderLines(foreign / "perl", &scanned, false);
+    TTreeItems tree;
+    ASSERT_NE(nullptr, tree.LoadFromList(&scanned));
+    EXPECT_EQ(4, tree.Count());
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FolderScanTest, SavedTreeIsReadInsteadOfScanningAndTakesTheDrivesName)

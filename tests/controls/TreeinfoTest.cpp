@@ -154,6 +154,67 @@ TEST_F(TreeInfoTest, MoveWithinOneFile)
     EXPECT_TRUE(Boxes.empty());
 }
 
+// A folder can arrive under a name of the user's (a name conflict answered with Rename): the
+// copy takes that name, wherever it lands; an empty name keeps the source's.
+TEST_F(TreeInfoTest, AFolderThatArrivedUnderAnotherNameIsCopiedToThatName)
+{
+    struct Case
+    {
+        const char *What;
+        Lines Sources, Names;
+        const char *Target;
+        bool Move;
+        Lines After;
+    };
+    const Case cases[] = {
+        {"copy beside the folder whose name it met, which keeps its subtree",
+         {"C:\\A\\X"},
+         {"X2"},
+         "C:\\B",
+         false,
+         {"1 0C:", "1 1A", "0 2X", "1 3Deep", "1 2Y", "1 1ab", "1 1abc", "1 2Inner", "1 1abc2",
+          "1 1B", "1 2X", "0 3Keep", "1 2X2", "1 3Deep"}},
+        {"move into the folder it is in: renamed there",
+         {"C:\\A\\X"},
+         {"Z"},
+         "C:\\A",
+         true,
+         {"1 0C:", "1 1A", "1 2Y", "1 2Z", "1 3Deep", "1 1ab", "1 1abc", "1 2Inner", "1 1abc2",
+          "1 1B", "1 2X", "0 3Keep"}},
+        {"several, one of them under its own name",
+         {"C:\\A\\X", "C:\\A\\Y"},
+         {"New", ""},
+         "C:\\abc",
+         true,
+         {"1 0C:", "1 1A", "1 1ab", "1 1abc", "1 2Inner", "1 2New", "1 3Deep", "1 2Y", "1 1abc2",
+          "1 1B", "1 2X", "0 3Keep"}},
+        {"a new name the target holds keeps that folder's subtree",
+         {"C:\\A\\Y"},
+         {"x"},
+         "C:\\B",
+         false,
+         CTree},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        Temp.WriteFile("c.dtf", LfText(CTree));
+        TStringList sources, names;
+        EXPECT_TRUE(MoveTreeInfo(CFile(), CFile(), List(sources, c.Sources), c.Target, c.Move,
+                                 List(names, c.Names)));
+        EXPECT_EQ(CrLfText(c.After), Temp.ReadFile("c.dtf"));
+    }
+
+    TStringList sources, names;
+    EXPECT_TRUE(MoveTreeInfo(CFile(), DFile(), List(sources, {"C:\\abc"}), "D:\\T", true,
+                             List(names, {"new"})));
+    EXPECT_EQ(CrLfText({"1 0C:", "1 1A", "0 2X", "1 3Deep", "1 2Y", "1 1ab", "1 1abc2", "1 1B",
+                        "1 2X", "0 3Keep"}),
+              Temp.ReadFile("c.dtf"));
+    EXPECT_EQ(CrLfText({"1 0D:", "1 1T", "1 2new", "1 3Inner", "1 2old"}), Temp.ReadFile("d.dtf"));
+    EXPECT_TRUE(Boxes.empty());
+}
+
 // ---- Copy and move between two tree files --------------------------------------------------
 
 TEST_F(TreeInfoTest, CopyToAnotherDriveRewritesOnlyTheTargetFile)

@@ -1,7 +1,9 @@
 #include "dialogs/Attribapply.h"
 
 #include "framework/Handles.h"
+#include "services/Folderwalk.h"
 #include "support/FolderLink.h"
+#include "support/ForeignNames.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,24 @@ TEST_F(FolderTreeTest, AFolderLinkIsNotFollowed)
     EXPECT_TRUE(ApplyToFolderTree(Temp / "top", FILE_ATTRIBUTE_HIDDEN, nullptr, false));
     EXPECT_EQ(DialogBits(Temp / "top\\f1"), DWORD{FILE_ATTRIBUTE_HIDDEN});
     EXPECT_EQ(Attributes(Temp / "elsewhere\\victim") & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// "name." on the disk is "name" to the file functions: set by that name, its namesake would
+// change instead and the walk would report a success that "name." never had.
+TEST(FolderTreeForeignNames, ANameTheFunctionsTakeForAnotherFailsTheWalk)
+{
+    fwtest::ForeignFolder disk;
+    ASSERT_TRUE(disk.Ready());
+    ASSERT_TRUE(disk.Shell("mkdir t && printf p > t/name && printf d > 't/name.'"));
+    EXPECT_FALSE(ApplyToFolderTree(disk / "t", FILE_ATTRIBUTE_HIDDEN, nullptr, false));
+    DWORD listed = INVALID_FILE_ATTRIBUTES;
+    Fileutil::ForEachEntry(disk / "t", [&](const Fileutil::TFolderEntry &Entry) {
+        if (AnsiString(Entry.Name()) == "name.")
+            listed = Entry.Attributes();
+        return true;
+    });
+    ASSERT_NE(listed, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(listed & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
 TEST_F(FolderTreeTest, TheDialogsAnswerForAFileAndAFolderWithAndWithoutRecurse)

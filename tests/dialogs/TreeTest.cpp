@@ -14,7 +14,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/StringList.h"
-#include "operations/Delwarning.h"
+#include "operations/windows/Delwarning.h"
 #include "services/Driveutil.h"
 #include "services/Fileutil.h"
 
@@ -598,6 +598,32 @@ TEST_F(TreeWindowTest, TheScanWindowCountsTheFoldersAndGoesAway)
     EXPECT_TRUE(disabledWhileScanning);
     EXPECT_EQ(fScan, nullptr);
     EXPECT_TRUE(IsWindowEnabled(window->Handle()));
+    window->Hide();
+}
+
+// A message right after a scan (here: the tree file cannot be written) belongs to a window that
+// stays. The system's box runs the messages waiting meanwhile, and a box owned by the scan
+// window, which frees itself from the queue, went with it the moment it appeared: unseen.
+TEST_F(TreeWindowTest, AMessageAfterTheScanOutlivesTheScanWindow)
+{
+    fwtest::TempFolder otherTrees;
+    settings.TreePath = otherTrees / "missing"; // no saved tree, and none can be written
+    Application->CreateForm(fTree);
+    std::unique_ptr<TfTree> window(fTree);
+    window->Show();
+    std::vector<AnsiString> shown;
+    Application->MessageBoxFunc = [&](HWND Owner, const AnsiString &Text, const AnsiString &,
+                                      UINT) {
+        // What the box's own loop would do while the user reads it.
+        Application->ProcessMessages();
+        if (!Owner || IsWindow(Owner))
+            shown.push_back(Text);
+        return IDOK;
+    };
+    window->FolderView->SetDrive(drive->Drive());
+    EXPECT_EQ(1u, shown.size());
+    EXPECT_EQ(fScan, nullptr);
+    EXPECT_NE(nullptr, window->FolderView->Items()->Root());
     window->Hide();
 }
 

@@ -92,22 +92,3 @@ TEST(FontDialog, OkReturnsTheChosenSizeAndCancelKeepsTheFont)
     EXPECT_EQ(dialog.Font()->Size(), 12);
     EXPECT_EQ(CompareText(dialog.Font()->Name(), "Tahoma"), 0);
 }
-
-TEST(FolderBrowser, OkReturnsThePreselectedFolderAndCancelNothing)
-{
-    fwtest::TempFolder folder;
-    AnsiString chosen = folder.Path();
-    TFolderBrowser browser(nullptr);
-    browser.Title = "Select Folder";
-    browser.Directory = chosen;
-    browser.OnShow = [&](TObject *) { Press(browser.Handle(), IDCANCEL); };
-    EXPECT_FALSE(browser.Execute());
-    EXPECT_EQ(browser.Directory, chosen);
-
-    browser.OnShow = [&](TObject *) { Press(browser.Handle(), IDOK); };
-    ASSERT_TRUE(browser.Execute());
-    EXPECT_EQ(
-        CompareText(ExcludeTrailingBackslash(browser.Directory), ExcludeTrailingBackslash(chosen)),
-        0)
-        << browser.Directory;
-}

@@ -10,8 +10,10 @@
 #include "framework/Forms.h"
 #include "libraries/UnaceParams.h"
 #include "libraries/UnrarParams.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
 #include "services/Fileutil.h"
+#include "support/FileBytes.h"
 #include "support/HandMadeArchives.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
@@ -32,22 +34,8 @@ using fwtest::HandMadeArj;
 using fwtest::HandMadeRar4;
 using fwtest::Put16;
 using fwtest::Put32;
+using fwtest::ReadAll;
 using fwtest::Stamp;
-
-std::string ReadWhole(const AnsiString &Path)
-{
-    std::string bytes;
-    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return bytes;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got != 0)
-        bytes.append(chunk, got);
-    CloseHandle(f);
-    return bytes;
-}
 
 std::vector<std::string> Keys(const TArchiveEntries &List)
 {
@@ -76,7 +64,7 @@ class ArchiveKinds : public ::testing::Test
             {
                 AnsiString path = Parameters.substr(bang + 1);
                 path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
-                lists.push_back(ReadWhole(path));
+                lists.push_back(ReadAll(path));
                 char longPath[MAX_PATH] = {};
                 GetLongPathNameA(path.c_str(), longPath, MAX_PATH);
                 listPaths.push_back(longPath);
@@ -689,6 +677,68 @@ TEST_F(LibraryKinds, RarDamagedArchivesSayWhatWentWrong)
     }
 }
 
+namespace
+{
+
+// A library that lists two members and refuses to skip the second with Code.
+class TSkipRefusingLibrary : public TArchiveLibrary
+{
+  public:
+    explicit TSkipRefusingLibrary(int ACode) : Code(ACode) {}
+    int Open(bool) override { return 0; }
+    int ReadHeader(TLibraryHeader &Header) override
+    {
+        if (++Read > 2)
+            return EndCode();
+        Header.Stored = Read == 1 ? "a.txt" : "b.txt";
+        return 0;
+    }
+    int Skip() override { return Read == 2 ? Code : 0; }
+    int Test() override { return 0; }
+    int ExtractTo(const AnsiString &, const AnsiString &) override { return 0; }
+    void SetPassword(AnsiString &) override {}
+    int EndCode() const override { return RarEndArchive; }
+    TSkipAnswer ListingSkipped(int Skipped, bool) const override
+    {
+        return Skipped == 0 ? saGoOn : saStopAndTell;
+    }
+    bool ShowsListingEnd(int) const override { return true; }
+    bool ShowsExtractionEnd(int) const override { return true; }
+
+  private:
+    int Code;
+    int Read = 0;
+};
+
+class TListingRar : public TRar
+{
+  public:
+    using TRar::TRar;
+    void ListWith(TArchiveLibrary &Library) { ListThroughLibrary(Library); }
+};
+
+} // namespace
+
+// A member the library refuses to skip ends the listing with the library's words for the code,
+// the code beside them (one text serves every code the library has no sentence for); what was
+// read stays listed.
+TEST(LibraryListing, ARefusedSkipIsShownInTheLibrarysWordsWithTheCode)
+{
+    for (int code : {RarNoMemory, RarReadError, 99})
+    {
+        fwtest::RecordingSink sink;
+        TListingRar rar{sink};
+        TSkipRefusingLibrary library(code);
+        rar.ListWith(library);
+        EXPECT_TRUE(rar.ListFailed) << code;
+        EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Keys(rar.Files)) << code;
+        EXPECT_EQ(std::vector<AnsiString>{RarErrorText(code, false) + " (" + IntToStr(code) + ")"},
+                  sink.Messages)
+            << code;
+    }
+    EXPECT_EQ(LoadStr(IDS_ARCHIVE_UNKNOWN_ERROR), RarErrorText(99, false));
+}
+
 // RAR refuses an encrypted member by name without asking: the stand-in cannot decrypt, so a
 // password would change nothing. ACE asks at every encrypted member. Only the second member is
 // selected, so it is extracted with the answer given at the first; the ACE stand-in cannot
@@ -757,7 +807,7 @@ TEST_F(LibraryKinds, EncryptedMembersAskForThePasswordAsEachKindSays)
         named.push_back(f.Member + ": " + f.Reason);
     const AnsiString reason = LoadStr(IDS_MEMBER_ENCRYPTED_RAR);
     EXPECT_EQ((std::vector<AnsiString>{"a.txt: " + reason, "c.txt: " + reason}), named);
-    EXPECT_EQ("plain", ReadWhole(temp / "mixed\\plain.txt"));
+    EXPECT_EQ("plain", ReadAll(temp / "mixed\\plain.txt"));
     EXPECT_FALSE(FileExists(temp / "mixed\\a.txt"));
 }
 

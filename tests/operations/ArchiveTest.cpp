@@ -2,6 +2,7 @@
 
 #include "controls/Files.h"
 #include "framework/SysUtils.h"
+#include "operations/windows/Opsink.h"
 #include "services/Fileutil.h"
 #include "support/ScopedOverride.h"
 

@@ -9,7 +9,9 @@
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "operations/Filesource.h"
+#include "operations/windows/Opsink.h"
 #include "resources/resource.h"
+#include "support/FileBytes.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"
 
@@ -20,6 +22,11 @@
 
 namespace
 {
+
+using fwtest::ReadAll;
+
+// What ReadAll gives for a file that is not there, unlike any content the tests expect.
+const std::string Missing = "<missing>";
 
 AnsiString ExeFolder()
 {
@@ -33,21 +40,6 @@ AnsiString Fixtures()
     AnsiString path = "Z:" VELMORA_TEST_SOURCE "/operations/arj";
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
-}
-
-std::string ReadAll(const AnsiString &Path)
-{
-    std::string bytes;
-    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got != 0)
-        bytes.append(chunk, got);
-    CloseHandle(f);
-    return bytes;
 }
 
 // Every file below Folder, relative to it, sorted.
@@ -96,13 +88,13 @@ class ArjProgram : public ::testing::Test
     // Opens a copy of a committed archive, under a name with a blank.
     void OpenCopy(TArj &Arj, const AnsiString &Fixture)
     {
-        temp.WriteFile("my arc.arj", ReadAll(Fixtures() + "\\" + Fixture));
+        temp.WriteFile("my arc.arj", ReadAll(Fixtures() + "\\" + Fixture, Missing));
         Arj.ArchiverPath = ExeFolder() + "arj.exe";
         Arj.Open((temp / "my arc.arj").c_str());
     }
     std::string Source(const AnsiString &Member)
     {
-        return ReadAll(Fixtures() + "\\src\\" + Member);
+        return ReadAll(Fixtures() + "\\src\\" + Member, Missing);
     }
 
     // Whether the boxes shown are just the one that gives the program's failure exit code.
@@ -168,7 +160,7 @@ TEST_F(ArjProgram, EveryMethodOfDebiansArjExtractsByteForByte)
         EXPECT_EQ((std::vector<std::string>{"notes.txt", "sub\\data.bin", "sub\\notes.txt"}),
                   FilesBelow(out));
         for (const char *member : {"notes.txt", "sub\\notes.txt", "sub\\data.bin"})
-            EXPECT_TRUE(Source(member) == ReadAll(out + "\\" + member)) << member;
+            EXPECT_TRUE(Source(member) == ReadAll(out + "\\" + member, Missing)) << member;
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -205,7 +197,8 @@ TEST_F(ArjProgram, ASelectionExtractsExactlyTheChosenMembers)
         EXPECT_FALSE(arj.ArchiverFailed);
         EXPECT_EQ(c.Expected, FilesBelow(out));
         for (const std::string &file : c.Expected)
-            EXPECT_TRUE(Source(c.Flags ? file : "sub\\" + file) == ReadAll(out + "\\" + file))
+            EXPECT_TRUE(Source(c.Flags ? file : "sub\\" + file) ==
+                        ReadAll(out + "\\" + file, Missing))
                 << file;
     }
 }
@@ -313,7 +306,7 @@ TEST_F(ArjProgram, GarbledArchivesOfDebiansArjAskForThePasswordAndNameTheMembers
         }
         EXPECT_EQ(expected, FilesBelow(out));
         for (const std::string &file : c.Written)
-            EXPECT_TRUE(Source(file) == ReadAll(out + "\\" + file)) << file;
+            EXPECT_TRUE(Source(file) == ReadAll(out + "\\" + file, Missing)) << file;
     }
 }
 
@@ -342,7 +335,7 @@ TEST_F(ArjProgram, AddingWithAPasswordGarblesEveryMember)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ((std::vector<std::string>{"a.txt garbled", "b.txt garbled"}),
               GarbledFlags(temp / "secret.arj"));
-    EXPECT_EQ(std::string::npos, ReadAll(temp / "secret.arj").find("plain text"));
+    EXPECT_EQ(std::string::npos, ReadAll(temp / "secret.arj", Missing).find("plain text"));
 
     for (const char *password : {"pass wor", "pass word"})
     {
@@ -357,8 +350,8 @@ TEST_F(ArjProgram, AddingWithAPasswordGarblesEveryMember)
         const AnsiString reason = LoadStr(IDS_MEMBER_WRONG_PASSWORD);
         const std::vector<AnsiString> named = {"a.txt: " + reason, "b.txt: " + reason};
         EXPECT_EQ(right ? std::vector<AnsiString>() : named, Named(arj));
-        EXPECT_EQ(right ? text : "<missing>", ReadAll(out + "\\a.txt"));
-        EXPECT_EQ(right ? "short " + text : "<missing>", ReadAll(out + "\\b.txt"));
+        EXPECT_EQ(right ? text : Missing, ReadAll(out + "\\a.txt", Missing));
+        EXPECT_EQ(right ? "short " + text : Missing, ReadAll(out + "\\b.txt", Missing));
     }
 }
 
@@ -368,7 +361,7 @@ TEST_F(ArjProgram, AFailedRunReachesTheCaller)
     // exit code, for the one box after the extraction, and the older file it was to replace
     // stays as it was.
     TArj damaged{WindowOperationSink()};
-    std::string bytes = ReadAll(Fixtures() + "\\m2.arj");
+    std::string bytes = ReadAll(Fixtures() + "\\m2.arj", Missing);
     bytes[bytes.find("notes.txt") + 400] ^= 0x55;
     temp.WriteFile("bad.arj", bytes);
     CreateDirectoryA((temp / "bad").c_str(), nullptr);
@@ -385,8 +378,8 @@ TEST_F(ArjProgram, AFailedRunReachesTheCaller)
     EXPECT_EQ("notes.txt", damaged.Failures[0].Member);
     EXPECT_EQ(0u, damaged.Failures[0].Reason.find(exitCode.substr(0, exitCode.find("%d"))));
     EXPECT_NE(Format(exitCode.c_str(), 0), damaged.Failures[0].Reason);
-    EXPECT_EQ("older", ReadAll(temp / "bad\\notes.txt"));
-    EXPECT_TRUE(Source("sub\\notes.txt") == ReadAll(temp / "bad\\sub\\notes.txt"));
+    EXPECT_EQ("older", ReadAll(temp / "bad\\notes.txt", Missing));
+    EXPECT_TRUE(Source("sub\\notes.txt") == ReadAll(temp / "bad\\sub\\notes.txt", Missing));
     EXPECT_EQ((std::vector<std::string>{"notes.txt", "sub\\data.bin", "sub\\notes.txt"}),
               FilesBelow(temp / "bad"));
 

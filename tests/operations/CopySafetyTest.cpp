@@ -5,6 +5,7 @@
 
 #include "framework/StringList.h"
 #include "support/FailingFileSystem.h"
+#include "support/FileBytes.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
@@ -20,7 +21,9 @@ namespace
 {
 
 using fwtest::Exists;
+using fwtest::ReadAll;
 using fwtest::UnixPath;
+using fwtest::WriteAll;
 
 std::string Pattern(std::size_t Size, char Seed)
 {
@@ -28,26 +31,6 @@ std::string Pattern(std::size_t Size, char Seed)
     for (std::size_t i = 0; i < Size; ++i)
         s[i] = static_cast<char>(Seed + i * 7 + i / 251);
     return s;
-}
-
-std::string ReadAll(const AnsiString &Path)
-{
-    vcl::KernelHandle f(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    std::string result;
-    char chunk[4096];
-    DWORD got = 0;
-    while (f && ReadFile(f.get(), chunk, sizeof chunk, &got, nullptr) && got != 0)
-        result.append(chunk, got);
-    return result;
-}
-
-void WriteAll(const AnsiString &Path, const std::string &Bytes)
-{
-    vcl::KernelHandle f(CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD put = 0;
-    WriteFile(f.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &put, nullptr);
 }
 
 // Every file below Folder by its path relative to Folder, with its bytes.

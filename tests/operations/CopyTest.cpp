@@ -1,7 +1,7 @@
 #include "operations/Copy.h"
 
 #include "framework/StringList.h"
-#include "operations/Fileexists.h"
+#include "operations/Operation.h"
 #include "support/ForeignNames.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
@@ -202,6 +202,14 @@ TEST_P(ConflictTest, AnswersDecideEachEntry)
     EXPECT_EQ(Temp.ReadFile("dst\\a-new.txt"), c.Renamed);
     EXPECT_EQ(asked, c.Asked);
     EXPECT_EQ(Copy.GetDoneCount(), c.Done);
+    // Each entry done tells where it went: a renamed one, under its new name.
+    const AnsiString suffix = c.Answer & feRename ? "-new.txt" : ".txt";
+    for (int i = 0; i < 2; ++i)
+    {
+        if (Copy.GetItemResult(i) != 1)
+            continue;
+        EXPECT_EQ(Copy.GetItemTarget(i), Dst + (i == 0 ? "\\a" : "\\b") + suffix) << i;
+    }
     EXPECT_FALSE(Exists(Dst + "\\~vc1.tmp"));
     EXPECT_TRUE(Sink.Errors.empty());
 }

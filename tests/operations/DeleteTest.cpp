@@ -4,8 +4,8 @@
 #include "framework/Handles.h"
 #include "framework/StringList.h"
 #include "operations/Consolesink.h"
-#include "operations/Delprogress.h"
-#include "operations/Opsink.h"
+#include "operations/windows/Delprogress.h"
+#include "operations/windows/Opsink.h"
 #include "support/FolderLink.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedOverride.h"
@@ -359,6 +359,20 @@ TEST(ConsoleSinkDelete, AnItemWithImportantAttributesIsKept)
     EXPECT_TRUE(Exists(temp / "later.txt"));
 }
 
+// The console tools write an error in the system's words, beside its code.
+TEST(ConsoleSinkDelete, AnErrorIsWrittenInTheSystemsWords)
+{
+    fwtest::TempFolder temp;
+    TConsoleSink sink(false);
+    TFileDelete deleter(nullptr, sink);
+    deleter.SetRecycle(false);
+    deleter.Selection->Add(temp / "missing.txt");
+
+    EXPECT_EQ(deleter.Execute(), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(sink.Messages, "error 2: " + SysErrorMessage(ERROR_FILE_NOT_FOUND));
+}
+
 // ---- A removal the system reports and does not make ---------------------------------------------
 
 // Removals that answer as set up: a read-only mount under Wine says a delete worked and keeps
@@ -543,7 +557,7 @@ class DeleteWindowsTest : public WindowTest
 
 TEST_F(DeleteWindowsTest, ProgressWindowAndErrorBoxServeTheRun)
 {
-    TFileDelete Delete(Owner.get(), WindowOperationSink());
+    TFileDelete Delete(Owner->Handle(), WindowOperationSink());
     Delete.SetRecycle(false);
     Temp.WriteFile("b.txt", "data");
     Delete.Selection->Add(Temp / "missing.txt");

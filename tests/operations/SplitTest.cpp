@@ -55,7 +55,7 @@ class SplitSink : public fwtest::RecordingSink
 {
   public:
     SplitSink() { GoOn = false; }
-    void BeginCopy(TCustomForm *Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
+    void BeginCopy(HWND Owner, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
                    TCopyProgressMode AMode, const AnsiString &ASource,
                    const AnsiString &ATarget) override
     {
@@ -137,7 +137,7 @@ class SplitJoinTest : public ::testing::Test
     int Join(const AnsiString &Focused, const AnsiString &Output)
     {
         Prompts.Output = Output;
-        return Split.JoinFiles1Click({Parts, Focused, true});
+        return Split.Join({Parts, Focused, true});
     }
 };
 
@@ -334,14 +334,14 @@ TEST_F(SplitJoinTest, RoundTripsAreByteIdenticalAroundThePartSize)
     }
 }
 
-TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
+TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheSystemsText)
 {
     Temp.WriteFile("in\\a.txt", Pattern(5000, 'a'));
     // A folder or drive item: nothing at all.
-    EXPECT_EQ(Split.SplitFile1Click({In, "sub", false}), 0);
+    EXPECT_EQ(Split.Split({In, "sub", false}), 0);
     EXPECT_TRUE(Prompts.AskedSource.empty());
     // The dialog cancelled: nothing.
-    EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), 0);
+    EXPECT_EQ(Split.Split({In, "a.txt", true}), 0);
     EXPECT_EQ(Prompts.AskedSource, In + "\\a.txt");
     EXPECT_EQ(Prompts.ProposedFolder, In);
     EXPECT_EQ(Prompts.Sounds, 0);
@@ -352,7 +352,7 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
         Reset();
         Prompts.SplitFolder = Parts;
         Prompts.SplitSize = size;
-        EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), ERROR_INVALID_PARAMETER) << size;
+        EXPECT_EQ(Split.Split({In, "a.txt", true}), ERROR_INVALID_PARAMETER) << size;
         ASSERT_EQ(Sink.Messages.size(), 1u) << size;
         EXPECT_NE(Sink.Messages[0].find("2,147,483,647"), AnsiString::npos) << Sink.Messages[0];
         EXPECT_TRUE(Names(Parts).empty()) << size;
@@ -364,16 +364,17 @@ TEST_F(SplitJoinTest, SplitCommandAsksRefusesBadSizesAndReportsTheBareCode)
     Reset();
     Prompts.SplitFolder = Parts;
     Prompts.SplitSize = "2 kb";
-    EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), 0);
+    EXPECT_EQ(Split.Split({In, "a.txt", true}), 0);
     EXPECT_EQ(Names(Parts), (std::vector<std::string>{"a.001", "a.002", "a.003", "a.crc"}));
     EXPECT_EQ(Prompts.Sounds, 1);
 
-    // Splitting again meets the existing part 1: the code alone, no sound.
+    // Splitting again meets the existing part 1: the system's text for the code, no sound.
     Reset();
     Prompts.SplitFolder = Parts;
     Prompts.SplitSize = "2 KB";
-    EXPECT_EQ(Split.SplitFile1Click({In, "a.txt", true}), ERROR_FILE_EXISTS);
-    EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{"80"});
+    EXPECT_EQ(Split.Split({In, "a.txt", true}), ERROR_FILE_EXISTS);
+    EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{SysErrorMessage(ERROR_FILE_EXISTS)});
+    EXPECT_NE(Sink.Messages[0], "80");
     EXPECT_EQ(Prompts.Sounds, 0);
 }
 
@@ -654,7 +655,7 @@ TEST_F(SplitEveryPointTest, AFailedSplitIsReportedAndLeavesOnlyWholeParts)
         Fs.FailAt = n;
         Prompts.SplitFolder = Parts;
         Prompts.SplitSize = "100000";
-        const int result = Split.SplitFile1Click({In, "e.bin", true});
+        const int result = Split.Split({In, "e.bin", true});
         const std::string what = "call " + std::to_string(n);
         if (Fs.Calls < n)
         {
@@ -671,7 +672,7 @@ TEST_F(SplitEveryPointTest, AFailedSplitIsReportedAndLeavesOnlyWholeParts)
         }
         else
         {
-            EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{IntToStr(result)}) << what;
+            EXPECT_EQ(Sink.Messages, std::vector<AnsiString>{SysErrorMessage(result)}) << what;
             EXPECT_EQ(Prompts.Sounds, 0) << what;
             CheckSplitLeftovers(false, what);
         }

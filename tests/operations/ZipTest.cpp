@@ -2,7 +2,8 @@
 
 #include "controls/Files.h"
 #include "framework/Forms.h"
-#include "operations/Fileexists.h"
+#include "operations/Operation.h"
+#include "operations/windows/Opsink.h"
 #include "services/Checksum.h"
 #include "support/ScopedOverride.h"
 #include "support/TempFolder.h"

@@ -76,9 +76,9 @@ TEST_F(ArchiveScenario, MakesBrowsesExtractsAndAddsToArchivesOfEveryFormat)
 {
     for (const auto &f : Formats)
         ASSERT_TRUE(fwtest::HostProgram(f.Program));
-    WriteAll(OnFirst("data\\one.txt"), "first member");
-    WriteAll(OnFirst("data\\sub\\two.txt"), std::string(5000, 't'));
-    WriteAll(OnFirst("data\\three.txt"), "added later");
+    PutFile(OnFirst("data\\one.txt"), "first member");
+    PutFile(OnFirst("data\\sub\\two.txt"), std::string(5000, 't'));
+    PutFile(OnFirst("data\\three.txt"), "added later");
     for (const auto &f : Formats)
         ASSERT_TRUE(CreateDirectoryA(OnSecond(f.Extension).c_str(), nullptr));
     TVelmora &p = Start(OnFirst("data"));

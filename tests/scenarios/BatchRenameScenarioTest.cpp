@@ -13,9 +13,9 @@ class BatchRenameScenario : public ScenarioTest
 
 TEST_F(BatchRenameScenario, ReplacesTextInTheMarkedNamesAfterAPreview)
 {
-    WriteAll(OnFirst("src\\draft-one.txt"), "one");
-    WriteAll(OnFirst("src\\draft-two.txt"), "two");
-    WriteAll(OnFirst("src\\draft-left.txt"), "left");
+    PutFile(OnFirst("src\\draft-one.txt"), "one");
+    PutFile(OnFirst("src\\draft-two.txt"), "two");
+    PutFile(OnFirst("src\\draft-left.txt"), "left");
     TVelmora &p = Start(OnFirst("src"));
 
     Type("draft-one");

@@ -26,12 +26,12 @@ class CopyScenario : public ScenarioTest
 
 TEST_F(CopyScenario, CopiesATreeToAnotherDriveAndBackAnsweringTheConflicts)
 {
-    WriteAll(OnFirst("src\\tree\\a.txt"), "new a");
-    WriteAll(OnFirst("src\\tree\\sub\\b.txt"), "new b");
-    WriteAll(OnFirst("src\\top.txt"), "new top");
-    WriteAll(OnSecond("tree\\a.txt"), "old a");
-    WriteAll(OnSecond("tree\\keep.txt"), "keep");
-    WriteAll(OnSecond("top.txt"), "old top");
+    PutFile(OnFirst("src\\tree\\a.txt"), "new a");
+    PutFile(OnFirst("src\\tree\\sub\\b.txt"), "new b");
+    PutFile(OnFirst("src\\top.txt"), "new top");
+    PutFile(OnSecond("tree\\a.txt"), "old a");
+    PutFile(OnSecond("tree\\keep.txt"), "keep");
+    PutFile(OnSecond("top.txt"), "old top");
     TVelmora &p = Start(OnFirst("src"));
 
     // The folder "tree" to the root of the other drive, where a "tree" is already: Overwrite

@@ -14,6 +14,7 @@
 // them; each mouse event carries its own place.
 #pragma once
 
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/WineDrive.h"
 
@@ -231,32 +232,13 @@ inline void Click(HWND Wnd)
 
 // --- Files -------------------------------------------------------------------------------------
 
-inline std::string ReadAll(const AnsiString &Path)
-{
-    std::string result;
-    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return result;
-    char chunk[65536];
-    DWORD got = 0;
-    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got != 0)
-        result.append(chunk, got);
-    CloseHandle(f);
-    return result;
-}
+using fwtest::ReadAll;
 
 // Writes Bytes as the whole file, making the folders on the way.
-inline void WriteAll(const AnsiString &Path, const std::string &Bytes)
+inline void PutFile(const AnsiString &Path, const std::string &Bytes)
 {
-    for (std::size_t at = Path.find('\\', 3); at != AnsiString::npos; at = Path.find('\\', at + 1))
-        CreateDirectoryA(Path.substr(0, at).c_str(), nullptr);
-    HANDLE f = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE) << Path;
-    DWORD written = 0;
-    WriteFile(f, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr);
-    CloseHandle(f);
+    fwtest::MakeFoldersTo(Path);
+    ASSERT_TRUE(fwtest::WriteAll(Path, Bytes)) << Path;
 }
 
 // The files and folders below Folder, as relative paths in sorted order ("sub", "sub\\a.txt").

@@ -14,10 +14,10 @@ class FunctionKeyScenario : public ScenarioTest
 TEST_F(FunctionKeyScenario, F2RunsItsCommandLineWithTheFocusedItemExpanded)
 {
     // F2 copies the focused file to a ".bak" of the same name in the shown folder.
-    WriteAll(Programs / "velmora.ini",
-             "[Function]\r\nF2=[Backup]cmd.exe /c copy !\\!.! !\\!,.bak\r\n");
-    WriteAll(OnFirst("src\\report.txt"), "report");
-    WriteAll(OnFirst("src\\other.txt"), "other");
+    PutFile(Programs / "velmora.ini",
+            "[Function]\r\nF2=[Backup]cmd.exe /c copy !\\!.! !\\!,.bak\r\n");
+    PutFile(OnFirst("src\\report.txt"), "report");
+    PutFile(OnFirst("src\\other.txt"), "other");
     TVelmora &p = Start(OnFirst("src"));
 
     Type("report");

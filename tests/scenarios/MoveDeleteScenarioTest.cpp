@@ -13,10 +13,10 @@ class MoveDeleteScenario : public ScenarioTest
 
 TEST_F(MoveDeleteScenario, MovesTheMarkedItemsToAFolderOfAnotherDrive)
 {
-    WriteAll(OnFirst("src\\alpha\\inner\\x.txt"), "x");
-    WriteAll(OnFirst("src\\beta.txt"), "beta");
-    WriteAll(OnFirst("src\\stays.txt"), "stays");
-    WriteAll(OnSecond("dest\\old.txt"), "old");
+    PutFile(OnFirst("src\\alpha\\inner\\x.txt"), "x");
+    PutFile(OnFirst("src\\beta.txt"), "beta");
+    PutFile(OnFirst("src\\stays.txt"), "stays");
+    PutFile(OnSecond("dest\\old.txt"), "old");
     TVelmora &p = Start(OnFirst("src"));
 
     // Space marks the focused item and moves on; Alt+M moves the marked ones.
@@ -46,9 +46,9 @@ TEST_F(MoveDeleteScenario, DeletesToTheRecycleBinWithYesAndForGoodWithDelete)
     // Wine's recycle bin is the desktop's trash folder: here one of the test's own.
     fwtest::TempFolder dataHome;
     TScopedEnvironment trash("XDG_DATA_HOME", UnixPath(dataHome.Path()));
-    WriteAll(OnFirst("src\\binned.txt"), "binned");
-    WriteAll(OnFirst("src\\gone.txt"), "gone");
-    WriteAll(OnFirst("src\\stays.txt"), "stays");
+    PutFile(OnFirst("src\\binned.txt"), "binned");
+    PutFile(OnFirst("src\\gone.txt"), "gone");
+    PutFile(OnFirst("src\\stays.txt"), "stays");
     TVelmora &p = Start(OnFirst("src"));
 
     Type("binned");

@@ -13,8 +13,8 @@ class RestartScenario : public ScenarioTest
 
 TEST_F(RestartScenario, TheShownFolderAWorkFolderAndAFavouriteSurviveARestart)
 {
-    WriteAll(OnFirst("src\\deep\\inside.txt"), "inside");
-    WriteAll(OnFirst("src\\other.txt"), "other");
+    PutFile(OnFirst("src\\deep\\inside.txt"), "inside");
+    PutFile(OnFirst("src\\other.txt"), "other");
     const AnsiString deep = OnFirst("src\\deep");
     {
         TVelmora &p = Start(OnFirst("src"));

@@ -20,7 +20,7 @@ TEST_F(SplitJoinScenario, SplitsIntoPartsAndJoinsThemBackByteForByte)
         seed = seed * 1103515245u + 12345u;
         c = static_cast<char>(seed >> 24);
     }
-    WriteAll(OnFirst("src\\big.bin"), bytes);
+    PutFile(OnFirst("src\\big.bin"), bytes);
     TVelmora &p = Start(OnFirst("src"));
 
     // Parts of one megabyte into the folder shown (the dialog's proposal).

@@ -7,7 +7,7 @@
 // network (the network browser; Wine's neighbourhood is empty, so it shows the folders of drive
 // C: instead), preferences N (page N from 0, filled from sample settings and colour-set files;
 // "fresh" leaves the colour-set file out) or organizefav.
-#include "app/Preferencespages.h"
+#include "app/settings/Preferencespages.h"
 #include "controls/Xpcheckbox.h"
 #include "controls/Xpcombobox.h"
 #include "controls/Xpedit.h"
@@ -28,9 +28,9 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "operations/Archive.h"
-#include "operations/Archiveadd.h"
-#include "operations/Arcprop.h"
-#include "operations/Splitdialog.h"
+#include "operations/windows/Archiveadd.h"
+#include "operations/windows/Arcprop.h"
+#include "operations/windows/Splitdialog.h"
 
 #include <windows.h>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "libraries/UnrarParams.h"
 #include "standins/RarVolumes.h"
 
+#include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,21 +63,6 @@ std::string Md5(const std::string &Bytes)
     return hex;
 }
 
-std::string ReadFile(const std::string &Path)
-{
-    HANDLE f = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string out;
-    char chunk[65536];
-    DWORD got = 0;
-    while (::ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
-        out.append(chunk, got);
-    CloseHandle(f);
-    return out;
-}
-
 // A UTF-8 manifest path as the library names the member: ANSI, backslashes; "" when a character
 // does not fit the ANSI code page.
 std::string AnsiPath(const std::string &Utf8)
@@ -100,7 +86,7 @@ std::string AnsiPath(const std::string &Utf8)
 std::map<std::string, std::string> Manifest(const std::string &Path)
 {
     std::map<std::string, std::string> sums;
-    std::string text = ReadFile(Path), line;
+    std::string text = ReadAll(Path), line;
     for (size_t at = 0; at < text.size();)
     {
         size_t end = text.find('\n', at);
@@ -252,7 +238,7 @@ TEST_F(RarUnpacking, RealArchivesExtractByteForByteAndTestWithEveryByteReported)
             {
                 // No password given: the data cannot be right.
                 EXPECT_EQ(RarBadData, m.Result) << m.Name;
-                EXPECT_EQ("<missing>", ReadFile(out + "\\" + m.Name)) << m.Name;
+                EXPECT_EQ("<missing>", ReadAll(out + "\\" + m.Name, "<missing>")) << m.Name;
             }
         }
         for (const auto &[path, md5] : sums)
@@ -269,7 +255,7 @@ TEST_F(RarUnpacking, RealArchivesExtractByteForByteAndTestWithEveryByteReported)
                 continue;
             }
             EXPECT_EQ(RarSuccess, results.count(ansi) ? results[ansi] : -1) << path;
-            EXPECT_EQ(md5, Md5(ReadFile(out + "\\" + ansi))) << path;
+            EXPECT_EQ(md5, Md5(ReadAll(out + "\\" + ansi, "<missing>"))) << path;
         }
     }
 }
@@ -408,7 +394,7 @@ class RarVolumeSets : public RarUnpacking
         const auto sums = Manifest(DataFolder() + "\\rar-volumes\\" + Set + ".md5");
         ASSERT_FALSE(sums.empty());
         for (const auto &[path, md5] : sums)
-            EXPECT_EQ(md5, Md5(ReadFile(Out + "\\" + AnsiPath(path)))) << path;
+            EXPECT_EQ(md5, Md5(ReadAll(Out + "\\" + AnsiPath(path), "<missing>"))) << path;
     }
 };
 

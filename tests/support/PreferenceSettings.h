@@ -1,7 +1,7 @@
 // A preferences record for the settings-file and preferences-dialog tests.
 #pragma once
 
-#include "app/Preferencesfile.h"
+#include "app/settings/Preferencesfile.h"
 #include "framework/SysUtils.h"
 
 namespace fwtest

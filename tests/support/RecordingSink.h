@@ -47,7 +47,7 @@ class RecordingSink : public TOperationSink
     // Anything that tells the user something went wrong.
     bool Reported() const { return !Errors.empty() || !Messages.empty() || NoSpace > 0; }
 
-    void BeginDelete(TCustomForm *, int ATotal) override
+    void BeginDelete(HWND, int ATotal) override
     {
         ++DeleteBegun;
         Total = ATotal;
@@ -56,7 +56,7 @@ class RecordingSink : public TOperationSink
     bool CancelRequested() override { return CancelAfterSteps >= 0 && Steps >= CancelAfterSteps; }
     void SetDeleteItem(const AnsiString &Name) override { DeleteItems.push_back(Name); }
     void StepDelete() override { ++Steps; }
-    int ConfirmDelete(TCustomForm *, const AnsiString &Text) override
+    int ConfirmDelete(HWND, const AnsiString &Text) override
     {
         Questions.push_back(Text);
         return Questions.size() <= Answers.size() ? Answers[Questions.size() - 1] : 6;
@@ -74,7 +74,7 @@ class RecordingSink : public TOperationSink
     }
     HWND MainWindow() override { return Window; }
 
-    void BeginCopy(TCustomForm *, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
+    void BeginCopy(HWND, const AnsiString &ACaption, int ACount, std::uint64_t ABytes,
                    TCopyProgressMode AMode, const AnsiString &ASource,
                    const AnsiString &ATarget) override
     {
@@ -101,7 +101,7 @@ class RecordingSink : public TOperationSink
         Progress += Amount;
     }
     void PauseCopy() override { ++Pauses; }
-    void ShowNoSpace(TCustomForm *) override { ++NoSpace; }
+    void ShowNoSpace(HWND) override { ++NoSpace; }
     void ShowMessage(const AnsiString &Text) override { Messages.push_back(Text); }
 
     // Busy stretches: how many outermost ones began, and how deep the open ones are now.

@@ -3,6 +3,8 @@
 // and Win32, so that the stand-ins' tests, which link none of the program's units, can use it.
 #pragma once
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -62,32 +64,12 @@ class ScratchFolder
     // Writes Bytes to Name (below the folder), making the folders on the way.
     void Write(const std::string &Name, const std::string &Bytes) const
     {
-        for (size_t slash = Name.find('\\'); slash != std::string::npos;
-             slash = Name.find('\\', slash + 1))
-            CreateDirectoryA((*this / Name.substr(0, slash)).c_str(), nullptr);
-        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE) << Name;
-        DWORD written = 0;
-        WriteFile(f, Bytes.data(), DWORD(Bytes.size()), &written, nullptr);
-        CloseHandle(f);
+        MakeFoldersTo(*this / Name);
+        ASSERT_TRUE(WriteAll(*this / Name, Bytes)) << Name;
     }
 
     // The content, or "<missing>".
-    std::string Read(const std::string &Name) const
-    {
-        HANDLE f = CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f == INVALID_HANDLE_VALUE)
-            return "<missing>";
-        std::string out;
-        char chunk[65536];
-        DWORD got = 0;
-        while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got)
-            out.append(chunk, got);
-        CloseHandle(f);
-        return out;
-    }
+    std::string Read(const std::string &Name) const { return ReadAll(*this / Name, "<missing>"); }
 
     bool Exists(const std::string &Name) const
     {

@@ -4,6 +4,7 @@
 
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
+#include "support/FileBytes.h"
 
 #include <windows.h>
 #include <string>
@@ -44,24 +45,11 @@ class TempFolder
     // Writes Bytes as the whole content of the file Name in the folder.
     void WriteFile(const AnsiString &Name, const std::string &Bytes) const
     {
-        vcl::KernelHandle f(CreateFileA((*this / Name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        ::WriteFile(f.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr);
+        WriteAll(*this / Name, Bytes);
     }
 
     // The whole content of the file Name in the folder ("" when it cannot be read).
-    std::string ReadFile(const AnsiString &Name) const
-    {
-        vcl::KernelHandle f(CreateFileA((*this / Name).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        std::string result;
-        char chunk[4096];
-        DWORD got = 0;
-        while (f && ::ReadFile(f.get(), chunk, sizeof chunk, &got, nullptr) && got != 0)
-            result.append(chunk, got);
-        return result;
-    }
+    std::string ReadFile(const AnsiString &Name) const { return ReadAll(*this / Name); }
 
     // The names in the folder, "." and ".." left out.
     int EntryCount() const
