@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -64,6 +65,16 @@ bool IsConflict(int Result)
 {
     return Result == ERROR_FILE_EXISTS || Result == ERROR_ALREADY_EXISTS;
 }
+
+// The name of the N-th temporary file or scratch folder. Not a short (8.3) name: Wine searches
+// the folder for one of those twice, once more among the short names it makes up for the others.
+AnsiString TemporaryName(int N)
+{
+    return Format("~velmora%d.tmp", N);
+}
+
+// Fewer files than this going into one folder get no scratch folder (see TFileCopy::TMerge).
+constexpr std::size_t ScratchFolderFrom = 16;
 
 } // namespace
 
@@ -224,6 +235,24 @@ int TFileCopy::Run(const AnsiString &Target, bool Moving)
     vcl::ScopeExit hide([this] {
         if (ShowProgress)
             HideCopyWindow();
+    });
+
+    // Every entry goes into Target, as the entries of a merged folder do into it.
+    FMerge = TMerge{};
+    FMerge.Target = Fileutil::AddLastSlash(Target);
+    FMerge.Large = static_cast<std::size_t>(count) >= ScratchFolderFrom;
+    FMerge.Meets = [this, count](const AnsiString &Name) {
+        for (int i = 0; i < count; ++i)
+        {
+            const AnsiString entry = Fileutil::ExtractFileName(Selection->Strings(i));
+            if (lstrcmpiA(entry.c_str(), Name.c_str()) == 0)
+                return true;
+        }
+        return false;
+    };
+    vcl::ScopeExit endMerge([this] {
+        RemoveScratchFolder();
+        FMerge = TMerge{};
     });
 
     AnsiString buffer; // the target of the current entry; a rename answer replaces it
@@ -471,23 +500,13 @@ int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Targe
     }
 
     // An existing target is replaced only once the new copy is complete: the bytes go to a
-    // temporary file beside it, which then takes its place.
+    // temporary file on its volume, which then takes its place.
     AnsiString written = Target;
     TSeamHandle target(Fs(), INVALID_HANDLE_VALUE);
     if (replace)
     {
-        const AnsiString folder = ExtractFilePath(Target);
-        for (int n = 1; n < 1000 && !target; ++n)
-        {
-            written = Fileutil::AddToPath(folder, Format("~vc%d.tmp", n));
-            if (Fileutil::PathTooLong(written))
-                return ERROR_FILENAME_EXCED_RANGE;
-            target.reset(Fs().CreateNew(written));
-            if (!target && GetLastError() != ERROR_FILE_EXISTS)
-                return LastError();
-        }
-        if (!target)
-            return ERROR_FILE_EXISTS;
+        if (const int failed = CreateTemporary(Target, target, written))
+            return failed;
     }
     else
     {
@@ -579,6 +598,73 @@ int TFileCopy::CopyOneFileWith(const AnsiString &Source, const AnsiString &Targe
     if ((attributes & ImportantAttributes) && !Fs().SetAttributes(Target, attributes))
         return LastError();
     return 0;
+}
+
+int TFileCopy::CreateTemporary(const AnsiString &Target, TSeamHandle &File, AnsiString &Written)
+{
+    const AnsiString folder = ExtractFilePath(Target);
+    // A target that a rename answer put elsewhere gets its temporary file beside it.
+    const bool merged = !FMerge.Target.empty() && folder == FMerge.Target;
+    if (merged && FMerge.Large && !FMerge.ScratchTried)
+        MakeScratchFolder();
+    const bool scratch = merged && FMerge.Scratch != INVALID_HANDLE_VALUE;
+    const int first = merged ? FMerge.Next : 1;
+    for (int n = first; n < first + 1000; ++n)
+    {
+        const AnsiString name = TemporaryName(n);
+        Written = Fileutil::AddToPath(scratch ? FMerge.ScratchPath : folder, name);
+        if (Fileutil::PathTooLong(Written))
+            return ERROR_FILENAME_EXCED_RANGE;
+        File.reset(scratch ? Fs().CreateNewIn(FMerge.Scratch, name) : Fs().CreateNew(Written));
+        if (File)
+        {
+            if (merged)
+                FMerge.Next = n;
+            return 0;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return LastError();
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+void TFileCopy::MakeScratchFolder()
+{
+    FMerge.ScratchTried = true;
+    for (int n = 1; n < 1000; ++n)
+    {
+        const AnsiString name = TemporaryName(n);
+        const AnsiString path = Fileutil::AddToPath(FMerge.Target, name);
+        // Room for the names of the files in it; else they go beside their targets.
+        if (Fileutil::PathTooLong(Fileutil::AddToPath(path, TemporaryName(99999))))
+            return;
+        if (FMerge.Meets && FMerge.Meets(name))
+            continue;
+        if (!Fs().CreateFolder(path))
+        {
+            if (GetLastError() == ERROR_ALREADY_EXISTS)
+                continue;
+            return;
+        }
+        FMerge.Scratch = Fs().OpenFolder(path);
+        if (FMerge.Scratch == INVALID_HANDLE_VALUE)
+        {
+            Fs().RemoveFolder(path);
+            return;
+        }
+        FMerge.ScratchPath = path;
+        FMerge.Next = 1;
+        return;
+    }
+}
+
+void TFileCopy::RemoveScratchFolder()
+{
+    if (FMerge.Scratch == INVALID_HANDLE_VALUE)
+        return;
+    Fs().Close(std::exchange(FMerge.Scratch, INVALID_HANDLE_VALUE));
+    // Only an empty folder goes: a temporary file that could not be removed stays with it.
+    Fs().RemoveFolder(FMerge.ScratchPath);
 }
 
 int TFileCopy::CheckFolderTarget(const AnsiString &Source, const AnsiString &Target,
@@ -680,12 +766,25 @@ int TFileCopy::FolderContents(const AnsiString &Source, const AnsiString &Target
     // one's comes back when it is done. A move renames, which needs no identity first.
     std::unordered_map<AnsiString, TListedTarget> outer;
     outer.swap(FTargets);
-    vcl::ScopeExit restore([&] { FTargets.swap(outer); });
+    TMerge outerMerge = std::exchange(FMerge, TMerge{});
+    vcl::ScopeExit restore([&] {
+        RemoveScratchFolder();
+        FTargets.swap(outer);
+        FMerge = outerMerge;
+    });
+    FMerge.Target = Fileutil::AddLastSlash(Target);
+    FMerge.Meets = [this, &Source](const AnsiString &Name) {
+        return Fs().GetAttributes(Fileutil::AddToPath(Source, Name)) != INVALID_FILE_ATTRIBUTES;
+    };
     if (!Moving && (ConflictFlags & (feOverwrite | feSkip)))
+    {
         Fs().ListFileIndexes(Target,
                              [this](const AnsiString &Path, std::uint64_t Index, DWORD Attributes) {
                                  FTargets[Path] = {Index, Attributes};
                              });
+        // Each search costs as much as the folder holds, and as many files may be replaced.
+        FMerge.Large = FTargets.size() >= ScratchFolderFrom;
+    }
 
     Fileutil::TFolderVisitor visitor;
     // Each file's copy polls Cancel itself, before it starts and between its blocks; renames are

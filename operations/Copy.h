@@ -7,6 +7,7 @@
 #include "operations/Operation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,11 @@ class TFileCopy : public TFileFunction
     int MoveEntry(const AnsiString &Source, const AnsiString &Target, bool IsFolder);
     // CopyOneFile of a source whose attributes the caller has read already.
     int CopyOneFileWith(const AnsiString &Source, const AnsiString &Target, DWORD Attributes);
+    // Creates the file that a copy replacing Target is written to before it takes Target's
+    // place (see TMerge); Written receives its name.
+    int CreateTemporary(const AnsiString &Target, TSeamHandle &File, AnsiString &Written);
+    void MakeScratchFolder();
+    void RemoveScratchFolder();
     // The attributes of an existing Target as its folder's listing gave them, else as asked for.
     DWORD TargetAttributes(const AnsiString &Target);
     int MoveOneFile(const AnsiString &Source, const AnsiString &Target);
@@ -108,6 +114,27 @@ class TFileCopy : public TFileFunction
         DWORD Attributes;
     };
     std::unordered_map<AnsiString, TListedTarget> FTargets;
+    // Where the files copied into one folder (the run's target, or a folder being merged) make
+    // the temporary files of those they replace. Making a new name costs a search of its whole
+    // folder (Wine looks at every entry for another case of it), so when many go into a folder
+    // they are made in a scratch folder of their own inside it, held open, where the search
+    // finds next to nothing; when few go, beside their targets, as making and removing that
+    // folder would cost more than it saves. The number of the last name that was free is
+    // kept, so that temporary files left behind by an earlier run are stepped over once, not
+    // again for every file.
+    struct TMerge
+    {
+        AnsiString Target; // with its last backslash, as ExtractFilePath gives it
+        bool Large = false;
+        // Whether the copy meets an entry of this name later (the scratch folder must not
+        // take its name).
+        std::function<bool(const AnsiString &Name)> Meets;
+        bool ScratchTried = false;
+        AnsiString ScratchPath;
+        HANDLE Scratch = INVALID_HANDLE_VALUE;
+        int Next = 1;
+    };
+    TMerge FMerge;
     // GetItemTarget's paths, one per Selection entry.
     std::vector<AnsiString> FItemTargets;
 };

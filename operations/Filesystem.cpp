@@ -137,10 +137,10 @@ vcl::KernelHandle OpenForIdentity(const AnsiString &Path)
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// The native calls behind the file index, a listing with indexes and a rename of an open file:
-// each does its one thing (the Win32 function that gives the index also reads the volume's
-// serial number), and all are there on every system since Windows NT, also where the Win32
-// functions that wrap the last two are not.
+// The native calls behind the file index, a listing with indexes, a rename of an open file and
+// a file made inside an open folder: each does its one thing (the Win32 function that gives the
+// index also reads the volume's serial number), and all are there on every system since Windows
+// NT, also where the Win32 functions that wrap some of them are not.
 struct TIoStatus
 {
     ULONG_PTR Status;
@@ -163,12 +163,29 @@ using TDosPathToNtPath = BOOLEAN(WINAPI *)(PCWSTR DosPath, TUnicodeString *NtPat
                                            void *Relative);
 using TFreeUnicodeString = void(WINAPI *)(TUnicodeString *String);
 using TStatusToError = ULONG(WINAPI *)(LONG Status);
+struct TObjectAttributes
+{
+    ULONG Length;
+    HANDLE RootDirectory;
+    TUnicodeString *ObjectName;
+    ULONG Attributes;
+    void *SecurityDescriptor;
+    void *SecurityQualityOfService;
+};
+using TCreateFile = LONG(WINAPI *)(HANDLE *File, ACCESS_MASK Access, TObjectAttributes *Attributes,
+                                   TIoStatus *Status, LARGE_INTEGER *AllocationSize,
+                                   ULONG FileAttributes, ULONG Sharing, ULONG Disposition,
+                                   ULONG Options, void *Ea, ULONG EaLength);
 
 constexpr int FileRenameInformation = 10;
 constexpr int FileInternalInformation = 6;
 constexpr int FileIdBothDirectoryInformation = 37;
 constexpr LONG StatusNoMoreFiles = static_cast<LONG>(0x80000006);
 constexpr LONG StatusNoSuchFile = static_cast<LONG>(0xC000000F); // an empty root, at once
+constexpr LONG StatusNameCollision = static_cast<LONG>(0xC0000035);
+constexpr ULONG CaseInsensitive = 0x40;             // OBJ_CASE_INSENSITIVE
+constexpr ULONG CreateOnly = 2;                     // FILE_CREATE
+constexpr ULONG NewFileOptions = 0x40 | 0x20 | 0x4; // a file, synchronous, read in sequence
 
 struct TFileIdBothDirInformation
 {
@@ -288,6 +305,55 @@ bool TFileSystem::RenameOpenFile(HANDLE File, const AnsiString &To, bool Replace
     const LONG result = setInformation(File, &status, request.data(),
                                        static_cast<ULONG>(request.size()), FileRenameInformation);
     return result >= 0 || FailWith(result);
+}
+
+HANDLE TFileSystem::OpenFolder(const AnsiString &Path)
+{
+    return CreateFileA(Path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+HANDLE TFileSystem::CreateNewIn(HANDLE Folder, const AnsiString &Name)
+{
+    static const auto create = Native<TCreateFile>("NtCreateFile");
+    if (!create)
+    {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!Openable(Name))
+        return INVALID_HANDLE_VALUE;
+    // A name, not a path: a separator would reach into another folder.
+    std::wstring wide(Name.size() + 1, L'\0');
+    const int length =
+        Name.find_first_of("\\/:") == AnsiString::npos
+            ? MultiByteToWideChar(CP_ACP, 0, Name.data(), static_cast<int>(Name.size()),
+                                  wide.data(), static_cast<int>(wide.size()))
+            : 0;
+    if (length <= 0)
+    {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    TUnicodeString name{static_cast<USHORT>(length * sizeof(WCHAR)),
+                        static_cast<USHORT>(length * sizeof(WCHAR)), wide.data()};
+    TObjectAttributes attributes{sizeof attributes, Folder,  &name,
+                                 CaseInsensitive,   nullptr, nullptr};
+    TIoStatus status{};
+    HANDLE file = INVALID_HANDLE_VALUE;
+    // The rights and options of CreateNew's CreateFileA call.
+    const LONG result =
+        create(&file, GENERIC_WRITE | DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes,
+               &status, nullptr, FILE_ATTRIBUTE_NORMAL, 0, CreateOnly, NewFileOptions, nullptr, 0);
+    if (result >= 0)
+        return file;
+    // As CreateFileA says it of a name that is taken.
+    if (result == StatusNameCollision)
+        SetLastError(ERROR_FILE_EXISTS);
+    else
+        FailWith(result);
+    return INVALID_HANDLE_VALUE;
 }
 
 DWORD TFileSystem::ListFileIndexes(

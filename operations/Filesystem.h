@@ -54,9 +54,17 @@ class TFileSystem
     virtual bool RemoveFile(const AnsiString &Path);
     // Renames From to To; Replace lets an existing file To be replaced in one step.
     virtual bool RenameFile(const AnsiString &From, const AnsiString &To, bool Replace);
-    // The same for a file open from CreateNew: a file just written takes its new name without
-    // being opened again by its old one (under Wine every open by name is a trip to the server).
+    // The same for a file open from CreateNew or CreateNewIn: a file just written takes its new
+    // name without being opened again by its old one (under Wine every open by name is a trip
+    // to the server).
     virtual bool RenameOpenFile(HANDLE File, const AnsiString &To, bool Replace);
+    // An existing folder held open for CreateNewIn, shared with every other use; closed with
+    // Close.
+    virtual HANDLE OpenFolder(const AnsiString &Path);
+    // CreateNew of the file Name inside the open Folder. Only that folder is searched for the
+    // name, not every folder along its path again: making a new name is dear under Wine, which
+    // looks at each entry of its folder to be sure that no other case of it is there.
+    virtual HANDLE CreateNewIn(HANDLE Folder, const AnsiString &Name);
     virtual bool SetAttributes(const AnsiString &Path, DWORD Attributes);
     virtual bool CreateFolder(const AnsiString &Path);
     virtual bool RemoveFolder(const AnsiString &Path);

@@ -677,4 +677,128 @@ TEST_F(EveryPointTest, CancelAtAnyPollLosesNothing)
     Sink.CancelAt = -1;
 }
 
+// ---- every failure point of a merge that replaces many files --------------------------------
+
+// Many files replaced in one folder are written in a scratch folder made inside it first. A
+// failure at any call of the run (making, opening or removing that folder among them) or a
+// Cancel at any poll leaves each target whole, old or new, the folder's own file in place, no
+// file of the run's making anywhere, and a failure told.
+class ManyReplacedTest : public CopySafetyTest
+{
+  protected:
+    fwtest::FailingFileSystem Fs;
+    std::map<std::string, std::string> Old, New; // relative to dst
+
+    // src\many and dst\many hold f00.txt to f15.txt, dst's older (every fifth read-only), and
+    // dst\many a file of its own. A copy leaves src as it is: it is made once.
+    void MakeFixture()
+    {
+        if (New.empty())
+        {
+            CreateDirectoryA((Src + "\\many").c_str(), nullptr);
+            for (int i = 0; i < 16; ++i)
+            {
+                const std::string name = Format("many\\f%02d.txt", i);
+                New[name] = Pattern(100 + i, static_cast<char>('a' + i));
+                Old[name] = "old " + name;
+                WriteAll(Src + "\\" + name, New[name]);
+            }
+        }
+        ClearAttributes(Dst);
+        RemoveTree(Dst);
+        CreateDirectoryA(Dst.c_str(), nullptr);
+        CreateDirectoryA((Dst + "\\many").c_str(), nullptr);
+        int i = 0;
+        for (const auto &[name, bytes] : Old)
+        {
+            WriteAll(Dst + "\\" + name, bytes);
+            if (i++ % 5 == 0)
+                SetFileAttributesA((Dst + "\\" + name).c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        WriteAll(Dst + "\\many\\own.txt", "own");
+    }
+
+    int Execute()
+    {
+        Sink.Errors.clear();
+        Sink.Polls = 0;
+        Fs.Calls = 0;
+        Copy.FileSystem = &Fs;
+        Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+            *Flags = feOverwrite | feAll;
+        };
+        Select({Src + "\\many"});
+        return Copy.Copy(Dst);
+    }
+
+    // What must hold after any run; true when every target has its new bytes.
+    bool CheckNothingLost(const std::string &What)
+    {
+        std::map<std::string, std::string> dst;
+        Files(Dst, dst);
+        bool complete = true;
+        for (const auto &[name, bytes] : New)
+        {
+            EXPECT_TRUE(dst[name] == bytes || dst[name] == Old[name])
+                << What << ": " << name << " is neither old nor new";
+            complete = complete && dst[name] == bytes;
+        }
+        EXPECT_EQ(dst["many\\own.txt"], "own") << What;
+        for (const auto &[name, bytes] : dst)
+            EXPECT_TRUE(New.count(name) || name == "many\\own.txt") << What << ": stray " << name;
+        return complete;
+    }
+};
+
+TEST_F(ManyReplacedTest, AFailureAtAnyCallLosesNothingAndIsReported)
+{
+    for (int n = 1;; ++n)
+    {
+        MakeFixture();
+        Fs.FailAt = n;
+        const int result = Execute();
+        const std::string what = "call " + std::to_string(n);
+        const bool complete = CheckNothingLost(what);
+        if (result == 0 && Sink.Errors.empty())
+        {
+            EXPECT_TRUE(complete) << what << ": a failure was reported as success";
+            EXPECT_EQ(Copy.GetDoneCount(), 1) << what;
+        }
+        else
+            EXPECT_FALSE(Sink.Errors.empty()) << what << ": the failure was not reported";
+        if (Fs.Calls < n)
+        {
+            // Every call has been failed once: this run had none to fail.
+            EXPECT_TRUE(complete) << what;
+            EXPECT_TRUE(Sink.Errors.empty()) << what;
+            break;
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(ManyReplacedTest, CancelAtAnyPollLosesNothing)
+{
+    Fs.FailAt = -1;
+    for (int k = 1;; ++k)
+    {
+        MakeFixture();
+        Sink.CancelAt = k;
+        const int result = Execute();
+        const std::string what = "poll " + std::to_string(k);
+        CheckNothingLost(what);
+        if (Sink.Polls < k)
+        {
+            EXPECT_EQ(result, 0) << what;
+            break;
+        }
+        EXPECT_EQ(result, ERROR_CANCELLED) << what;
+        EXPECT_TRUE(Sink.Errors.empty()) << what;
+        if (HasFailure())
+            return;
+    }
+    Sink.CancelAt = -1;
+}
+
 } // namespace

@@ -6,8 +6,10 @@
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
+#include <cctype>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,21 @@ class CopyTest : public ::testing::Test
         Copy.Selection->Clear();
         for (const AnsiString &p : Paths)
             Copy.Selection->Add(p);
+    }
+    // The names in Folder, files and folders, "." and ".." left out.
+    static std::set<std::string> Names(const AnsiString &Folder)
+    {
+        std::set<std::string> names;
+        WIN32_FIND_DATAA fd;
+        vcl::FindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &fd));
+        if (find)
+            do
+            {
+                const std::string name = fd.cFileName;
+                if (name != "." && name != "..")
+                    names.insert(name);
+            } while (FindNextFileA(find.get(), &fd));
+        return names;
     }
 };
 
@@ -343,10 +360,184 @@ TEST_F(CopyTest, AMergedCopyReplacesReadOnlyFilesAtEveryLevelAndKeepsOthers)
             << name;
     }
     EXPECT_EQ(Temp.ReadFile("dst\\D\\own.txt"), "own");
-    EXPECT_FALSE(Exists(Dst + "\\D\\~vc1.tmp"));
-    EXPECT_FALSE(Exists(Dst + "\\D\\S\\~vc1.tmp"));
+    // No temporary file stays behind.
+    EXPECT_EQ(Names(Dst + "\\D"), (std::set<std::string>{"a.txt", "z.txt", "S", "own.txt"}));
+    EXPECT_EQ(Names(Dst + "\\D\\S"), std::set<std::string>{"s.txt"});
     EXPECT_TRUE(Sink.Errors.empty());
 }
+
+// ---- where replaced files are written first -------------------------------------------------
+
+// The default file system, except that the first names asked for as new files (by path or
+// inside an open folder) are taken, whatever folder they are asked for in, as they are where an
+// earlier run left its temporary files behind. Counts the new files asked for and records the
+// folders made.
+class LeftBehind : public TFileSystem
+{
+  public:
+    std::size_t Taken = 0;
+    int Asked = 0;
+    std::vector<AnsiString> FoldersMade;
+
+    HANDLE CreateNew(const AnsiString &Path) override
+    {
+        return Free(ExtractFileName(Path)) ? TFileSystem::CreateNew(Path) : Refuse();
+    }
+    HANDLE CreateNewIn(HANDLE Folder, const AnsiString &Name) override
+    {
+        return Free(Name) ? TFileSystem::CreateNewIn(Folder, Name) : Refuse();
+    }
+    bool CreateFolder(const AnsiString &Path) override
+    {
+        FoldersMade.push_back(Path);
+        return TFileSystem::CreateFolder(Path);
+    }
+
+  private:
+    std::set<std::string> FRefused;
+    bool Free(const AnsiString &Name)
+    {
+        ++Asked;
+        std::string name = Name;
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (FRefused.count(name))
+            return false;
+        return FRefused.size() >= Taken || !FRefused.insert(name).second;
+    }
+    static HANDLE Refuse()
+    {
+        SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+    }
+};
+
+// Files replaced as entries of the run or inside a merged folder, few or many (many into one
+// folder are written in a folder made for them inside it). Each target gets its new bytes, read-
+// only ones too; the folder's own file stays; no temporary file or folder is left; and names
+// taken by an earlier run's temporary files are tried once in the run, not again for each file.
+struct ReplaceCase
+{
+    const char *What;
+    bool Merged;
+    int Files;
+};
+
+class ReplaceTest : public CopyTest, public ::testing::WithParamInterface<ReplaceCase>
+{
+  protected:
+    LeftBehind Fs;
+    std::set<std::string> Expected{"own.txt"};
+
+    // The source folder and the target folder of the case's files, each holding them; the
+    // target's older, every fifth read-only, and a file of its own.
+    void MakeFixture(const ReplaceCase &C, AnsiString &From, AnsiString &Into)
+    {
+        From = C.Merged ? Src + "\\D" : Src;
+        Into = C.Merged ? Dst + "\\D" : Dst;
+        CreateDirectoryA(From.c_str(), nullptr);
+        CreateDirectoryA(Into.c_str(), nullptr);
+        for (int i = 0; i < C.Files; ++i)
+        {
+            const AnsiString name = Format("f%02d.txt", i);
+            WriteFileAt(From + "\\" + name, "new " + name);
+            WriteFileAt(Into + "\\" + name, "old");
+            if (i % 5 == 0)
+                SetFileAttributesA((Into + "\\" + name).c_str(), FILE_ATTRIBUTE_READONLY);
+            Expected.insert(name);
+        }
+        WriteFileAt(Into + "\\own.txt", "own");
+        Copy.FileSystem = &Fs;
+        Copy.OnFileExists = [](TObject *, const char *, int *Flags, char *) {
+            *Flags = feOverwrite | feAll;
+        };
+    }
+    // The run's entries: the merged folder, or the source folder's files.
+    void SelectEntries(const ReplaceCase &C, const AnsiString &From)
+    {
+        Copy.Selection->Clear();
+        if (C.Merged)
+            Copy.Selection->Add(From);
+        else
+            for (const std::string &name : Names(From))
+                Copy.Selection->Add(From + "\\" + name);
+    }
+    static void WriteFileAt(const AnsiString &Path, const std::string &Bytes)
+    {
+        vcl::KernelHandle f(CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD put = 0;
+        WriteFile(f.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &put, nullptr);
+    }
+    static std::string ReadFileAt(const AnsiString &Path)
+    {
+        vcl::KernelHandle f(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        std::string bytes;
+        char chunk[4096];
+        DWORD got = 0;
+        while (f && ReadFile(f.get(), chunk, sizeof chunk, &got, nullptr) && got != 0)
+            bytes.append(chunk, got);
+        return bytes;
+    }
+};
+
+TEST_P(ReplaceTest, EveryTargetIsReplacedAndOnlyItsFilesStay)
+{
+    const ReplaceCase &c = GetParam();
+    AnsiString from, into;
+    MakeFixture(c, from, into);
+    Fs.Taken = 4;
+    SelectEntries(c, from);
+
+    EXPECT_EQ(Copy.Copy(Dst), 0) << c.What;
+
+    for (int i = 0; i < c.Files; ++i)
+    {
+        const AnsiString name = Format("f%02d.txt", i);
+        EXPECT_EQ(ReadFileAt(into + "\\" + name), "new " + name) << c.What << ": " << name;
+    }
+    EXPECT_EQ(ReadFileAt(into + "\\own.txt"), "own") << c.What;
+    EXPECT_EQ(Names(into), Expected) << c.What;
+    EXPECT_TRUE(Sink.Errors.empty()) << c.What;
+    // Each file's temporary file once, and each taken name once.
+    EXPECT_EQ(Fs.Asked, c.Files + 4) << c.What;
+}
+
+// Many files replaced in one folder are written in a scratch folder made inside it, which takes
+// no name that the run meets later: an entry of the name it took in one run is copied as any
+// other in the next.
+using ScratchNameTest = ReplaceTest;
+
+TEST_P(ScratchNameTest, TheScratchFolderTakesNoNameOfTheRun)
+{
+    const ReplaceCase &c = GetParam();
+    AnsiString from, into;
+    MakeFixture(c, from, into);
+    SelectEntries(c, from);
+    ASSERT_EQ(Copy.Copy(Dst), 0) << c.What;
+    ASSERT_EQ(Fs.FoldersMade.size(), 1u) << c.What;
+    const AnsiString name = ExtractFileName(Fs.FoldersMade[0]);
+    WriteFileAt(from + "\\" + name, "the user's own");
+    Expected.insert(name);
+    SelectEntries(c, from);
+
+    EXPECT_EQ(Copy.Copy(Dst), 0) << c.What;
+
+    EXPECT_EQ(ReadFileAt(into + "\\" + name), "the user's own") << c.What;
+    EXPECT_EQ(Names(into), Expected) << c.What;
+    EXPECT_TRUE(Sink.Errors.empty()) << c.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(Many, ScratchNameTest,
+                         ::testing::Values(ReplaceCase{"many entries", false, 20},
+                                           ReplaceCase{"many in a merged folder", true, 20}));
+
+INSTANTIATE_TEST_SUITE_P(FewAndMany, ReplaceTest,
+                         ::testing::Values(ReplaceCase{"few entries", false, 3},
+                                           ReplaceCase{"many entries", false, 20},
+                                           ReplaceCase{"few in a merged folder", true, 3},
+                                           ReplaceCase{"many in a merged folder", true, 20}));
 
 TEST_F(CopyTest, CancelMidFileLeavesNoPartialTarget)
 {

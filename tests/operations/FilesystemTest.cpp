@@ -1,6 +1,7 @@
 // The file-system seam's own calls that go past the Win32 functions: the folder listing with file
-// indexes and attributes, which a merging copy trusts in place of asking for each target, and the
-// rename of a file still open, by which a finished copy takes the old file's place.
+// indexes and attributes, which a merging copy trusts in place of asking for each target, the
+// rename of a file still open, by which a finished copy takes the old file's place, and a new
+// file made inside a folder held open, where a copy replacing many files writes them first.
 #include "operations/Filesystem.h"
 
 #include "framework/Handles.h"
@@ -83,6 +84,51 @@ TEST(FilesystemTest, AnOpenFileTakesItsNewNameAndReplacesOnlyWhenAskedTo)
         EXPECT_EQ(Exists(temp / "~new.tmp"), !c.Renamed) << c.What;
         DeleteFileA((temp / "~new.tmp").c_str());
     }
+}
+
+TEST(FilesystemTest, AFileMadeInAnOpenFolderIsThereAndCanTakeAnotherFoldersName)
+{
+    fwtest::TempFolder temp;
+    TFileSystem &fs = DefaultFileSystem();
+    ASSERT_TRUE(CreateDirectoryA((temp / "scratch").c_str(), nullptr));
+    temp.WriteFile("scratch\\Taken.TXT", "someone's");
+    temp.WriteFile("target.txt", "the old file");
+    EXPECT_EQ(fs.OpenFolder(temp / "missing"), INVALID_HANDLE_VALUE);
+    const HANDLE folder = fs.OpenFolder(temp / "scratch");
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+
+    // A taken name, in any case, is refused as CreateNew refuses it; so is anything that is no
+    // plain name of that folder.
+    struct Refused
+    {
+        const char *Name;
+        DWORD Error;
+    } refused[] = {{"Taken.TXT", ERROR_FILE_EXISTS},       {"taken.txt", ERROR_FILE_EXISTS},
+                   {"..\\target.txt", ERROR_INVALID_NAME}, {"sub/x.txt", ERROR_INVALID_NAME},
+                   {"nul.txt", ERROR_INVALID_NAME},        {"", ERROR_INVALID_NAME}};
+    for (const Refused &r : refused)
+    {
+        SetLastError(0);
+        EXPECT_EQ(fs.CreateNewIn(folder, r.Name), INVALID_HANDLE_VALUE) << r.Name;
+        EXPECT_EQ(GetLastError(), r.Error) << r.Name;
+    }
+    EXPECT_EQ(temp.ReadFile("scratch\\Taken.TXT"), "someone's");
+    EXPECT_EQ(temp.ReadFile("target.txt"), "the old file");
+
+    // The file is in the folder; written, it takes the name of a file in the folder above.
+    const HANDLE file = fs.CreateNewIn(folder, "~new.tmp");
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD put = 0;
+    ASSERT_TRUE(fs.Write(file, "the new file", 12, put));
+    EXPECT_TRUE(Exists(temp / "scratch\\~new.tmp"));
+    EXPECT_TRUE(fs.RenameOpenFile(file, temp / "target.txt", true));
+    EXPECT_TRUE(fs.Close(file));
+    EXPECT_TRUE(fs.Close(folder));
+    EXPECT_EQ(temp.ReadFile("target.txt"), "the new file");
+    EXPECT_FALSE(Exists(temp / "scratch\\~new.tmp"));
+    // Closed, the folder is held no longer.
+    ASSERT_TRUE(DeleteFileA((temp / "scratch\\Taken.TXT").c_str()));
+    EXPECT_TRUE(fs.RemoveFolder(temp / "scratch"));
 }
 
 } // namespace

@@ -76,6 +76,14 @@ class FailingFileSystem : public TFileSystem
     {
         return !Fail() && TFileSystem::RenameOpenFile(File, To, Replace);
     }
+    HANDLE OpenFolder(const AnsiString &Path) override
+    {
+        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::OpenFolder(Path);
+    }
+    HANDLE CreateNewIn(HANDLE Folder, const AnsiString &Name) override
+    {
+        return Fail() ? INVALID_HANDLE_VALUE : TFileSystem::CreateNewIn(Folder, Name);
+    }
     bool SetAttributes(const AnsiString &Path, DWORD Attributes) override
     {
         return !Fail() && TFileSystem::SetAttributes(Path, Attributes);
