@@ -1003,8 +1003,10 @@ TEST_F(FileCommandsTest, AfterSavingTheListTheFocusStaysAndTheSearchIsOver)
 // --- Clipboard
 // ------------------------------------------------------------------------------------
 
-// Runs the other program on the clipboard and waits for it; its exit code.
-DWORD RunPeer(const AnsiString &Arguments)
+// Runs the other program and waits for it, up to 20 seconds; its exit code. With Pumping this
+// thread answers its window messages meanwhile (a drop target's calls from another process
+// arrive through them).
+DWORD RunPeer(const AnsiString &Arguments, bool Pumping = false)
 {
     char exe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
@@ -1014,8 +1016,24 @@ DWORD RunPeer(const AnsiString &Arguments)
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return 99;
-    WaitForSingleObject(pi.hProcess, 20000);
+    const DWORD deadline = GetTickCount() + 20000;
+    if (!Pumping)
+        WaitForSingleObject(pi.hProcess, 20000);
+    else
+        while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) !=
+                   WAIT_OBJECT_0 &&
+               GetTickCount() < deadline)
+        {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
     DWORD code = 98;
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 97);
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
@@ -1416,38 +1434,6 @@ TEST_F(FileCommandsTest, ADragStartsBeyondEightPixelsWithTheOperandsAndAllowedEf
     EXPECT_EQ((TDragTypes{dtCopy, dtMove, dtLink}.Bits()), drags[1].first);
 }
 
-// Runs the other program while this thread answers its window messages (the drop target's
-// calls from another process arrive through them); its exit code.
-DWORD RunPeerPumping(const AnsiString &Arguments)
-{
-    char exe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    AnsiString line = "\"" + ExtractFilePath(exe) + "clipboard_peer.exe\" " + Arguments;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 99;
-    const DWORD deadline = GetTickCount() + 20000;
-    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
-           GetTickCount() < deadline)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    DWORD code = 98;
-    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
-        TerminateProcess(pi.hProcess, 97);
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
 TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEffectRules)
 {
     Form->FileView->SetFolder(Dst);
@@ -1457,14 +1443,14 @@ TEST_F(FileCommandsTest, FilesDraggedInFromAnotherProgramAreMovedOrCopiedByTheEf
 
     // Everything allowed, one drive: a move.
     EXPECT_EQ(static_cast<DWORD>(EffectMove),
-              RunPeerPumping("drag " + point + "7 \"" + Src + "\\a.txt\""));
+              RunPeer("drag " + point + "7 \"" + Src + "\\a.txt\"", true));
     EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
     EXPECT_FALSE(Exists(Src + "\\a.txt"));
     EXPECT_GE(IndexOf("a.txt"), 0); // the list was refreshed
 
     // Move not allowed: the first allowed of copy and link, a copy.
     EXPECT_EQ(static_cast<DWORD>(EffectCopy),
-              RunPeerPumping("drag " + point + "5 \"" + Src + "\\b.dat\""));
+              RunPeer("drag " + point + "5 \"" + Src + "\\b.dat\"", true));
     EXPECT_EQ(Read(Src + "\\b.dat"), Read(Dst + "\\b.dat"));
     EXPECT_TRUE(Watching());
 }
@@ -1478,7 +1464,7 @@ TEST_F(FileCommandsTest, ADropOnASelectedFolderTellsTheOtherProgramNothingWasDon
     const TRect r = View().ItemRect(View().Files()->Get(IndexOf("tree")));
     const TPoint at = View().ClientToScreen(TPoint{r.left + 30, (r.top + r.bottom) / 2});
     const AnsiString point = Format("%d %d ", static_cast<int>(at.x), static_cast<int>(at.y));
-    const DWORD reported = RunPeerPumping("drag " + point + "7 \"" + Dst + "\\d.txt\"");
+    const DWORD reported = RunPeer("drag " + point + "7 \"" + Dst + "\\d.txt\"", true);
     // Nothing dropped (20) or a drop of nothing (0): never a move or a copy.
     EXPECT_TRUE(reported == 0 || reported == 20) << reported;
     EXPECT_EQ("delta", Read(Dst + "\\d.txt"));
@@ -1501,11 +1487,11 @@ TEST_F(FileCommandsTest, ARightDropFromAnotherProgramCopiesBeforeItReturns)
         return ItemCaptioned(Menu, choice);
     };
     choice = "Cancel";
-    EXPECT_EQ(0u, RunPeerPumping("rdrag " + point + "1 \"" + Src + "\\a.txt\""));
+    EXPECT_EQ(0u, RunPeer("rdrag " + point + "1 \"" + Src + "\\a.txt\"", true));
     EXPECT_FALSE(Exists(Dst + "\\a.txt"));
     choice = "&Copy Here";
     EXPECT_EQ(static_cast<DWORD>(EffectCopy),
-              RunPeerPumping("rdrag " + point + "1 \"" + Src + "\\a.txt\""));
+              RunPeer("rdrag " + point + "1 \"" + Src + "\\a.txt\"", true));
     EXPECT_EQ("alpha bytes\r\n", Read(Dst + "\\a.txt"));
     EXPECT_TRUE(Exists(Src + "\\a.txt"));
     EXPECT_EQ((std::vector<std::vector<AnsiString>>(2, {"&Copy Here", "Cancel"})), menus);
